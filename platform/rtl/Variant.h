@@ -1,0 +1,173 @@
+#pragma once
+// Variant: the value type shared by datasets, scripts, reports and grids.
+// Numbers, Booleans and dates live inline and never allocate; strings are shared,
+// copy-on-write UTF-8 text; arrays have value semantics on copy.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/Exceptions.h"
+
+using TDateTime = double;   // days since 1899-12-30, time as the fraction
+
+// Fixed-point currency, four decimal places, as the class library stores it.
+struct Currency {
+    int64_t Scaled = 0;     // value * 10000
+    static Currency FromDouble(double d);   // rounds half to even at the fourth decimal
+    double ToDouble() const noexcept { return double(Scaled) / 10000.0; }
+    friend bool operator==(Currency a, Currency b) noexcept { return a.Scaled == b.Scaled; }
+};
+
+// VarType codes of the class library.
+enum TVarType : uint16_t {
+    varEmpty = 0x0000, varNull = 0x0001, varSmallint = 0x0002, varInteger = 0x0003,
+    varSingle = 0x0004, varDouble = 0x0005, varCurrency = 0x0006, varDate = 0x0007,
+    varOleStr = 0x0008, varDispatch = 0x0009, varError = 0x000A, varBoolean = 0x000B,
+    varVariant = 0x000C, varUnknown = 0x000D, varShortInt = 0x0010, varByte = 0x0011,
+    varWord = 0x0012, varLongWord = 0x0013, varInt64 = 0x0014, varStrArg = 0x0048,
+    varString = 0x0100, varAny = 0x0101, varTypeMask = 0x0FFF, varArray = 0x2000,
+    varByRef = 0x4000,
+};
+
+// Result of comparing two Variants.
+enum TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
+
+// Base of late-bound automation objects (platform/ole derives the real interface).
+class IDispatchObject {
+public:
+    virtual ~IDispatchObject() = default;
+};
+
+class Variant {
+public:
+    Variant() noexcept : FType(varEmpty) { FData.i = 0; }
+    Variant(int v) noexcept : FType(varInteger) { FData.i = v; }
+    Variant(int64_t v) noexcept : FType(varInt64) { FData.i = v; }
+    Variant(double v) noexcept : FType(varDouble) { FData.d = v; }
+    Variant(bool v) noexcept : FType(varBoolean) { FData.i = v ? 1 : 0; }
+    Variant(Currency v) noexcept : FType(varCurrency) { FData.i = v.Scaled; }
+    Variant(const char* s);
+    Variant(std::string_view s);
+    Variant(const std::string& s) : Variant(std::string_view(s)) {}
+    Variant(std::shared_ptr<IDispatchObject> disp);
+
+    Variant(const Variant& o);
+    Variant(Variant&& o) noexcept;
+    Variant& operator=(const Variant& o);
+    Variant& operator=(Variant&& o) noexcept;
+    ~Variant();
+
+    static Variant Null() noexcept { Variant v; v.FType = varNull; return v; }
+    static Variant FromDate(TDateTime d) noexcept { Variant v; v.FType = varDate; v.FData.d = d; return v; }
+    static Variant FromSingle(float f) noexcept { Variant v; v.FType = varSingle; v.FData.d = f; return v; }
+    // An integer kept with a narrower VarType (varSmallint, varShortInt, varByte, varWord, varLongWord).
+    static Variant FromInt(int64_t value, TVarType type);
+    // A string kept as automation text (varOleStr): concatenation treats it as not a string.
+    static Variant FromOleStr(std::string_view s);
+
+    TVarType VarType() const noexcept { return TVarType(FType); }
+    bool IsEmpty() const noexcept { return FType == varEmpty; }
+    bool IsNull() const noexcept { return FType == varNull; }
+    bool IsArray() const noexcept { return (FType & varArray) != 0; }
+    bool IsString() const noexcept { return FType == varString || FType == varOleStr; }
+    bool IsOrdinal() const noexcept;   // integer kinds and Boolean
+    bool IsFloat() const noexcept;     // Single, Double, Currency, Date
+    bool IsNumeric() const noexcept;   // integer kinds, Single, Double, Currency
+
+    // Conversions; each raises EVariantTypeCastError where the value cannot convert
+    // (Null always, except AsString which gives '' only through VarToStr).
+    int32_t AsInteger() const;          // floats round half to even; out of range: EVariantOverflowError
+    int64_t AsInt64() const;
+    double AsDouble() const;            // strings through the process decimal separator
+    bool AsBoolean() const;             // numbers: non-zero; "True"/"False" in any case; numeric text
+    std::string AsString() const;       // Booleans "True"/"False", floats FloatToStr, dates DateTimeToStr
+    TDateTime AsDate() const;
+    Currency AsCurrency() const;
+    std::shared_ptr<IDispatchObject> AsDispatch() const;
+
+    // Raw access for the fast paths; valid only for the matching kind.
+    int64_t RawInt() const noexcept { return FData.i; }
+    double RawDouble() const noexcept { return FData.d; }
+    const std::string& RawString() const noexcept;   // varString / varOleStr only
+
+    // Array element access with 1 to 3 indices; raises EVariantBadIndexError out of bounds.
+    Variant GetElement(std::initializer_list<int> indices) const;
+    void PutElement(std::initializer_list<int> indices, const Variant& value);
+    // Direct, in-place reference to one element of a one-dimensional array (copy-on-write first).
+    Variant& ElementRef(int index);
+
+    // Swap without allocation.
+    void Swap(Variant& o) noexcept;
+
+private:
+    struct StringRep;
+    struct ArrayRep;
+    friend Variant VarArrayCreate(std::initializer_list<int> bounds, TVarType elementType);
+    friend Variant VarArrayCreate(const std::vector<int>& bounds, TVarType elementType);
+    friend int VarArrayDimCount(const Variant& v);
+    friend int VarArrayLowBound(const Variant& v, int dim);
+    friend int VarArrayHighBound(const Variant& v, int dim);
+    friend void VarArrayRedim(Variant& v, int highBound);
+    void Release() noexcept;
+    void Retain() noexcept;
+    ArrayRep* UniqueArray();
+
+    uint16_t FType;
+    union Data {
+        int64_t i;
+        double d;
+        StringRep* s;
+        ArrayRep* a;
+        std::shared_ptr<IDispatchObject>* disp;
+    } FData;
+};
+
+// Class-library style free functions.
+inline TVarType VarType(const Variant& v) noexcept { return v.VarType(); }
+inline bool VarIsNull(const Variant& v) noexcept { return v.IsNull(); }
+inline bool VarIsEmpty(const Variant& v) noexcept { return v.IsEmpty(); }
+inline bool VarIsArray(const Variant& v) noexcept { return v.IsArray(); }
+bool VarIsStr(const Variant& v) noexcept;
+std::string VarToStr(const Variant& v);            // Null and Empty give ''
+Variant VarAsType(const Variant& v, TVarType type);
+std::string VarTypeAsText(TVarType type);
+
+Variant VarArrayCreate(std::initializer_list<int> bounds, TVarType elementType);   // bounds in low/high pairs
+Variant VarArrayCreate(const std::vector<int>& bounds, TVarType elementType);
+Variant VarArrayOf(const std::vector<Variant>& values);                             // 0-based, varVariant
+int VarArrayDimCount(const Variant& v);
+int VarArrayLowBound(const Variant& v, int dim);
+int VarArrayHighBound(const Variant& v, int dim);
+void VarArrayRedim(Variant& v, int highBound);                                      // keeps elements
+
+// Operators. Mixed kinds promote Integer -> Int64 -> Double; String + String concatenates,
+// String + number adds numerically; Null propagates; Empty acts as 0 or ''.
+Variant operator+(const Variant& a, const Variant& b);
+Variant operator-(const Variant& a, const Variant& b);
+Variant operator*(const Variant& a, const Variant& b);
+Variant operator/(const Variant& a, const Variant& b);   // always a Double; by zero raises EZeroDivide
+Variant operator-(const Variant& a);
+Variant VarIntDiv(const Variant& a, const Variant& b);   // div: operands to integers, truncates
+Variant VarMod(const Variant& a, const Variant& b);      // sign of the dividend
+Variant VarAnd(const Variant& a, const Variant& b);
+Variant VarOr(const Variant& a, const Variant& b);
+Variant VarXor(const Variant& a, const Variant& b);
+Variant VarNot(const Variant& a);
+Variant VarShl(const Variant& a, const Variant& b);
+Variant VarShr(const Variant& a, const Variant& b);
+
+// Comparison. Null = Null; Null is below every other value; strings compare case-sensitively
+// by the locale's order; string against number compares numerically (EVariantTypeCastError
+// when the text is not a number); arrays raise EVariantInvalidOpError.
+TVariantRelationship VarCompareValue(const Variant& a, const Variant& b);
+bool VarSameValue(const Variant& a, const Variant& b);
+bool operator==(const Variant& a, const Variant& b);
+bool operator!=(const Variant& a, const Variant& b);
+bool operator<(const Variant& a, const Variant& b);
+bool operator<=(const Variant& a, const Variant& b);
+bool operator>(const Variant& a, const Variant& b);
+bool operator>=(const Variant& a, const Variant& b);
