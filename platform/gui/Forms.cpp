@@ -513,15 +513,62 @@ void TCustomForm::CloseModal() {
 void TCustomForm::SetMenu(TMainMenu* v) {
     FMenu = v;
     if (v) v->FreeNotification(this);
+    MenuBarChanged();
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
     TScrollingWinControl::Notification(component, operation);
-    if (operation == opRemove && component == FMenu) FMenu = nullptr;
+    if (operation == opRemove && component == FMenu) {
+        FMenu = nullptr;
+        FMenuBarOpen = nullptr;
+        MenuBarChanged();
+    }
 }
 
 void TCustomForm::Dispatch(TMessage& m) {
     switch (m.Msg) {
+    case WM_NCCALCSIZE: {
+        TScrollingWinControl::Dispatch(m);
+        // The menu bar takes a row above the client area.
+        TRect& r = *reinterpret_cast<TRect*>(m.LParam);
+        FMenuBarRect = TRect{};
+        if (WantsMenuBar()) {
+            const int h = std::min(GetSystemMetrics(SM_CYMENU), std::max(r.Height(), 0));
+            FMenuBarRect = Rect(r.Left, r.Top, r.Right, r.Top + h);
+            r.Top += h;
+        }
+        return;
+    }
+    case WM_NCPAINT:
+        TScrollingWinControl::Dispatch(m);
+        if (m.WParam) PaintMenuBar(reinterpret_cast<HDC>(m.WParam));
+        return;
+    case WM_NCHITTEST:
+        TScrollingWinControl::Dispatch(m);
+        if (m.Result != HTCLIENT && HandleAllocated() && !IsRectEmpty(FMenuBarRect)) {
+            const TPoint p = PointFromLParam(m.LParam);
+            const QPoint local = OuterWidget()->mapFromGlobal(QPoint(p.X, p.Y));
+            if (PtInRect(FMenuBarRect, Point(local.x(), local.y()))) m.Result = HTMENU;
+        }
+        return;
+    case WM_NCLBUTTONDOWN:
+        if (m.WParam == HTMENU && HandleAllocated()) {
+            const TPoint p = PointFromLParam(m.LParam);
+            const QPoint local = OuterWidget()->mapFromGlobal(QPoint(p.X, p.Y));
+            if (TMenuItem* item = MenuBarItemAt(Point(local.x(), local.y()))) TrackMenuBarItem(item);
+            return;
+        }
+        TScrollingWinControl::Dispatch(m);
+        return;
+    case WM_SYSCOMMAND:
+        // Alt and a letter no control took: the bar's item with that "&" letter opens.
+        if ((m.WParam & 0xFFF0) == SC_KEYMENU) {
+            m.Result = 0;
+            if (TMenuItem* item = MenuBarAccelItem(char32_t(m.LParam)); item && TrackMenuBarItem(item)) m.Result = 1;
+            return;
+        }
+        TScrollingWinControl::Dispatch(m);
+        return;
     case CM_DIALOGKEY:
         if (GetKeyState(VK_MENU) >= 0) {
             if (m.WParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {

@@ -11,11 +11,14 @@
 // Also the data module (a non-visual container listed by Screen) and the hint window.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gui/Controls.h"
 
 class TControlScrollBar;
 class TMainMenu;
+class TMenuItem;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 KAROMIL_ENUM_TYPE(TCloseAction, "caNone", "caHide", "caFree", "caMinimize")
@@ -159,9 +162,18 @@ public:
     bool Active() const noexcept { return FActive; }
     bool GetKeyPreview() const noexcept { return FKeyPreview; }
     void SetKeyPreview(bool v) { FKeyPreview = v; }
-    // The main menu whose shortcuts work anywhere in the form (Menus.h).
+    // The main menu whose shortcuts work anywhere in the form (Menus.h). A top-level form shows
+    // its visible items as a menu bar above the client area.
     TMainMenu* GetMenu() const noexcept { return FMenu; }
     void SetMenu(TMainMenu* v);
+    // The menu bar in window coordinates (empty without one), and its items' rectangles there.
+    TRect MenuBarRect() const noexcept { return FMenuBarRect; }
+    std::vector<std::pair<TMenuItem*, TRect>> MenuBarItems();
+    // The menu changed what it shows: the bar is laid out and painted again.
+    void MenuBarChanged();
+    // Opens the bar's top item: its OnClick, then its items dropped down below it, then the chosen
+    // item's Click. False when the item is not on the bar or is disabled.
+    bool TrackMenuBarItem(TMenuItem* item);
     // Hides the form (or, when modal, ends the modal loop with mrCancel) after CloseQuery and OnClose.
     void Close();
     virtual bool CloseQuery();
@@ -228,11 +240,17 @@ private:
     void PlaceOnShow();
     void FitToWorkArea();
     void CloseModal();
+    bool WantsMenuBar() const;
+    void PaintMenuBar(HDC dc);
+    TMenuItem* MenuBarItemAt(TPoint windowPoint);
+    TMenuItem* MenuBarAccelItem(char32_t ch);
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
     bool FActive = false;
     bool FKeyPreview = false;
     TMainMenu* FMenu = nullptr;
+    TRect FMenuBarRect{};
+    TMenuItem* FMenuBarOpen = nullptr;  // the item whose drop-down is showing
     bool FCreated = false;
     TModalResult FModalResult = mrNone;
     int FFocusCount = 0;

@@ -134,12 +134,14 @@ private:
     TCustomImageList* FImages = nullptr;
 };
 
-// The form's main menu: its items' shortcuts work anywhere in the form. Assigned through
-// TCustomForm::SetMenu.
+// The form's main menu: its items' shortcuts work anywhere in the form, and a top-level form
+// shows its items as a menu bar. Assigned through TCustomForm::SetMenu.
 class TMainMenu : public TMenu {
     KAROMIL_CLASS(TMainMenu, TMenu)
 public:
     explicit TMainMenu(TComponent* owner) : TMenu(owner) {}
+    // The bars of the forms showing this menu follow the change.
+    void MenuChanged(TMenuItem* item) override;
 };
 
 enum TPopupAlignment { paLeft, paRight, paCenter };
@@ -169,6 +171,13 @@ private:
 // While set, Popup asks the hook which item to choose (nullptr: none) instead of showing a menu.
 using TPopupMenuHook = std::function<TMenuItem*(TPopupMenu* menu, TPoint screenPos)>;
 void SetPopupMenuHook(TPopupMenuHook hook);
+// While set, a menu bar's drop-down asks the hook which item under top to choose (nullptr: none)
+// instead of showing the items; screenPos is the drop-down's top-left corner.
+using TMenuBarHook = std::function<TMenuItem*(TMenuItem* top, TPoint screenPos)>;
+void SetMenuBarHook(TMenuBarHook hook);
+// The menu bar's drop-down: the items under top shown at the screen point; the chosen item,
+// nullptr when none (the hook answers while it is set).
+TMenuItem* DropDownMenuBarItem(TMenuItem* top, TPoint screenPos);
 
 // A key as the window layer hands it over before the focused control: the pop-up menus of the
 // control and its parents, then the form's main menu. True when an item took it.

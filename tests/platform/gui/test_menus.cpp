@@ -25,6 +25,7 @@ protected:
     }
     void TearDown() override {
         SetPopupMenuHook(nullptr);
+        SetMenuBarHook(nullptr);
         if (Form->GetVisible()) Form->Hide();
         ProcessEvents();
     }
@@ -98,6 +99,107 @@ TEST_F(MenusTest, MainMenuShortcutReachesItsItemBeforeTheFocusedControl) {
     EXPECT_EQ(Clicked, (std::vector<std::string>{"&Soubor", "&Uložit"}));
     delete menu;  // the form forgets it
     EXPECT_EQ(Form->GetMenu(), nullptr);
+}
+
+TEST_F(MenusTest, MainMenuShowsABarAboveTheClientArea) {
+    ShowAndActivate(Form);
+    const int clientHeight = Form->GetClientHeight();
+    const TPoint editAt = Edit->ClientToScreen(Point(0, 0));
+    auto* menu = new TMainMenu(Form);
+    TMenuItem* file = Item(menu->GetItems(), "&Soubor");
+    Item(file, "&Uložit");
+    Item(menu->GetItems(), "Skrytá")->SetVisible(false);
+    TMenuItem* edit = Item(menu->GetItems(), "Ú&pravy");
+    Item(edit, "Vrátit");
+    Form->SetMenu(menu);
+    ProcessEvents();
+    const int bar = GetSystemMetrics(SM_CYMENU);
+    // A row right above the client area, inside the form's frame.
+    const TRect client = Form->ClientRectInWindow();
+    EXPECT_EQ(Form->MenuBarRect(), Rect(client.Left, client.Top - bar, client.Right, client.Top));
+    EXPECT_EQ(Form->GetClientHeight(), clientHeight - bar);
+    EXPECT_EQ(Edit->ClientToScreen(Point(0, 0)), Point(editAt.X, editAt.Y + bar));
+    const auto items = Form->MenuBarItems();
+    ASSERT_EQ(items.size(), 2u);  // the hidden item takes no place
+    EXPECT_EQ(items[0].first, file);
+    EXPECT_EQ(items[1].first, edit);
+    EXPECT_EQ(items[0].second.Left, client.Left);
+    EXPECT_EQ(items[1].second.Left, items[0].second.Right);
+    EXPECT_GT(items[0].second.Width(), 14 + 20);  // padding and a caption of seven letters
+
+    // Painted: the bar's colour beside the items, a caption inside them, the form below.
+    const QImage shot = Grab(Form);
+    const QRgb barColor = QColor(ColorToRGB(clMenuBar) & 0xFF, (ColorToRGB(clMenuBar) >> 8) & 0xFF,
+        (ColorToRGB(clMenuBar) >> 16) & 0xFF).rgb();
+    EXPECT_EQ(shot.pixel(client.Right - 5, client.Top - bar / 2), barColor);
+    bool text = false;
+    for (int x = items[0].second.Left; x < items[0].second.Right; ++x)
+        for (int y = client.Top - bar; y < client.Top; ++y) text = text || shot.pixel(x, y) != barColor;
+    EXPECT_TRUE(text);
+
+    // Hiding every item takes the bar away; the client gets its row back.
+    file->SetVisible(false);
+    edit->SetVisible(false);
+    EXPECT_TRUE(IsRectEmpty(Form->MenuBarRect()));
+    EXPECT_EQ(Form->GetClientHeight(), clientHeight);
+    file->SetVisible(true);
+    EXPECT_EQ(Form->GetClientHeight(), clientHeight - bar);
+    delete menu;
+    EXPECT_EQ(Form->GetClientHeight(), clientHeight);
+}
+
+TEST_F(MenusTest, MenuBarItemOpensByMouseAndByItsAltLetter) {
+    auto* menu = new TMainMenu(Form);
+    TMenuItem* file = Item(menu->GetItems(), "&Soubor");
+    Item(file, "&Uložit");
+    TMenuItem* edit = Item(menu->GetItems(), "Ú&pravy");
+    TMenuItem* undo = Item(edit, "Vrátit");
+    Form->SetMenu(menu);
+    ShowAndActivate(Form);
+    Edit->SetFocus();
+    ProcessEvents();
+    const TRect editRect = Form->MenuBarItems()[1].second;
+    TMenuItem* shownTop = nullptr;
+    TPoint shownAt;
+    bool highlighted = false;
+    SetMenuBarHook([&](TMenuItem* top, TPoint p) {
+        shownTop = top;
+        shownAt = p;
+        // While the items are down, their bar item is drawn selected.
+        const QImage shot = Grab(Form);
+        const TColor hl = ColorToRGB(clMenuHighlight);
+        highlighted = shot.pixel(editRect.Left + 1, editRect.Top + 1) ==
+                      QColor(hl & 0xFF, (hl >> 8) & 0xFF, (hl >> 16) & 0xFF).rgb();
+        return undo;
+    });
+    const int bar = Form->MenuBarRect().Height();
+    SystemClick(Form, Point(editRect.Left + 5, -bar / 2));
+    ProcessEvents();
+    EXPECT_EQ(shownTop, edit);
+    const TPoint origin = Form->ClientToScreen(Point(0, 0));
+    const TPoint window{origin.X - Form->ClientRectInWindow().Left, origin.Y - Form->ClientRectInWindow().Top};
+    EXPECT_EQ(shownAt, Point(window.X + editRect.Left, window.Y + editRect.Bottom));  // just below its item
+    EXPECT_TRUE(highlighted);
+    // The top item's OnClick first (it sets up its items), then the chosen one's.
+    EXPECT_EQ(Clicked, (std::vector<std::string>{"Ú&pravy", "Vrátit"}));
+
+    Clicked.clear();
+    shownTop = nullptr;
+    Key(Qt::Key_S, Qt::AltModifier, "s");
+    ProcessEvents();
+    EXPECT_EQ(shownTop, file);
+    EXPECT_EQ(Clicked, (std::vector<std::string>{"&Soubor", "Vrátit"}));
+
+    // A disabled item neither clicks nor drops down; a letter no item has does nothing.
+    Clicked.clear();
+    shownTop = nullptr;
+    file->SetEnabled(false);
+    Key(Qt::Key_S, Qt::AltModifier, "s");
+    Key(Qt::Key_X, Qt::AltModifier, "x");
+    SystemClick(Form, Point(Form->MenuBarItems()[0].second.Left + 5, -bar / 2));
+    ProcessEvents();
+    EXPECT_EQ(shownTop, nullptr);
+    EXPECT_TRUE(Clicked.empty());
 }
 
 TEST_F(MenusTest, RightClickShowsThePopupMenuOfTheControl) {
