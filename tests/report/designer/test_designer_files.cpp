@@ -58,7 +58,7 @@ TEST_F(DesignerTest, NewReportIsTheStandardOne) {
     auto* page = dynamic_cast<TfrxReportPage*>(Report.GetPageAt(0));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetName(), "Page1");
-    const double g = Form->Workspace->BandHeader, h = 22.67718;  // centimetres
+    const double g = Form->Workspace->BandHeader(), h = 22.67718;  // centimetres
     struct Band {
         const char* Name;
         double Top;
