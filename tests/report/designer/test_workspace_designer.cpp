@@ -62,7 +62,9 @@ TEST_F(WorkspaceInDesigner, Screenshots) {
     TfrxBand* band = nullptr;
     for (int i = 0; i < objects->Count(); ++i) {
         auto* o = static_cast<TObject*>(objects->Items(i));
-        if (auto* m = dynamic_cast<TfrxMemoView*>(o); m && m->GetWidth() > 20 && m->GetHeight() > 8) memos.push_back(m);
+        if (auto* m = dynamic_cast<TfrxMemoView*>(o);
+            m && m->GetWidth() > 60 && m->GetHeight() > 8 && m->GetAbsLeft() > 20 && !m->GetText().empty())
+            memos.push_back(m);
         if (auto* b = dynamic_cast<TfrxBand*>(o); b && !band) band = b;
     }
     ASSERT_GE(memos.size(), 3u);
@@ -84,6 +86,14 @@ TEST_F(WorkspaceInDesigner, Screenshots) {
     TestKit::MouseDown(ws, OnWorkspace(ws, memos[1], 3, 3), Qt::LeftButton, Qt::ShiftModifier);
     TestKit::MouseUp(ws, OnWorkspace(ws, memos[1], 3, 3), Qt::LeftButton, Qt::ShiftModifier);
     save("workspace-selection.png");
+    EXPECT_EQ(ws->GetSelectedCount(), 2);
+    if (!dir.isEmpty()) {
+        // The first memo's top-left corner, eight times enlarged: the inverted markers.
+        const double sc = ws->GetScale();
+        const QImage wsImg = TestKit::Grab(ws);
+        const QImage corner = wsImg.copy(int(a->GetAbsLeft() * sc) - 20, int(a->GetAbsTop() * sc) - 20, 60, 40);
+        corner.scaled(480, 320).save(QString::fromUtf8(dir) + "/workspace-marker-zoom.png");
+    }
     const double left = a->GetLeft();
     TestKit::MouseDown(ws, OnWorkspace(ws, a, 3, 3));
     TestKit::MouseMove(ws, OnWorkspace(ws, a, 3 + 40, 3 + 20), Qt::LeftButton);
