@@ -16,6 +16,8 @@
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxUndoBuffer.h"
 
 namespace {
 std::string FrontTemplate() { return std::string(KAROMIL_TEMPLATE_DIR) + "/vysvedceni-predni.fr3"; }
@@ -79,6 +81,69 @@ void OpenInOpenWindow(benchmark::State& state, const std::string& file) {
     }
 }
 
+// The workspace on the 200-object page: one operation per iteration, each followed by
+// painting what it changed.
+struct Opened {
+    TfrxReport Report;
+    std::unique_ptr<TfrxDesignerForm> Form;
+    Opened() {
+        Setup();
+        Form = std::make_unique<TfrxDesignerForm>(nullptr, &Report, false);
+        Form->LoadFile(GeneratedTemplate(), true);
+        TestKit::ShowAndActivate(Form.get());
+        TestKit::ProcessEvents();
+    }
+    void SelectAll() {
+        TList* sel = Form->SelectedObjects();
+        sel->Clear();
+        TList* all = Form->Objects();
+        for (int i = 0; i < all->Count(); ++i)
+            if (dynamic_cast<TfrxMemoView*>(static_cast<TObject*>(all->Items(i)))) sel->Add(all->Items(i));
+        Form->Workspace->SelectionChanged();
+    }
+    // Presses on the first memo, moves 10 screen pixels right and releases.
+    void Move10() {
+        TDesignerWorkspace* ws = Form->Workspace;
+        auto* memo = static_cast<TfrxComponent*>(Report.FindObject("Memo1"));
+        const TPoint p{int(memo->GetAbsLeft() * ws->GetScale()) + 3, int(memo->GetAbsTop() * ws->GetScale()) + 3};
+        TestKit::MouseDown(ws, p);
+        TestKit::MouseMove(ws, TPoint{p.X + 10, p.Y}, Qt::LeftButton);
+        TestKit::MouseUp(ws, TPoint{p.X + 10, p.Y});
+        TestKit::ProcessEvents();
+    }
+};
+
+void BM_Workspace200SelectAll(benchmark::State& state) {
+    Opened o;
+    for (auto _ : state) {
+        o.SelectAll();
+        TestKit::ProcessEvents();
+    }
+}
+
+void BM_Workspace200MoveByMouse(benchmark::State& state) {
+    Opened o;
+    o.SelectAll();
+    for (auto _ : state) o.Move10();
+}
+
+void BM_Workspace200Undo(benchmark::State& state) {
+    Opened o;
+    for (auto _ : state) {
+        state.PauseTiming();
+        o.SelectAll();
+        o.Move10();
+        state.ResumeTiming();
+        o.Form->Undo();
+        TestKit::ProcessEvents();
+    }
+}
+
+void BM_Workspace200UndoSnapshot(benchmark::State& state) {
+    Opened o;
+    for (auto _ : state) o.Form->UndoBuffer()->AddUndo(&o.Report);
+}
+
 void BM_FrontTemplateNewWindow(benchmark::State& s) { OpenInNewWindow(s, FrontTemplate()); }
 void BM_FrontTemplateOpenCommand(benchmark::State& s) { OpenInOpenWindow(s, FrontTemplate()); }
 void BM_Generated200NewWindow(benchmark::State& s) { OpenInNewWindow(s, GeneratedTemplate()); }
@@ -89,3 +154,7 @@ BENCHMARK(BM_FrontTemplateNewWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrontTemplateOpenCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generated200NewWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generated200OpenCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Workspace200SelectAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Workspace200MoveByMouse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Workspace200Undo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Workspace200UndoSnapshot)->Unit(benchmark::kMillisecond);

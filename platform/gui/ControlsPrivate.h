@@ -8,10 +8,12 @@
 #include <exception>
 #include <functional>
 
+#include "platform/gui/Bitmaps.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/QtEntry.h"
 
 class QEvent;
+class QPainter;
 class QMouseEvent;
 class QKeyEvent;
 class QInputMethodEvent;
@@ -52,6 +54,8 @@ struct TWinControl::TWindow {
     QRect Requested;
     // Restarted by every move or size the window system makes; WM_EXITSIZEMOVE when it runs out.
     QTimer* MoveSizeEnd = nullptr;  // owned by Outer
+    // Drawing made outside a paint, composed over every paint of the client (XorDraw.h).
+    std::unique_ptr<TBitmap> XorLayer;
 };
 
 // The one place where Qt events become messages.
@@ -84,5 +88,7 @@ bool SwallowingMouse();
 // The widget whose FocusIn is being delivered lost-from.
 QWidget* PreviousFocus();
 void FocusDelivered(QWidget* now);
+// Composes the control's XOR layer (XorDraw.h) over what its paint left in region.
+void ComposeXorLayer(TWinControl* c, QPainter& p, const QRegion& region);
 // The top-level host for windows without a parent window.
 }  // namespace gui_detail

@@ -360,6 +360,7 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
             c->Perform(WM_PAINT, WPARAM(dc), 0);
         });
         dc->Detach();
+        gui_detail::ComposeXorLayer(c, p, rgn);
         return true;
     }
     case QEvent::MouseButtonPress:

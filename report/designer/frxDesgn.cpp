@@ -71,12 +71,12 @@ void TfrxDesignerForm::SetPage(TfrxPage* value) {
     if (dynamic_cast<TfrxReportPage*>(value)) {
         Workspace->SetParent(ScrollBox);
         Workspace->SetAlign(alNone);
-        Workspace->Scale = Scale;
+        Workspace->SetScale(Scale);
         ApplyPageDimensions();
         if (GetVisible() && ScrollBox->CanFocus()) ScrollBox->SetFocus();
     } else if (auto* dialog = dynamic_cast<TfrxDialogPage*>(value)) {
         DialogForm = dialog->Form();
-        Workspace->Scale = 1;
+        Workspace->SetScale(1);
         AttachDialogForm();
     }
     ReloadObjects();
@@ -227,7 +227,7 @@ void TfrxDesignerForm::ReloadObjects() {
 }
 
 void TfrxDesignerForm::ApplyPageDimensions() {
-    Workspace->Scale = Scale;
+    Workspace->SetScale(Scale);
     Workspace->SetPage(Page);
 }
 

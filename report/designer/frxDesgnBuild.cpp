@@ -59,6 +59,8 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
 
     Workspace = new TDesignerWorkspace(this);
     Workspace->SetParent(ScrollBox);
+    Workspace->SetOrigin(TPoint{10, 10});
+    Workspace->SetShowBandCaptions(true);
     Workspace->Objects = Objects();
     Workspace->SelectedObjects = SelectedObjects();
     Workspace->OnModify = [this](TObject* s) { DoModify(s); };

@@ -51,7 +51,7 @@ void TfrxDesignerForm::NewReport() {
     if (!SaveBeforeReplacing(false)) return;
     static constexpr double kBandHeight[] = {22.67718, 28.8, 20, 17};  // by Units
     const double h = kBandHeight[std::clamp(Units, 0, 3)];
-    const double g = Workspace->BandHeader;
+    const double g = Workspace->BandHeader();
     ObjectSelectB->SetDown(true);
     Lock();
     Report->Clear();

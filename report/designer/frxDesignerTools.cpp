@@ -6,51 +6,31 @@
 #include "report/core/frxClass.h"
 #include "report/core/frxReportPage.h"
 
-KAROMIL_IMPLEMENT_CLASS(TDesignerWorkspace, TCustomControl)
+KAROMIL_IMPLEMENT_CLASS(TDesignerWorkspace, TfrxDesignerWorkspace)
 KAROMIL_IMPLEMENT_CLASS(TfrxSyntaxMemo, TCustomControl)
 KAROMIL_IMPLEMENT_CLASS(TfrxObjectInspector, TComponent)
 KAROMIL_IMPLEMENT_CLASS(TfrxDataTreeForm, TComponent)
 KAROMIL_IMPLEMENT_CLASS(TfrxReportTreeForm, TComponent)
 
 namespace {
-constexpr double kPixelsPerMm = 3.77953;
-constexpr int kPaperMargin = 10;  // grey around the paper
+// Paper millimetres to page pixels, as the designer rounds them.
+int MmToPixels(double mm) { return int(std::nearbyint(mm * 96 / 25.4)); }
 }  // namespace
 
-TDesignerWorkspace::TDesignerWorkspace(TComponent* owner) : TCustomControl(owner) { SetColor(clWhite); }
+TDesignerWorkspace::TDesignerWorkspace(TComponent* owner) : TfrxDesignerWorkspace(owner) {}
 
 void TDesignerWorkspace::SetPage(TfrxPage* page) {
-    FPage = page;
-    if (auto* rp = dynamic_cast<TfrxReportPage*>(page))
-        SetBounds(kPaperMargin, kPaperMargin, int(std::lround(rp->GetPaperWidth() * kPixelsPerMm * Scale)),
-            int(std::lround(rp->GetPaperHeight() * kPixelsPerMm * Scale)));
-    Invalidate();
-}
-
-void TDesignerWorkspace::Unlock() {
-    FLocked = false;
-    Invalidate();
-}
-
-void TDesignerWorkspace::Paint() {
-    TCanvas* c = Canvas();
-    c->Brush()->SetColor(GetColor());
-    c->Brush()->SetStyle(bsSolid);
-    c->FillRect(GetClientRect());
-    auto* page = dynamic_cast<TfrxReportPage*>(FPage);
-    if (FLocked || !page) return;
-    page->AlignChildren();
-    // Objects stand in page pixels from the printable area's corner; the paper starts at the
-    // margins.
-    const double ox = page->LeftMargin * kPixelsPerMm * Scale, oy = page->TopMargin * kPixelsPerMm * Scale;
-    TList* all = page->GetAllObjects();
-    for (int i = 0; i < all->Count(); ++i) {
-        auto* obj = static_cast<TfrxComponent*>(all->Items(i));
-        if (auto* rc = dynamic_cast<TfrxReportComponent*>(obj)) {
-            obj->InDesigner = true;
-            rc->Draw(c, Scale, Scale, ox, oy);
-        }
+    Page = page;
+    if (auto* rp = dynamic_cast<TfrxReportPage*>(page)) {
+        if (GetGridType() == gtDialog) SetGridType(gtCm);
+        const int height = MmToPixels(rp->GetPaperHeight()) * (rp->LargeDesignHeight ? 5 : 1);
+        SetPageDimensions(MmToPixels(rp->GetPaperWidth()), height,
+            Rect(MmToPixels(rp->LeftMargin), MmToPixels(rp->TopMargin), MmToPixels(rp->RightMargin),
+                MmToPixels(rp->BottomMargin)));
+    } else if (page) {
+        SetPageDimensions(0, 0, Rect(0, 0, 0, 0));
     }
+    Invalidate();
 }
 
 TfrxSyntaxMemo::TfrxSyntaxMemo(TComponent* owner) : TCustomControl(owner), FLines(std::make_unique<TStringList>()) {

@@ -12,36 +12,20 @@
 #include "platform/classes/List.h"
 #include "platform/classes/StringList.h"
 #include "platform/gui/Controls.h"
+#include "report/designer/frxDesgnWorkspace.h"
 
 class TfrxPage;
 class TfrxReport;
 
-// The design surface of a page. Today: paints the paper and the page's objects at Scale.
-class TDesignerWorkspace : public TCustomControl {
-    KAROMIL_CLASS(TDesignerWorkspace, TCustomControl)
+// The designer's design surface: the workspace shown for the window's current page. Tools,
+// guides and dropping fields come later; today it adds showing a page at the window's scale.
+class TDesignerWorkspace : public TfrxDesignerWorkspace {
+    KAROMIL_CLASS(TDesignerWorkspace, TfrxDesignerWorkspace)
 public:
     explicit TDesignerWorkspace(TComponent* owner);
-
-    TList* Objects = nullptr;  // the designer's lists, shared
-    TList* SelectedObjects = nullptr;
-    double Scale = 1;
-    double BandHeader = 18.89765;  // the band caption strip, page pixels
-    TNotifyEvent OnModify, OnSelectionChanged, OnEdit, OnTopLeftChanged, OnNotifyPosition;
-
-    TfrxPage* GetPage() const noexcept { return FPage; }
-    void SetPage(TfrxPage* page);  // sizes the surface to the page's paper at Scale
-    void Lock() { FLocked = true; }  // paints nothing until Unlock: the objects may be going
-    void Unlock();
-    bool Locked() const noexcept { return FLocked; }
-    void UpdateView() { Invalidate(); }
-    void AdjustBands() {}  // band placement comes with the surface's geometry
-
-protected:
-    void Paint() override;
-
-private:
-    TfrxPage* FPage = nullptr;
-    bool FLocked = false;
+    // Shows the page: grid kind by the page's kind, paper and margins in page pixels (a dialog
+    // page gets none), then band stacking.
+    void SetPage(TfrxPage* page);
 };
 
 // The script editor. Today: holds the lines and paints them, read-only.

@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 
+#include <cmath>
 #include <map>
 
 #include "DesignerFixture.h"
@@ -58,16 +59,20 @@ TEST_F(DesignerTest, NewReportIsTheStandardOne) {
     auto* page = dynamic_cast<TfrxReportPage*>(Report.GetPageAt(0));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetName(), "Page1");
-    const double g = Form->Workspace->BandHeader, h = 22.67718;  // centimetres
+    const double g = Form->Workspace->BandHeader(), h = 22.67718;  // centimetres
     struct Band {
         const char* Name;
         double Top;
     };
-    for (const Band& b :
-        {Band{"ReportTitle1", g}, Band{"MasterData1", 2 * g + 2 * h}, Band{"PageFooter1", 3 * g + 4 * h}}) {
+    // Shown on the workspace, the bands are stacked: each on the grid step below its
+    // predecessor and its caption, one centimetre more after the title and before the footer.
+    const double grid = 3.77953, gap = 37.7953;
+    const double data = std::nearbyint((g + h + g) / grid) * grid + gap;
+    const double footer = std::nearbyint((data + h + g) / grid) * grid + gap;
+    for (const Band& b : {Band{"ReportTitle1", g}, Band{"MasterData1", data}, Band{"PageFooter1", footer}}) {
         auto* band = dynamic_cast<TfrxBand*>(Report.FindObject(b.Name));
         ASSERT_NE(band, nullptr) << b.Name;
-        EXPECT_NEAR(band->GetTop(), b.Top, 1e-9) << b.Name;
+        EXPECT_NEAR(band->GetTop(), b.Top, 1e-7) << b.Name;
         EXPECT_NEAR(band->GetHeight(), h, 1e-9) << b.Name;
     }
     auto* memo = dynamic_cast<TfrxMemoView*>(Report.FindObject("Memo1"));
