@@ -3,9 +3,8 @@
 //
 // Decisions: the resolution is 600 dpi (output is PDF; it equals the text engine's measuring
 // resolution); only base destinations are listed (instances are per-user option presets);
-// a job takes the first page's paper, source and sides, since one CUPS job can not change
-// them per page portably; copies are the job's "copies"; "print-scaling=none" keeps official
-// forms at their exact positions.
+// pages that differ in paper, source or sides go out as consecutive jobs (JobRuns.h), since
+// one CUPS job can not change them per page portably.
 
 #include <cups/cups.h>
 
@@ -15,7 +14,7 @@
 #include <optional>
 
 #include "platform/printing/CupsMapping.h"
-#include "platform/printing/PdfPages.h"
+#include "platform/printing/JobRuns.h"
 #include "platform/printing/Printing.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -98,55 +97,33 @@ int SubmitFile(const std::string& printer, const std::string& title, const std::
 class TCupsDocument final : public TPrintDocument {
 public:
     TCupsDocument(const std::string& printer, const TPrinterCaps& caps, const TDocInfo& info)
-        : FPrinter(printer), FCaps(caps), FInfo(info), FFile(CreateTempFile(GetTempDir(), "fr")),
-          FPages(std::make_unique<TPdfPages>(FFile, FCaps, info.Title)) {}
-    ~TCupsDocument() override { Abort(); }
+        : FPrinter(printer), FInfo(info), FRuns(caps, info.Title, !info.OutputFile.empty()) {}
 
-    void BeginPage(const TDevMode& mode, TCanvas* canvas) override {
-        if (FPages->PageCount() == 0) FFirst = mode;
-        FPages->BeginPage(mode, canvas);
-    }
-    void EndPage(TCanvas* canvas) override { FPages->EndPage(canvas); }
+    void BeginPage(const TDevMode& mode, TCanvas* canvas) override { FRuns.BeginPage(mode, canvas); }
+    void EndPage(TCanvas* canvas) override { FRuns.EndPage(canvas); }
 
     void EndDoc() override {
         auto discard = OnScopeExit([&] { Abort(); });
-        if (!FPages->Finish()) throw Exception("Tiskový dokument se nepodařilo zapsat.");
-        FPages.reset();
+        FRuns.Finish();
         if (!FInfo.OutputFile.empty()) {
             // Print to file: the document itself, as Linux has no per-job driver output.
             std::error_code ec;
-            std::filesystem::copy_file(FFile, FInfo.OutputFile, std::filesystem::copy_options::overwrite_existing, ec);
+            std::filesystem::copy_file(
+                FRuns.Runs().front().File, FInfo.OutputFile, std::filesystem::copy_options::overwrite_existing, ec);
             if (ec) throw Exception("Soubor \"" + FInfo.OutputFile + "\" nelze zapsat: " + ec.message());
             return;
         }
-        const TPaperSpec paper = ResolvePaper(FCaps, FFirst);
-        std::vector<std::pair<std::string, std::string>> options{
-            {"media", CupsMediaForPaper(paper)},
-            {"sides", CupsSidesForDuplex(FFirst.dmDuplex)},
-            {"copies", std::to_string(std::max(1, FFirst.dmCopies))},
-            {"print-scaling", "none"},
-        };
-        const std::string source = CupsSourceForBin(FCaps.Bins, FFirst.dmDefaultSource);
-        if (!source.empty()) options.emplace_back("media-source", source);
-        SubmitFile(FPrinter, FInfo.Title, FFile, CUPS_FORMAT_PDF, options);
+        // One job per run of pages alike, in page order.
+        for (const TJobRuns::TRun& run : FRuns.Runs())
+            SubmitFile(FPrinter, FInfo.Title, run.File, CUPS_FORMAT_PDF, JobOptions(run.Settings));
     }
 
-    void Abort() noexcept override {
-        FPages.reset();
-        if (!FFile.empty()) {
-            std::error_code ec;  // a file already gone is what we want
-            std::filesystem::remove(FFile, ec);
-            FFile.clear();
-        }
-    }
+    void Abort() noexcept override { FRuns.Discard(); }
 
 private:
     std::string FPrinter;
-    TPrinterCaps FCaps;
     TDocInfo FInfo;
-    std::string FFile;
-    std::unique_ptr<TPdfPages> FPages;
-    TDevMode FFirst;
+    TJobRuns FRuns;
 };
 
 class TCupsBackend final : public TPrintBackend {
@@ -194,6 +171,10 @@ public:
             }
         }
         c.Bins = BinsFromCupsSources(sources);
+        if (ipp_attribute_t* a = cupsFindDestSupported(CUPS_HTTP_DEFAULT, d.dest, d.info, "sides"))
+            for (int i = 0; i < ippGetCount(a); ++i)
+                if (const char* v = ippGetString(a, i, nullptr); v && std::strncmp(v, "two-sided", 9) == 0)
+                    c.Duplex = true;
         c.Defaults.dmPaperSize = c.Papers.front().Code;
         // The printer's own default first; libcups's helper falls back to the locale's paper.
         std::string defMedia;

@@ -77,6 +77,7 @@ struct TPrinterCaps {
     std::vector<TBinSpec> Bins;  // may be empty
     TDevMode Defaults;
     int DpiX = 600, DpiY = 600;
+    bool Duplex = false;  // prints on both sides of a sheet
 };
 
 // GetDeviceCaps of a printer device context for the given settings, in device pixels.

@@ -103,5 +103,6 @@ TPrinterCaps FixturePrinterCaps(int dpi) {
     };
     c.Bins = {{7, "Automaticky", "auto"}, {1, "Zásobník 1", "tray-1"}, {4, "Ruční podávání", "manual"}};
     c.Defaults.dmPaperSize = 9;
+    c.Duplex = true;
     return c;
 }

@@ -54,5 +54,5 @@ private:
 };
 
 // Fixture capabilities: A4 (9) and Letter (1) with 4.23 mm margins, a local "Obálka DL" size,
-// bins auto (7), "Zásobník 1" (1) and "Ruční podávání" (4), at dpi.
+// bins auto (7), "Zásobník 1" (1) and "Ruční podávání" (4), two-sided printing, at dpi.
 TPrinterCaps FixturePrinterCaps(int dpi = 600);

@@ -244,6 +244,9 @@ void TfrxEngine::ShowPageObjects(TfrxReportPage* page) {
     auto band = std::make_unique<TfrxNullBand>(nullptr);
     for (int i = 0; i < page->ChildCount(); ++i)
         if (!IsKind<TfrxBand>(page->Child(i))) band->Objects()->Add(page->Child(i));
+    // Left out on purpose: a page without loose objects writes no empty band. It would show
+    // nothing, yet stand in the prepared pages, in saved prepared reports and in every export
+    // as a band with no objects.
     if (band->Objects()->Count() > 0) ShowBand(band.get());
     band->Objects()->Clear();
 }
@@ -484,11 +487,15 @@ void TfrxEngine::BuildBandTree(TfrxReportPage* page, bool vertical) {
         const int n = band->GetBandTypeIndex();
         if (n >= 4 && n <= 13) list.push_back(band);
     }
-    // Sound: ordered by position as numbers, and bands at the same position all take part in
-    // page order; none is dropped without a word.
-    std::stable_sort(list.begin(), list.end(), [vertical](TfrxBand* a, TfrxBand* b) {
-        return vertical ? a->GetLeft() < b->GetLeft() : a->GetTop() < b->GetTop();
-    });
+    // Ordered by position as numbers (negative and very large positions in their numeric
+    // order). Of several bands at the same position (to the hundredth of a pixel) only the first
+    // in page order takes part: stored templates keep alternative bands stacked that way.
+    auto position = [vertical](TfrxBand* b) { return std::llround((vertical ? b->GetLeft() : b->GetTop()) * 100); };
+    std::stable_sort(
+        list.begin(), list.end(), [&position](TfrxBand* a, TfrxBand* b) { return position(a) < position(b); });
+    list.erase(std::unique(list.begin(), list.end(),
+                   [&position](TfrxBand* a, TfrxBand* b) { return position(a) == position(b); }),
+        list.end());
     auto error = [this](const char* key, TfrxBand* band) {
         Report->ErrorList->Add(frxGetResources()->Get(key) + " " + band->GetName());
     };

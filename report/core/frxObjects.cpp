@@ -24,12 +24,12 @@ KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxShapeView, TfrxView)
 namespace {
 std::string Attr(const std::string& name, const std::string& value) { return " " + name + "=\"" + value + "\""; }
 
-// The error list gets a line once, however often the object is drawn.
+// The error list gets a line once, however often the object is drawn; the run goes on.
 void AddErrorOnce(TfrxComponent* obj, const std::string& text) {
     TfrxReportServices* report = obj ? obj->GetReportServices() : nullptr;
     if (!report) return;
     TStringList* errors = report->GetErrorList();
-    if (errors->IndexOf(text) < 0) errors->Add(text);
+    if (errors->IndexOf(text) < 0) errors->AddObjectAsInt(text, frxErrorLineRunGoesOn);
 }
 
 // The graphic has pixels to show: zero-sized graphics count as no graphic at all.

@@ -1,5 +1,6 @@
 #include "report/core/frxPrinter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/rtl/Exceptions.h"
@@ -213,8 +214,11 @@ void TfrxPrinter::SetPrintParams(int paperSize, TPrinterOrientation orientation,
         FOrientation = orientation;
         return;
     }
+    // The paper and two-sided printing chosen in the properties dialog hold for the whole
+    // document, as its paper source does.
+    if (FPaperChoice != -1) paperSize = FPaperChoice;
     FDevMode.dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE;
-    if (duplex != 1) FDevMode.dmFields |= DM_DUPLEX;
+    if (duplex != 1 || FDuplexChoice != -1) FDevMode.dmFields |= DM_DUPLEX;
     if (paperSize == DMPAPER_USER) {
         FDevMode.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
         // The record holds the portrait sheet; the orientation turns it. (Writing the oriented
@@ -230,18 +234,35 @@ void TfrxPrinter::SetPrintParams(int paperSize, TPrinterOrientation orientation,
     FDevMode.dmDefaultSource = FBin != -1 ? FBin : bin;
     if (duplex == 4) FDevMode.dmDuplex = DMDUP_SIMPLEX;
     else if (duplex == 2 || duplex == 3) FDevMode.dmDuplex = duplex;
+    if (FDuplexChoice != -1) FDevMode.dmDuplex = FDuplexChoice;
     UpdatePageMetrics();
     FPaper = paperSize;
     FOrientation = orientation;
 }
 
-void TfrxPrinter::PropertiesDlg() {
-    if (!FHasDevMode || !PropertiesDialog()) return;
-    int bin = FDevMode.dmDefaultSource;
-    if (PropertiesDialog()(this, bin)) {
-        FDevMode.dmDefaultSource = bin;
-        FBin = bin;
-    }
+bool TfrxPrinter::PropertiesDlg(int& copies) {
+    if (!FHasDevMode || !PropertiesDialog()) return false;
+    TfrxPrinterChoices choices = Choices();
+    choices.Copies = copies;
+    if (!PropertiesDialog()(this, choices)) return false;
+    SetChoices(choices);
+    if (FBin != -1) FDevMode.dmDefaultSource = FBin;
+    copies = std::max(1, choices.Copies);
+    return true;
+}
+
+TfrxPrinterChoices TfrxPrinter::Choices() const {
+    TfrxPrinterChoices c;
+    c.Paper = FPaperChoice;
+    c.Bin = FBin;
+    c.Duplex = FDuplexChoice;
+    return c;
+}
+
+void TfrxPrinter::SetChoices(const TfrxPrinterChoices& choices) {
+    FPaperChoice = choices.Paper;
+    FBin = choices.Bin;
+    FDuplexChoice = choices.Duplex;
 }
 
 void TfrxPrinter::BeginDoc() {
@@ -271,7 +292,7 @@ void TfrxPrinter::EndDoc() {
         FPageOpen = false;
         FDocument.reset();
         FPrinting = false;
-        FBin = -1;
+        SetChoices({});
     });
     if (!FDocument) return;
     if (FPageOpen) FDocument->EndPage(FCanvas.get());
@@ -286,7 +307,7 @@ void TfrxPrinter::Abort() {
     FPageOpen = false;
     FDocument.reset();
     FPrinting = false;
-    FBin = -1;
+    SetChoices({});
 }
 
 void TfrxPrinter::BeginRAWDoc() {

@@ -30,6 +30,16 @@ void frxGetPaperDimensions(int code, double& width, double& height);
 
 class TfrxCustomPrinter;
 
+// What the user chose in a printer's properties dialog. Paper, bin and two-sided printing hold
+// for every page of the next document (then the pages' own settings apply again); -1 leaves
+// the pages' setting. Copies are the print's number of copies, edited in the same dialog.
+struct TfrxPrinterChoices {
+    int Paper = -1;  // a paper code of the printer's list
+    int Bin = -1;  // a bin number of the printer's list
+    int Duplex = -1;  // DMDUP_SIMPLEX, DMDUP_VERTICAL (long edge) or DMDUP_HORIZONTAL (short edge)
+    int Copies = 1;
+};
+
 // Draws on a printer's page; the text engine knows a printer's canvas by this class.
 class TfrxPrinterCanvas : public TCanvas {
     KAROMIL_CLASS(TfrxPrinterCanvas, TCanvas)
@@ -64,7 +74,9 @@ public:
         int paperSize, TPrinterOrientation orientation, double paperWidth, double paperHeight) = 0;
     virtual void SetPrintParams(int paperSize, TPrinterOrientation orientation, double paperWidth, double paperHeight,
         int bin, int copies, int duplex) = 0;
-    virtual void PropertiesDlg() = 0;
+    // The printer's properties dialog; copies in and out. False when the user cancelled or the
+    // printer has no settings to offer.
+    virtual bool PropertiesDlg(int& copies) = 0;
 
     int BinIndex(int bin) const;
     int PaperIndex(int paper) const;
@@ -134,7 +146,7 @@ public:
     void SetViewParams(int paperSize, TPrinterOrientation orientation, double paperWidth, double paperHeight) override;
     void SetPrintParams(int paperSize, TPrinterOrientation orientation, double paperWidth, double paperHeight, int bin,
         int copies, int duplex) override;
-    void PropertiesDlg() override {}
+    bool PropertiesDlg(int&) override { return false; }
 };
 
 // An installed printer, over the platform's print back end.
@@ -155,7 +167,10 @@ public:
     void SetViewParams(int paperSize, TPrinterOrientation orientation, double paperWidth, double paperHeight) override;
     void SetPrintParams(int paperSize, TPrinterOrientation orientation, double paperWidth, double paperHeight, int bin,
         int copies, int duplex) override;
-    void PropertiesDlg() override;
+    bool PropertiesDlg(int& copies) override;
+    // The choices of the last confirmed properties dialog still waiting for a document.
+    TfrxPrinterChoices Choices() const;
+    void SetChoices(const TfrxPrinterChoices& choices);
 
     // The settings record (false when the printer's capabilities could not be had).
     bool HasDevMode() const noexcept { return FHasDevMode; }
@@ -172,11 +187,13 @@ private:
     bool FPageOpen = false;
     bool FRawOpen = false;
     std::string FRaw;
+    int FPaperChoice = -1, FDuplexChoice = -1;
 };
 
-// The properties dialog of a printer, registered by the window layer: answers true when the
-// user confirmed, with the chosen paper source in bin.
-using TfrxPrinterPropertiesDialog = std::function<bool(TfrxPrinter* printer, int& bin)>;
+// The properties dialog of a printer, registered by the window layer: shows choices (the
+// printer's pending ones and the print's copies) and answers true when the user confirmed
+// the changed choices.
+using TfrxPrinterPropertiesDialog = std::function<bool(TfrxPrinter* printer, TfrxPrinterChoices& choices)>;
 void frxSetPrinterPropertiesDialog(TfrxPrinterPropertiesDialog dialog);
 
 class TfrxPrinters : public TObject {

@@ -327,16 +327,20 @@ bool TfrxReport::PrepareReport(bool clearLastReport) {
             // Whatever the run raised becomes an error line; the report is read back below.
             ErrorList->Add(e.what());
         }
-        const std::string kept = ErrorList->Text();
+        TStringList kept;
+        kept.Assign(ErrorList);
         {
             TRollback<bool> reloading(ReloadingAfterRun, true);
             snapshot.SetPosition(0);
             LoadFromStream(&snapshot);
         }
-        ErrorList->SetText(kept);
+        ErrorList->Assign(&kept);
     }
     if (ErrorList->Count() > 0) {
-        result = false;
+        // Lines of faults the run went past (an unreadable picture) are shown but keep the
+        // prepared report; any other line fails the run.
+        for (int i = 0; i < ErrorList->Count(); ++i)
+            if (ErrorList->ObjectsAsInt(i) != frxErrorLineRunGoesOn) result = false;
         if (!FEngineOptions->SilentMode) ShowErrors();
     }
     return result;

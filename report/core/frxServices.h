@@ -7,6 +7,7 @@
 //
 // Threading: the GUI thread, as the whole report model.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/rtl/Variant.h"
@@ -19,6 +20,10 @@ class TfrxStyles;
 class TfrxVariables;
 class TfrxXMLSerializer;
 class TfsScript;
+
+// The object tag of an error-list line that reports a fault the run went past (a picture that
+// could not be read is left empty): the report is still prepared and printed, the line shown.
+constexpr intptr_t frxErrorLineRunGoesOn = 1;
 
 class TfrxReportServices {
 public:

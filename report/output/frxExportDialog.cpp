@@ -20,11 +20,14 @@ void TfrxExportDialog::CreatePageRange(const TPageRangeLayout& layout) {
     CurPageRB = Make<TRadioButton>(GroupPageRange, "CurPageRB", "Current page", 12, 40, layout.ChoiceWidth, 17);
     PageNumbersRB = Make<TRadioButton>(GroupPageRange, "PageNumbersRB", "Pages:", 12, 60, 77, 17);
     PageNumbersE = Make<TEdit>(GroupPageRange, "PageNumbersE", nullptr, 92, 58, layout.EditWidth, 21);
-    DescrL = Make<TLabel>(GroupPageRange, "DescrL",
-        "Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12", 12, layout.DescrTop,
-        layout.DescrWidth, layout.DescrHeight);
+    // Sound: the hint wraps within its own box. Sized to its text first, as one line, it ran
+    // past the group's edge and its end was cut off.
+    DescrL = Make<TLabel>(
+        GroupPageRange, "DescrL", nullptr, 12, layout.DescrTop, layout.DescrWidth, layout.DescrHeight);
     DescrL->SetAutoSize(false);
     DescrL->SetWordWrap(true);
+    DescrL->SetBounds(12, layout.DescrTop, layout.DescrWidth, layout.DescrHeight);
+    DescrL->SetCaption("Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12");
 }
 
 void TfrxExportDialog::CreateButtons(int okLeft, int cancelLeft, int top) {

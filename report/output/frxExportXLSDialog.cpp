@@ -12,12 +12,12 @@ KAROMIL_IMPLEMENT_CLASS(TfrxXLSExportDialog, TfrxExportDialog)
 TfrxXLSExportDialog::TfrxXLSExportDialog(TComponent* owner) : TfrxExportDialog(owner) {
     SetCaption("Export to Excel");
     SetClientWidth(261);
-    SetClientHeight(305);
+    SetClientHeight(318);
 
-    CreatePageRange({117, 153, 149, 82, 229, 29});
+    CreatePageRange({130, 153, 149, 82, 229, 42});  // room for the hint's three lines
     PageNumbersE->OnChange = [this](TObject* s) { PageNumbersEChange(s); };
 
-    GroupQuality = Make<TGroupBox>(this, "GroupQuality", " Quality properties ", 4, 124, 253, 121);
+    GroupQuality = Make<TGroupBox>(this, "GroupQuality", " Quality properties ", 4, 137, 253, 121);
     MergeCB = Make<TCheckBox>(GroupQuality, "MergeCB", "Merge cells", 12, 20, 113, 17);
     WCB = Make<TCheckBox>(GroupQuality, "WCB", "WYSIWYG", 12, 40, 113, 17);
     StylesCB = Make<TCheckBox>(GroupQuality, "StylesCB", "Styles", 12, 60, 113, 17);
@@ -25,8 +25,8 @@ TfrxXLSExportDialog::TfrxXLSExportDialog(TComponent* owner) : TfrxExportDialog(o
     AsTextCB = Make<TCheckBox>(GroupQuality, "AsTextCB", "As Text", 132, 20, 113, 17);
     BackgrCB = Make<TCheckBox>(GroupQuality, "BackgrCB", "Background", 132, 40, 113, 17);
 
-    OpenExcelCB = Make<TCheckBox>(this, "OpenExcelCB", "Open Excel after export", 12, 250, 241, 17);
-    CreateButtons(98, 178, 274);
+    OpenExcelCB = Make<TCheckBox>(this, "OpenExcelCB", "Open Excel after export", 12, 263, 241, 17);
+    CreateButtons(98, 178, 287);
     FormCreate(this);
 }
 

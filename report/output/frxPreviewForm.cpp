@@ -85,8 +85,9 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* owner) : TForm(owner) {
                 f.FPreview->SetZoomMode(zmManyPages);
                 f.UpdateZoomText();
             }},
-        {frxField<&F::Sep3>, "Sep3", bar, {0, 0, 56, 22}, nullptr, {}, alNone},
-        {frxField<&F::ZoomCB>, "ZoomCB", frxField<&F::Sep3>, {2, 0, 49, 21}, "100%", [](F& f) { f.ZoomCBClick(); }},
+        // Sound: wide enough that the zoom shows whole ("100%" was cut in the screen's font).
+        {frxField<&F::Sep3>, "Sep3", bar, {0, 0, 66, 22}, nullptr, {}, alNone},
+        {frxField<&F::ZoomCB>, "ZoomCB", frxField<&F::Sep3>, {2, 0, 60, 21}, "100%", [](F& f) { f.ZoomCBClick(); }},
         {frxToolButton<&F::Sep2, -1, tbsSeparator>, "Sep2", bar},
         {frxToolButton<&F::PageSettingsB, 7>, "PageSettingsB", bar, {}, nullptr,
             [](F& f) { f.FPreview->PageSetupDlg(); }},

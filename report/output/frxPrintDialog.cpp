@@ -1,5 +1,6 @@
 #include "report/output/frxPrintDialog.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxGraphicDrawing.h"
 #include "report/core/frxPreviewPages.h"
@@ -17,6 +19,7 @@
 #include "report/core/frxRes.h"
 #include "report/output/frxErrorBox.h"
 #include "report/output/frxFormBuilder.h"
+#include "report/output/frxPrinterProperties.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxPrintDialog, TForm)
 
@@ -74,27 +77,28 @@ TfrxPrintDialog::TfrxPrintDialog(TComponent* owner) : TForm(owner) {
     SetBorderStyle(bsDialog);
     TForm::SetPosition(poScreenCenter);
     SetClientWidth(477);
-    SetClientHeight(263);
+    SetClientHeight(279);  // room for the page-range hint's three lines
     GetFont()->SetName("Tahoma");
     GetFont()->SetHeight(-11);
 
     using F = TfrxPrintDialog;
     constexpr TfrxField<F> form;
     constexpr auto printer = frxField<&F::Label12>, pages = frxField<&F::Label1>, copies = frxField<&F::Label2>;
+    // Sound: the Czech texts are longer than the English ones this window was first laid out
+    // for; the check boxes, the hint and the groups holding them are as large as their texts.
     const TfrxControlRow<F> rows[] = {
-        {frxField<&F::PrinterImg>, "PrinterImg", form, {440, 232, 16, 16}, nullptr, {}, {}, false},
+        {frxField<&F::PrinterImg>, "PrinterImg", form, {440, 248, 16, 16}, nullptr, {}, {}, false},
         {printer, "Label12", form, {8, 4, 461, 97}, "Printer"},
         {frxField<&F::PrintersCB>, "PrintersCB", printer, {12, 20, 341, 22}, nullptr, &F::PrintersCBClick},
-        {frxField<&F::PropButton>, "PropButton", printer, {362, 18, 89, 25}, "Properties...",
-            [](F&) { frxGetPrinters()->GetCurrentPrinter()->PropertiesDlg(); }},
+        {frxField<&F::PropButton>, "PropButton", printer, {362, 18, 89, 25}, "Properties...", &F::PropButtonClick},
         {frxField<&F::TypeL>, "TypeL", printer, {12, 52, 40, 13}, "Type:"},
         {frxField<&F::WhereL>, "WhereL", printer, {12, 72, 40, 13}, "Where:"},
-        {frxField<&F::TypeL1>, "TypeL1", printer, {60, 52, 280, 13}},
-        {frxField<&F::WhereL1>, "WhereL1", printer, {60, 72, 280, 13}},
-        {frxField<&F::FileCB>, "FileCB", printer, {344, 52, 113, 17}, "Print to file"},
-        {frxField<&F::ReverseCB>, "ReverseCB", printer, {344, 72, 113, 17}, "Reverse pages"},
+        {frxField<&F::TypeL1>, "TypeL1", printer, {60, 52, 200, 13}},
+        {frxField<&F::WhereL1>, "WhereL1", printer, {60, 72, 200, 13}},
+        {frxField<&F::FileCB>, "FileCB", printer, {268, 52, 185, 17}, "Print to file"},
+        {frxField<&F::ReverseCB>, "ReverseCB", printer, {268, 72, 185, 17}, "Reverse pages"},
 
-        {pages, "Label1", form, {8, 104, 233, 121}, "Pages"},
+        {pages, "Label1", form, {8, 104, 233, 137}, "Pages"},
         {frxField<&F::AllRB>, "AllRB", pages, {12, 18, 209, 17}, "All"},
         {frxField<&F::CurPageRB>, "CurPageRB", pages, {12, 38, 209, 17}, "Current page"},
         {frxField<&F::PageNumbersRB>, "PageNumbersRB", pages, {12, 58, 81, 17}, "Pages:",
@@ -102,10 +106,10 @@ TfrxPrintDialog::TfrxPrintDialog(TComponent* owner) : TForm(owner) {
                 if (f.PageNumbersE->CanFocus()) f.PageNumbersE->SetFocus();
             }},
         {frxField<&F::PageNumbersE>, "PageNumbersE", pages, {96, 56, 125, 21}},
-        {frxField<&F::DescrL>, "DescrL", pages, {12, 82, 209, 32},
+        {frxField<&F::DescrL>, "DescrL", pages, {12, 82, 209, 48},
             "Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12"},
 
-        {copies, "Label2", form, {248, 104, 221, 121}, "Copies"},
+        {copies, "Label2", form, {248, 104, 221, 137}, "Copies"},
         {frxField<&F::CopiesL>, "CopiesL", copies, {12, 22, 100, 13}, "Number of copies"},
         {frxField<&F::CopiesE>, "CopiesE", copies, {128, 18, 49, 21}, "1"},
         {frxField<&F::UpDown1>, "UpDown1", copies, {177, 18, 15, 21}},
@@ -115,10 +119,10 @@ TfrxPrintDialog::TfrxPrintDialog(TComponent* owner) : TForm(owner) {
         {frxField<&F::CollateImg>, "CollateImg", copies, {0, 0, 100, 48}, nullptr, {}, {}, false},
         {frxField<&F::NonCollateImg>, "NonCollateImg", copies, {0, 0, 100, 48}, nullptr, {}, {}, false},
 
-        {frxField<&F::PrintL>, "PrintL", form, {8, 236, 24, 13}, "Print"},
-        {frxField<&F::PrintPagesCB>, "PrintPagesCB", form, {40, 232, 145, 21}},
-        {frxField<&F::OkB>, "OkB", form, {312, 230, 75, 25}, "OK", &F::OkBClick},
-        {frxField<&F::CancelB>, "CancelB", form, {394, 230, 75, 25}, "Cancel"},
+        {frxField<&F::PrintL>, "PrintL", form, {8, 252, 24, 13}, "Print"},
+        {frxField<&F::PrintPagesCB>, "PrintPagesCB", form, {40, 248, 145, 21}},
+        {frxField<&F::OkB>, "OkB", form, {312, 246, 75, 25}, "OK", &F::OkBClick},
+        {frxField<&F::CancelB>, "CancelB", form, {394, 246, 75, 25}, "Cancel"},
         {frxField<&F::FileDlg>, "FileDlg"},
     };
     frxBuildRows(loader, *this, rows);
@@ -183,6 +187,19 @@ void TfrxPrintDialog::PrintersCBClick(TObject*) {
     TfrxCustomPrinter* printer = printers->GetCurrentPrinter();
     TypeL1->SetCaption(printer->Name());
     WhereL1->SetCaption(printer->Port());
+    // Sound: a printer with nothing to set (the virtual printer, one that could not be opened)
+    // greys the button instead of offering one that does nothing.
+    auto* real = dynamic_cast<TfrxPrinter*>(printer);
+    PropButton->SetEnabled(real && real->HasDevMode());
+}
+
+void TfrxPrintDialog::PropButtonClick(TObject*) {
+    TfrxCustomPrinter* printer = frxGetPrinters()->GetCurrentPrinter();
+    int copies = std::max(1, StrToIntDef(Trim(CopiesE->GetText()), 1));
+    if (printer->PropertiesDlg(copies)) {
+        UpDown1->SetPosition(copies);
+        CopiesE->SetText(IntToStr(copies));
+    }
 }
 
 void TfrxPrintDialog::PrintersCBDrawItem(TWinControl*, int index, TRect rect, TOwnerDrawState) {
@@ -228,8 +245,12 @@ void TfrxPrintDialog::FormHide(TObject*) {
             if (FileDlg->Execute()) printer->SetFileName(ChangeFileExt(FileDlg->GetFileName(), ".prn"));
             else SetModalResult(mrCancel);
         }
-    } else if (FOldPrinterIndex >= 0 && FOldPrinterIndex != printers->PrinterIndex()) {
-        printers->SetPrinterIndex(FOldPrinterIndex);
+    } else {
+        // What was chosen in a printer's properties belonged to this print only.
+        for (int i = 0; i < printers->Count(); ++i)
+            if (auto* real = dynamic_cast<TfrxPrinter*>(printers->GetItem(i))) real->SetChoices({});
+        if (FOldPrinterIndex >= 0 && FOldPrinterIndex != printers->PrinterIndex())
+            printers->SetPrinterIndex(FOldPrinterIndex);
     }
 }
 
@@ -254,6 +275,7 @@ bool frxExecutePrintDialog(
 }
 
 void frxRegisterPrintDialog() {
+    frxSetPrinterPropertiesDialog(frxExecutePrinterProperties);
     // Printing a prepared report asks through the print dialog: the choices come back to the
     // prepared pages as they were made ("Current page" as that page's number).
     frxPrintDialogClass() = [](TfrxReport* report, TfrxPrintDialogValues& values) {

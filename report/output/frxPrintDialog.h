@@ -61,6 +61,8 @@ public:
     int PageCount = 0;
 
     void PrintersCBClick(TObject* sender);
+    // The current printer's properties; the copies chosen there come back to the copies box.
+    void PropButtonClick(TObject* sender);
     void CollateLClick(TObject* sender);
     void CollateCBClick(TObject* sender);
     void CopiesPBPaint(TObject* sender);

@@ -169,6 +169,31 @@ public:
         for (auto& j : jobs) files.push_back(j.second);
         return files;
     }
+    // The id of every finished job, in order (as JobFiles).
+    std::vector<int> JobIds() const {
+        std::vector<int> ids;
+        for (const std::string& f : JobFiles())
+            ids.push_back(std::atoi(std::filesystem::path(f).filename().string().c_str() + 4));
+        return ids;
+    }
+    // A job's attribute as the server keeps it (the first value as text), "" when it has none.
+    std::string JobAttribute(int job, const char* name) {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, name);
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/");
+        std::string value;
+        if (response) {
+            if (ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO)) {
+                char buf[256];
+                ippAttributeString(a, buf, sizeof buf);
+                value = buf;
+            }
+            ippDelete(response);
+        }
+        return value;
+    }
     // Jobs the queue finished so far.
     int CompletedJobs() {
         cups_job_t* jobs = nullptr;

@@ -67,15 +67,20 @@ TEST_F(CupsPrint, TwoPagesThroughTheReportPrinterReachAPdfQueue) {
     printer->EndDoc();
     EXPECT_FALSE(printer->Printing());
 
-    ASSERT_TRUE(cups.WaitForJobs()) << cups.Error;
-    const std::string info = cups.Info(cups.Output);
-    EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+2\\n"))) << info;
-    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
-    EXPECT_NE(info.find("Vysvědčení"), std::string::npos) << info;  // the title
-    const std::string text = cups.Text(cups.Output);
-    EXPECT_NE(text.find("Vysvědčení – strana 1"), std::string::npos) << text;
-    EXPECT_NE(text.find("Vysvědčení – strana 2"), std::string::npos) << text;
-    EXPECT_NE(text.find("Žluťoučký kůň úpěl ďábelské ódy"), std::string::npos) << text;
+    // The pages ask for different trays: each goes out as a job of its own, in order.
+    ASSERT_TRUE(cups.WaitForJobs(2)) << cups.Error;
+    const std::vector<std::string> files = cups.JobFiles();
+    ASSERT_EQ(files.size(), 2u);
+    for (int page = 1; page <= 2; ++page) {
+        const std::string& file = files[size_t(page - 1)];
+        const std::string info = cups.Info(file);
+        EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+1\\n"))) << info;
+        EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+        EXPECT_NE(info.find("Vysvědčení"), std::string::npos) << info;  // the title
+        const std::string text = cups.Text(file);
+        EXPECT_NE(text.find("Vysvědčení – strana " + std::to_string(page)), std::string::npos) << text;
+        EXPECT_NE(text.find("Žluťoučký kůň úpěl ďábelské ódy"), std::string::npos) << text;
+    }
 }
 
 // A prepared report printed the way the print button does it (the preview pages' Print with
@@ -139,4 +144,63 @@ TEST_F(CupsPrint, APreparedReportPrintsItsChosenPagesUnscaled) {
     EXPECT_TRUE(a != std::string::npos && b > a && c != std::string::npos && c > b) << text;
     EXPECT_EQ(text.find("Záhlaví 1 z 4"), std::string::npos) << text;
     EXPECT_EQ(cups.CompletedJobs(), 1);
+}
+
+// Pages that ask for other settings than the page before them go out as the next job: the first
+// page from tray 1 and the others from the automatic source (the page's Bin and BinOtherPages),
+// a landscape page on Letter two-sided after them. Nothing is printed with the first page's
+// settings; the jobs come in page order, each named after the report.
+TEST_F(CupsPrint, PagesWithOtherTraysPapersOrSidesGoOutAsConsecutiveJobs) {
+    TfrxReport report;
+    report.GetEngineOptions()->SilentMode = true;
+    report.GetReportOptions()->Name = "Vysvědčení – přední strana";
+    auto addPage = [&](const char* name, int rows, int paper, int bin, int binOthers, TfrxDuplexMode duplex) {
+        auto* page = new TfrxReportPage(&report);
+        page->SetName(name);
+        page->SetPaperSize(paper);
+        page->Bin = bin;
+        page->BinOtherPages = binOthers;
+        page->Duplex = duplex;
+        auto* band = new TfrxMasterData(page);
+        band->SetName(std::string(name) + "Rows");
+        band->SetBounds(0, 0, 600, 400);
+        band->SetRowCount(rows);
+        auto* memo = new TfrxMemoView(band);
+        memo->SetName(std::string(name) + "Text");
+        memo->SetBounds(0, 0, 400, 30);
+        memo->SetText(std::string(name) + " [Line#]");
+    };
+    addPage("Prvni", 6, DMPAPER_A4, 1, 7, dmNone);  // 400 px rows: three pages
+    addPage("Druha", 1, 1, 7, 7, dmVertical);
+    ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
+    ASSERT_EQ(report.PreviewPages()->GetCount(), 4);
+    report.GetPrintOptions()->Printer = "Karomil";
+    report.GetPrintOptions()->ShowDialog = false;
+    ASSERT_TRUE(report.PreviewPages()->Print()) << report.ErrorList->Text();
+    ASSERT_TRUE(cups.WaitForJobs(3)) << cups.Error;
+
+    const std::vector<std::string> files = cups.JobFiles();
+    const std::vector<int> ids = cups.JobIds();
+    ASSERT_EQ(files.size(), 3u);
+    struct Want {
+        std::string texts, media, source, sides;
+    };
+    const Want want[] = {
+        {"Prvni 1 Prvni 2", "iso_a4_210x297mm", "tray-1", "one-sided"},  // two rows a page
+        {"Prvni 3 Prvni 4 Prvni 5 Prvni 6", "iso_a4_210x297mm", "auto", "one-sided"},
+        {"Druha 1", "na_letter_8.5x11in", "auto", "two-sided-long-edge"},
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string texts;
+        for (const auto& w : cups.Words(files[i])) texts += (texts.empty() ? "" : " ") + w.Text;
+        EXPECT_EQ(texts, want[i].texts) << "job " << ids[i];
+        EXPECT_EQ(cups.JobAttribute(ids[i], "media"), want[i].media) << "job " << ids[i];
+        EXPECT_EQ(cups.JobAttribute(ids[i], "media-source"), want[i].source) << "job " << ids[i];
+        EXPECT_EQ(cups.JobAttribute(ids[i], "sides"), want[i].sides) << "job " << ids[i];
+    }
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Karomil", 0, CUPS_WHICHJOBS_COMPLETED);
+    ASSERT_EQ(n, 3);
+    for (int i = 0; i < n; ++i) EXPECT_STREQ(jobs[i].title, "Vysvědčení – přední strana");
+    cupsFreeJobs(n, jobs);
 }

@@ -159,16 +159,58 @@ TEST_F(EngineTest, BandsThatFitNowhereAreNamedInTheErrorList) {
     EXPECT_EQ(Pages(), 0);
 }
 
-TEST_F(EngineTest, DataBandsAtTheSameTopBothPrint) {
-    Rows(1);
-    auto* a = Band<TfrxMasterData>("MasterData1", 0, 20);
-    a->SetDataSet(Data);
-    Memo(a, "A", "a");
-    auto* b = Band<TfrxMasterData>("MasterData2", 0, 20);
-    b->SetRowCount(1);
-    Memo(b, "B", "b");
-    ASSERT_TRUE(Prepare()) << Report.ErrorList->Text();
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"a", "b"}));
+// Of data bands at the same top only the first in page order prints (stored templates stack
+// alternative bands so); bands apart by a hundredth of a pixel or more both print, in the
+// order of their tops, negative tops first.
+TEST_F(EngineTest, OfDataBandsAtTheSameTopOnlyTheFirstPrints) {
+    struct Case {
+        double topA, topB;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {0, 0, {"a"}},
+        {40, 40.004, {"a"}},
+        {0, 0.5, {"a", "b"}},
+        {40, -10, {"b", "a"}},
+    };
+    for (const Case& c : cases) {
+        Report.Clear();  // a fresh page for each case (a run reloads the report)
+        SetUp();
+        auto* a = Band<TfrxMasterData>("MasterData1", c.topA, 20);
+        a->SetRowCount(1);
+        Memo(a, "A", "a");
+        auto* b = Band<TfrxMasterData>("MasterData2", c.topB, 20);
+        b->SetRowCount(1);
+        Memo(b, "B", "b");
+        ASSERT_TRUE(Prepare()) << Report.ErrorList->Text();
+        EXPECT_EQ(Texts(), c.texts) << c.topA << " and " << c.topB;
+        EXPECT_EQ(Report.ErrorList->Count(), 0);
+    }
+}
+
+// A page's loose objects travel in a band of their own; a page without any writes no empty band
+// into the prepared pages.
+TEST_F(EngineTest, OnlyAPageWithLooseObjectsWritesTheirBand) {
+    for (bool loose : {false, true}) {
+        Report.Clear();  // a fresh page for each case (a run reloads the report)
+        SetUp();
+        auto* rows = Band<TfrxMasterData>("MasterData1", 0, 20);
+        rows->SetRowCount(1);
+        Memo(rows, "A", "a");
+        if (loose) {
+            auto* m = new TfrxMemoView(Page);
+            m->SetName("Loose");
+            m->SetBounds(0, 500, 100, 18);
+            m->SetText("volný");
+        }
+        ASSERT_TRUE(Prepare()) << Report.ErrorList->Text();
+        int nullBands = 0;
+        TList* all = frxPageComponent(Report.PreviewPages()->GetPage(0))->GetAllObjects();
+        for (int i = 0; i < all->Count(); ++i)
+            if (dynamic_cast<TfrxNullBand*>(static_cast<TfrxComponent*>(all->Items(i)))) ++nullBands;
+        EXPECT_EQ(nullBands, loose ? 1 : 0);
+        EXPECT_EQ(Texts(), loose ? (std::vector<std::string>{"volný", "a"}) : (std::vector<std::string>{"a"}));
+    }
 }
 
 TEST_F(EngineTest, AKeptMasterRowMovesWithItsDetailsToTheNextPage) {

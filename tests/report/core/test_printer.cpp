@@ -5,6 +5,7 @@
 #include "platform/gui/TestKit.h"
 #include "platform/printing/RecordingBackend.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxDrawText.h"
 #include "report/core/frxPrinter.h"
 
@@ -221,4 +222,60 @@ TEST_F(PrinterTest, RawBytesGoOutAsOneDocument) {
     ASSERT_EQ(rec.Jobs().size(), 1u);
     EXPECT_EQ(rec.Jobs()[0].Raw, "ABC\f");
     EXPECT_EQ(rec.Jobs()[0].Info.Title, "Sestava");
+}
+
+// What the properties dialog chose holds for every page of the next document, whatever the
+// pages ask; copies come back clamped; afterwards the pages' own settings apply again.
+TEST_F(PrinterTest, PropertiesChoicesHoldForOneDocument) {
+    rec.AddPrinter({"Fixture", "", true}, FixturePrinterCaps(96));
+    Install(&rec);
+    auto* p = static_cast<TfrxPrinter*>(frxGetPrinters()->GetCurrentPrinter());
+    TfrxPrinterChoices seen;
+    frxSetPrinterPropertiesDialog([&](TfrxPrinter*, TfrxPrinterChoices& c) {
+        seen = c;
+        c = {1, 4, DMDUP_HORIZONTAL, 0};
+        return true;
+    });
+    auto unregister = OnScopeExit([] { frxSetPrinterPropertiesDialog(nullptr); });
+    int copies = 5;
+    ASSERT_TRUE(p->PropertiesDlg(copies));
+    EXPECT_EQ(seen.Copies, 5);
+    EXPECT_EQ(seen.Bin, -1);
+    EXPECT_EQ(copies, 1);  // no fewer than one copy
+
+    p->BeginDoc();
+    struct PageAsks {
+        int paper, bin, duplex;
+    };
+    for (const PageAsks& a : {PageAsks{9, 1, 1}, PageAsks{256, 7, 4}, PageAsks{11, 2, 2}}) {
+        p->SetPrintParams(a.paper, poPortrait, 100, 150, a.bin, 1, a.duplex);
+        p->BeginPage();
+        p->EndPage();
+    }
+    p->EndDoc();
+    for (const TRecordedPage& page : rec.Jobs().back().Pages) {
+        EXPECT_EQ(page.Mode.dmPaperSize, 1);
+        EXPECT_EQ(page.Mode.dmDefaultSource, 4);
+        EXPECT_EQ(page.Mode.dmDuplex, DMDUP_HORIZONTAL);
+    }
+    EXPECT_EQ(p->Choices().Paper, -1);
+    p->BeginDoc();
+    p->SetPrintParams(11, poPortrait, 0, 0, 2, 1, 4);
+    p->BeginPage();
+    p->EndPage();
+    p->EndDoc();
+    const TDevMode& own = rec.Jobs().back().Pages[0].Mode;
+    EXPECT_EQ(own.dmPaperSize, 11);
+    EXPECT_EQ(own.dmDefaultSource, 2);
+    EXPECT_EQ(own.dmDuplex, DMDUP_SIMPLEX);
+
+    // Cancelled, or with no dialog registered: nothing changes.
+    frxSetPrinterPropertiesDialog([](TfrxPrinter*, TfrxPrinterChoices& c) {
+        c.Bin = 4;
+        return false;
+    });
+    EXPECT_FALSE(p->PropertiesDlg(copies));
+    EXPECT_EQ(p->Bin(), -1);
+    frxSetPrinterPropertiesDialog(nullptr);
+    EXPECT_FALSE(p->PropertiesDlg(copies));
 }

@@ -15,6 +15,7 @@
 #include "report/core/frxDMPClass.h"
 #include "report/core/frxDataSet.h"
 #include "report/core/frxObjects.h"
+#include "report/core/frxPreviewPages.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxReportPage.h"
@@ -260,6 +261,59 @@ TEST(PictureView, BlobFieldThroughTheReportDataset) {
     EXPECT_TRUE(p->GetPicture()->Empty());
     ASSERT_EQ(report.ErrorList->Count(), 1);
     EXPECT_NE(report.ErrorList->Strings(0).find("Picture1"), std::string::npos);
+}
+
+// A card whose picture field holds no picture still prints: the picture stays empty, the other
+// texts print, the run succeeds and its error list says which picture could not be read.
+TEST(PictureView, AnUnreadablePictureFieldLeavesTheRestOfTheCardPrinted) {
+    class TBlobRow : public TfrxUserDataSet {
+    public:
+        explicit TBlobRow(TComponent* owner) : TfrxUserDataSet(owner) {}
+        bool IsBlobField(const std::string&) override { return true; }
+        void AssignBlobTo(const std::string&, TObject* obj) override {
+            auto* s = dynamic_cast<TStream*>(obj);
+            const std::string junk = "není to obrázek";
+            s->WriteBuffer(junk.data(), int64_t(junk.size()));
+        }
+    };
+    TfrxReport report;
+    report.GetEngineOptions()->SilentMode = true;
+    auto* data = new TBlobRow(&report);
+    data->SetName("Zak");
+    data->SetUserName("Zak");
+    data->RangeEnd = reCount;
+    data->RangeEndCount = 1;
+    report.DataSets()->Add(data);
+    auto* page = new TfrxReportPage(&report);
+    page->SetName("Page1");
+    auto* band = new TfrxMasterData(page);
+    band->SetName("MasterData1");
+    band->SetBounds(0, 0, 700, 100);
+    band->SetDataSet(data);
+    auto* photo = new TfrxPictureView(band);
+    photo->SetName("Foto");
+    photo->SetBounds(0, 0, 80, 80);
+    photo->SetDataSet(data);
+    photo->DataField = "Foto";
+    auto* name = new TfrxMemoView(band);
+    name->SetName("Jmeno");
+    name->SetBounds(100, 0, 300, 20);
+    name->SetText("Růžena Čermáková");
+
+    EXPECT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
+    ASSERT_EQ(report.PreviewPages()->GetCount(), 1);
+    ASSERT_EQ(report.ErrorList->Count(), 1);
+    EXPECT_NE(report.ErrorList->Strings(0).find("Foto"), std::string::npos);
+    bool printed = false;
+    TList* all = report.PreviewPages()->GetPage(0)->GetAllObjects();
+    for (int i = 0; i < all->Count(); ++i)
+        if (auto* m = dynamic_cast<TfrxCustomMemoView*>(static_cast<TfrxComponent*>(all->Items(i))))
+            printed = printed || m->GetText().find("Růžena Čermáková") != std::string::npos;
+    EXPECT_TRUE(printed);
+
+    // Any other error still fails the run.
+    report.DataSets()->Add(new TfrxDBDataset(&report));
+    EXPECT_FALSE(report.PrepareReport(true));
 }
 
 TEST(ReportPage, PaperOrientationAndMargins) {
