@@ -22,12 +22,14 @@ TdxTreeListColumn::TdxTreeListColumn(TComponent* owner) : TComponent(owner) {
 }
 
 TdxTreeListColumn::~TdxTreeListColumn() {
-    if (FTreeList && !FTreeList->IsDestroying()) {
+    if (!FTreeList) return;
+    if (!FTreeList->IsDestroying()) {
         const int index = GetIndex();
         for (int i = 0; i < FTreeList->Count(); ++i) FTreeList->DeleteColumnData(FTreeList->Items(i), index);
         for (TdxTreeListNode* node : FTreeList->ExtraNodes()) FTreeList->DeleteColumnData(node, index);
-        FTreeList->RemoveColumn(this);
     }
+    // Also while the form tears everything down: the control must not keep a freed column.
+    FTreeList->RemoveColumn(this);
 }
 
 void TdxTreeListColumn::SetTreeList(TCustomdxTreeListControl* control) {

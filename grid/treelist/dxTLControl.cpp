@@ -221,7 +221,8 @@ std::vector<int> TCustomdxTreeListControl::GetBandUsedRowCounts() {
 
 void TCustomdxTreeListControl::NormalizeRowIndexes() {
     ClearCaches();
-    for (TdxTreeListColumn* c : FColumns) c->FRowIndex = std::clamp(c->FRowIndex, 0, FHeaderPanelRowCount - 1);
+    // The stored row index is what the column asked for; it returns once the rows exist.
+    for (TdxTreeListColumn* c : FColumns) c->FRowIndex = std::clamp(c->FStoredRowIndex, 0, FHeaderPanelRowCount - 1);
     // Close the empty rows of every visible band from the bottom up.
     for (int b = 0; b < FBands->Count(); ++b) {
         if (!FBands->GetItem(b)->GetVisible()) continue;
