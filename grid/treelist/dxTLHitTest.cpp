@@ -51,7 +51,7 @@ void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
     if (!In(info.ClientRect, p)) return;
     hit.HitTest = htNowhere;
     const int x = p.X, y = p.Y;
-    const int areaRight = !IsRectEmpty(info.RightBandRect) ? info.RightBandRect.Left : info.BandPanelRect.Right;
+    const int areaRight = !IsRectEmpty(info.RightBandRect) ? info.RightBandRect.Left : info.RowsRect.Right;
     auto canSizeBand = [&](int band) {
         return HasOptionEx(tlxBandSizing) && CanBandSizing(band) && (!IsBandHeaderWidth() || FShowBands);
     };
