@@ -41,8 +41,7 @@ void TdxTreeListColumn::SetTreeList(TCustomdxTreeListControl* control) {
 TComponent* TdxTreeListColumn::GetParentComponent() const { return FTreeList; }
 
 void TdxTreeListColumn::SetParentComponent(TComponent* parent) {
-    if (parent && !dynamic_cast<TCustomdxTreeListControl*>(parent))
-        throw EInvalidCast("Invalid class typecast");
+    if (parent && !dynamic_cast<TCustomdxTreeListControl*>(parent)) throw EInvalidCast("Invalid class typecast");
     SetTreeList(static_cast<TCustomdxTreeListControl*>(parent));
 }
 
@@ -178,7 +177,9 @@ bool TdxTreeListColumn::IsCaptionStored() { return (FAssigned & dxcaCaption) && 
 bool TdxTreeListColumn::IsColorStored() {
     return (FAssigned & dxcaColor) && FColor != (FTreeList ? FTreeList->GetColor() : clWindow);
 }
-bool TdxTreeListColumn::IsMaxLengthStored() { return (FAssigned & dxcaMaxLength) && FMaxLength != GetDefaultMaxLength(); }
+bool TdxTreeListColumn::IsMaxLengthStored() {
+    return (FAssigned & dxcaMaxLength) && FMaxLength != GetDefaultMaxLength();
+}
 bool TdxTreeListColumn::IsReadOnlyStored() { return (FAssigned & dxcaReadOnly) && FReadOnly != GetDefaultReadOnly(); }
 
 // --- placement -----------------------------------------------------------------------------------

@@ -144,7 +144,9 @@ public:
     virtual bool IsHotTrackPoint(int x, int y) { return (void)x, (void)y, false; }
     virtual bool HasHeaderDropDown() { return !FDisableFilter; }
     virtual bool IsMultiLine() { return false; }
-    virtual bool WantsImmediateClick(int x, int y, bool wasFocused) { return (void)x, (void)y, (void)wasFocused, false; }
+    virtual bool WantsImmediateClick(int x, int y, bool wasFocused) {
+        return (void)x, (void)y, (void)wasFocused, false;
+    }
     virtual TAlignment GetDefaultAlignment() { return taLeftJustify; }
     virtual std::string GetDefaultCaption() { return {}; }
     virtual int GetDefaultMaxLength() { return 0; }
@@ -172,9 +174,9 @@ public:
     bool IsWidthStored() const noexcept { return IsWidthAssigned(); }
 
     TNotifyEvent OnChange;
-    std::function<void(TObject* sender, TCanvas* canvas, TRect rect, TdxTreeListNode* node,
-        TdxTreeListColumn* column, bool selected, bool focused, bool newItemRow, std::string& text, TColor& color,
-        TFont* font, TAlignment& alignment, bool& done)>
+    std::function<void(TObject* sender, TCanvas* canvas, TRect rect, TdxTreeListNode* node, TdxTreeListColumn* column,
+        bool selected, bool focused, bool newItemRow, std::string& text, TColor& color, TFont* font,
+        TAlignment& alignment, bool& done)>
         OnCustomDrawCell;
     TdxColumnValidateEvent OnValidate;
 

@@ -43,7 +43,8 @@ TCustomdxTreeListControl::~TCustomdxTreeListControl() {
 // --- columns -------------------------------------------------------------------------------------
 
 TdxTreeListColumn* TCustomdxTreeListControl::GetColumn(int index) const {
-    if (index < 0 || index >= GetColumnCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= GetColumnCount())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return FColumns[size_t(index)];
 }
 
@@ -228,7 +229,8 @@ void TCustomdxTreeListControl::NormalizeRowIndexes() {
         if (!FBands->GetItem(b)->GetVisible()) continue;
         for (int r = FHeaderPanelRowCount - 1; r >= 0; --r) {
             bool used = false;
-            for (TdxTreeListColumn* c : FColumns) used = used || (c->GetVisible() && c->FBandIndex == b && c->FRowIndex == r);
+            for (TdxTreeListColumn* c : FColumns)
+                used = used || (c->GetVisible() && c->FBandIndex == b && c->FRowIndex == r);
             if (used) continue;
             for (TdxTreeListColumn* c : FColumns)
                 if (c->GetVisible() && c->FBandIndex == b && c->FRowIndex > r) {
@@ -459,7 +461,9 @@ int TCustomdxTreeListControl::GetHeaderAbsoluteIndex(int band, int row, int col)
     return FHeaderLayout[size_t(band)][size_t(row)][size_t(col)];
 }
 
-int TCustomdxTreeListControl::GetHeaderBandIndex(int header) { return GetVisibleBandIndex(GetColumn(header)->FBandIndex); }
+int TCustomdxTreeListControl::GetHeaderBandIndex(int header) {
+    return GetVisibleBandIndex(GetColumn(header)->FBandIndex);
+}
 
 int TCustomdxTreeListControl::GetHeaderMinWidth(int header) {
     TdxTreeListColumn* c = GetColumn(header);

@@ -98,11 +98,15 @@ public:
     void GetNodeValue(TdxTreeListNode* node, int column, Variant& value) override;
     void SetNodeString(TdxTreeListNode* node, int column, const std::string& text) override;
     void SetNodeValue(TdxTreeListNode* node, int column, const Variant& value) override;
-    void GetCellText(TdxTreeListNode* node, int header, std::string& text) override { GetNodeString(node, header, text); }
+    void GetCellText(TdxTreeListNode* node, int header, std::string& text) override {
+        GetNodeString(node, header, text);
+    }
 
     int GetBandItemCount() override { return FBands->Count(); }
     int GetBandItemAlignment(int bandItem) override { return FBands->GetItem(bandItem)->GetAlignment(); }
-    void GetBandItemCaption(int bandItem, std::string& text) override { text = FBands->GetItem(bandItem)->GetCaption(); }
+    void GetBandItemCaption(int bandItem, std::string& text) override {
+        text = FBands->GetItem(bandItem)->GetCaption();
+    }
     int GetBandItemWidth(int bandItem) override { return FBands->GetItem(bandItem)->GetWidth(); }
     int GetAbsoluteBandIndex(int band) override;
     int GetVisibleBandIndex(int bandItem) override;

@@ -147,7 +147,8 @@ void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
                     break;
                 }
             if (NearLeftOf(x, right)) {
-                if (CanColumnSizing(h.AbsoluteIndex) && (!h.IsLast || IsHeaderWidthByBand())) hit.HitTest = htHeaderEdge;
+                if (CanColumnSizing(h.AbsoluteIndex) && (!h.IsLast || IsHeaderWidthByBand()))
+                    hit.HitTest = htHeaderEdge;
                 else if (h.IsLast && canSizeBand(h.BandIndex)) hit.HitTest = htBandEdge;
             } else if (prev && NearRightOf(x, prev->Rect.Right)) {
                 if (CanColumnSizing(prev->AbsoluteIndex)) {
@@ -178,7 +179,8 @@ void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
     }
     // 12. Indicator (without an indicator, its sizing strips run over the whole row width).
     TRect indicator = info.IndicatorRect;
-    if (!FShowIndicator) indicator = Rect(info.ClientRect.Left, info.RowsRect.Top, info.RowsRect.Right, info.RowsRect.Bottom);
+    if (!FShowIndicator)
+        indicator = Rect(info.ClientRect.Left, info.RowsRect.Top, info.RowsRect.Right, info.RowsRect.Bottom);
     {
         int top = info.RowsRect.Top;
         const int rowsShown = int(info.Rows.size());

@@ -143,7 +143,8 @@ void TCustomdxTreeList::CalcRectInfo(TdxTreeListDrawInfo& info) {
     if (m.FooterHeight > 0)
         info.FooterRect = Rect(c.Left, info.RowsRect.Bottom, c.Right, info.RowsRect.Bottom + m.FooterHeight);
     const int filterTop = info.RowsRect.Bottom + m.FooterHeight;
-    if (m.FilterPanelHeight > 0) info.FilterPanelRect = Rect(c.Left, filterTop, c.Right, filterTop + m.FilterPanelHeight);
+    if (m.FilterPanelHeight > 0)
+        info.FilterPanelRect = Rect(c.Left, filterTop, c.Right, filterTop + m.FilterPanelHeight);
     info.GridLineWidth = FShowGrid ? GetRowSeparatorLineWidth() : 0;
 }
 
@@ -306,7 +307,8 @@ void TCustomdxTreeList::CalcDrawInfo(TdxTreeListDrawInfo& info) {
                     he.Rect = cell;
                     he.ClipRect = CutHorizontally(cell, q);
                     if (r == rows - 1 && r + span < panelRows)
-                        he.FillRect = Rect(he.ClipRect.Left, cell.Bottom, he.ClipRect.Right, headerTop + hr * panelRows);
+                        he.FillRect = Rect(
+                            he.ClipRect.Left, cell.Bottom, he.ClipRect.Right, headerTop + hr * panelRows);
                     he.IsFirst = k == 0;
                     he.IsLast = k == cols - 1;
                     he.IsFirstInGrid = b == 0 && k == 0;

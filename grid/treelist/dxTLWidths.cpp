@@ -172,6 +172,7 @@ int TCustomdxTreeList::GetBandOffset(int band) {
     const int n = GetBandCount();
     if (n < 2 || band < 0 || band >= n || band == GetLeftFixedBand() || band == GetRightFixedBand()) return 0;
     int sum = 0;
-    for (int b = GetLeftFixedBand() == 0 ? 1 : 0; b < band; ++b) sum += GetBandWidth(b) + (b == 0 ? GetGroupIndent() : 0);
+    for (int b = GetLeftFixedBand() == 0 ? 1 : 0; b < band; ++b)
+        sum += GetBandWidth(b) + (b == 0 ? GetGroupIndent() : 0);
     return sum;
 }

@@ -10,6 +10,6 @@ class ApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { TestKit::EnsureApplication(); }
 };
-[[maybe_unused]] ::testing::Environment* const kApplication =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+[[maybe_unused]] ::testing::Environment* const kApplication = ::testing::AddGlobalTestEnvironment(
+    new ApplicationEnvironment);
 }  // namespace

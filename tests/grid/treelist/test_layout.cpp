@@ -38,7 +38,8 @@ protected:
         TdxTreeListDrawInfo info;
         Grid->CalcDrawInfo(info);
         std::string s;
-        for (const TdxTreeListHeaderDrawInfo& h : info.Headers) s += (s.empty() ? "" : " ") + std::to_string(h.Rect.Width());
+        for (const TdxTreeListHeaderDrawInfo& h : info.Headers)
+            s += (s.empty() ? "" : " ") + std::to_string(h.Rect.Width());
         return s;
     }
     // One band of `bandWidth` whose width is its own, not the sum of its columns.
@@ -47,7 +48,8 @@ protected:
         Grid->SetOptionsEx(Grid->GetOptionsEx() & ~tlxBandHeaderWidth);
         Grid->GetBands()->GetItem(0)->SetWidth(bandWidth);
     }
-    TdxTreeListColumn* Sized(const std::string& caption, int width, int minWidth = 20, bool sizing = true, int band = 0) {
+    TdxTreeListColumn* Sized(
+        const std::string& caption, int width, int minWidth = 20, bool sizing = true, int band = 0) {
         TdxTreeListColumn* c = Column(caption, band);
         c->SetMinWidth(minWidth);
         c->SetWidth(width);
@@ -82,7 +84,8 @@ TEST_F(LayoutFixture, DisplayPropertiesAreClamped) {
         int written, read;
     };
     const Case cases[] = {
-        {"FixedBandLineWidth", [&](int v) { t.SetFixedBandLineWidth(v); }, [&] { return t.GetFixedBandLineWidth(); }, 0, 1},
+        {"FixedBandLineWidth", [&](int v) { t.SetFixedBandLineWidth(v); }, [&] { return t.GetFixedBandLineWidth(); }, 0,
+            1},
         {"IndentDesc", [&](int v) { t.SetIndentDesc(v); }, [&] { return t.GetIndentDesc(); }, -5, 0},
         {"CustomizingRowCount", [&](int v) { t.SetCustomizingRowCount(v); }, [&] { return t.GetCustomizingRowCount(); },
             1, 2},
