@@ -7,6 +7,8 @@
 //   - the display index of the last node: flat 100,000 roots, and the 10,000 x 9 tree expanded
 //     (Qt has no display order: the position is summed from row counts, as a view would).
 // Goal: every case under 0.1 s and no slower than the Qt model.
+// And the layout pass of the column-owning control over 100,000 nodes of 6 columns (fonts
+// measured, row heights reset, display order rebuilt); goal under 10 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,8 @@
 #include <string>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLControl.h"
+#include "platform/gui/Application.h"
 
 namespace {
 
@@ -28,7 +32,7 @@ std::string Text(int i) { return "Novák Jan " + std::to_string(i); }
 // The tree list over text nodes, as the column-owning control stores them.
 class TBenchTreeList : public TCustomdxTreeList {
 public:
-    TBenchTreeList() : TCustomdxTreeList(nullptr) {}
+    TBenchTreeList() : TCustomdxTreeList((EnsureQtApplication(), nullptr)) {}
     TdxTreeListNode* CreateNode() override { return new TdxTreeListTextNode(this); }
     void GetNodeString(TdxTreeListNode* n, int column, std::string& text) override {
         text = static_cast<TdxTreeListTextNode*>(n)->GetString(column);
@@ -246,5 +250,22 @@ void BM_Qt_LastRowIndexExpandedTree(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(DisplayIndex(last, root));
 }
 BENCHMARK(BM_Qt_LastRowIndexExpandedTree)->Unit(benchmark::kMicrosecond);
+
+void BM_TreeList_LayoutPass100kNodes6Columns(benchmark::State& state) {
+    EnsureQtApplication();
+    TComponent form(nullptr);
+    auto* grid = new TCustomdxTreeListControl(&form);
+    grid->SetName("Grid1");
+    grid->SetBounds(0, 0, 800, 600);
+    for (int c = 0; c < 6; ++c) grid->CreateColumn(&form)->SetCaption("Sloupec " + std::to_string(c + 1));
+    grid->BeginUpdate();
+    for (int i = 0; i < kRoots; ++i) {
+        TdxTreeListNode* node = grid->Add();
+        for (int c = 0; c < 6; ++c) node->SetStrings(c, Text(i));
+    }
+    grid->EndUpdate();
+    for (auto _ : state) grid->LayoutChanged();
+}
+BENCHMARK(BM_TreeList_LayoutPass100kNodes6Columns)->Unit(benchmark::kMillisecond);
 
 }  // namespace

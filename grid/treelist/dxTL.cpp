@@ -156,14 +156,7 @@ void TCustomdxTreeList::LayoutChanged() {
     if (FLockUpdate != 0 || IsDestroying()) return;
     ++FLockUpdate;
     auto unlock = OnScopeExit([this] { --FLockUpdate; });
-    // Metrics (fonts, panel heights, indicator, row height, images) come with the metrics code.
-    ClearCaches();
-    MetricsCalculated();
-    UpdateScrollBars();
-    RefreshVisibleNodes();
-    LayoutRecalculated();
-    if (!FCacheBuilt) RefreshVisibleNodes();
-    RepaintAll();
+    CalcSizes();
 }
 
 void TCustomdxTreeList::RepaintAll() {
@@ -251,12 +244,6 @@ void TCustomdxTreeList::InvalidateNode(TdxTreeListNode* node, bool toBottom) {
     InvalidateRect(WindowHandle(), &r, false);
 }
 
-void TCustomdxTreeList::GetRowsRect(TRect& rect) {
-    // The header, band and footer panels come with the layout code; until then the rows fill
-    // the client area.
-    rect = GetClientRect();
-}
-
 void TCustomdxTreeList::GetNodeRect(TdxTreeListNode* node, TRect& rect) {
     rect = TRect(-1, -1, -1, -1);
     if (!node) return;
@@ -264,8 +251,7 @@ void TCustomdxTreeList::GetNodeRect(TdxTreeListNode* node, TRect& rect) {
     GetRowsRect(rows);
     int y = rows.Top;
     for (TdxTreeListNode* n = FTopNode; n && y < rows.Bottom; n = GetNextVisibleNode(n)) {
-        // Row heights per node come with the row-height code; one height for every row until then.
-        const int h = FRowHeight;
+        const int h = GetRowHeight(n);
         if (n == node) {
             rect = TRect(rows.Left, y, rows.Right, y + h);
             return;
@@ -497,14 +483,14 @@ int TCustomdxTreeList::GetMaxColumnLineHeight(TCanvas* canvas) {
 int TCustomdxTreeList::GetRowLineCount(TdxTreeListNode* node, int& lineHeight) {
     // Measuring the tallest cell comes with the row-height code: one line of the text height.
     (void)node;
-    lineHeight = FTextHeight;
+    lineHeight = FMetrics.TextHeight;
     return 1;
 }
 
 int TCustomdxTreeList::GetPreviewLineCount(TdxTreeListNode* node) {
     // Counting a node's own preview lines comes with the row-height code.
     (void)node;
-    return IsShowPreview() ? PreviewLines : 0;
+    return IsShowPreview() ? std::max(FPreviewLines, 0) : 0;
 }
 
 // --- selection hooks -----------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "grid/editors/dxCntner.h"
+#include "grid/treelist/dxTLLayout.h"
 #include "grid/treelist/dxTLNode.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
@@ -61,6 +62,63 @@ enum TdxTreeListState : uint8_t {
 
 enum TdxTreeListColumnSort { csNone, csUp, csDown };
 enum TdxLookAndFeel { lfStandard, lfFlat, lfUltraFlat };
+
+// Bits of Options.
+enum : uint32_t {
+    tloColumnSizing = 1u << 0,
+    tloColumnMoving = 1u << 1,
+    tloEditing = 1u << 2,
+    tloTabs = 1u << 3,
+    tloTabThrough = 1u << 4,
+    tloRowSelect = 1u << 5,
+    tloMultiSelect = 1u << 6,
+    tloImmediateEditor = 1u << 7,
+    tloPreview = 1u << 8,
+    tloDrawEndEllipsis = 1u << 9,
+    tloAutoWidth = 1u << 10,
+    tloExtMultiSelect = 1u << 11,
+    tloExtCustomizing = 1u << 12,
+    tloHideFocusRect = 1u << 13,
+    tloAutoSort = 1u << 14,
+    tloCaseInsensitive = 1u << 15,
+    tloStoreToRegistry = 1u << 16,
+    tloStoreToIniFile = 1u << 17,
+};
+
+// Bits of OptionsEx (bit 23 has no meaning).
+enum : uint32_t {
+    tlxInvertSelect = 1u << 0,
+    tlxUseBitmap = 1u << 1,
+    tlxBandHeaderWidth = 1u << 2,
+    tlxAutoCalcPreviewLines = 1u << 3,
+    tlxBandSizing = 1u << 4,
+    tlxBandMoving = 1u << 5,
+    tlxHorzThrough = 1u << 6,
+    tlxVertThrough = 1u << 7,
+    tlxCellMultiSelect = 1u << 8,
+    tlxEnterThrough = 1u << 9,
+    tlxEnterShowEditor = 1u << 10,
+    tlxFullSizing = 1u << 11,
+    tlxDragScroll = 1u << 12,
+    tlxDragExpand = 1u << 13,
+    tlxDragCollapse = 1u << 14,
+    tlxRowAutoHeight = 1u << 15,
+    tlxShowHourGlass = 1u << 16,
+    tlxBandButtonClicking = 1u << 17,
+    tlxBandPanelSizing = 1u << 18,
+    tlxHeaderButtonClicking = 1u << 19,
+    tlxHeaderPanelSizing = 1u << 20,
+    tlxRowSizing = 1u << 21,
+    tlxMultiSort = 1u << 22,
+    tlxShowButtonAlways = 1u << 24,
+    tlxAutoHeaderPanelHeight = 1u << 25,
+    tlxKeepColumnWidth = 1u << 26,
+    tlxAnsiSort = 1u << 27,
+    tlxMouseScroll = 1u << 28,
+    tlxAutoSearch = 1u << 29,
+    tlxHotTrack = 1u << 30,
+    tlxAutoCopySelectedToClipboard = 1u << 31,
+};
 
 using TdxTreeListNodeEvent = std::function<void(TObject* sender, TdxTreeListNode* node)>;
 using TdxTreeListAllowEvent = std::function<void(TObject* sender, TdxTreeListNode* node, bool& allow)>;
@@ -144,39 +202,75 @@ public:
     // Text of the selected rows on the clipboard, lines ended by CR LF.
     void CopySelectedToClipboard();
 
+    // --- option sets (bit numbers are a contract: a descendant writes whole 32-bit values)
+    uint32_t GetOptions() const noexcept { return FOptions; }
+    uint32_t GetOptionsEx() const noexcept { return FOptionsEx; }
+    // Row selection and inverted selection exclude each other: each setter clears the other's
+    // bit. Both close the editor and run inside an update bracket.
+    void SetOptions(uint32_t value);
+    void SetOptionsEx(uint32_t value);
+
     // --- properties (constructor defaults; a descendant publishes them)
-    uint32_t Options = 0x37;
-    uint32_t OptionsEx = 0x303E;
     TColor ArrowsColor = 65280;
     bool AutoExpandOnSearch = true;
     TColor AutoSearchColor = clNone, AutoSearchTextColor = clNone;
     TColor BandColor = clBtnFace, HeaderColor = clBtnFace, GroupNodeColor = clBtnFace;
     TBorderStyle BorderStyle = bsSingle;
-    int CustomizingRowCount = 11;
     bool DblClkExpanding = true;
     TColor FixedBandLineColor = clWindowFrame;
-    int FixedBandLineWidth = 2;
     TColor GridLineColor = clNone, GroupNodeTextColor = clNone;
-    int GrIndicatorWidth = 12;
     bool HideFocusRect = true, HideSelection = true;
     TColor HideSelectionColor = clBtnFace, HideSelectionTextColor = clBtnText;
     TColor HighlightColor = clHighlight, HighlightTextColor = clHighlightText;
-    int IndentDesc = 20;
-    TdxLookAndFeel LookAndFeel = lfStandard;
-    int MaxRowLineCount = -1;
-    int PreviewLines = 2;
     TColor RowFooterColor = cl3DLight, RowFooterTextColor = clWindowText;
     TScrollStyle ScrollBars = ssBoth;
-    bool ShowBands = false;
-    bool ShowGrid = true, ShowPreviewGrid = true;
-    // (A method of the customizing hooks is named ShowHeader, hence the accessors.)
-    bool GetShowHeader() const noexcept { return FShowHeader; }
-    void SetShowHeader(bool v) noexcept { FShowHeader = v; }
-    bool ShowNewItemRow = false, ShowRowFooter = false, SimpleCustomizeBox = false, ShowHiddenInCustomizeBox = false;
+    bool SimpleCustomizeBox = false, ShowHiddenInCustomizeBox = false;
     int WaitForExpandNodeTime = 500;  // milliseconds
-    int GetRowSeparatorLineWidthValue() const noexcept { return std::max(FRowSeparatorLineWidth, 1); }
-    void SetRowSeparatorLineWidth(int v) noexcept { FRowSeparatorLineWidth = v; }
-    int DefaultRowHeight = 0;
+
+    // Clamped on write; those that change the geometry run a layout pass.
+    int GetCustomizingRowCount() const noexcept { return FCustomizingRowCount; }
+    void SetCustomizingRowCount(int value) { FCustomizingRowCount = std::max(value, 2); }
+    int GetFixedBandLineWidth() const noexcept { return FFixedBandLineWidth; }
+    void SetFixedBandLineWidth(int value);  // at least 1
+    int GetIndentDesc() const noexcept { return FIndentDesc; }
+    void SetIndentDesc(int value);  // at least 0
+    int GetMaxRowLineCount() const noexcept { return FMaxRowLineCount; }
+    void SetMaxRowLineCount(int value);  // at least -1 (no limit)
+    int GetPreviewLines() const noexcept { return FPreviewLines; }
+    void SetPreviewLines(int value);  // at least -1
+    int GetRowSeparatorLineWidthValue() const noexcept { return FRowSeparatorLineWidth; }
+    void SetRowSeparatorLineWidth(int value);  // at least 1
+    // Reads the row height in use; writing marks it assigned (a smaller value than the row
+    // line height is raised to it by the layout pass).
+    int GetDefaultRowHeight() const noexcept { return FDefaultRowHeight; }
+    void SetDefaultRowHeight(int value);
+    bool IsDefaultRowHeightAssigned() const noexcept { return FDefaultRowHeightAssigned; }
+    TdxLookAndFeel GetLookAndFeel() const noexcept { return FLookAndFeel; }
+    void SetLookAndFeel(TdxLookAndFeel value);
+
+    // Flags whose change runs a layout pass.
+    bool GetShowBands() const noexcept { return FShowBands; }
+    void SetShowBands(bool v) { SetLayoutFlag(FShowBands, v); }
+    bool GetShowGrid() const noexcept { return FShowGrid; }
+    void SetShowGrid(bool v) { SetLayoutFlag(FShowGrid, v); }
+    bool GetShowHeader() const noexcept { return FShowHeader; }
+    void SetShowHeader(bool v) { SetLayoutFlag(FShowHeader, v); }
+    bool GetShowPreviewGrid() const noexcept { return FShowPreviewGrid; }
+    void SetShowPreviewGrid(bool v) { SetLayoutFlag(FShowPreviewGrid, v); }
+    bool GetShowRowFooter() const noexcept { return FShowRowFooter; }
+    void SetShowRowFooter(bool v) { SetLayoutFlag(FShowRowFooter, v); }
+    bool GetShowNewItemRow() const noexcept { return FShowNewItemRow; }
+    void SetShowNewItemRow(bool v) { SetLayoutFlag(FShowNewItemRow, v); }
+    bool GetShowIndicator() const noexcept { return FShowIndicator; }
+    void SetShowIndicator(bool v) { SetLayoutFlag(FShowIndicator, v); }
+    bool GetShowFooter() const noexcept { return FShowFooter; }
+    void SetShowFooter(bool v) { SetLayoutFlag(FShowFooter, v); }
+    bool GetFlatLeafNodes() const noexcept { return FFlatLeafNodes; }
+    void SetFlatLeafNodes(bool v) { SetLayoutFlag(FFlatLeafNodes, v); }
+    bool GetShowButtons() const noexcept { return FShowButtons; }
+    void SetShowButtons(bool v) { SetLayoutFlag(FShowButtons, v); }
+    bool GetShowRoot() const noexcept { return FShowRoot; }
+    void SetShowRoot(bool v) { SetLayoutFlag(FShowRoot, v); }
     TFont* GetBandFont() const noexcept { return FBandFont.get(); }
     TFont* GetHeaderFont() const noexcept { return FHeaderFont.get(); }
     TFont* GetPreviewFont() const noexcept { return FPreviewFont.get(); }
@@ -184,7 +278,72 @@ public:
     void SetImages(TCustomImageList* value);
     TCustomImageList* GetStateImages() const noexcept { return FStateImages; }
     void SetStateImages(TCustomImageList* value);
-    bool IsFlat() const noexcept { return LookAndFeel != lfStandard; }
+    bool IsFlat() const noexcept { return FLookAndFeel != lfStandard; }
+
+    // --- metrics of the last layout pass (CalcSizes), pixels
+    struct TMetrics {
+        bool FlatLook = false;  // not lfStandard
+        bool TreeMode = true;  // FlatLeafNodes off
+        int BandRowCount = 1, HeaderPanelRowCount = 1, HeaderLineCount = 1;
+        int BandTextHeight = 11, BandPanelHeight = 0;
+        int HeaderRowHeight = 18, HeaderPanelHeight = 18;
+        int DragArrowWidth = 11, DragArrowHeight = 36;
+        int GroupPanelHeight = 0, IndicatorWidth = 0;
+        int TextHeight = 11, FooterLineHeight = 18, FooterHeight = 0, RowFooterLineHeight = 0;
+        int FilterPanelHeight = 0;
+        int RowLineHeight = 18, CharWidth = 7;
+        int ImageWidth = 0, ImageHeight = 0, StateImageWidth = 0, StateImageHeight = 0;
+        int ButtonWidth = 16, ButtonHeight = 16, Indent = 16;
+        int NewItemRowSeparator = 6, NewItemRowHeight = 0;
+        int PreviewTextHeight = 11;
+    };
+    const TMetrics& Metrics() const noexcept { return FMetrics; }
+
+    // --- layout pass and geometry (dxTLLayout.cpp, dxTLWidths.cpp, dxTLHitTest.cpp)
+    // Measures fonts and images into Metrics and runs what follows a layout pass; nothing
+    // while loading or being destroyed.
+    void CalcSizes();
+    // Horizontal scroll position of the scrolling bands (X0).
+    int GetLeftCoord() const noexcept { return FLeftCoord; }
+    void SetLeftCoord(int value);
+    // The panel rectangles only.
+    void CalcRectInfo(TdxTreeListDrawInfo& info);
+    // Panels, band, header, empty-band and row entries. Pair with FreeDrawInfo.
+    void CalcDrawInfo(TdxTreeListDrawInfo& info);
+    static void FreeDrawInfo(TdxTreeListDrawInfo& info);
+    virtual void GetHitInfo(TPoint p, TdxTreeListHitInfo& info);
+    TdxTreeListHitTest GetHitTestKind(int x, int y);
+    TdxTreeListNode* GetNodeAt(int x, int y);
+    // Column order by header rows across all bands: -1 / 0 when there is no such column.
+    int GetAbsoluteIndex(int visibleIndex);
+    int GetVisibleIndex(int absoluteIndex);
+    // Part 1 normally, 2 over the drop-down button zone of a header cell.
+    virtual bool GetHeaderHitPart(int x, int y, int& part, int absoluteIndex);
+    // (-1, -1, -1, -1) when the row is not shown or the column has no header entry.
+    void GetCellRect(TdxTreeListNode* node, int visibleColumn, TRect& rect);
+    void GetEditorRect(TdxTreeListNode* node, int visibleColumn, TRect& rect);
+    // Row height with the default row height; cached in the node. Auto height and previews
+    // are measured by the row-height code; this answers the fixed layout.
+    virtual int GetRowHeight(TdxTreeListNode* node);
+    // Row footer lines below a node (none until row footers are laid out).
+    virtual int GetRowFooterCount(TdxTreeListNode* node) { return (void)node, 0; }
+    // Tree part of a row: right edge of the tree indent and left edge of the cells.
+    void GetNodeIndent(TdxTreeListNode* node, int& treeRight, int& cellLeft);
+
+    // --- widths: displayed from stored (dxTLWidths.cpp)
+    int GetBandMinimumWidth(int band);
+    int GetBandNaturalWidth(int band);
+    int GetHeaderRowWidthSum(int band, int row);
+    int GetHeaderRowMinWidthSum(int band, int row);
+    TRect GetRowsAreaRect();
+    int GetBandsTotalWidth();
+    int GetBandWidth(int band);
+    // The displayed width computed from the stored widths (GetHeaderWidth may answer a cache).
+    int CalcHeaderWidth(int header);
+    int GetHeaderRowSpan(int band, int row, int col);
+    int GetScrollingBandsWidth();
+    int GetScrollingAreaWidth();
+    int GetBandOffset(int band);
 
     // --- events
     TdxTreeListNodeEvent OnCollapsed, OnEdited, OnExpanded, OnDeletion, OnBeginDragNode;
@@ -234,7 +393,7 @@ public:
     virtual void DeleteColumnData(TdxTreeListNode* node, int column);
     virtual void LayoutRecalculated() {}
     virtual void GetRowsRect(TRect& rect);
-    virtual bool IsHotTrackCell() { return (OptionsEx & (1u << 30)) != 0; }
+    virtual bool IsHotTrackCell() { return HasOptionEx(tlxHotTrack); }
     virtual void RebuildHeaderLayout() {}
     virtual void CalcHeaderWidths() {}
     // Full rebuild of the display-order cache, or one pending node (dxTLCache.cpp).
@@ -287,8 +446,7 @@ public:
     virtual int GetHeaderAbsoluteIndex(int band, int row, int col) { return (void)band, (void)row, (void)col, -1; }
     virtual int GetHeaderAlignment(int header) { return (void)header, 0; }
     virtual int GetHeaderBandIndex(int header) { return (void)header, 0; }
-    // Computed by the width code; 0 until that code exists.
-    virtual int GetHeaderWidth(int header) { return (void)header, 0; }
+    virtual int GetHeaderWidth(int header) { return CalcHeaderWidth(header); }
     virtual int GetHeaderColCount(int band, int row) { return (void)band, (void)row, 0; }
     virtual int GetHeaderColIndex(int header) { return (void)header, 0; }
     // 0 without an active filter, else 1 normal (3 hot and 7 pressed come with the input code).
@@ -314,7 +472,7 @@ public:
     virtual void GetNewItemRowText(int header, std::string& text) { (void)header, text.clear(); }
     virtual bool IsMultiLineColumn(int header) { return (void)header, false; }
     virtual bool NewItemRowHasValues() { return true; }
-    virtual int GetGrIndicatorWidth() { return 12; }
+    virtual int GetGrIndicatorWidth() { return FGrIndicatorWidth; }
 
     // --- row metrics, footer and filter (measuring comes with the row-height code)
     virtual int GetColumnLineHeight(TCanvas* canvas, int header);
@@ -337,61 +495,65 @@ public:
     virtual bool HasRowFooterCell() { return false; }
     virtual bool IsFooterLevel() { return false; }
 
-    // --- option tests (bit meanings with the options code; the base reads Options/OptionsEx)
-    virtual bool IsAnsiSort() { return false; }
-    virtual bool IsAutoCalcPreviewLines() { return false; }
+    // --- option tests (the base reads the option sets; a descendant may answer otherwise)
+    bool HasOption(uint32_t bit) const noexcept { return (FOptions & bit) != 0; }
+    bool HasOptionEx(uint32_t bit) const noexcept { return (FOptionsEx & bit) != 0; }
+    virtual bool IsAnsiSort() { return HasOptionEx(tlxAnsiSort); }
+    virtual bool IsAutoCalcPreviewLines() { return HasOptionEx(tlxAutoCalcPreviewLines); }
     virtual bool CanDragCopy() { return false; }
     virtual bool IsFilterActive() { return false; }
-    virtual bool IsAutoHeaderPanelHeight() { return (OptionsEx & (1u << 25)) != 0; }
-    virtual bool IsAutoSearch() { return false; }
-    virtual bool IsAutoSort() { return false; }
-    virtual bool IsOptionsExBit23() { return (OptionsEx & (1u << 23)) != 0; }  // nothing asks it
-    virtual bool IsAutoWidth() { return false; }
-    virtual bool IsBandHeaderWidth() { return false; }
-    virtual bool IsCaseInsensitive() { return false; }
-    virtual bool IsCellMultiSelect() { return false; }
-    virtual bool IsDragCollapse() { return false; }
-    virtual bool IsDrawEndEllipsis() { return false; }
-    virtual bool IsDragExpand() { return false; }
-    virtual bool IsDragScroll() { return false; }
-    virtual bool IsEditing() { return false; }
-    virtual bool IsEnterShowEditor() { return false; }
-    virtual bool IsEnterThrough() { return false; }
-    virtual bool IsExtCustomizing() { return false; }
-    virtual bool IsExtMultiSelect() { return false; }
+    virtual bool IsAutoHeaderPanelHeight() { return HasOptionEx(tlxAutoHeaderPanelHeight); }
+    virtual bool IsAutoSearch() { return HasOptionEx(tlxAutoSearch); }
+    virtual bool IsAutoSort() { return HasOption(tloAutoSort); }
+    virtual bool IsOptionsExBit23() { return HasOptionEx(1u << 23); }  // nothing asks it
+    virtual bool IsAutoWidth() { return HasOption(tloAutoWidth); }
+    virtual bool IsBandHeaderWidth() { return HasOptionEx(tlxBandHeaderWidth); }
+    virtual bool IsCaseInsensitive() { return HasOption(tloCaseInsensitive); }
+    virtual bool IsCellMultiSelect() { return HasOptionEx(tlxCellMultiSelect); }
+    virtual bool IsDragCollapse() { return HasOptionEx(tlxDragCollapse); }
+    virtual bool IsDrawEndEllipsis() { return HasOption(tloDrawEndEllipsis); }
+    virtual bool IsDragExpand() { return HasOptionEx(tlxDragExpand); }
+    virtual bool IsDragScroll() { return HasOptionEx(tlxDragScroll); }
+    virtual bool IsEditing() { return HasOption(tloEditing); }
+    virtual bool IsEnterShowEditor() { return HasOptionEx(tlxEnterShowEditor); }
+    virtual bool IsEnterThrough() { return HasOptionEx(tlxEnterThrough) && HasOptionEx(tlxEnterShowEditor); }
+    virtual bool IsExtCustomizing() { return HasOption(tloExtCustomizing); }
+    virtual bool IsExtMultiSelect() { return HasOption(tloExtMultiSelect); }
     virtual bool IsFilterPanelShown() { return false; }
-    virtual bool IsHorzThrough() { return false; }
+    virtual bool IsHorzThrough() { return HasOptionEx(tlxHorzThrough); }
     virtual bool HasHorzScrollBar() { return ScrollBars == ssHorizontal || ScrollBars == ssBoth; }
-    virtual bool IsMouseScroll() { return false; }
-    virtual bool IsMultiSelect() { return false; }
-    virtual bool IsMultiSort() { return false; }
+    virtual bool IsMouseScroll() { return HasOptionEx(tlxMouseScroll) && (IsRowSelect() || !IsEditing()); }
+    virtual bool IsMultiSelect() { return HasOption(tloMultiSelect); }
+    virtual bool IsMultiSort() { return HasOptionEx(tlxMultiSort); }
     virtual bool IsNewItemRowActive() { return false; }
-    virtual bool IsNewItemRowShown() { return ShowNewItemRow; }
-    virtual bool IsRowAutoHeight() { return false; }
-    virtual bool IsRowSelect() { return false; }
-    virtual bool IsShowHourGlass() { return false; }
-    virtual bool IsShowRowFooter() { return ShowRowFooter; }
-    virtual bool IsShowPreview() { return false; }
+    virtual bool IsNewItemRowShown() { return FShowNewItemRow && FMetrics.NewItemRowHeight > 0; }
+    virtual bool IsRowAutoHeight() { return HasOptionEx(tlxRowAutoHeight) && FMaxRowLineCount != 0; }
+    virtual bool IsRowSelect() { return HasOption(tloRowSelect); }
+    virtual bool IsShowHourGlass() { return HasOptionEx(tlxShowHourGlass); }
+    virtual bool IsShowRowFooter() { return FShowRowFooter; }
+    virtual bool IsShowPreview() { return HasOption(tloPreview) && FPreviewLines != 0; }
     virtual bool CanCacheRowHeights() { return true; }
-    virtual bool IsTabThrough() { return false; }
-    virtual bool IsVertThrough() { return false; }
+    virtual bool IsTabThrough() { return HasOption(tloTabThrough); }
+    virtual bool IsVertThrough() { return HasOptionEx(tlxVertThrough); }
     virtual bool KeepVertScrollBar() { return false; }
     virtual bool HasVertScrollBar() { return ScrollBars == ssVertical || ScrollBars == ssBoth; }
-    virtual bool IsUseBitmap() { return false; }
-    virtual bool IsBandButtonClicking() { return false; }
-    virtual bool IsFullSizing(int band) { return (void)band, false; }
-    virtual bool IsBandPanelSizing() { return false; }
+    virtual bool IsUseBitmap() { return HasOptionEx(tlxUseBitmap); }
+    virtual bool IsBandButtonClicking() { return HasOptionEx(tlxBandButtonClicking); }
+    virtual bool IsFullSizing(int band) { return (void)band, HasOptionEx(tlxFullSizing); }
+    virtual bool IsBandPanelSizing() { return HasOptionEx(tlxBandPanelSizing); }
     virtual bool CanBandSizing(int band) { return (void)band, true; }
-    virtual bool IsHeaderWidthByBand() { return false; }
-    virtual bool IsHeaderButtonClicking() { return false; }
-    virtual bool IsHeaderFullSizing(int header) { return (void)header, false; }
-    virtual bool IsHeaderPanelSizing() { return false; }
+    virtual bool IsHeaderWidthByBand() { return IsBandHeaderWidth() && !FShowBands; }
+    virtual bool IsHeaderButtonClicking() { return HasOptionEx(tlxHeaderButtonClicking); }
+    virtual bool IsHeaderFullSizing(int header) { return (void)header, HasOptionEx(tlxFullSizing); }
+    virtual bool IsHeaderPanelSizing() { return HasOptionEx(tlxHeaderPanelSizing); }
     virtual bool CanHeaderSizing(int header) { return (void)header, true; }
-    virtual bool CanColumnSizing(int header) { return CanHeaderSizing(header); }
-    virtual bool IsRowSizing() { return false; }
-    bool IsFocusRectHidden() override { return (Options & (1u << 13)) != 0; }
-    bool IsShowButtonAlways() override { return (OptionsEx & (1u << 24)) != 0; }
-    virtual bool IsInvertSelect() { return (OptionsEx & 1u) != 0; }
+    virtual bool CanColumnSizing(int header) { return HasOption(tloColumnSizing) && CanHeaderSizing(header); }
+    virtual bool IsRowSizing() { return HasOptionEx(tlxRowSizing); }
+    bool IsFocusRectHidden() override { return HasOption(tloHideFocusRect); }
+    bool IsShowButtonAlways() override { return HasOptionEx(tlxShowButtonAlways); }
+    virtual bool IsInvertSelect() { return HasOptionEx(tlxInvertSelect); }
+    virtual bool WantTabs() { return HasOption(tloTabs); }
+    virtual bool IsImmediateEditor() { return HasOption(tloImmediateEditor); }
     TdxPopupBorder GetEditorPopupBorder(TdxEditBorderStyle style) override;
 
     // --- layout setters, click dispatchers and limits
@@ -403,7 +565,7 @@ public:
     virtual void ScaleHeaderWidths(int band, int numerator, int denominator) {
         (void)band, (void)numerator, (void)denominator;
     }
-    virtual void SetDefaultRowHeightValue(int value) { DefaultRowHeight = value; }
+    virtual void SetDefaultRowHeightValue(int value) { SetDefaultRowHeight(value); }
     virtual void DoBandButtonClick() {}
     virtual void DoBandClick(int band) { (void)band; }
     virtual void DoChangedColumnsWidth() {}
@@ -422,7 +584,7 @@ public:
         GetCellText(node, column, text);
     }
     virtual void MoveBand(int fromIndex, int toIndex) { (void)fromIndex, (void)toIndex; }
-    virtual bool IsBandMoving(int band) { return (void)band, (OptionsEx & (1u << 5)) != 0; }
+    virtual bool IsBandMoving(int band) { return (void)band, HasOptionEx(tlxBandMoving); }
     virtual void DoDragOverBand(TPoint p, int bandItem, bool& accept) { (void)p, (void)bandItem, (void)accept; }
     virtual void DoDragEndBand(TPoint p, int bandItem, bool& accept, int& newIndex, int visibleIndex) {
         (void)p, (void)bandItem, (void)accept, (void)newIndex, (void)visibleIndex;
@@ -434,7 +596,7 @@ public:
     virtual void HideBand(int bandItem) { (void)bandItem; }
     virtual bool CanShowBandInCustomizing(int bandItem) { return (void)bandItem, false; }
     virtual void ShowBand(int newIndex, int bandItem) { (void)newIndex, (void)bandItem; }
-    virtual bool IsColumnMoving(int header) { return (void)header, (Options & (1u << 1)) != 0; }
+    virtual bool IsColumnMoving(int header) { return (void)header, HasOption(tloColumnMoving); }
     virtual void DoDragOverHeader(TPoint p, int header, bool& accept) { (void)p, (void)header, (void)accept; }
     virtual int GetDragScrollInterval() { return 100; }
     virtual bool IsHeaderCustomizingDisabled(int header) { return (void)header, false; }
@@ -565,9 +727,26 @@ private:
     bool FPendingVisible = false;
     bool FPendingRemoval = false;
     std::unique_ptr<TFont> FBandFont, FHeaderFont, FPreviewFont;
+    void SetLayoutFlag(bool& flag, bool value);
+    void KeepAutoWidths();
+    // The tree part of a row for hit testing, in content coordinates.
+    TdxTreeListHitTest HitTestTreePart(TdxTreeListNode* node, int x, int firstBandExtent);
+    uint32_t FOptions = 0x37;
+    uint32_t FOptionsEx = 0x303E;
+    int FCustomizingRowCount = 11;
+    int FFixedBandLineWidth = 2;
+    int FGrIndicatorWidth = 12;
+    int FIndentDesc = 20;
+    int FMaxRowLineCount = -1;
+    int FPreviewLines = 2;
     int FRowSeparatorLineWidth = 1;
-    bool FShowHeader = true;
-    int FHeaderPanelHeight = 18, FRowHeight = 18, FTextHeight = 11;
+    int FDefaultRowHeight = 18;
+    bool FDefaultRowHeightAssigned = false;
+    TdxLookAndFeel FLookAndFeel = lfStandard;
+    bool FShowBands = false, FShowGrid = true, FShowHeader = true, FShowPreviewGrid = true;
+    bool FShowRowFooter = false, FShowNewItemRow = false, FShowIndicator = false, FShowFooter = false;
+    bool FFlatLeafNodes = false, FShowButtons = true, FShowRoot = true;
+    TMetrics FMetrics;
     int FRowCount = 1, FPartRowCount = 1;
     int FFocusedColumn = -1;
     int FFocusedAbsoluteColumn = -1;

@@ -198,14 +198,14 @@ TEST(TreeListCore, TheBaseHasNoNodeDataAndNoColumns) {
     EXPECT_EQ(tree.GetDragScrollInterval(), 100);
     EXPECT_FALSE(tree.CanCustomizeHeaders());
     EXPECT_EQ(tree.GetEditorPopupBorder(xbsSingle), pbFrame3D);
-    tree.LookAndFeel = lfFlat;
+    tree.SetLookAndFeel(lfFlat);
     EXPECT_EQ(tree.GetEditorPopupBorder(xbsSingle), pbSingle);
 }
 
 TEST(TreeListCore, ConstructorDefaults) {
     TLogTreeList tree;
-    EXPECT_EQ(tree.Options, 0x37u);
-    EXPECT_EQ(tree.OptionsEx, 0x303Eu);
+    EXPECT_EQ(tree.GetOptions(), 0x37u);
+    EXPECT_EQ(tree.GetOptionsEx(), 0x303Eu);
     EXPECT_EQ(tree.GetWidth(), 250);
     EXPECT_EQ(tree.GetHeight(), 150);
     EXPECT_EQ(tree.GetColor(), clWindow);

@@ -1,0 +1,199 @@
+#pragma once
+// TCustomdxTreeListControl: the tree list with real columns and bands (dxTLColumn.h). It
+// answers the band, header and cell questions of TCustomdxTreeList from them, keeps the cells
+// of its nodes as strings (TdxTreeListTextNode, one per column, indexed by the column's
+// absolute index) and streams its columns as child components of the form.
+//
+// Two caches speed up the answers: the header layout (per visible band, per header row, the
+// columns in Columns order) and the displayed header widths. Both are emptied by ClearCaches
+// and rebuilt on the next question, so every change only needs to clear them.
+//
+// Columns are owned by the form (or whoever creates them); the control only lists them. A
+// control that goes first detaches its columns. GUI thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLColumn.h"
+
+using TdxTreeListColumnClass = TdxTreeListColumn* (*)(TComponent* owner);
+
+class TCustomdxTreeListControl : public TCustomdxTreeList {
+    KAROMIL_CLASS(TCustomdxTreeListControl, TCustomdxTreeList)
+public:
+    explicit TCustomdxTreeListControl(TComponent* owner);
+    ~TCustomdxTreeListControl() override;
+
+    // --- columns
+    int GetColumnCount() const noexcept { return int(FColumns.size()); }
+    TdxTreeListColumn* GetColumn(int index) const;  // EListError out of range
+    int IndexOfColumn(const TdxTreeListColumn* column) const;
+    // The index-th visible column in Columns order, or nullptr; and its position in Columns.
+    TdxTreeListColumn* GetVisibleColumn(int index) const;
+    int GetVisibleColumnIndex(int index) const;
+    // A new column named <control>Column<n> (the first free n from the column count + 1 up),
+    // attached to this control.
+    TdxTreeListColumn* CreateColumnEx(TdxTreeListColumnClass columnClass, TComponent* owner);
+    TdxTreeListColumn* CreateColumn(TComponent* owner);
+    void AddColumn(TdxTreeListColumn* column);
+    virtual void RemoveColumn(TdxTreeListColumn* column);
+    virtual void DestroyColumns();
+    TdxTreeListColumn* FindColumnByName(const std::string& name) const;  // case ignored
+    void RestoreDefaultWidths();
+    // Node strings follow a column that moves from one absolute index to another.
+    virtual void MoveColumnData(int fromIndex, int toIndex);
+
+    // --- bands and header rows
+    TdxTreeListBands* GetBands() const noexcept { return FBands.get(); }
+    void SetBands(TdxTreeListBands* value) { FBands->Assign(value); }
+    bool GetDefaultLayout() const noexcept { return FDefaultLayout; }
+    // Switching it on keeps one visible band, one header row and puts every column into it.
+    void SetDefaultLayout(bool value);
+    int GetBandRowCount() const noexcept { return FBandRowCount; }
+    void SetBandRowCount(int value);  // 1 .. BandMaxRowCount
+    int GetBandMaxRowCount() const noexcept { return FBandMaxRowCount; }
+    void SetBandMaxRowCount(int value);
+    int GetHeaderPanelRowCount() const noexcept { return FHeaderPanelRowCount; }
+    void SetHeaderPanelRowCount(int value);  // 1 .. HeaderPanelMaxRowCount
+    int GetHeaderPanelMaxRowCount() const noexcept { return FHeaderPanelMaxRowCount; }
+    void SetHeaderPanelMaxRowCount(int value);
+    int GetHeaderMinRowCount() const noexcept { return FHeaderMinRowCount; }
+    void SetHeaderMinRowCount(int value);
+    bool IsHeaderPanelRowCountStored() { return !IsAutoHeaderPanelHeight(); }
+    // Closes gaps in the header rows of every band and keeps rows within the panel.
+    void NormalizeRowIndexes();
+    void NormalizeFixedBands();
+    void BandLayoutChanged();
+    void ColumnsChanged(TdxTreeListColumn* column);
+    void HeaderRowCountChanged() { LayoutChanged(); }
+    // Above 0 while a stored layout is applied (row indexes are then taken as they come).
+    int LayoutLoading = 0;
+    // GetChildren streams every column, not only those owned by the root.
+    bool StreamAllColumns = false;
+
+    // --- sorted columns (the sorting code orders them; here the list is kept)
+    std::vector<TdxTreeListColumn*>& SortedColumns() noexcept { return FSortedColumns; }
+    virtual void PrepareColumnSort(TdxTreeListColumn* column) { (void)column; }
+    virtual void ColumnSortedChanged(TdxTreeListColumn* column);
+    virtual void RemoveSortedColumn(TdxTreeListColumn* column);
+    void LockSorting() noexcept { ++FSortingLock; }
+    void UnlockSorting() noexcept { --FSortingLock; }
+
+    // --- streaming
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void SetChildOrder(TComponent* child, int order) override;
+    void Loaded() override;
+
+    // --- answers of the tree list from columns and bands
+    TdxTreeListNode* CreateNode() override;
+    int GetNodeImageIndex(TdxTreeListNode* node) override;
+    int GetNodeSelectedIndex(TdxTreeListNode* node) override;
+    int GetNodeStateIndex(TdxTreeListNode* node) override;
+    void SetNodeImageIndex(TdxTreeListNode* node, int value) override;
+    void SetNodeSelectedIndex(TdxTreeListNode* node, int value) override;
+    void SetNodeStateIndex(TdxTreeListNode* node, int value) override;
+    void GetNodeString(TdxTreeListNode* node, int column, std::string& text) override;
+    void GetNodeValue(TdxTreeListNode* node, int column, Variant& value) override;
+    void SetNodeString(TdxTreeListNode* node, int column, const std::string& text) override;
+    void SetNodeValue(TdxTreeListNode* node, int column, const Variant& value) override;
+    void GetCellText(TdxTreeListNode* node, int header, std::string& text) override {
+        GetNodeString(node, header, text);
+    }
+
+    int GetBandItemCount() override { return FBands->Count(); }
+    int GetBandItemAlignment(int bandItem) override { return FBands->GetItem(bandItem)->GetAlignment(); }
+    void GetBandItemCaption(int bandItem, std::string& text) override {
+        text = FBands->GetItem(bandItem)->GetCaption();
+    }
+    int GetBandItemWidth(int bandItem) override { return FBands->GetItem(bandItem)->GetWidth(); }
+    int GetAbsoluteBandIndex(int band) override;
+    int GetVisibleBandIndex(int bandItem) override;
+    int GetBandCount() override;
+    int GetBandAlignment(int band) override { return GetBandItemAlignment(GetAbsoluteBandIndex(band)); }
+    void GetBandCaption(int band, std::string& text) override { GetBandItemCaption(GetAbsoluteBandIndex(band), text); }
+    int GetLeftFixedBand() override;
+    int GetRightFixedBand() override;
+    int GetBandMinWidth(int band) override { return VisibleBand(band)->GetMinWidth(); }
+    int GetBandStoredWidth(int band) override { return VisibleBand(band)->GetWidth(); }
+    bool GetBandOnlyOwnColumns(int band) override;
+    bool CanBandSizing(int band) override;
+    int GetHeaderCount() override { return GetColumnCount(); }
+    int GetHeaderAbsoluteIndex(int band, int row, int col) override;
+    int GetHeaderColCount(int band, int row) override;
+    int GetBandRowCount(int band) override;
+    int GetHeaderAlignment(int header) override { return GetColumn(header)->GetHeaderAlignment(); }
+    int GetHeaderBandIndex(int header) override;
+    int GetHeaderColIndex(int header) override { return GetColumn(header)->GetColIndex(); }
+    int GetHeaderRowIndex(int header) override { return GetColumn(header)->GetRowIndex(); }
+    int GetHeaderWidth(int header) override;
+    int GetHeaderMaxLineCount(int header) override { return GetColumn(header)->GetHeaderMaxLineCount(); }
+    int GetHeaderMinWidth(int header) override;
+    TdxTreeListColumnSort GetHeaderSorted(int header) override { return GetColumn(header)->GetSorted(); }
+    bool GetHeaderTabStop(int header) override { return GetColumn(header)->GetTabStop(); }
+    void GetHeaderCaption(int header, std::string& text) override { text = GetColumn(header)->GetCaption(); }
+    int GetColumnWidth(int header) override { return GetColumn(header)->GetWidth(); }
+    TColor GetColumnColor(int header) override { return GetColumn(header)->GetColor(); }
+    TFont* GetColumnFont(int header) override { return GetColumn(header)->GetFont(); }
+    bool IsColumnFontAssigned(int header) override { return GetColumn(header)->IsFontAssigned(); }
+    bool HasHeaderGlyph(int header) override { return GetColumn(header)->HasHeaderGlyph(); }
+    TBitmap* GetHeaderGlyph(int header) override { return GetColumn(header)->GetHeaderGlyph(); }
+    int GetCellAlignment(TdxTreeListNode* node, int header) override;
+    bool IsMultiLineColumn(int header) override { return GetColumn(header)->IsMultiLine(); }
+    bool CanHeaderSizing(int header) override { return GetColumn(header)->GetSizing(); }
+    bool IsHeaderVisible(int header) override;
+    int GetColumnLineHeight(TCanvas* canvas, int header) override;
+    bool IsBandHeaderWidth() override { return inherited::IsBandHeaderWidth() || FDefaultLayout; }
+    void SetBandWidth(int band, int value) override { VisibleBand(band)->SetWidth(value); }
+    void SetHeaderWidth(int header, int value) override { GetColumn(header)->SetWidth(value); }
+    void SetBandRowCountValue(int value) override { SetBandRowCount(value); }
+    void SetHeaderPanelRowCountValue(int value) override { SetHeaderPanelRowCount(value); }
+    int GetBandMaxRowCount() override { return FBandMaxRowCount; }
+    int GetBandRowCountValue() override { return FBandRowCount; }
+    int GetHeaderPanelMaxRowCount() override { return FHeaderPanelMaxRowCount; }
+    int GetHeaderPanelRowCountValue() override { return FHeaderPanelRowCount; }
+    int GetHeaderMinRowCount() override { return FHeaderMinRowCount; }
+    void CalcAutoHeaderPanelRowCount() override;
+    void ClearSortedColumns() override;
+    void DoEditing(TdxTreeListNode* node, bool& allow) override;
+
+    // --- caches
+    void ClearCaches() override;
+    void ResetHeaderWidths() override { FHeaderWidths.clear(); }
+    void RebuildHeaderLayout() override;
+    void CalcHeaderWidths() override;
+    void MetricsCalculated() override { RebuildHeaderLayout(); }
+
+protected:
+    TdxTreeListBand* VisibleBand(int band);
+    // Used rows per band item, counted over its visible columns.
+    std::vector<int> GetBandUsedRowCounts();
+
+private:
+    friend class TdxTreeListColumn;
+    friend class TdxTreeListBand;
+    friend class TdxTreeListBands;
+    void ResetDefaultLayout();
+    void EnsureHeaderLayout();
+
+    std::unique_ptr<TdxTreeListBands> FBands;
+    std::vector<TdxTreeListColumn*> FColumns;
+    std::vector<TdxTreeListColumn*> FSortedColumns;
+    bool FDefaultLayout = true;
+    int FHeaderMinRowCount = 1;
+    int FHeaderPanelMaxRowCount = 5;
+    int FHeaderPanelRowCount = 1;
+    int FBandMaxRowCount = 5;
+    int FBandRowCount = 1;
+    int FSortingLock = 0;
+    bool FAutoHeightSetting = false;
+    // Band maps: visible index -> band item, band item -> visible index (-1 hidden).
+    std::vector<int> FVisibleToItem, FItemToVisible;
+    // Per visible band, per header row, the column indexes in Columns order.
+    std::vector<std::vector<std::vector<int>>> FHeaderLayout;
+    bool FHeaderLayoutValid = false;
+    bool FBuildingLayout = false;
+    std::vector<int> FHeaderWidths;
+    bool FFillingWidths = false;
+};
