@@ -133,14 +133,15 @@ TdxEditStyleController* dxDefaultEditStyleController() {
 
 // --- TdxEditStyle -------------------------------------------------------------------------------
 
-TdxEditStyle::TdxEditStyle(TdxInplaceEdit* edit) : FEdit(edit) {
-    FLinkedDefault = GetDefaultStyleController();
+TdxEditStyle::TdxEditStyle(TdxInplaceEdit* edit, TDefaultController defaultController)
+    : FEdit(edit), FDefaultController(defaultController) {
+    FLinkedDefault = FDefaultController();
     if (FLinkedDefault && FEdit) FLinkedDefault->AddLink(FEdit);
 }
 
 TdxEditStyle::~TdxEditStyle() {
     // The default controller may be gone already at the very end of the process.
-    if (FLinkedDefault && FEdit && FLinkedDefault == dxDefaultEditStyleController()) FLinkedDefault->RemoveLink(FEdit);
+    if (FLinkedDefault && FEdit && FLinkedDefault == FDefaultController()) FLinkedDefault->RemoveLink(FEdit);
 }
 
 void TdxEditStyle::Assign(TPersistent* source) {

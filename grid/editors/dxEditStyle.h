@@ -109,8 +109,10 @@ TdxEditStyleController* dxDefaultEditStyleController();
 class TdxEditStyle : public TPersistent {
     KAROMIL_CLASS(TdxEditStyle, TPersistent)
 public:
-    // Links edit to the default controller (when there is one).
-    explicit TdxEditStyle(TdxInplaceEdit* edit);
+    using TDefaultController = TdxEditStyleController* (*)();
+    // Links edit to the default controller that defaultController answers (when there is one);
+    // a kind with its own default controller passes its own.
+    explicit TdxEditStyle(TdxInplaceEdit* edit, TDefaultController defaultController = &dxDefaultEditStyleController);
     ~TdxEditStyle() override;
     void Assign(TPersistent* source) override;
 
@@ -154,7 +156,7 @@ protected:
     virtual TdxEditEdges GetDefaultEdges() const;
     virtual bool GetDefaultHotTrack() const;
     virtual bool GetDefaultShadow() const;
-    virtual TdxEditStyleController* GetDefaultStyleController() const { return dxDefaultEditStyleController(); }
+    virtual TdxEditStyleController* GetDefaultStyleController() const { return FDefaultController(); }
     // The controller the fall-backs read first.
     TdxEditStyleController* FallbackController() const;
 
@@ -162,6 +164,7 @@ private:
     template <class T>
     void SetValue(TdxEditStyleValue which, T& field, const T& value);
     TdxInplaceEdit* FEdit;
+    TDefaultController FDefaultController;
     TdxEditStyleController* FLinkedDefault = nullptr;  // the controller the editor was linked to
     TdxEditStyleValues FAssignedValues;
     TdxEditStyleSettings FValues;  // meaningful where assigned
