@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/editors/dxEditStyle.h"
+#include "grid/editors/dxInplaceEdit.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/FlatScrollBars.h"
 
@@ -16,7 +17,10 @@ bool TCustomdxContainer::CanEditorModify() { return false; }
 bool TCustomdxContainer::IsEditorCharValid(char32_t) { return false; }
 bool TCustomdxContainer::IsEditorAvailable() { return true; }
 
-TdxEditStyle* TCustomdxContainer::CreateEditStyle(TdxInplaceEdit* edit) { return new TdxEditStyle(edit); }
+TdxEditStyle* TCustomdxContainer::CreateEditStyle(TdxInplaceEdit* edit) {
+    // The kind's own style, so a kind with its own default controller keeps it in place too.
+    return edit->EditClass().GetEditStyleClass()(edit);
+}
 
 void TCustomdxContainer::ScrollByWheel(bool up, int lineCount) {
     for (int i = 0; i < lineCount; ++i) Perform(WM_VSCROLL, up ? SB_LINEUP : SB_LINEDOWN, 0);

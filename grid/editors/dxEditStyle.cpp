@@ -66,42 +66,29 @@ void TdxStyleController::Loaded() {
 
 // --- TdxEditStyleController ---------------------------------------------------------------------
 
+// The seven settings by name, for what is done to each of them alike.
+#define DX_EDIT_STYLE_SETTINGS(X) \
+    X(BorderColor) X(BorderStyle) X(ButtonStyle) X(ButtonTransparence) X(Edges) X(HotTrack) X(Shadow)
+
 TdxEditStyleController::TdxEditStyleController(TComponent* owner) : TdxStyleController(owner) {}
 
 void TdxEditStyleController::Assign(TPersistent* source) {
-    auto* other = dynamic_cast<TdxEditStyleController*>(source);
-    if (!other) {
-        inherited::Assign(source);
-        return;
-    }
+    if (auto* other = dynamic_cast<TdxEditStyleController*>(source)) SetValues(other->Values());
+    else inherited::Assign(source);
+}
+
+void TdxEditStyleController::SetValues(const TdxEditStyleSettings& values) {
     BeginUpdate();
     TryFinally(
         [&] {
-            SetBorderColor(other->GetBorderColor());
-            SetBorderStyle(other->GetBorderStyle());
-            SetButtonStyle(other->GetButtonStyle());
-            SetButtonTransparence(other->GetButtonTransparence());
-            SetEdges(other->GetEdges());
-            SetHotTrack(other->GetHotTrack());
-            SetShadow(other->GetShadow());
+#define DX_SET_FROM(Name) Set##Name(values.Name);
+            DX_EDIT_STYLE_SETTINGS(DX_SET_FROM)
+#undef DX_SET_FROM
         },
         [&] { EndUpdate(); });
 }
 
-void TdxEditStyleController::RestoreDefaults() {
-    BeginUpdate();
-    TryFinally(
-        [&] {
-            SetBorderColor(clWindowFrame);
-            SetBorderStyle(xbs3D);
-            SetButtonStyle(btsDefault);
-            SetButtonTransparence(ebtNone);
-            SetEdges(dxAllEdges());
-            SetHotTrack(false);
-            SetShadow(false);
-        },
-        [&] { EndUpdate(); });
-}
+void TdxEditStyleController::RestoreDefaults() { SetValues(TdxEditStyleSettings{}); }
 
 void TdxEditStyleController::LinkChanged(TObject* link) {
     auto* edit = dynamic_cast<TdxInplaceEdit*>(link);
@@ -115,19 +102,13 @@ void TdxEditStyleController::LinkChanged(TObject* link) {
     inherited::LinkChanged(link);
 }
 
-#define DX_CONTROLLER_SETTER(Name, Type)             \
-    void TdxEditStyleController::Set##Name(Type v) { \
-        if (v == F##Name) return;                    \
-        F##Name = v;                                 \
-        Changed();                                   \
+#define DX_CONTROLLER_SETTER(Name)                                                   \
+    void TdxEditStyleController::Set##Name(decltype(TdxEditStyleSettings::Name) v) { \
+        if (v == FValues.Name) return;                                               \
+        FValues.Name = v;                                                            \
+        Changed();                                                                   \
     }
-DX_CONTROLLER_SETTER(BorderColor, TColor)
-DX_CONTROLLER_SETTER(BorderStyle, TdxEditBorderStyle)
-DX_CONTROLLER_SETTER(ButtonStyle, TdxEditButtonViewStyle)
-DX_CONTROLLER_SETTER(ButtonTransparence, TdxEditButtonTransparence)
-DX_CONTROLLER_SETTER(Edges, TdxEditEdges)
-DX_CONTROLLER_SETTER(HotTrack, bool)
-DX_CONTROLLER_SETTER(Shadow, bool)
+DX_EDIT_STYLE_SETTINGS(DX_CONTROLLER_SETTER)
 #undef DX_CONTROLLER_SETTER
 
 // --- the default controller ---------------------------------------------------------------------
@@ -152,14 +133,15 @@ TdxEditStyleController* dxDefaultEditStyleController() {
 
 // --- TdxEditStyle -------------------------------------------------------------------------------
 
-TdxEditStyle::TdxEditStyle(TdxInplaceEdit* edit) : FEdit(edit) {
-    FLinkedDefault = GetDefaultStyleController();
+TdxEditStyle::TdxEditStyle(TdxInplaceEdit* edit, TDefaultController defaultController)
+    : FEdit(edit), FDefaultController(defaultController) {
+    FLinkedDefault = FDefaultController();
     if (FLinkedDefault && FEdit) FLinkedDefault->AddLink(FEdit);
 }
 
 TdxEditStyle::~TdxEditStyle() {
     // The default controller may be gone already at the very end of the process.
-    if (FLinkedDefault && FEdit && FLinkedDefault == dxDefaultEditStyleController()) FLinkedDefault->RemoveLink(FEdit);
+    if (FLinkedDefault && FEdit && FLinkedDefault == FDefaultController()) FLinkedDefault->RemoveLink(FEdit);
 }
 
 void TdxEditStyle::Assign(TPersistent* source) {
@@ -168,13 +150,9 @@ void TdxEditStyle::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    SetBorderColor(other->GetBorderColor());
-    SetBorderStyle(other->GetBorderStyle());
-    SetButtonStyle(other->GetButtonStyle());
-    SetButtonTransparence(other->GetButtonTransparence());
-    SetEdges(other->GetEdges());
-    SetHotTrack(other->GetHotTrack());
-    SetShadow(other->GetShadow());
+#define DX_SET_FROM(Name) Set##Name(other->Get##Name());
+    DX_EDIT_STYLE_SETTINGS(DX_SET_FROM)
+#undef DX_SET_FROM
 }
 
 void TdxEditStyle::SetAssignedValues(TdxEditStyleValues v) {
@@ -205,18 +183,14 @@ void TdxEditStyle::SetValue(TdxEditStyleValue which, T& field, const T& value) {
     Changed();
 }
 
-#define DX_STYLE_VALUE(Name, Type, Member, Constant)                                                                 \
-    Type TdxEditStyle::Get##Name() const { return FAssignedValues.Contains(Member) ? F##Name : GetDefault##Name(); } \
-    void TdxEditStyle::Set##Name(Type v) { SetValue(Member, F##Name, v); }                                           \
-    Type TdxEditStyle::GetDefault##Name() const {                                                                    \
-        if (TdxEditStyleController* c = FallbackController()) return c->Get##Name();                                 \
-        return Constant;                                                                                             \
+#define DX_STYLE_VALUE(Name)                                                                                      \
+    decltype(TdxEditStyleSettings::Name) TdxEditStyle::Get##Name() const {                                        \
+        return FAssignedValues.Contains(sv##Name) ? FValues.Name : GetDefault##Name();                            \
+    }                                                                                                             \
+    void TdxEditStyle::Set##Name(decltype(TdxEditStyleSettings::Name) v) { SetValue(sv##Name, FValues.Name, v); } \
+    decltype(TdxEditStyleSettings::Name) TdxEditStyle::GetDefault##Name() const {                                 \
+        if (TdxEditStyleController* c = FallbackController()) return c->Get##Name();                              \
+        return TdxEditStyleSettings{}.Name;                                                                       \
     }
-DX_STYLE_VALUE(BorderColor, TColor, svBorderColor, clWindowFrame)
-DX_STYLE_VALUE(BorderStyle, TdxEditBorderStyle, svBorderStyle, xbs3D)
-DX_STYLE_VALUE(ButtonStyle, TdxEditButtonViewStyle, svButtonStyle, btsDefault)
-DX_STYLE_VALUE(ButtonTransparence, TdxEditButtonTransparence, svButtonTransparence, ebtNone)
-DX_STYLE_VALUE(Edges, TdxEditEdges, svEdges, dxAllEdges())
-DX_STYLE_VALUE(HotTrack, bool, svHotTrack, false)
-DX_STYLE_VALUE(Shadow, bool, svShadow, false)
+DX_EDIT_STYLE_SETTINGS(DX_STYLE_VALUE)
 #undef DX_STYLE_VALUE

@@ -27,6 +27,18 @@ KAROMIL_ENUM_TYPE(TdxEditStyleValue, "svBorderColor", "svBorderStyle", "svButton
 using TdxEditStyleValues = TSet<TdxEditStyleValue>;
 KAROMIL_SET_TYPE(TdxEditStyleValues, TdxEditStyleValue)
 
+// The seven look settings with their built-in values. The one record of those values: a
+// controller's fields, its RestoreDefaults and a style's last fall-back all read it.
+struct TdxEditStyleSettings {
+    TColor BorderColor = clWindowFrame;
+    TdxEditBorderStyle BorderStyle = xbs3D;
+    TdxEditButtonViewStyle ButtonStyle = btsDefault;
+    TdxEditButtonTransparence ButtonTransparence = ebtNone;
+    TdxEditEdges Edges = dxAllEdges();
+    bool HotTrack = false;
+    bool Shadow = false;
+};
+
 using TdxStyleChangedEvent = std::function<void(TObject* sender, TObject* link)>;
 
 // A list of linked objects told when the controller changes.
@@ -66,29 +78,27 @@ public:
     // Repaints a linked editor that names no controller or names this one.
     void LinkChanged(TObject* link) override;
 
-    TColor GetBorderColor() const noexcept { return FBorderColor; }
+    const TdxEditStyleSettings& Values() const noexcept { return FValues; }
+    // Every value through its setter, announced once.
+    void SetValues(const TdxEditStyleSettings& values);
+
+    TColor GetBorderColor() const noexcept { return FValues.BorderColor; }
     void SetBorderColor(TColor v);
-    TdxEditBorderStyle GetBorderStyle() const noexcept { return FBorderStyle; }
+    TdxEditBorderStyle GetBorderStyle() const noexcept { return FValues.BorderStyle; }
     void SetBorderStyle(TdxEditBorderStyle v);
-    TdxEditButtonViewStyle GetButtonStyle() const noexcept { return FButtonStyle; }
+    TdxEditButtonViewStyle GetButtonStyle() const noexcept { return FValues.ButtonStyle; }
     void SetButtonStyle(TdxEditButtonViewStyle v);
-    TdxEditButtonTransparence GetButtonTransparence() const noexcept { return FButtonTransparence; }
+    TdxEditButtonTransparence GetButtonTransparence() const noexcept { return FValues.ButtonTransparence; }
     void SetButtonTransparence(TdxEditButtonTransparence v);
-    TdxEditEdges GetEdges() const noexcept { return FEdges; }
+    TdxEditEdges GetEdges() const noexcept { return FValues.Edges; }
     void SetEdges(TdxEditEdges v);
-    bool GetHotTrack() const noexcept { return FHotTrack; }
+    bool GetHotTrack() const noexcept { return FValues.HotTrack; }
     void SetHotTrack(bool v);
-    bool GetShadow() const noexcept { return FShadow; }
+    bool GetShadow() const noexcept { return FValues.Shadow; }
     void SetShadow(bool v);
 
 private:
-    TColor FBorderColor = clWindowFrame;
-    TdxEditBorderStyle FBorderStyle = xbs3D;
-    TdxEditButtonViewStyle FButtonStyle = btsDefault;
-    TdxEditButtonTransparence FButtonTransparence = ebtNone;
-    TdxEditEdges FEdges = dxAllEdges();
-    bool FHotTrack = false;
-    bool FShadow = false;
+    TdxEditStyleSettings FValues;
 };
 
 // The process's default controller; nullptr outside the editors' start-up bracket
@@ -99,8 +109,10 @@ TdxEditStyleController* dxDefaultEditStyleController();
 class TdxEditStyle : public TPersistent {
     KAROMIL_CLASS(TdxEditStyle, TPersistent)
 public:
-    // Links edit to the default controller (when there is one).
-    explicit TdxEditStyle(TdxInplaceEdit* edit);
+    using TDefaultController = TdxEditStyleController* (*)();
+    // Links edit to the default controller that defaultController answers (when there is one);
+    // a kind with its own default controller passes its own.
+    explicit TdxEditStyle(TdxInplaceEdit* edit, TDefaultController defaultController = &dxDefaultEditStyleController);
     ~TdxEditStyle() override;
     void Assign(TPersistent* source) override;
 
@@ -144,7 +156,7 @@ protected:
     virtual TdxEditEdges GetDefaultEdges() const;
     virtual bool GetDefaultHotTrack() const;
     virtual bool GetDefaultShadow() const;
-    virtual TdxEditStyleController* GetDefaultStyleController() const { return dxDefaultEditStyleController(); }
+    virtual TdxEditStyleController* GetDefaultStyleController() const { return FDefaultController(); }
     // The controller the fall-backs read first.
     TdxEditStyleController* FallbackController() const;
 
@@ -152,13 +164,8 @@ private:
     template <class T>
     void SetValue(TdxEditStyleValue which, T& field, const T& value);
     TdxInplaceEdit* FEdit;
+    TDefaultController FDefaultController;
     TdxEditStyleController* FLinkedDefault = nullptr;  // the controller the editor was linked to
     TdxEditStyleValues FAssignedValues;
-    TColor FBorderColor = clWindowFrame;
-    TdxEditBorderStyle FBorderStyle = xbs3D;
-    TdxEditButtonViewStyle FButtonStyle = btsDefault;
-    TdxEditButtonTransparence FButtonTransparence = ebtNone;
-    TdxEditEdges FEdges = dxAllEdges();
-    bool FHotTrack = false;
-    bool FShadow = false;
+    TdxEditStyleSettings FValues;  // meaningful where assigned
 };

@@ -1,7 +1,9 @@
 #include "grid/editors/dxExEdtr.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "grid/editors/dxCheckEdit.h"
 #include "grid/editors/dxCommon.h"
 #include "grid/editors/dxStrings.h"
 #include "platform/gui/Bitmaps.h"
@@ -38,8 +40,26 @@ TUnit& Unit() {
     return unit;
 }
 
-// The system check box as the frame control draws it.
-TSize MeasureCheckBox() { return TSize{13, 13}; }
+// The system check box as the frame control draws it: drawn on a blank bitmap and measured
+// by what it covered, so the size follows the platform's drawing.
+TSize MeasureCheckBox() {
+    constexpr int kRoom = 64;
+    constexpr TColor kBlank = 0x00FF00FF;
+    TBitmap b(kRoom, kRoom);
+    FillRect(b.Canvas()->Handle(), Rect(0, 0, kRoom, kRoom), kBlank);
+    TRect r = Rect(0, 0, kRoom, kRoom);
+    DrawFrameControl(b.Canvas()->Handle(), r, DFC_BUTTON, DFCS_BUTTONCHECK);
+    int left = kRoom, top = kRoom, right = 0, bottom = 0;
+    for (int y = 0; y < kRoom; ++y)
+        for (int x = 0; x < kRoom; ++x)
+            if (b.GetPixel(x, y) != kBlank) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    return right > left ? TSize{right - left, bottom - top} : TSize{13, 13};
+}
 
 // A pointing hand, the index finger up; white with a black outline on see-through.
 std::unique_ptr<TBitmap> HandPicture() {
@@ -99,6 +119,8 @@ void dxExEdtrStartup() {
     u.PictureCanvas = std::make_unique<TCanvas>();
     u.BlobImages = dxLoadBlobIcons();
     u.PopupCaptions = {dxLoadStr(dxSPopupOK), dxLoadStr(dxSPopupCancel), dxLoadStr(dxSPopupClose)};
+    // 10. The check editors' default controller.
+    dxDefaultCheckEditStyleController();
     // 11. The smart words.
     for (int i = 0; i < 20; ++i) u.SmartWords[size_t(i)] = dxLoadStr(dxSSmartWordFirst + i);
 }
@@ -136,4 +158,9 @@ const std::string& dxSmartWord(int index) { return Unit().SmartWords.at(size_t(i
 TCanvas* dxPictureCanvas() { return Unit().PictureCanvas.get(); }
 TImageList* dxToolbarImages() { return Unit().ToolbarImages.get(); }
 TImageList* dxBlobImages() { return Unit().BlobImages.get(); }
-TSize dxCheckBoxSize() { return Unit().CheckBoxSize; }
+TSize dxCheckBoxSize() {
+    // Measured at start-up; an editor painted outside the bracket measures once for itself.
+    TUnit& u = Unit();
+    if (u.CheckBoxSize.cx == 0) u.CheckBoxSize = MeasureCheckBox();
+    return u.CheckBoxSize;
+}

@@ -2,6 +2,7 @@
 
 #include "grid/editors/dxEditStyle.h"
 #include "grid/editors/dxStrings.h"
+#include "platform/classes/Filer.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Shell.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -108,6 +109,20 @@ void TdxInplaceEdit::Notification(TComponent* component, TOperation operation) {
         FStyleController = nullptr;
         StyleChanged();
     }
+}
+
+void TdxInplaceEdit::DefineProperties(TFiler* filer) {
+    inherited::DefineProperties(filer);
+    const bool sizesItself = FAutoSize && !IsInplace();
+    filer->DefineProperty(
+        "Height", [this](TReader* r) { SetHeight(r->ReadInteger()); },
+        [this](TWriter* w) { w->WriteInteger(GetHeight()); }, !sizesItself);
+    // Deliberate: the whole set is stored, not only its low 8 bits, so an explicitly set
+    // display format (0x100) survives storing and loading instead of falling back to the
+    // kind's default.
+    filer->DefineProperty(
+        "StoredValues", [this](TReader* r) { FStoredValues = uint16_t(r->ReadInteger()); },
+        [this](TWriter* w) { w->WriteInteger(FStoredValues); }, FStoredValues != 0);
 }
 
 // --- showing and hiding -------------------------------------------------------------------------
@@ -532,6 +547,14 @@ void TdxInplaceEdit::Dispatch(TMessage& m) {
             TdxEditViewInfo info;
             FEditClass.CalcViewInfo(*vd, false, info);
             FEditClass.DrawBorder(dc, info, *vd);
+            // The corner square between two scroll bars, inside the border.
+            const int32_t style = GetWindowLong(WindowHandle(), GWL_STYLE);
+            if ((style & WS_HSCROLL) && (style & WS_VSCROLL)) {
+                const TRect& c = info.ClientRect;
+                const TRect box = Rect(c.Right - GetSystemMetrics(SM_CXVSCROLL),
+                    c.Bottom - GetSystemMetrics(SM_CYHSCROLL), c.Right, c.Bottom);
+                FillRect(dc, box, GetSysColorBrush(COLOR_BTNFACE));
+            }
         }
         return;
     }

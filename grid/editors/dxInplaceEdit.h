@@ -161,6 +161,8 @@ protected:
     void DblClick() override;
     void PaintWindow(HDC dc) override;
     void Notification(TComponent* component, TOperation operation) override;
+    // Stores Height (unless the editor sizes itself) and StoredValues (when not empty).
+    void DefineProperties(TFiler* filer) override;
     // Size and region from a fresh view info (when the window exists).
     void RecalcSizeAndRegion();
     // Hot tracking: border and buttons follow the highlighted state.
