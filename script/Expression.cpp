@@ -180,16 +180,9 @@ TfsOperatorNode::TfsOperatorNode(TfsOpCode code, bool strCat, TfsScript* script)
     : TfsExpressionNode(false), OpCode(code), StrCat(strCat), FScript(script) {}
 
 int TfsOperatorNode::Priority() const {
+    if (IsComparison(OpCode) || OpCode == opIn || OpCode == opIs) return 4;
     switch (OpCode) {
     case opNone: return 7;
-    case opGreat:
-    case opLess:
-    case opLessEq:
-    case opGreatEq:
-    case opNonEq:
-    case opEq:
-    case opIn:
-    case opIs: return 4;
     case opPlus:
     case opMinus:
     case opOr:
@@ -205,6 +198,7 @@ int TfsOperatorNode::Priority() const {
     case opRightBracket: return 5;
     case opNot:
     case opUnMinus: return 1;
+    default: break;
     }
     return 7;
 }
@@ -527,24 +521,13 @@ void TfsExpression::CheckOperator(TfsOperatorNode* op, TfsTypeCode lc, const std
         code = lc;
         typeName = ln;
         if ((lc == tcInteger && rc == tcFloat) || (lc == tcFloat && rc == tcInteger)) code = tcFloat;
-        switch (op->OpCode) {
-        case opGreat:
-        case opLess:
-        case opLessEq:
-        case opGreatEq:
-        case opNonEq:
-        case opEq:
-        case opIn:
-        case opIs:
+        if (IsComparison(op->OpCode) || op->OpCode == opIn || op->OpCode == opIs) {
             code = tcBoolean;
             typeName.clear();
-            break;
-        case opDivFloat:
+        } else if (op->OpCode == opDivFloat) {
             // A quotient is a Float even of two Integers: i := 7 / 2 must not type-check.
             if (code == tcInteger) code = tcFloat;
             op->IntFastPath = false;
-            break;
-        default: break;
         }
     } else {
         code = lc;
