@@ -143,38 +143,69 @@ BENCHMARK(BM_WalkTable)->Unit(benchmark::kMillisecond)->ComputeStatistics("min",
 // The text the posts write, alternating so that every UPDATE changes the row.
 std::string PostedName(int64_t i) { return i % 2 ? "Žák upravený" : "Žák původní"; }
 
-void BM_PostPlainSqlite(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(F().file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    Dao::detail::RegisterFunctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE vysvedceni SET Jmeno = ?1 WHERE rowid = ?2", -1, &s, nullptr);
-    int64_t i = 0;
-    for (auto _ : state) {
-        const std::string v = PostedName(i++);
-        sqlite3_bind_text(s, 1, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(s, 2, 1);
-        if (sqlite3_step(s) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_reset(s);
+// Plain SQLite's autocommit of the UPDATE, with the engine's durability.
+class PlainPost {
+public:
+    PlainPost() {
+        sqlite3_open_v2(F().file.c_str(), &FDb, SQLITE_OPEN_READWRITE, nullptr);
+        Dao::detail::RegisterFunctions(FDb);
+        sqlite3_exec(FDb, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(FDb, "UPDATE vysvedceni SET Jmeno = ?1 WHERE rowid = ?2", -1, &FStmt, nullptr);
     }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
+    ~PlainPost() {
+        sqlite3_finalize(FStmt);
+        sqlite3_close(FDb);
+    }
+    PlainPost(const PlainPost&) = delete;
+    PlainPost& operator=(const PlainPost&) = delete;
+    // Writes `name` into row 1; false (the error in Error()) when the statement fails.
+    bool Post(const std::string& name) {
+        sqlite3_bind_text(FStmt, 1, name.c_str(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(FStmt, 2, 1);
+        const bool done = sqlite3_step(FStmt) == SQLITE_DONE;
+        sqlite3_reset(FStmt);
+        return done;
+    }
+    const char* Error() const { return sqlite3_errmsg(FDb); }
+
+private:
+    sqlite3* FDb = nullptr;
+    sqlite3_stmt* FStmt = nullptr;
+};
+
+// The table dataset's edit and post of one field, on the row `row` (1-based).
+class TablePost {
+public:
+    explicit TablePost(int row) : FTable(nullptr) {
+        FTable.SetDatabase(F().kdb);
+        FTable.SetTableName("vysvedceni");
+        FTable.Open();
+        for (int r = 1; r < row; ++r) FTable.Next();
+        FName = FTable.FieldByName("Jmeno");
+    }
+    void Post(const std::string& name) {
+        FTable.Edit();
+        FName->SetAsString(name);
+        FTable.Post();
+    }
+
+private:
+    TKDaoTable FTable;
+    TField* FName;
+};
+
+void BM_PostPlainSqlite(benchmark::State& state) {
+    PlainPost plain;
+    int64_t i = 0;
+    for (auto _ : state)
+        if (!plain.Post(PostedName(i++))) state.SkipWithError(plain.Error());
 }
 BENCHMARK(BM_PostPlainSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", MinOf);
 
 void BM_PostTable(benchmark::State& state) {
-    TKDaoTable t(nullptr);
-    t.SetDatabase(F().kdb);
-    t.SetTableName("vysvedceni");
-    t.Open();
-    TField* name = t.FieldByName("Jmeno");
+    TablePost table(1);
     int64_t i = 0;
-    for (auto _ : state) {
-        t.Edit();
-        name->SetAsString(PostedName(i++));
-        t.Post();
-    }
+    for (auto _ : state) table.Post(PostedName(i++));
 }
 BENCHMARK(BM_PostTable)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", MinOf);
 
@@ -190,38 +221,26 @@ double MedianOf(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 void BM_PostSideBySide(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(F().file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    Dao::detail::RegisterFunctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE vysvedceni SET Jmeno = ?1 WHERE rowid = ?2", -1, &s, nullptr);
-    TKDaoTable t(nullptr);
-    t.SetDatabase(F().kdb);
-    t.SetTableName("vysvedceni");
-    t.Open();
-    t.Next();  // the table posts row 2, the plain statement row 1: neither reads the other's change
-    TField* name = t.FieldByName("Jmeno");
+    PlainPost plain;
+    TablePost table(2);  // the table posts row 2, the plain statement row 1: neither reads the other's change
     std::vector<double> plainWall, plainCpu, tableWall, tableCpu;
+    // Times one post into the wall and CPU lists.
+    auto timed = [](auto&& post, std::vector<double>& wall, std::vector<double>& cpu) {
+        const double w = Seconds(CLOCK_MONOTONIC), c = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        post();
+        wall.push_back(Seconds(CLOCK_MONOTONIC) - w);
+        cpu.push_back(Seconds(CLOCK_PROCESS_CPUTIME_ID) - c);
+    };
     int64_t i = 0;
     for (auto _ : state) {
         const std::string v = PostedName(i++);
-        double w = Seconds(CLOCK_MONOTONIC), c = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-        sqlite3_bind_text(s, 1, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(s, 2, 1);
-        if (sqlite3_step(s) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_reset(s);
-        plainWall.push_back(Seconds(CLOCK_MONOTONIC) - w);
-        plainCpu.push_back(Seconds(CLOCK_PROCESS_CPUTIME_ID) - c);
-        w = Seconds(CLOCK_MONOTONIC), c = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-        t.Edit();
-        name->SetAsString(v);
-        t.Post();
-        tableWall.push_back(Seconds(CLOCK_MONOTONIC) - w);
-        tableCpu.push_back(Seconds(CLOCK_PROCESS_CPUTIME_ID) - c);
+        timed(
+            [&] {
+                if (!plain.Post(v)) state.SkipWithError(plain.Error());
+            },
+            plainWall, plainCpu);
+        timed([&] { table.Post(v); }, tableWall, tableCpu);
     }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
     state.counters["plain_min_ms"] = MinOf(plainWall) * 1e3;
     state.counters["plain_med_ms"] = MedianOf(plainWall) * 1e3;
     state.counters["table_min_ms"] = MinOf(tableWall) * 1e3;

@@ -117,12 +117,7 @@ void TfsDesignator::BuildLazy() {
 
 Variant TfsDesignator::GetValue() {
     if (PendingIL) BuildLazy();
-    if (Steps.size() == 1) {
-        // A call of a script procedure by name alone needs nothing of the walk.
-        TfsDesignatorItem* step = Steps.front().get();
-        if (step->Target->ItemKind() == kProc)
-            return CallProcedure(step, static_cast<TfsProcVariable*>(step->Target), ResultUsed, nullptr);
-    }
+    if (IsProcedureCall()) return CallAlone();
     return Walk(false, Variant());
 }
 

@@ -44,6 +44,15 @@ public:
     TfsCustomVariable* DirectItem() const noexcept;
     Variant GetValue() override;
     void SetValue(const Variant& value) override;
+    // A call of a script procedure by name alone (F or F(x)), which needs nothing of the walk;
+    // CallAlone runs it as GetValue would.
+    bool IsProcedureCall() const noexcept {
+        return !PendingIL && Steps.size() == 1 && Steps.front()->Target->ItemKind() == kProc;
+    }
+    Variant CallAlone() {
+        TfsDesignatorItem* step = Steps.front().get();
+        return CallProcedure(step, static_cast<TfsProcVariable*>(step->Target), ResultUsed, nullptr);
+    }
 
 protected:
     void BuildLazy();

@@ -51,13 +51,8 @@ inline bool IntKind(const Variant& v) noexcept {
 
 inline int64_t AsInt(const Variant& v) { return IntKind(v) ? v.RawInt() : v.AsInt64(); }
 
-// Integer results are 32-bit; anything beyond is the platform's integer overflow.
-inline Variant IntResult(int64_t r) {
-    if (r < INT32_MIN || r > INT32_MAX) Overflow();
-    return Variant(int(r));
-}
-
-// + - * div mod of two integers, with the platform's overflow and division errors.
+// + - * div mod of two integers, with the platform's overflow and division errors. Integer
+// results are 32-bit; anything beyond is the platform's integer overflow.
 inline int64_t IntArith(TfsOpCode op, int64_t a, int64_t b) {
     int64_t r;
     switch (op) {
@@ -92,6 +87,25 @@ inline bool IsIntArith(TfsOpCode op) {
 
 inline bool IsComparison(TfsOpCode op) {
     return op == opGreat || op == opLess || op == opLessEq || op == opGreatEq || op == opNonEq || op == opEq;
+}
+
+// The six comparisons, for plain integers and for Variants alike. `op` is a comparison.
+template <class T>
+inline Variant Compared(TfsOpCode op, const T& a, const T& b) {
+    switch (op) {
+    case opGreat: return Variant(a > b);
+    case opLess: return Variant(a < b);
+    case opLessEq: return Variant(a <= b);
+    case opGreatEq: return Variant(a >= b);
+    case opNonEq: return Variant(a != b);
+    default: return Variant(a == b);
+    }
+}
+
+// A comparison or + - * div mod of two integers. `op` is one of those.
+inline Variant IntOp(TfsOpCode op, int64_t a, int64_t b) {
+    if (IsComparison(op)) return Compared(op, a, b);
+    return Variant(int(IntArith(op, a, b)));
 }
 
 // Subtrees of Integer arithmetic deeper than this take the general path (which evaluates long
@@ -146,7 +160,10 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
 
-Variant TfsDesignatorNode::GetValue() { return FSource->GetValue(); }
+Variant TfsDesignatorNode::GetValue() {
+    if (FDesignator->IsProcedureCall()) return FDesignator->CallAlone();
+    return FSource->GetValue();
+}
 
 TfsSetNode::TfsSetNode(std::unique_ptr<TfsSetExpression> set) : TfsOperandNode(Variant::Null()), FSet(std::move(set)) {
     Direct = nullptr;
@@ -163,16 +180,9 @@ TfsOperatorNode::TfsOperatorNode(TfsOpCode code, bool strCat, TfsScript* script)
     : TfsExpressionNode(false), OpCode(code), StrCat(strCat), FScript(script) {}
 
 int TfsOperatorNode::Priority() const {
+    if (IsComparison(OpCode) || OpCode == opIn || OpCode == opIs) return 4;
     switch (OpCode) {
     case opNone: return 7;
-    case opGreat:
-    case opLess:
-    case opLessEq:
-    case opGreatEq:
-    case opNonEq:
-    case opEq:
-    case opIn:
-    case opIs: return 4;
     case opPlus:
     case opMinus:
     case opOr:
@@ -188,6 +198,7 @@ int TfsOperatorNode::Priority() const {
     case opRightBracket: return 5;
     case opNot:
     case opUnMinus: return 1;
+    default: break;
     }
     return 7;
 }
@@ -211,17 +222,7 @@ bool IsChainLink(TfsExpressionNode* node) {
 Variant TfsOperatorNode::GetValue() {
     if (IntOperands) {
         int64_t a, b;
-        if (IntValue(Left.get(), a) && IntValue(Right.get(), b)) {
-            switch (OpCode) {
-            case opGreat: return Variant(a > b);
-            case opLess: return Variant(a < b);
-            case opLessEq: return Variant(a <= b);
-            case opGreatEq: return Variant(a >= b);
-            case opNonEq: return Variant(a != b);
-            case opEq: return Variant(a == b);
-            default: return Variant(int(IntArith(OpCode, a, b)));
-            }
-        }
+        if (IntValue(Left.get(), a) && IntValue(Right.get(), b)) return IntOp(OpCode, a, b);
     }
     switch (OpCode) {
     case opNone: return Left->GetValue();
@@ -289,42 +290,15 @@ Variant TfsOperatorNode::WithLeft(const Variant& l) {
 }
 
 Variant TfsOperatorNode::Combine(const Variant& l, const Variant& r) const {
+    const bool comparison = IsComparison(OpCode);
     if (IntFastPath && IntKind(l) && IntKind(r)) {
-        const int64_t a = l.RawInt(), b = r.RawInt();
-        switch (OpCode) {
-        case opPlus:
-        case opMinus:
-        case opMul:
-        case opDivInt:
-        case opMod: return IntResult(IntArith(OpCode, a, b));
-        case opGreat: return Variant(a > b);
-        case opLess: return Variant(a < b);
-        case opLessEq: return Variant(a <= b);
-        case opGreatEq: return Variant(a >= b);
-        case opNonEq: return Variant(a != b);
-        case opEq: return Variant(a == b);
-        default: break;
-        }
-    } else if (IntFastPath) {
-        switch (OpCode) {
-        case opPlus:
-        case opMinus:
-        case opMul:
-        case opDivInt:
-        case opMod: {
-            const int64_t a = AsInt(l);  // left before right
-            return IntResult(IntArith(OpCode, a, AsInt(r)));
-        }
-        default: break;
-        }
+        if (comparison || IsIntArith(OpCode)) return IntOp(OpCode, l.RawInt(), r.RawInt());
+    } else if (IntFastPath && IsIntArith(OpCode)) {
+        const int64_t a = AsInt(l);  // left before right
+        return IntOp(OpCode, a, AsInt(r));
     }
+    if (comparison) return Compared(OpCode, l, r);
     switch (OpCode) {
-    case opGreat: return Variant(l > r);
-    case opLess: return Variant(l < r);
-    case opLessEq: return Variant(l <= r);
-    case opGreatEq: return Variant(l >= r);
-    case opNonEq: return Variant(l != r);
-    case opEq: return Variant(l == r);
     case opPlus:
         if (StrCat && l.VarType() == varString) {
             std::string s = l.RawString();
@@ -547,24 +521,13 @@ void TfsExpression::CheckOperator(TfsOperatorNode* op, TfsTypeCode lc, const std
         code = lc;
         typeName = ln;
         if ((lc == tcInteger && rc == tcFloat) || (lc == tcFloat && rc == tcInteger)) code = tcFloat;
-        switch (op->OpCode) {
-        case opGreat:
-        case opLess:
-        case opLessEq:
-        case opGreatEq:
-        case opNonEq:
-        case opEq:
-        case opIn:
-        case opIs:
+        if (IsComparison(op->OpCode) || op->OpCode == opIn || op->OpCode == opIs) {
             code = tcBoolean;
             typeName.clear();
-            break;
-        case opDivFloat:
+        } else if (op->OpCode == opDivFloat) {
             // A quotient is a Float even of two Integers: i := 7 / 2 must not type-check.
             if (code == tcInteger) code = tcFloat;
             op->IntFastPath = false;
-            break;
-        default: break;
         }
     } else {
         code = lc;

@@ -228,12 +228,16 @@ Variant TfsProcVariable::GetValue() {
     Running = true;
     // When no main program is marked (a report calling its cached functions), the running
     // scope is left alone instead of dereferencing nothing.
-    TfsScript* main = nullptr;
-    for (TfsScript* s = FLocal.get(); s; s = s->Parent)
-        if (s->MainProgram) {
-            main = s;
-            break;
-        }
+    // A script stays the main program once it has run as one, so the scope found is kept.
+    TfsScript* main = FMainScript;
+    if (!main) {
+        for (TfsScript* s = FLocal.get(); s; s = s->Parent)
+            if (s->MainProgram) {
+                main = s;
+                break;
+            }
+        FMainScript = main;
+    }
     TfsScript* savedScope = main ? main->RunningScope : nullptr;
     if (main) main->RunningScope = FLocal.get();
     FLocal->ExitFlag = false;

@@ -162,6 +162,7 @@ private:
     std::unique_ptr<TfsScript> FLocal;
     mutable std::vector<TfsCustomVariable*> FLocals;
     mutable bool FLocalsListed = false;
+    TfsScript* FMainScript = nullptr;  // the nearest enclosing main program, once found
     void ListLocals() const;
 };
 

@@ -6,13 +6,12 @@
 // pages that differ in paper, source or sides go out as consecutive jobs (JobRuns.h), since
 // one CUPS job can not change them per page portably.
 
-#include <cups/cups.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
+#include "platform/printing/CupsLibrary.h"
 #include "platform/printing/CupsMapping.h"
 #include "platform/printing/JobRuns.h"
 #include "platform/printing/Printing.h"
@@ -23,7 +22,7 @@
 namespace {
 
 std::string CupsError(const std::string& what) {
-    const char* detail = cupsLastErrorString();
+    const char* detail = Cups().cupsLastErrorString();
     return what + (detail && *detail ? std::string(": ") + detail : std::string());
 }
 
@@ -31,12 +30,12 @@ struct TDest {
     cups_dest_t* dest = nullptr;
     cups_dinfo_t* info = nullptr;
     explicit TDest(const std::string& name) {
-        dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
-        if (dest) info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+        dest = Cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
+        if (dest) info = Cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
     }
     ~TDest() {
-        if (info) cupsFreeDestInfo(info);
-        if (dest) cupsFreeDests(1, dest);
+        if (info) Cups().cupsFreeDestInfo(info);
+        if (dest) Cups().cupsFreeDests(1, dest);
     }
     TDest(const TDest&) = delete;
     TDest& operator=(const TDest&) = delete;
@@ -58,15 +57,17 @@ TCupsSize FromCups(const cups_size_t& s, const std::string& name) {
 // Sends a finished file as one job; raises on every failure and cancels a half-sent job.
 int SubmitFile(const std::string& printer, const std::string& title, const std::string& file, const char* format,
     const std::vector<std::pair<std::string, std::string>>& options) {
+    Cups();  // loaded (or failed) before the guards below, which must not raise
     int num = 0;
     cups_option_t* opts = nullptr;
-    auto freeOpts = OnScopeExit([&] { cupsFreeOptions(num, opts); });
-    for (const auto& [k, v] : options) num = cupsAddOption(k.c_str(), v.c_str(), num, &opts);
+    auto freeOpts = OnScopeExit([&] { Cups().cupsFreeOptions(num, opts); });
+    for (const auto& [k, v] : options) num = Cups().cupsAddOption(k.c_str(), v.c_str(), num, &opts);
 
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), num, opts);
+    const int job = Cups().cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), num, opts);
     if (job <= 0) throw Exception(CupsError("Tiskovou úlohu nelze založit"));
-    auto cancel = OnScopeExit([&] { cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job, 0); });
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.c_str(), job, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE)
+    auto cancel = OnScopeExit([&] { Cups().cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job, 0); });
+    if (Cups().cupsStartDocument(CUPS_HTTP_DEFAULT, printer.c_str(), job, title.c_str(), format, 1) !=
+        HTTP_STATUS_CONTINUE)
         throw Exception(CupsError("Tiskovou úlohu nelze začít"));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw Exception("Soubor \"" + file + "\" nelze otevřít.");
@@ -75,20 +76,20 @@ int SubmitFile(const std::string& printer, const std::string& title, const std::
     while (written && in) {
         in.read(buf.data(), std::streamsize(buf.size()));
         const std::streamsize n = in.gcount();
-        if (n > 0 && cupsWriteRequestData(CUPS_HTTP_DEFAULT, buf.data(), size_t(n)) != HTTP_STATUS_CONTINUE)
+        if (n > 0 && Cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, buf.data(), size_t(n)) != HTTP_STATUS_CONTINUE)
             written = false;
     }
-    const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str());
+    const ipp_status_t finished = Cups().cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str());
     if (!written || in.bad() || finished > IPP_STATUS_OK_EVENTS_COMPLETE)
         throw Exception(CupsError("Tiskovou úlohu se nepodařilo odeslat"));
     cancel.Release();
     // A job the server already refused or cancelled is a failure, not a print.
     cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printer.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    const int n = Cups().cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printer.c_str(), 0, CUPS_WHICHJOBS_ALL);
     std::optional<ipp_jstate_t> state;
     for (int i = 0; i < n; ++i)
         if (jobs[i].id == job) state = jobs[i].state;
-    cupsFreeJobs(n, jobs);
+    Cups().cupsFreeJobs(n, jobs);
     if (state == IPP_JSTATE_ABORTED) throw Exception("Tisková úloha " + std::to_string(job) + " selhala.");
     if (state == IPP_JSTATE_CANCELED) throw Exception("Tisková úloha " + std::to_string(job) + " byla zrušena.");
     return job;
@@ -130,15 +131,15 @@ class TCupsBackend final : public TPrintBackend {
 public:
     std::vector<TPrinterEntry> EnumPrinters() override {
         cups_dest_t* dests = nullptr;
-        const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-        auto free = OnScopeExit([&] { cupsFreeDests(n, dests); });
+        const int n = Cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+        auto free = OnScopeExit([&] { Cups().cupsFreeDests(n, dests); });
         std::vector<TPrinterEntry> out;
         for (int i = 0; i < n; ++i) {
             if (dests[i].instance) continue;
             TPrinterEntry e;
             e.Name = dests[i].name;
-            const char* where = cupsGetOption("printer-location", dests[i].num_options, dests[i].options);
-            if (!where || !*where) where = cupsGetOption("device-uri", dests[i].num_options, dests[i].options);
+            const char* where = Cups().cupsGetOption("printer-location", dests[i].num_options, dests[i].options);
+            if (!where || !*where) where = Cups().cupsGetOption("device-uri", dests[i].num_options, dests[i].options);
             e.Port = where ? where : "";
             e.IsDefault = dests[i].is_default != 0;
             out.push_back(std::move(e));
@@ -151,22 +152,22 @@ public:
         if (!d.dest || !d.info) return false;
         const unsigned flags = CUPS_MEDIA_FLAGS_DEFAULT;
         std::vector<TCupsSize> sizes;
-        const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, d.dest, d.info, flags);
+        const int count = Cups().cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, d.dest, d.info, flags);
         for (int i = 0; i < count; ++i) {
             cups_size_t s;
-            if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, d.dest, d.info, i, flags, &s)) continue;
-            const char* name = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, d.dest, d.info, flags, &s);
+            if (!Cups().cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, d.dest, d.info, i, flags, &s)) continue;
+            const char* name = Cups().cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, d.dest, d.info, flags, &s);
             sizes.push_back(FromCups(s, name ? name : ""));
         }
         TPrinterCaps c;
         c.Papers = PapersFromCupsSizes(sizes);
         if (c.Papers.empty()) return false;
         std::vector<std::pair<std::string, std::string>> sources;
-        if (ipp_attribute_t* a = cupsFindDestSupported(CUPS_HTTP_DEFAULT, d.dest, d.info, "media-source")) {
-            for (int i = 0; i < ippGetCount(a); ++i) {
-                const char* k = ippGetString(a, i, nullptr);
+        if (ipp_attribute_t* a = Cups().cupsFindDestSupported(CUPS_HTTP_DEFAULT, d.dest, d.info, "media-source")) {
+            for (int i = 0; i < Cups().ippGetCount(a); ++i) {
+                const char* k = Cups().ippGetString(a, i, nullptr);
                 if (!k) continue;
-                const char* name = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, d.dest, d.info, "media-source", k);
+                const char* name = Cups().cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, d.dest, d.info, "media-source", k);
                 sources.emplace_back(k, name ? name : k);
             }
         }
@@ -178,10 +179,10 @@ public:
         c.Defaults.dmPaperSize = c.Papers.front().Code;
         // The printer's own default first; libcups's helper falls back to the locale's paper.
         std::string defMedia;
-        if (ipp_attribute_t* a = cupsFindDestDefault(CUPS_HTTP_DEFAULT, d.dest, d.info, "media"))
-            if (const char* m = ippGetString(a, 0, nullptr)) defMedia = m;
+        if (ipp_attribute_t* a = Cups().cupsFindDestDefault(CUPS_HTTP_DEFAULT, d.dest, d.info, "media"))
+            if (const char* m = Cups().ippGetString(a, 0, nullptr)) defMedia = m;
         cups_size_t def;
-        if (defMedia.empty() && cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, d.dest, d.info, flags, &def))
+        if (defMedia.empty() && Cups().cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, d.dest, d.info, flags, &def))
             defMedia = def.media;
         for (const TPaperSpec& p : c.Papers)
             if (p.Media == defMedia) {

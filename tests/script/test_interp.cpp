@@ -389,6 +389,10 @@ TEST(Interpreter, IntegerArithmeticMatchesTheGeneralPath) {
         {"Print((a + b * 2 - 1) mod 4 + a div b);", "2|"},
         {"Print(a * b - (a - b) * (a + b) - a);", "-26|"},
         {"Print(a + b > a * b); Print(a - b <= 4); Print(a mod b = 1);", "False|True|True|"},
+        // Comparisons of values computed at run time, of Variants and of texts: the same six.
+        {"Print(Length('abc') = b); Print(Length('abcd') mod b <> 1); Print(Length('ab') >= b);", "True|False|False|"},
+        {"Print(v > a); Print(v <> 5); Print(v = b + 2); Print(v <= b);", "False|False|True|False|"},
+        {"Print('b' > 'a'); Print('a' >= 'b'); Print('a' < 'ab');", "True|False|True|"},
         {"Print(a + v * b);", "22|"},
         {"Print(a + b / 2);", "8,5|"},
         {"n := 2147483647; Print(n - a + a);", "2147483647|"},
