@@ -172,9 +172,9 @@ public:
             }
         }
         c.Bins = BinsFromCupsSources(sources);
-        if (ipp_attribute_t* a = cupsFindDestSupported(CUPS_HTTP_DEFAULT, d.dest, d.info, "sides"))
-            for (int i = 0; i < ippGetCount(a); ++i)
-                if (const char* v = ippGetString(a, i, nullptr); v && std::strncmp(v, "two-sided", 9) == 0)
+        if (ipp_attribute_t* a = Cups().cupsFindDestSupported(CUPS_HTTP_DEFAULT, d.dest, d.info, "sides"))
+            for (int i = 0; i < Cups().ippGetCount(a); ++i)
+                if (const char* v = Cups().ippGetString(a, i, nullptr); v && std::strncmp(v, "two-sided", 9) == 0)
                     c.Duplex = true;
         c.Defaults.dmPaperSize = c.Papers.front().Code;
         // The printer's own default first; libcups's helper falls back to the locale's paper.
