@@ -4,6 +4,8 @@
 
 #include "EditorsFixture.h"
 
+#include <cstdlib>
+
 #include "grid/editors/dxButtonEdit.h"
 #include "grid/editors/dxDropDownEdit.h"
 #include "platform/gui/Bitmaps.h"
@@ -222,6 +224,34 @@ TEST_F(EditorsTest, AGlyphThenAnEmptyBitmapLeavesTheArrowButton) {
     edit.EditClass().CalcViewInfo(*vd, false, info);
     EXPECT_EQ(static_cast<TdxDropDownEditViewData&>(*vd).Buttons[0].Kind, bkDown);
     EXPECT_FALSE(edit.HasButtonGlyph());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ButtonEditTest, ThreeKindsOfButtonsArePaintedBesideTheText) {
+    TdxInplaceEditButtons* b = Edit2->GetButtons();
+    b->Add()->SetKind(bkDown);
+    TdxEditButton* left = b->Add();
+    left->SetLeftAlignment(true);
+    Edit2->SetText("Novák Jan");
+    TestKit::ProcessEvents();
+    const QImage shot = TestKit::Grab(Edit2);
+    const std::vector<TRect> rects = ButtonRects();
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_LT(rects[2].Right, rects[0].Left) << "the left-aligned button";
+    // Each button face shows its symbol in the button-text colour.
+    for (const TRect& r : rects) {
+        int ink = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (shot.pixel(x, y) == 0xFF000000u) ++ink;
+        EXPECT_GT(ink, 0) << r.Left;
+    }
+    if (const char* dir = std::getenv("KAROMIL_SHOTS_DIR"))
+        shot.scaled(shot.width() * 3, shot.height() * 3)
+            .save(QString::fromStdString(std::string(dir) + "/button_edit.png"));
 }
 
 }  // namespace
