@@ -136,32 +136,40 @@ void TdxInplacePopupControl::Dispatch(TMessage& m) {
         ClosePopup();
         if (OwnerControl) OwnerControl->FocusLost(reinterpret_cast<HWND>(m.WParam));
         return;
-    case WM_NCCALCSIZE: {
-        inherited::Dispatch(m);
-        TRect& r = *reinterpret_cast<TRect*>(m.LParam);
-        const int w = dxPopupBorderWidth(FPopupBorderStyle);
-        InflateRect(r, -w, -w);
-        if (FShadow) {
-            r.Right -= FShadowSize;
-            r.Bottom -= FShadowSize;
-        }
-        return;
-    }
+    case WM_NCCALCSIZE:
     case WM_NCPAINT:
-        inherited::Dispatch(m);
-        if (FDrawFrame && m.WParam != 0) {
-            const bool corner = (GetWindowStyle() & WS_HSCROLL) && (GetWindowStyle() & WS_VSCROLL);
-            dxDrawPopupWindowFrame(
-                this, reinterpret_cast<HDC>(m.WParam), FPopupBorderStyle, corner, FShadowSize, FShadow);
-        }
-        return;
     case WM_SIZE:
         inherited::Dispatch(m);
-        dxSetPopupShadowRegion(this, FShadow, FShadowSize);
+        dxPopupFrameMessage(this, m, FPopupBorderStyle, FDrawFrame, FShadow, FShadowSize);
         return;
     default: break;
     }
     inherited::Dispatch(m);
+}
+
+void dxPopupFrameMessage(
+    TWinControl* window, TMessage& m, TdxPopupBorder border, bool drawFrame, bool shadow, int shadowSize) {
+    switch (m.Msg) {
+    case WM_NCCALCSIZE: {
+        TRect& r = *reinterpret_cast<TRect*>(m.LParam);
+        const int w = dxPopupBorderWidth(border);
+        InflateRect(r, -w, -w);
+        if (shadow) {
+            r.Right -= shadowSize;
+            r.Bottom -= shadowSize;
+        }
+        return;
+    }
+    case WM_NCPAINT:
+        if (drawFrame && m.WParam != 0) {
+            const uint32_t style = window->GetWindowStyle();
+            const bool corner = (style & WS_HSCROLL) && (style & WS_VSCROLL);
+            dxDrawPopupWindowFrame(window, reinterpret_cast<HDC>(m.WParam), border, corner, shadowSize, shadow);
+        }
+        return;
+    case WM_SIZE: dxSetPopupShadowRegion(window, shadow, shadowSize); return;
+    default: return;
+    }
 }
 
 // --- the hint window ----------------------------------------------------------------------------

@@ -33,6 +33,10 @@ void dxDrawPopupWindowFrame(
 void dxSetPopupShadowRegion(TWinControl* window, bool shadow, int shadowSize);
 // The region dxSetPopupShadowRegion gives a window of width x height.
 TRegion dxPopupShadowRegion(int width, int height, int shadowSize);
+// A popup window's frame after the inherited handling of WM_NCCALCSIZE (the client shrinks by
+// frame and shadow), WM_NCPAINT (the frame is drawn when drawFrame) and WM_SIZE (the shadow region).
+void dxPopupFrameMessage(
+    TWinControl* window, TMessage& m, TdxPopupBorder border, bool drawFrame, bool shadow, int shadowSize);
 
 class TdxInplacePopupControl : public TCustomControl {
     KAROMIL_CLASS(TdxInplacePopupControl, TCustomControl)

@@ -63,28 +63,11 @@ void TCustomdxPopupListBox::Dispatch(TMessage& m) {
     switch (m.Msg) {
     case WM_MOUSEACTIVATE: m.Result = MA_NOACTIVATE; return;
     case CM_HINTSHOW: m.Result = 1; return;
-    case WM_NCCALCSIZE: {
-        inherited::Dispatch(m);
-        TRect& r = *reinterpret_cast<TRect*>(m.LParam);
-        const int w = dxPopupBorderWidth(FPopupBorderStyle);
-        InflateRect(r, -w, -w);
-        if (FShadow) {
-            r.Right -= FShadowSize;
-            r.Bottom -= FShadowSize;
-        }
-        return;
-    }
+    case WM_NCCALCSIZE:
     case WM_NCPAINT:
-        inherited::Dispatch(m);
-        if (m.WParam != 0) {
-            const bool corner = (GetWindowStyle() & WS_HSCROLL) && (GetWindowStyle() & WS_VSCROLL);
-            dxDrawPopupWindowFrame(
-                this, reinterpret_cast<HDC>(m.WParam), FPopupBorderStyle, corner, FShadowSize, FShadow);
-        }
-        return;
     case WM_SIZE:
         inherited::Dispatch(m);
-        dxSetPopupShadowRegion(this, FShadow, FShadowSize);
+        dxPopupFrameMessage(this, m, FPopupBorderStyle, true, FShadow, FShadowSize);
         return;
     default: break;
     }

@@ -497,8 +497,9 @@ void TWinControl::Dispatch(TMessage& m) {
         // Alt+letter: the form's controls may claim it as their "&" accelerator, then its menu bar.
         m.Result = 0;
         if (m.WParam != VK_SPACE) {
-            if (TCustomForm* f = GetParentForm(this); f && (f->Perform(CM_DIALOGCHAR, m.WParam, m.LParam) != 0 ||
-                                                            f->Perform(WM_SYSCOMMAND, SC_KEYMENU, LPARAM(m.WParam)) != 0))
+            if (TCustomForm* f = GetParentForm(this); f &&
+                (f->Perform(CM_DIALOGCHAR, m.WParam, m.LParam) != 0 ||
+                    f->Perform(WM_SYSCOMMAND, SC_KEYMENU, LPARAM(m.WParam)) != 0))
                 m.Result = 1;
         }
         return;

@@ -206,6 +206,9 @@ protected:
     void ParkInsertion();
     void NotifyPosition(TfrxExtRect r);
     bool IsPageOrReport(TfrxComponent* c) const;
+    // A key step applied to every selected object but the page (defined where the keys are).
+    template <class F>
+    void StepSelection(double dx, double dy, F step);
 
     TCanvas* FPaintCanvas = nullptr;  // only during Paint
     std::unique_ptr<TBitmap> FBandImage;

@@ -199,7 +199,8 @@ void TfrxDesignerWorkspace::KeyUp(WORD& key, TShiftState shift) {
     if (!FLocked) DoModify();
 }
 
-void TfrxDesignerWorkspace::MoveSelection(double dx, double dy) {
+template <class F>
+void TfrxDesignerWorkspace::StepSelection(double dx, double dy, F step) {
     const int n = GetSelectedCount();
     if (n == 0) return;
     if (FGridType == gtChar) {
@@ -208,33 +209,27 @@ void TfrxDesignerWorkspace::MoveSelection(double dx, double dy) {
     }
     for (int i = 0; i < n; ++i) {
         TfrxComponent* c = SelectedItem(i);
-        if (IsPageOrReport(c)) continue;  // sound: the page never moves
-        c->SetLeft(c->GetLeft() + dx);
-        c->SetTop(c->GetTop() + dy);
+        if (!IsPageOrReport(c)) step(c, dx, dy);  // the page never moves or changes size
     }
     FModified = true;
     NotifyPosition(GetSelectionBounds());
     Repaint();
 }
 
+void TfrxDesignerWorkspace::MoveSelection(double dx, double dy) {
+    StepSelection(dx, dy, [](TfrxComponent* c, double x, double y) {
+        c->SetLeft(c->GetLeft() + x);
+        c->SetTop(c->GetTop() + y);
+    });
+}
+
 void TfrxDesignerWorkspace::SizeSelection(double dx, double dy) {
-    const int n = GetSelectedCount();
-    if (n == 0) return;
-    if (FGridType == gtChar) {
-        dx *= 9.6;
-        dy *= 17;
-    }
-    for (int i = 0; i < n; ++i) {
-        TfrxComponent* c = SelectedItem(i);
-        if (IsPageOrReport(c)) continue;  // sound: the page keeps its size
-        c->SetWidth(c->GetWidth() + dx);
-        if (c->GetWidth() < 0) c->SetWidth(c->GetWidth() - dx);
-        c->SetHeight(c->GetHeight() + dy);
-        if (c->GetHeight() < 0) c->SetHeight(c->GetHeight() - dy);
-    }
-    FModified = true;
-    NotifyPosition(GetSelectionBounds());
-    Repaint();
+    StepSelection(dx, dy, [](TfrxComponent* c, double x, double y) {
+        c->SetWidth(c->GetWidth() + x);
+        if (c->GetWidth() < 0) c->SetWidth(c->GetWidth() - x);
+        c->SetHeight(c->GetHeight() + y);
+        if (c->GetHeight() < 0) c->SetHeight(c->GetHeight() - y);
+    });
 }
 
 void TfrxDesignerWorkspace::MoveToNeighbour(int dx, int dy) {

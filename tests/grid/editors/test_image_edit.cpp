@@ -2,10 +2,7 @@
 // of values with their images, stepping and the typed search.
 
 #include "EditorsFixture.h"
-
-#include <QtGui/QPainter>
-
-#include <cstdlib>
+#include "PopupShot.h"
 
 #include "grid/editors/dxImageEdit.h"
 #include "platform/classes/StringList.h"
@@ -129,15 +126,7 @@ TEST_F(ImageEditTest, TheListOpensWithTheCurrentValueAndEnterTakesTheChosenOne) 
     TdxPopupImageListBox* list = Image->PopupListBox();
     EXPECT_EQ(list->GetItemIndex(), 1);
     EXPECT_GE(list->MeasuredItemHeight(), 14) << "an image row";
-    if (const char* dir = std::getenv("KAROMIL_SHOTS_DIR")) {
-        QImage form = TestKit::Grab(Form);
-        const QImage popup = TestKit::Grab(list);
-        const TPoint origin = Form->ClientToScreen(Point(0, 0));
-        QPainter p(&form);
-        p.drawImage(list->GetLeft() - origin.X, list->GetTop() - origin.Y, popup);
-        p.end();
-        form.save(QString::fromStdString(std::string(dir) + "/image_list_open.png"));
-    }
+    gridtest::SaveFormWithPopup(Form, list, "image_list_open.png");
     TestKit::Key(Qt::Key_Down);
     TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_FALSE(Image->ListVisible());

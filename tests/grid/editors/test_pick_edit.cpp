@@ -3,10 +3,7 @@
 // open list under its editor.
 
 #include "EditorsFixture.h"
-
-#include <QtGui/QPainter>
-
-#include <cstdlib>
+#include "PopupShot.h"
 
 #include "grid/editors/dxPickEdit.h"
 #include "platform/classes/StringList.h"
@@ -146,16 +143,7 @@ TEST_F(PickEditTest, TheListOpensBelowTheEditorAtLeastAsWideAsItsBorder) {
     EXPECT_GE(list->GetWidth(), Pick->GetWidth() - 4);
     EXPECT_EQ(list->GetClientHeight(), 3 * list->MeasuredItemHeight());
 
-    if (const char* dir = std::getenv("KAROMIL_SHOTS_DIR")) {
-        // The form with the list drawn where it lies on the screen.
-        QImage form = TestKit::Grab(Form);
-        const QImage popup = TestKit::Grab(list);
-        const TPoint origin = Form->ClientToScreen(Point(0, 0));
-        QPainter p(&form);
-        p.drawImage(list->GetLeft() - origin.X, list->GetTop() - origin.Y, popup);
-        p.end();
-        form.save(QString::fromStdString(std::string(dir) + "/pick_list_open.png"));
-    }
+    gridtest::SaveFormWithPopup(Form, list, "pick_list_open.png");
 }
 
 class PickListSearchTest : public EditorsTest {

@@ -129,8 +129,9 @@ TEST_F(MenusTest, MainMenuShowsABarAboveTheClientArea) {
 
     // Painted: the bar's colour beside the items, a caption inside them, the form below.
     const QImage shot = Grab(Form);
-    const QRgb barColor = QColor(ColorToRGB(clMenuBar) & 0xFF, (ColorToRGB(clMenuBar) >> 8) & 0xFF,
-        (ColorToRGB(clMenuBar) >> 16) & 0xFF).rgb();
+    const QRgb barColor = QColor(
+        ColorToRGB(clMenuBar) & 0xFF, (ColorToRGB(clMenuBar) >> 8) & 0xFF, (ColorToRGB(clMenuBar) >> 16) & 0xFF)
+                              .rgb();
     EXPECT_EQ(shot.pixel(client.Right - 5, client.Top - bar / 2), barColor);
     bool text = false;
     for (int x = items[0].second.Left; x < items[0].second.Right; ++x)
@@ -169,7 +170,7 @@ TEST_F(MenusTest, MenuBarItemOpensByMouseAndByItsAltLetter) {
         const QImage shot = Grab(Form);
         const TColor hl = ColorToRGB(clMenuHighlight);
         highlighted = shot.pixel(editRect.Left + 1, editRect.Top + 1) ==
-                      QColor(hl & 0xFF, (hl >> 8) & 0xFF, (hl >> 16) & 0xFF).rgb();
+            QColor(hl & 0xFF, (hl >> 8) & 0xFF, (hl >> 16) & 0xFF).rgb();
         return undo;
     });
     const int bar = Form->MenuBarRect().Height();
