@@ -185,14 +185,14 @@ TEST_F(LayoutFixture, HiddenPanelsHaveNoHeight) {
 // --- widths --------------------------------------------------------------------------------------
 
 TEST_F(LayoutFixture, ColumnWidthsShareTheBandWidth) {
-    struct Spec {
+    struct ColumnSizing {
         int width, minWidth;
         bool sizing;
     };
     struct Case {
         const char* name;
         int band;
-        std::vector<Spec> columns;
+        std::vector<ColumnSizing> columns;
         const char* widths;
     };
     const Case cases[] = {
@@ -204,7 +204,7 @@ TEST_F(LayoutFixture, ColumnWidthsShareTheBandWidth) {
     for (const Case& c : cases) {
         Grid->DestroyColumns();
         OwnBandWidth(c.band);
-        for (const Spec& s : c.columns) Sized("c", s.width, s.minWidth, s.sizing);
+        for (const ColumnSizing& s : c.columns) Sized("c", s.width, s.minWidth, s.sizing);
         EXPECT_EQ(CellWidths(), c.widths) << c.name;
     }
 }
