@@ -42,9 +42,10 @@ void BM_PickEditOpenAndComplete(benchmark::State& state) {
     form.SetBounds(40, 40, 300, 200);
     auto* edit = new TdxInplacePickEdit(&form);
     edit->SetParent(&form);
-    edit->SetBounds(10, 10, 200, 21);
     for (const std::string& n : Names()) edit->GetItems()->Add(n);
     form.Show();
+    Application->ProcessMessages();
+    edit->ShowInRect(Rect(10, 10, 210, 31));  // an in-place editor is hidden until its host shows it
     edit->SetFocus();
     Application->ProcessMessages();
     for (auto _ : state) {

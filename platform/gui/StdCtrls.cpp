@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/GraphicsPrivate.h"
@@ -1202,11 +1203,20 @@ void TCustomListBox::SetBorderStyle(TBorderStyle v) {
     UpdateScrollBar();
 }
 
-// Each line's flags travel with it: matched by text and object across the change.
+// Each line's flags travel with it: matched by text and object across the change. Only lines
+// that share text and object with a flagged line are kept: any other line ends up clear anyway,
+// and a long list with nothing selected is not copied at every change.
 void TCustomListBox::ItemsChanging() {
     FSnapshot.clear();
-    for (int i = 0; i < FItems->Count() && size_t(i) < FFlags.size(); ++i)
-        FSnapshot.push_back({{FItems->Strings(i), FItems->GetObject(i)}, FFlags[size_t(i)]});
+    const int n = std::min(FItems->Count(), int(FFlags.size()));
+    std::set<std::pair<std::string, TObject*>> flagged;
+    for (int i = 0; i < n; ++i)
+        if (FFlags[size_t(i)]) flagged.insert({FItems->Strings(i), FItems->GetObject(i)});
+    if (flagged.empty()) return;
+    for (int i = 0; i < n; ++i) {
+        std::pair<std::string, TObject*> key{FItems->Strings(i), FItems->GetObject(i)};
+        if (flagged.count(key)) FSnapshot.push_back({std::move(key), FFlags[size_t(i)]});
+    }
 }
 
 void TCustomListBox::ItemsChanged() {
@@ -1215,7 +1225,7 @@ void TCustomListBox::ItemsChanged() {
     FSnapshot.clear();
     const int n = FItems->Count();
     FFlags.assign(size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !old.empty(); ++i) {
         auto it = old.find({FItems->Strings(i), FItems->GetObject(i)});
         if (it == old.end() || it->second.empty()) continue;
         FFlags[size_t(i)] = it->second.front();
