@@ -364,35 +364,47 @@ void TCustomdxTreeList::CalcDrawInfo(TdxTreeListDrawInfo& info) {
 
 // --- visible column order ------------------------------------------------------------------------
 
-int TCustomdxTreeList::GetAbsoluteIndex(int visibleIndex) {
-    if (visibleIndex < 0) return -1;
-    const int bands = GetBandCount();
+namespace {
+
+// Visits the header cells in visible order (row by row across the bands) with their visible
+// index; stops and answers True when visit does.
+template <class F>
+bool WalkVisibleHeaders(TCustomdxTreeList& tree, F visit) {
+    const int bands = tree.GetBandCount();
     int maxRows = 0;
-    for (int b = 0; b < bands; ++b) maxRows = std::max(maxRows, GetBandRowCount(b));
+    for (int b = 0; b < bands; ++b) maxRows = std::max(maxRows, tree.GetBandRowCount(b));
     int i = 0;
     for (int r = 0; r < maxRows; ++r)
         for (int b = 0; b < bands; ++b) {
-            if (r >= GetBandRowCount(b)) continue;
-            const int cols = GetHeaderColCount(b, r);
-            if (visibleIndex < i + cols) return GetHeaderAbsoluteIndex(b, r, visibleIndex - i);
-            i += cols;
+            if (r >= tree.GetBandRowCount(b)) continue;
+            const int cols = tree.GetHeaderColCount(b, r);
+            for (int k = 0; k < cols; ++k, ++i)
+                if (visit(b, r, k, i)) return true;
         }
-    return -1;
+    return false;
+}
+
+}  // namespace
+
+int TCustomdxTreeList::GetAbsoluteIndex(int visibleIndex) {
+    if (visibleIndex < 0) return -1;
+    int found = -1;
+    WalkVisibleHeaders(*this, [&](int b, int r, int k, int i) {
+        if (i != visibleIndex) return false;
+        found = GetHeaderAbsoluteIndex(b, r, k);
+        return true;
+    });
+    return found;
 }
 
 int TCustomdxTreeList::GetVisibleIndex(int absoluteIndex) {
-    const int bands = GetBandCount();
-    int maxRows = 0;
-    for (int b = 0; b < bands; ++b) maxRows = std::max(maxRows, GetBandRowCount(b));
-    int i = 0;
-    for (int r = 0; r < maxRows; ++r)
-        for (int b = 0; b < bands; ++b) {
-            if (r >= GetBandRowCount(b)) continue;
-            const int cols = GetHeaderColCount(b, r);
-            for (int k = 0; k < cols; ++k, ++i)
-                if (GetHeaderAbsoluteIndex(b, r, k) == absoluteIndex) return i;
-        }
-    return 0;
+    int found = 0;
+    WalkVisibleHeaders(*this, [&](int b, int r, int k, int i) {
+        if (GetHeaderAbsoluteIndex(b, r, k) != absoluteIndex) return false;
+        found = i;
+        return true;
+    });
+    return found;
 }
 
 // --- single cells --------------------------------------------------------------------------------
