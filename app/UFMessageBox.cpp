@@ -2,6 +2,8 @@
 
 #include "app/Colors.h"
 #include "app/Glyphs.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Bitmaps.h"
 #include "platform/rtl/Strings.h"
 
 KAROMIL_IMPLEMENT_CLASS(TFMessageBox, TForm)
@@ -15,6 +17,12 @@ void MessageFont(TFont* f) {
     f->SetHeight(-20);
     f->SetStyle(TFontStyles{fsBold});
     f->SetCharset(238);  // Central European
+}
+
+// Sound: a message asked with no caption (the delete question) is titled with the program's
+// name rather than an empty title bar.
+std::string CaptionOrTitle(const std::string& caption) {
+    return caption.empty() && Application ? Application->GetTitle() : caption;
 }
 
 }  // namespace
@@ -79,6 +87,18 @@ TFMessageBox::~TFMessageBox() {
     if (FMessageBox == this) FMessageBox = nullptr;
 }
 
+void TFMessageBox::SetMessage(const std::string& text) {
+    Msg->GetLines()->SetText(text);
+    // Sound: the scroll bar shows only when the text is taller than the panel; a short question
+    // had a bar with nothing to scroll.
+    TBitmap scratch;
+    scratch.SetSize(4, 4);
+    scratch.Canvas()->Font()->Assign(Msg->GetFont());
+    TRect r = Rect(0, 0, Msg->GetClientWidth() - GetSystemMetrics(SM_CXVSCROLL), 0);
+    DrawText(scratch.Canvas()->Handle(), text, -1, r, DT_WORDBREAK | DT_CENTER | DT_CALCRECT | DT_NOPREFIX);
+    Msg->SetScrollBars(r.Height() > Msg->GetClientHeight() ? ssVertical : ssNone);
+}
+
 void TFMessageBox::SetColors(TColor formColor, TColor panelColor) {
     SetColor(formColor);
     Panel1->SetColor(panelColor);
@@ -88,9 +108,9 @@ void TFMessageBox::SetColors(TColor formColor, TColor panelColor) {
 void TFMessageBox::ShowOk(const std::string& caption, const std::string& text, TColor formColor, TColor panelColor) {
     OKButton->SetVisible(true);
     OKButton->SetDefault(true);
-    Msg->GetLines()->SetText(text);
+    SetMessage(text);
     SetColors(formColor, panelColor);
-    SetCaption(caption);
+    SetCaption(CaptionOrTitle(caption));
     FocusOnShow = OKButton;
     ShowModal();
     OKButton->SetVisible(false);
@@ -104,9 +124,9 @@ int TFMessageBox::ShowYesNo(const std::string& caption, const std::string& text,
     YesButton->SetDefault(false);
     NoButton->SetDefault(true);
     SetColors(formColor, panelColor);
-    Msg->GetLines()->SetText(text);
+    SetMessage(text);
     FocusOnShow = NoButton;
-    SetCaption(caption);
+    SetCaption(CaptionOrTitle(caption));
     const int result = ShowModal();
     YesButton->SetVisible(false);
     NoButton->SetVisible(false);

@@ -28,6 +28,8 @@ public:
 private:
     TWinControl* FocusOnShow = nullptr;
     void SetColors(TColor formColor, TColor panelColor);
+    // The message, with a scroll bar only when it does not fit.
+    void SetMessage(const std::string& text);
 };
 
 extern TFMessageBox* FMessageBox;

@@ -2,8 +2,10 @@
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QLibraryInfo>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtCore/QTranslator>
 #include <QtGui/QCursor>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QScreen>
@@ -133,8 +135,13 @@ void EnsureQtApplication() {
     static int argc = 1;
     static char name[] = "karomil";
     static char* argv[] = {name, nullptr};
-    new TQtApplicationImpl(argc, argv);  // lives as long as the process
+    auto* app = new TQtApplicationImpl(argc, argv);  // lives as long as the process
     gOurs = true;
+    // The program speaks Czech whatever the machine's locale: Qt's own dialogs and buttons too.
+    // Without the translations installed they stay in English, which is no reason to fail.
+    auto* czech = new QTranslator(app);
+    if (czech->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(czech);
 }
 
 bool QtApplicationIsOurs() { return gOurs && QCoreApplication::instance(); }

@@ -163,7 +163,7 @@ TEST_F(AppTest, MainRoad) {
     script.On("FMessageBox", [&](TCustomForm* form) {
         auto* box = static_cast<TFMessageBox*>(form);
         question = box->Msg->GetLines()->Text();
-        EXPECT_EQ(box->GetCaption(), "");
+        EXPECT_EQ(box->GetCaption(), "Karomil");
         TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
     });
     Press(FMain->bDelete);

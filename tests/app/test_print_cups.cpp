@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QtGui/QImage>
+
 #include "app/UFTisk.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxMemoView.h"
@@ -16,6 +18,7 @@
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
 #include "report/output/frxPrintDialog.h"
+#include "report/output/frxPrinterProperties.h"
 #include "tests/app/CardFixture.h"
 #include "tests/common/PrivateCups.h"
 
@@ -172,6 +175,55 @@ TEST_F(FilledCardTest, AFirstHalfYearCardPrintsWithoutTheSecondsGradesUnderTheRe
     ASSERT_EQ(n, 1);
     EXPECT_STREQ(jobs[0].title, "Vysvědčení – přední strana");
     cupsFreeJobs(n, jobs);
+}
+
+// "Vlastnosti..." over the CUPS queue: the queue's own papers, sources and sides in the
+// properties dialog; the card goes out on what was chosen there, in two copies.
+TEST_F(FilledCardTest, ThePrinterPropertiesOfACupsQueueDecideTheJob) {
+    testsupport::TPrivateCups cups;
+    KAROMIL_CUPS_OR_SKIP(cups);
+    ASSERT_TRUE(cups.Start(KAROMIL_TEST_PPD)) << cups.Error;
+    auto forgetPrinters = OnScopeExit([] { frxFreePrinters(); });
+    frxFreePrinters();
+    Start();
+    TModalScript script;
+    AnswerHalfYear(script);
+    script.On("frxPrintDialog", [](TCustomForm* form) {
+        auto* d = static_cast<TfrxPrintDialog*>(form);
+        ASSERT_TRUE(d->PropButton->GetEnabled());
+        Press(d->PropButton);
+        EXPECT_EQ(d->CopiesE->GetText(), "2");
+        Press(d->OkB);
+    });
+    script.On("frxPrinterPropertiesForm", [](TCustomForm* form) {
+        auto* f = static_cast<TfrxPrinterPropertiesForm*>(form);
+        auto items = [](TComboBox* box) {
+            std::vector<std::string> v;
+            for (int i = 0; i < box->GetItems()->Count(); ++i) v.push_back(box->GetItems()->Strings(i));
+            return v;
+        };
+        const std::vector<std::string> papers = items(f->PaperCB), bins = items(f->BinCB), sides = items(f->DuplexCB);
+        EXPECT_EQ(papers, (std::vector<std::string>{"Podle sestavy", "A4", "Letter"}));
+        EXPECT_EQ(sides.size(), 4u) << "the queue prints on both sides";
+        ASSERT_EQ(bins.size(), 4u);  // as the report says, the default (auto), tray 1 and manual
+        if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir) {
+            TestKit::ProcessEvents();
+            TestKit::Grab(f).save(QString::fromStdString(std::string(dir) + "/printer-properties-cups.png"));
+        }
+        f->PaperCB->SetItemIndex(2);
+        f->BinCB->SetItemIndex(3);  // the queue's manual feed
+        f->DuplexCB->SetItemIndex(2);
+        f->CopiesUD->SetPosition(2);
+        Press(f->OkB);
+    });
+    InPrintWindow([](TFTisk* f) { Press(f->bPrint); }, script);
+    ASSERT_TRUE(cups.WaitForJobs(1)) << cups.Error;
+    const std::vector<int> ids = cups.JobIds();
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(cups.JobAttribute(ids[0], "media"), "na_letter_8.5x11in");
+    EXPECT_EQ(cups.JobAttribute(ids[0], "media-source"), "manual");
+    EXPECT_EQ(cups.JobAttribute(ids[0], "sides"), "two-sided-long-edge");
+    EXPECT_NE(cups.Text(cups.Output).find("Růžena Čermáková"), std::string::npos);
 }
 
 }  // namespace

@@ -301,3 +301,37 @@ TEST_F(EmptyPrefsTest, SettingsOnAnEmptyPrefsCreateTheRow) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The delete question is titled with the program's name; its text area shows a scroll bar
+// only for a text taller than the panel.
+TEST_F(AppTest, QuestionsAreTitledAndScrollOnlyWhenTheyMust) {
+    Start();
+    const struct {
+        std::string caption, text;
+        const char* title;
+        TScrollStyle bars;
+    } cases[] = {
+        {"", "Přejete si opravdu smazat vysvědčení Čermák Jiří?", "Karomil", ssNone},
+        {"Pozor", "Řádek\nŘádek\nŘádek\nŘádek\nŘádek\nŘádek", "Pozor", ssVertical},
+    };
+    for (const auto& c : cases) {
+        TModalScript script;
+        std::string title;
+        TScrollStyle bars = ssBoth;
+        script.On("FMessageBox", [&](TCustomForm* form) {
+            auto* box = static_cast<TFMessageBox*>(form);
+            title = box->GetCaption();
+            bars = box->Msg->GetScrollBars();
+            Press(box->NoButton);
+        });
+        DM->MessageYesNo(c.caption, c.text, clRed, clYellow);
+        EXPECT_EQ(title, c.title) << c.text;
+        EXPECT_EQ(bars, c.bars) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,6 +1,8 @@
 // The application object: posted queue, exception barrier, clipboard, shell, screen.
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+#include <QtCore/QLibraryInfo>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
@@ -231,3 +233,12 @@ TEST(DemoTest, CustomControlPaintsTextAndShapes) {
 }
 
 }  // namespace
+
+// Qt's own dialogs and buttons speak Czech with the program, whatever the machine's locale.
+TEST(QtTranslations, QtsOwnTextsAreCzech) {
+    EnsureApplication();
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(dir + "/qtbase_cs.qm")) GTEST_SKIP() << "Qt's Czech translations are not installed";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As").toStdString(), "Uložit jako");
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+}
