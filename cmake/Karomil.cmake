@@ -19,9 +19,17 @@ function(karomil_test target)
   add_executable(${target} ${T_SOURCES})
   target_compile_options(${target} PRIVATE ${KAROMIL_WARNINGS})
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${target}
-    PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
-    DISCOVERY_TIMEOUT 60)
+  # A few shards of the executable rather than a process per test: starting a sanitized Qt
+  # program costs about a second, which for two thousand tests outweighed the tests
+  # themselves. Shards still spread a module over the cores; one test alone runs with
+  # `<executable> --gtest_filter=Suite.Name`.
+  foreach(shard RANGE 1 ${KAROMIL_TEST_SHARDS})
+    math(EXPR index "${shard} - 1")
+    set(name ${target}_${shard}of${KAROMIL_TEST_SHARDS})
+    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300 ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${KAROMIL_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # karomil_forbid(TARGET LINKS lib ... REASON text)

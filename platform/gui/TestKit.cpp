@@ -146,7 +146,10 @@ void SystemClick(TControl* c, TPoint p, Qt::MouseButton b) {
 namespace {
 void SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers mods, const std::string& text) {
     EnsureApplication();
-    QWidget* w = QApplication::focusWidget();
+    // A key let go after its window lost the focus still reaches the application, which keeps
+    // the keyboard state: otherwise the key would stay down for whatever comes next.
+    QObject* w = QApplication::focusWidget();
+    if (!w && type == QEvent::KeyRelease) w = qApp;
     if (!w) return;
     QKeyEvent e(type, key, mods, QString::fromStdString(text));
     e.setTimestamp(PlatformTickCount());
@@ -164,6 +167,16 @@ void Key(int qtKey, Qt::KeyboardModifiers mods, const std::string& text) {
     ProcessEvents();
     KeyUp(qtKey, mods);
     ProcessEvents();
+    // The modifiers are let go too, as a hand on a keyboard does: a Ctrl held over from one
+    // key would otherwise change the next test's keys.
+    const std::pair<Qt::KeyboardModifier, int> held[] = {
+        {Qt::ControlModifier, Qt::Key_Control}, {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::AltModifier, Qt::Key_Alt}};
+    for (const auto& [modifier, key] : held) {
+        if (!(mods & modifier)) continue;
+        KeyUp(key, mods);  // Qt's event for a modifier key reports that key's own bit toggled
+        mods &= ~modifier;
+        ProcessEvents();
+    }
 }
 
 QImage Grab(TControl* c) {
