@@ -284,3 +284,27 @@ TEST_F(PaintFixture, ThreeLooks) {
         EXPECT_EQ(Pixel(shot, cell.Right - 10, cell.Top + 4), ColorToRGB(clHighlight)) << "look " << look;
     }
 }
+
+TEST_F(PaintFixture, SearchMarkInvertsTheCellColour) {
+    // The found prefix is drawn on the inverse of the cell's RGB colour: over the highlight
+    // (navy) that is 0x7FFFFF, never an arbitrary colour from an invalid system colour.
+    Column("Příjmení", 160);
+    Row({"Dvořák"});
+    TdxTreeListNode* found = Row({"Novák"});
+    Show();
+    ASSERT_TRUE(Grid->StartSearch(0, "Nov"));
+    ASSERT_EQ(Grid->GetFocusedNode(), found);
+    Grid->Invalidate();
+    TestKit::ProcessEvents();
+    const QImage shot = Shot();
+    const TRect cell = Cell(found, 0);
+    const TColor mark = TColor(ColorToRGB(clHighlight) ^ 0xFFFFFF);
+    int marked = 0, markedRight = 0;
+    // Inside the dotted focus frame, which inverts the highlight to the same colour.
+    for (int y = cell.Top + 2; y < cell.Bottom - 2; ++y)
+        for (int x = cell.Left + 2; x < cell.Right - 2; ++x)
+            if (Pixel(shot, x, y) == mark) (x < cell.Left + 60 ? marked : markedRight)++;
+    EXPECT_GT(marked, 0) << "the prefix is marked";
+    EXPECT_EQ(markedRight, 0) << "the rest of the text is not";
+    Save(shot, "treelist-search.png");
+}

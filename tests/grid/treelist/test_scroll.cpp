@@ -179,3 +179,16 @@ TEST_F(ScrollFixture, PageMove) {
         EXPECT_EQ(Grid->GetFocusedAbsoluteIndex(), c.expected) << "top " << c.top << " focus " << c.focused;
     }
 }
+
+TEST_F(ScrollFixture, RowsHeightFromTheTop) {
+    Rows(100);
+    const int h = Grid->GetRowHeight(Grid->Items(0));
+    Grid->SetTopIndex(50);
+    struct Case {
+        int delta;
+        int distance;
+    };
+    const Case cases[] = {{0, 0}, {2, 2 * h}, {-3, -3 * h}, {60, 50 * h}, {-60, -50 * h}};  // stops at the ends
+    for (const Case& c : cases) EXPECT_EQ(Grid->GetRowsHeightFrom(c.delta), c.distance) << c.delta;
+    EXPECT_EQ(Grid->GetTopIndexForBottom(99), 100 - P);
+}
