@@ -277,43 +277,6 @@ void TCustomdxTreeList::SetTopVisibleNode(TdxTreeListNode* node) {
     if (OnChangeTopVisibleNode) OnChangeTopVisibleNode(this);
 }
 
-void TCustomdxTreeList::MakeNodeVisible(TdxTreeListNode* node) {
-    if (!node) return;
-    // Outermost collapsed ancestor first; a refused expansion leaves the node hidden.
-    std::vector<TdxTreeListNode*> chain;
-    for (TdxTreeListNode* p = node->GetParent(); p; p = p->GetParent()) chain.push_back(p);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        (*it)->SetExpanded(true);
-        if (!(*it)->GetExpanded()) return;
-    }
-    // Scrolling the row into view comes with the scrolling code.
-}
-
-// --- focus ---------------------------------------------------------------------------------------
-
-void TCustomdxTreeList::FocusNodeColumn(TdxTreeListNode* node, int column, bool makeVisible) {
-    // The navigation code refines this (editor, search, column clamping); the node and column
-    // are stored and their change events fire here.
-    TdxTreeListNode* const old = FFocused;
-    const int oldColumn = FFocusedColumn;
-    FFocused = node;
-    FFocusedColumn = column;
-    if (node && makeVisible) MakeNodeVisible(node);
-    if (FLockUpdate != 0) return;
-    if (old != node) {
-        InvalidateNode(old, false);
-        InvalidateNode(node, false);
-        DoChangeNode(old, node);
-    }
-    if (oldColumn != column) DoChangeColumn(node, column);
-}
-
-void TCustomdxTreeList::SetFocusedAbsoluteIndex(int index) {
-    const int count = GetAbsoluteCount();
-    if (count == 0) return;
-    FocusNodeColumn(GetAbsoluteNode(std::clamp(index, 0, count - 1)), FFocusedColumn, true);
-}
-
 bool TCustomdxTreeList::IsFocusedOrEditing() { return Focused() || (FInplaceEdit && FInplaceEdit->Focused()); }
 
 // --- state ---------------------------------------------------------------------------------------

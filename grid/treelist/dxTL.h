@@ -129,6 +129,52 @@ using TdxTreeListEditValidateEvent = std::function<void(TObject* sender, std::st
 using TdxTreeListCompareEvent =
     std::function<void(TObject* sender, TdxTreeListNode* node1, TdxTreeListNode* node2, int& compare)>;
 
+// One cell as the painting code hands it to DrawCell and DrawDataCell.
+struct TdxTreeListCellParams {
+    bool IsLast = false, IsFirst = false;
+    int Kind = 0;  // 0 data, 1 footer, 2 new-item row, 3 group row
+    bool MultiLine = false;
+    TBrushData Brush;
+    TColor Color = clWindow;  // background
+    TColor TextColor = clWindowText;
+    bool Focused = false, Selected = false;
+    int FooterIndex = -1;
+    int Column = -1;  // absolute
+    TdxTreeListNode* Node = nullptr;
+};
+
+// The arguments of a cell's custom draw; the handler may change Text, Color, Font, Alignment
+// and set Done.
+struct TdxTreeListCustomDrawCell {
+    TCanvas* Canvas = nullptr;
+    TRect Rect;
+    bool Done = false;
+    int Alignment = 0;
+    TFont* Font = nullptr;
+    TColor Color = clWindow;
+    std::string Text;
+    TBrushData Brush;
+    bool IsLast = false, IsFirst = false, NewItemRow = false, Focused = false, Selected = false;
+    int Column = -1;
+    TdxTreeListNode* Node = nullptr;
+};
+
+// What one data cell is painted from.
+struct TdxTreeListCellViewData {
+    int SearchLength = 0;
+    bool Selected = false, InvertSelect = false, IsFirst = false, IsLast = false, MultiLine = false;
+    bool SearchMark = false, EndEllipsis = false, Placeholder = false, HotTracked = false;
+    TdxTreeListNode* Node = nullptr;
+    TColor SelectionColor = clHighlight;
+    TBrushData CellBrush;  // as unselected
+    TColor CellColor = clWindow;
+    std::string Text;
+    int Alignment = 0;
+    TColor Color = clWindow, TextColor = clWindowText;
+    TBrushData Brush;
+    TFont* Font = nullptr;
+};
+
 // --- the control ---------------------------------------------------------------------------------
 
 class TCustomdxTreeList : public TCustomdxContainer {
@@ -174,6 +220,69 @@ public:
 
     // Expands the node's collapsed ancestors (each may refuse) and scrolls its row into view.
     void MakeNodeVisible(TdxTreeListNode* node);
+    // Scrolls horizontally so the column (absolute index) or the band (visible index) shows;
+    // nothing for fixed bands.
+    void MakeColumnVisible(int absoluteIndex);
+    void MakeBandVisible(int visibleBandIndex);
+
+    // --- scrolling (dxTLScroll.cpp): rows vertically, pixels horizontally
+    // Display index of the top row; -1 without one.
+    int GetTopIndex() const;
+    // Clamped so the last page is full; a short move scrolls the window, a long one repaints.
+    void SetTopIndex(int value);
+    // Rows shown wholly (the page), at least 1.
+    int GetPageRowCount() const noexcept { return FRowCount; }
+    void ClampScrollPositions();
+    void UpdateVertScrollBar();
+    void UpdateHorzScrollBar();
+    // Distance the rows move when the top index changes by -delta: delta > 0 sums the heights
+    // of the delta rows above the top row, delta < 0 subtracts those of the -delta rows from
+    // the top row down.
+    int GetRowsHeightFrom(int delta);
+    // The topmost display index that still shows the row at index wholly at the bottom.
+    int GetTopIndexForBottom(int index);
+    // From node down (then up from the row above it) until height is filled; answers the height
+    // used.
+    int CountRowsFrom(TdxTreeListNode* node, int height, int& rows, int& fullRows);
+    void ScrollRows(int dy);
+    void ScrollColumns(int dx);
+    // The scroll-bar requests (SB_* codes); trackPos for the thumb codes.
+    void VertScroll(int code, int trackPos);
+    void HorzScroll(int code, int trackPos);
+    void Dispatch(TMessage& message) override;
+
+    // --- navigation (dxTLNavigation.cpp)
+    // The focused column as a visible index: 0 when row selection is on or it is out of range.
+    int GetFocusedVisibleColumn();
+    void SetFocusedColumn(int value);
+    int GetFocusedAbsoluteIndex() const;
+    // Direction 0 first, 1 previous, 2 next, 3 last; deep walks through collapsed subtrees.
+    virtual TdxTreeListNode* GetNavigationNode(TdxTreeListNode* node, int direction, bool deep);
+    // The newly focused node, or nullptr when there is none in that direction.
+    virtual TdxTreeListNode* MoveFocus(int direction, bool deep);
+    bool FocusNextNode(bool deep) { return MoveFocus(2, deep) != nullptr; }
+    bool FocusPriorNode(bool deep) { return MoveFocus(1, deep) != nullptr; }
+    // Focus moves delta rows in display order; shift extends a multi-selection.
+    void MoveFocusBy(int delta, bool shift = false);
+    // -1 Page Up, +1 Page Down.
+    void PageMove(int direction);
+    // From visible index start (included) the first tab-stop column toward higher (forward) or
+    // lower indexes; -1 when none.
+    int NextTabStopColumn(int start, bool forward);
+
+    // --- incremental search (dxTLNavigation.cpp)
+    // Answers whether the search text is non-empty afterwards. column -1: the focused one.
+    bool StartSearch(int column, const std::string& text);
+    // Direction 0 typing, 1 previous match, 2 next match. A failed search empties the text
+    // (clearOnFail) or refuses the character just typed.
+    virtual void DoIncrementalSearch(std::string& text, int direction, bool clearOnFail);
+    virtual bool FindNodeByText(int column, const std::string& text, TdxTreeListNode*& node, int direction);
+    void CancelSearch();
+    void CheckSearchColumn();
+    bool IsSearching() const noexcept { return FSearching; }
+    int GetSearchColumn() const noexcept { return FSearchColumn; }
+    const std::string& GetSearchText() const noexcept { return FSearchText; }
+    void SetSearchText(const std::string& text) { FSearchText = text; }
 
     // --- focus, top row, state
     TdxTreeListNode* GetFocusedNode() const noexcept { return FFocused; }
@@ -226,6 +335,12 @@ public:
     TScrollStyle ScrollBars = ssBoth;
     bool SimpleCustomizeBox = false, ShowHiddenInCustomizeBox = false;
     int WaitForExpandNodeTime = 500;  // milliseconds
+    // Tree lines: style 1 dotted, any other solid.
+    bool ShowLines = true;
+    int TreeLineStyle = 1;
+    TColor TreeLineColor = clGrayText;
+    // The header and band held down by the mouse (drawn pressed in tsColumnDown and tsBandDown).
+    int PressedHeader = -1, PressedBand = -1;
 
     // Clamped on write; those that change the geometry run a layout pass.
     int GetCustomizingRowCount() const noexcept { return FCustomizingRowCount; }
@@ -610,11 +725,15 @@ public:
     // --- navigation, scrolling and editing hooks
     virtual bool IsLastNode(TdxTreeListNode* node) { return node && node == GetLastNode(); }
     virtual bool IsFirstNode(TdxTreeListNode* node) { return node && node == GetFirstNode(); }
-    // Row counts of the rows area come with the scrolling code; until then one page row.
-    virtual int GetVisibleRowCount() { return FRowCount; }
-    virtual void CalcVisibleRows() {}
-    // Scroll bars come with the scrolling code; nothing until then.
-    virtual void UpdateScrollBars() {}
+    // Rows shown at least partly, at least 1 (CalcVisibleRows counts them).
+    virtual int GetVisibleRowCount() { return FPartRowCount; }
+    // Min 0; Max the last display index, or 0 when a page holds every row; Page the fully
+    // shown rows; Pos the top index.
+    virtual void GetVertScrollInfo(int& min, int& max, int& page, int& pos);
+    // Counts the rows from the top row that start (partly) and end (fully) inside the rows area.
+    virtual void CalcVisibleRows();
+    // Vertical, horizontal, and both again: showing one bar changes the room of the other.
+    virtual void UpdateScrollBars();
     // Stores the edited value; the column-owning control writes the cell.
     virtual void AssignEditValue(TdxTreeListNode* node, int column, const Variant& value, TdxInplaceEdit* editor);
     virtual bool IsEditorShowing() { return FState == tsEditing && FInplaceEdit != nullptr; }
@@ -656,17 +775,54 @@ public:
     virtual bool IsCustomDrawColumnHeader(int header) { return (void)header, false; }
     virtual bool IsCustomDrawPreview() { return false; }
     virtual bool IsCustomLevelColor() { return false; }
-    virtual TColor GetGridLineColor() { return GridLineColor; }
-    virtual void BeginNodePaint() {}
-    virtual void EndNodePaint() {}
+    // GridLineColor, or clBtnShadow when it is clNone.
+    virtual TColor GetGridLineColor() { return GridLineColor == clNone ? clBtnShadow : GridLineColor; }
+    virtual void BeginNodePaint(TdxTreeListNode* node) { (void)node; }
+    virtual void EndNodePaint(TdxTreeListNode* node) { (void)node; }
+
+    // --- painting (dxTLPaint.cpp). Custom-draw handlers may change the text, colour, font and
+    // alignment; done skips the built-in drawing of that element.
+    virtual void DoCustomDrawBand(int band, TCanvas* canvas, const TRect& rect, std::string& text, TColor& color,
+        TFont* font, int& alignment, bool& done) {
+        (void)band, (void)canvas, (void)rect, (void)text, (void)color, (void)font, (void)alignment, (void)done;
+    }
+    virtual void DoCustomDrawCell(TdxTreeListCustomDrawCell& cell) { (void)cell; }
+    virtual void DoCustomDrawColumnHeader(int header, TCanvas* canvas, bool& done, TdxTreeListColumnSort& sorted,
+        int& alignment, TFont* font, TColor& color, std::string& text, const TRect& rect) {
+        (void)header, (void)canvas, (void)done, (void)sorted, (void)alignment, (void)font, (void)color, (void)text,
+            (void)rect;
+    }
+    virtual void DoCustomDrawPreview(TCanvas* canvas, const TRect& rect, bool& done, TFont* font, TColor& color,
+        TColor& textColor, std::string& text, bool selected, TdxTreeListNode* node) {
+        (void)canvas, (void)rect, (void)done, (void)font, (void)color, (void)textColor, (void)text, (void)selected,
+            (void)node;
+    }
+    virtual void DoGetLevelColor(int level, TColor& color) { (void)level, (void)color; }
+    // A plain text cell (kinds: 0 data, 1 footer, 2 new-item row, 3 group row); the text
+    // colour is the one set on the canvas.
+    virtual void DrawCell(TCanvas* canvas, const TRect& rect, const TdxTreeListCellParams& cell);
+    // A data or new-item row cell through the column's view data.
+    virtual void DrawDataCell(TCanvas* canvas, const TRect& rect, const TdxTreeListCellParams& cell);
+    // Paints one cell from filled view data; the column-owning control paints through the
+    // column's editor class.
+    virtual void DrawCellViewData(TCanvas* canvas, const TRect& rect, TdxTreeListCellViewData& data, int column) {
+        (void)canvas, (void)rect, (void)data, (void)column;
+    }
+    virtual void DrawGroupPanel(TCanvas* canvas, const TRect& rect, const TBrushData& panel, const TBrushData& header) {
+        (void)canvas, (void)rect, (void)panel, (void)header;
+    }
+    virtual void DrawPreview(TCanvas* canvas, const TRect& rect, bool selected, const TBrushData& brush,
+        TColor textColor, TColor color, TdxTreeListNode* node);
+    void Paint() override;
 
     // --- navigation and the selection lock
     virtual bool IsFocusedOrEditing();
     virtual bool IsFirstNodeFocused() { return FFocused && FFocused == GetFirstNode(); }
     virtual bool IsLastNodeFocused() { return FFocused && IsLastNode(FFocused); }
-    // Rows as text; filled in by the navigation code (the header line and one line per row).
-    virtual void SaveAllRowsToStrings(TStrings* list) { (void)list; }
-    virtual void SaveSelectedRowsToStrings(TStrings* list) { (void)list; }
+    // Rows as text: a header line of the visible columns' captions, then one line per row, the
+    // fields joined by TAB (a group row gives only its first string).
+    virtual void SaveAllRowsToStrings(TStrings* list);
+    virtual void SaveSelectedRowsToStrings(TStrings* list);
     // On the first lock remembers GetSelectedCount; the last unlock reports a change.
     virtual void BeginSelection();
     virtual void EndSelection();
@@ -768,6 +924,9 @@ private:
     bool FExtendedSelection = false;
     bool FNewItemRowClicked = false;
     bool FSearching = false;
+    int FSearchColumn = -1;
+    std::string FSearchText;
+    int FSearchNesting = 0;
     bool FClearingNodes = false;
     bool FCacheClearLocked = false;
     std::vector<TdxTreeListNode*> FExtraNodes;

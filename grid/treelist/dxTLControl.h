@@ -11,6 +11,7 @@
 // Columns are owned by the form (or whoever creates them); the control only lists them. A
 // control that goes first detaches its columns. GUI thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,17 @@ public:
     void CalcAutoHeaderPanelRowCount() override;
     void ClearSortedColumns() override;
     void DoEditing(TdxTreeListNode* node, bool& allow) override;
+
+    // --- painting (dxTLControlPaint.cpp)
+    // A cell is painted by its column's editor class from the column's view data.
+    void DrawCellViewData(TCanvas* canvas, const TRect& rect, TdxTreeListCellViewData& data, int column) override;
+    bool IsCustomDrawCell(TdxTreeListNode* node, int header) override;
+    // The control's handler first, then, unless done, the column's (not for group rows).
+    void DoCustomDrawCell(TdxTreeListCustomDrawCell& cell) override;
+    std::function<void(TObject* sender, TCanvas* canvas, TRect rect, TdxTreeListNode* node, TdxTreeListColumn* column,
+        bool selected, bool focused, bool newItemRow, std::string& text, TColor& color, TFont* font,
+        TAlignment& alignment, bool& done)>
+        OnCustomDrawCell;
 
     // --- caches
     void ClearCaches() override;

@@ -102,11 +102,3 @@ void TCustomdxTreeList::SetLookAndFeel(TdxLookAndFeel value) {
     FLookAndFeel = value;
     LayoutChanged();
 }
-
-void TCustomdxTreeList::SetLeftCoord(int value) {
-    value = std::max(value, 0);
-    if (value == FLeftCoord) return;
-    FLeftCoord = value;
-    RepaintAll();
-    DoChangeLeftCoord();
-}

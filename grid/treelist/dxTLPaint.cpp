@@ -1,0 +1,757 @@
+// Painting of the tree list's client area in one pass: group panel, bands, headers, new-item
+// row, indicator, footer and filter panel, then the rows (tree part first, then cells,
+// previews, grid lines and the focus mark). Only visible areas are drawn; brushes are made once
+// per paint.
+
+#include <algorithm>
+#include <vector>
+
+#include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLDraw.h"
+#include "grid/editors/dxUtils.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+TBrushData Solid(TColor color) {
+    TBrushData b;
+    b.Color = ColorToRGB(color);
+    return b;
+}
+
+bool Visible(HDC dc, const TRect& r) { return !IsRectEmpty(r) && RectVisible(dc, r); }
+
+// The brushes of one paint.
+struct TPaintBrushes {
+    TBrushData Band, Header, Group, Background, Panel, Highlight, TreeLine, HideSelection, RowFooter, FixedLine;
+    TColor PanelColor = clBtnShadow;
+};
+
+// Grid line segments gathered over the rows, drawn at once.
+struct TSegments {
+    std::vector<TPoint> Points;
+    void Add(int x1, int y1, int x2, int y2) {
+        Points.push_back(Point(x1, y1));
+        Points.push_back(Point(x2, y2));
+    }
+};
+
+}  // namespace
+
+// --- cells ------------------------------------------------------------------------------------------
+
+void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTreeListCellParams& cell) {
+    HDC dc = canvas;
+    if (cell.Node) BeginNodePaint(cell.Node);
+    auto endPaint = OnScopeExit([&] {
+        if (cell.Node) EndNodePaint(cell.Node);
+    });
+    std::string text;
+    int alignment = 0;
+    switch (cell.Kind) {
+    case 1:
+        GetFooterText(cell.Node, cell.Column, text);
+        alignment = GetFooterAlignment(cell.Node, cell.Column);
+        break;
+    case 2:
+        GetNewItemRowText(cell.Column, text);
+        alignment = GetCellAlignment(cell.Node, cell.Column);
+        break;
+    default:
+        if (cell.Node && cell.Column >= 0) GetCellText(cell.Node, cell.Column, text);
+        else if (cell.Node) text = cell.Node->Strings(0);
+        alignment = cell.Column >= 0 ? GetCellAlignment(cell.Node, cell.Column) : 0;
+        break;
+    }
+    const int saved = SaveDC(dc);
+    auto restore = OnScopeExit([&] { RestoreDC(dc, saved); });
+    if ((cell.Kind == 0 || cell.Kind == 2) && cell.Column >= 0 && IsColumnFontAssigned(cell.Column))
+        dc->SelectFont(GetColumnFont(cell.Column)->Data());
+    TColor color = cell.Color;
+    TBrushData brush = cell.Brush;
+    bool done = false;
+    const bool custom = cell.Kind == 1 ? IsCustomDrawFooter(cell.FooterIndex)
+                                       : IsCustomDrawCell(cell.Node, cell.Column);
+    if (custom && cell.Kind != 1) {
+        TFont font;
+        font.SetData(dc->SelectedFont());
+        font.SetColor(GetTextColor(dc));
+        TdxTreeListCustomDrawCell cd;
+        cd.Canvas = canvas;
+        cd.Rect = rect;
+        cd.Alignment = alignment;
+        cd.Font = &font;
+        cd.Color = color;
+        cd.Text = text;
+        cd.Brush = brush;
+        cd.IsLast = cell.IsLast;
+        cd.IsFirst = cell.IsFirst;
+        cd.NewItemRow = cell.Kind == 2;
+        cd.Focused = cell.Focused;
+        cd.Selected = cell.Selected;
+        cd.Column = cell.Column;
+        cd.Node = cell.Node;
+        DoCustomDrawCell(cd);
+        done = cd.Done;
+        if (cd.Color != color) {
+            color = cd.Color;
+            brush = Solid(color);
+        }
+        text = cd.Text;
+        alignment = cd.Alignment;
+        dc->SelectFont(font.Data());
+        SetTextColor(dc, ColorToRGB(font.GetColor()));
+    }
+    if (done) return;
+    TdxCellStringParams p;
+    p.TextTop2 = cell.Kind != 1 && IsInvertSelect();
+    p.Alignment = alignment;
+    p.EndEllipsis = IsDrawEndEllipsis();
+    p.MultiLine = cell.MultiLine;
+    p.Color = color;
+    SetBkColor(dc, ColorToRGB(color));
+    dxDrawCellString(dc, rect, brush, text, p);
+    if (cell.Kind == 0 && cell.Focused && FSearching && cell.Column == FSearchColumn && !FSearchText.empty()) {
+        // Deliberate fix: the inverse of a system colour is taken of its RGB value; inverting the
+        // stored value would give an invalid system colour index.
+        const TColor back = AutoSearchColor == clNone ? TColor(ColorToRGB(color) ^ 0xFFFFFF)
+                                                      : ColorToRGB(AutoSearchColor);
+        const TColor fore = AutoSearchTextColor == clNone ? TColor(ColorToRGB(GetTextColor(dc)) ^ 0xFFFFFF)
+                                                          : ColorToRGB(AutoSearchTextColor);
+        SetTextColor(dc, fore);
+        p.Overlay = true;
+        p.Color = back;
+        p.Length = int(Utf8Length(FSearchText));
+        dxDrawCellString(dc, rect, Solid(back), text, p);
+        TRect f = rect;
+        InflateRect(f, -1, -1);
+        dxDrawFocusRect(dc, f);
+    }
+}
+
+void TCustomdxTreeList::DrawDataCell(TCanvas* canvas, const TRect& rect, const TdxTreeListCellParams& cell) {
+    HDC dc = canvas;
+    if (cell.Node) BeginNodePaint(cell.Node);
+    auto endPaint = OnScopeExit([&] {
+        if (cell.Node) EndNodePaint(cell.Node);
+    });
+    std::string text;
+    if (cell.Kind == 2) GetNewItemRowText(cell.Column, text);
+    else if (cell.Node) GetCellText(cell.Node, cell.Column, text);
+    int alignment = GetCellAlignment(cell.Node, cell.Column);
+    TFont font;
+    const bool columnFont = IsColumnFontAssigned(cell.Column);
+    font.Assign(columnFont ? GetColumnFont(cell.Column) : GetFont());
+    if (!columnFont || cell.Selected) font.SetColor(cell.TextColor);
+    TColor color = cell.Color;
+    TBrushData brush = cell.Brush;
+    if (IsCustomDrawCell(cell.Node, cell.Column)) {
+        TdxTreeListCustomDrawCell cd;
+        cd.Canvas = canvas;
+        cd.Rect = rect;
+        cd.Alignment = alignment;
+        cd.Font = &font;
+        cd.Color = color;
+        cd.Text = text;
+        cd.Brush = brush;
+        cd.IsLast = cell.IsLast;
+        cd.IsFirst = cell.IsFirst;
+        cd.NewItemRow = cell.Kind == 2;
+        cd.Focused = cell.Focused;
+        cd.Selected = cell.Selected;
+        cd.Column = cell.Column;
+        cd.Node = cell.Node;
+        DoCustomDrawCell(cd);
+        if (cd.Done) return;
+        if (cd.Color != color) {
+            color = cd.Color;
+            brush = Solid(color);
+        }
+        text = cd.Text;
+        alignment = cd.Alignment;
+    }
+    TdxTreeListCellViewData v;
+    v.Selected = cell.Selected;
+    v.InvertSelect = IsInvertSelect();
+    v.IsFirst = cell.IsFirst;
+    v.IsLast = cell.IsLast;
+    v.MultiLine = cell.MultiLine;
+    v.EndEllipsis = IsDrawEndEllipsis();
+    v.Node = cell.Node;
+    v.Placeholder = cell.Kind == 2 && !NewItemRowHasValues();
+    v.SelectionColor = cell.Focused ? HighlightColor : HideSelectionColor;
+    v.HotTracked = false;
+    v.Text = text;
+    v.Alignment = alignment;
+    v.Color = color;
+    v.TextColor = font.GetColor();
+    v.Brush = brush;
+    v.Font = &font;
+    DrawCellViewData(canvas, rect, v, cell.Column);
+    if (cell.Kind == 0 && cell.Focused && FSearching && cell.Column == FSearchColumn && !FSearchText.empty()) {
+        // Deliberate fix: the inverse of a system colour is taken of its RGB value.
+        const TColor back = AutoSearchColor == clNone ? TColor(ColorToRGB(color) ^ 0xFFFFFF)
+                                                      : ColorToRGB(AutoSearchColor);
+        const TColor fore = AutoSearchTextColor == clNone ? TColor(ColorToRGB(font.GetColor()) ^ 0xFFFFFF)
+                                                          : ColorToRGB(AutoSearchTextColor);
+        v.SearchMark = true;
+        v.SearchLength = int(Utf8Length(FSearchText));
+        v.Color = back;
+        v.Brush = Solid(back);
+        v.TextColor = fore;
+        DrawCellViewData(canvas, rect, v, cell.Column);
+        TRect f = rect;
+        InflateRect(f, -1, -1);
+        dxDrawFocusRect(dc, f);
+    }
+}
+
+void TCustomdxTreeList::DrawPreview(TCanvas* canvas, const TRect& rect, bool selected, const TBrushData& brush,
+    TColor textColor, TColor color, TdxTreeListNode* node) {
+    std::string text;
+    GetPreviewText(node, text);
+    if (color != HighlightColor) textColor = GetPreviewFont()->GetColor();
+    TFont font;
+    font.Assign(GetPreviewFont());
+    bool done = false;
+    TColor back = color;
+    if (IsCustomDrawPreview()) DoCustomDrawPreview(canvas, rect, done, &font, back, textColor, text, selected, node);
+    if (done) return;
+    dxDrawPreviewText(canvas, rect, back != color ? Solid(back) : brush, GetIndentDesc(), text, textColor, &font);
+}
+
+// --- the paint pass -----------------------------------------------------------------------------------
+
+void TCustomdxTreeList::Paint() {
+    TCanvas* canvas = Canvas();
+    HDC dc = canvas;
+    canvas->RequiredStateForDrawing();
+    TdxTreeListDrawInfo info;
+    CalcDrawInfo(info);
+    auto freeInfo = OnScopeExit([&] { FreeDrawInfo(info); });
+    const int saved = SaveDC(dc);
+    auto restore = OnScopeExit([&] { RestoreDC(dc, saved); });
+    const TdxLookAndFeel look = FLookAndFeel;
+    const bool focused = IsFocusedOrEditing();
+    const bool hideSelected = HideSelection && !focused;
+
+    TPaintBrushes b;
+    b.Band = Solid(BandColor);
+    b.Header = Solid(HeaderColor);
+    b.Group = Solid(GroupNodeColor);
+    b.Background = Solid(GetColor());
+    b.PanelColor = look == lfUltraFlat ? TColor(0xA0A0A0) : clBtnShadow;
+    b.Panel = Solid(b.PanelColor);
+    b.Highlight = Solid(HighlightColor);
+    b.TreeLine = Solid(TreeLineColor);
+    b.HideSelection = Solid(HideSelectionColor);
+    b.RowFooter = Solid(RowFooterColor);
+    b.FixedLine = Solid(FixedBandLineColor);
+    // One colour and brush per header entry; the background brush serves columns of Color.
+    std::vector<TColor> columnColors;
+    std::vector<TBrushData> columnBrushes;
+    for (const TdxTreeListHeaderDrawInfo& h : info.Headers) {
+        columnColors.push_back(GetColumnColor(h.AbsoluteIndex));
+        columnBrushes.push_back(columnColors.back() != GetColor() ? Solid(columnColors.back()) : b.Background);
+    }
+    TColor levelColor = clNone;
+    TBrushData levelBrush;
+    auto levelBrushOf = [&](int level) -> const TBrushData& {
+        if (!IsCustomLevelColor()) return b.Group;
+        TColor c = GroupNodeColor;
+        DoGetLevelColor(level, c);
+        if (c == GroupNodeColor) return b.Group;
+        if (c != levelColor) {
+            levelColor = c;
+            levelBrush = Solid(c);
+        }
+        return levelBrush;
+    };
+
+    // Group panel.
+    if (Visible(dc, info.GroupPanelRect)) DrawGroupPanel(canvas, info.GroupPanelRect, b.Panel, b.Header);
+
+    // Corners of the band and header panels.
+    auto corner = [&](const TRect& r, const TBrushData& brush, bool pressed) {
+        if (!Visible(dc, r)) return;
+        if (look == lfUltraFlat) {
+            TRect e = r;
+            DrawEdge(dc, e, BDR_SUNKENOUTER, BF_TOP | BF_RIGHT | BF_BOTTOM | BF_FLAT | BF_ADJUST);
+            FillRect(dc, e, brush);
+            if (pressed) InvertRect(dc, r);
+        } else {
+            dxDrawHeaderBackground(dc, r, brush, look, dxHeaderAlone, pressed);
+        }
+    };
+
+    // Band panel.
+    corner(info.BandCornerRect, b.Band, FState == tsBandButtonDown);
+    if (Visible(dc, info.BandPanelRect) && !info.Bands.empty()) {
+        dc->SelectFont(GetBandFont()->Data());
+        SetTextColor(dc, ColorToRGB(GetBandFont()->GetColor()));
+        for (const TdxTreeListBandDrawInfo& band : info.Bands) {
+            TdxHeaderCellParams p;
+            GetBandCaption(band.BandIndex, p.Text);
+            p.Alignment = GetBandAlignment(band.BandIndex);
+            p.Look = look;
+            p.MultiLine = FMetrics.BandRowCount > 1;
+            p.Pressed = FState == tsBandDown && PressedBand == band.BandIndex;
+            TBrushData brush = b.Band;
+            bool done = false;
+            if (IsCustomDrawBand()) {
+                TFont font;
+                font.Assign(GetBandFont());
+                TColor color = BandColor;
+                const int s = SaveDC(dc);
+                IntersectClipRect(dc, band.ClipRect.Left, band.ClipRect.Top, band.ClipRect.Right, band.ClipRect.Bottom);
+                DoCustomDrawBand(band.BandIndex, canvas, band.Rect, p.Text, color, &font, p.Alignment, done);
+                RestoreDC(dc, s);
+                if (color != BandColor) brush = Solid(color);
+                dc->SelectFont(font.Data());
+                SetTextColor(dc, ColorToRGB(font.GetColor()));
+            }
+            if (!done) dxDrawHeaderCell(dc, band.Rect, band.ClipRect, p, brush);
+        }
+    }
+    if (!dxIsEmptyPointRect(info.LeftBandRect) && Visible(dc, info.LeftBandRect)) {
+        const TRect& r = info.LeftBandRect;
+        FillRect(dc, TRect(r.Right - FFixedBandLineWidth, r.Top, r.Right, r.Bottom), b.FixedLine);
+    }
+    if (!dxIsEmptyPointRect(info.RightBandRect) && Visible(dc, info.RightBandRect)) {
+        const TRect& r = info.RightBandRect;
+        FillRect(dc, TRect(r.Left, r.Top, r.Left + FFixedBandLineWidth, r.Bottom), b.FixedLine);
+    }
+
+    // Header panel.
+    corner(info.HeaderCornerRect, b.Header, FState == tsHeaderButtonDown);
+    if (Visible(dc, info.HeaderPanelRect) && !info.Headers.empty()) {
+        for (const TdxTreeListHeaderDrawInfo& h : info.Headers) {
+            dc->SelectFont(GetHeaderFont()->Data());
+            SetTextColor(dc, ColorToRGB(GetHeaderFont()->GetColor()));
+            TdxHeaderCellParams p;
+            p.Alignment = GetHeaderAlignment(h.AbsoluteIndex);
+            p.Glyph = HasHeaderGlyph(h.AbsoluteIndex) ? GetHeaderGlyph(h.AbsoluteIndex) : nullptr;
+            GetHeaderCaption(h.AbsoluteIndex, p.Text);
+            p.Sorted = GetHeaderSorted(h.AbsoluteIndex);
+            p.DropDownState = GetHeaderDropDownButtonState(h.AbsoluteIndex);
+            p.Look = look;
+            p.Kind = h.IsFirst && h.IsLast ? dxHeaderAlone
+                : h.IsFirst                ? dxHeaderFirst
+                : h.IsLast                 ? dxHeaderLast
+                                           : dxHeaderMiddle;
+            p.MultiLine = h.RowCount > 1 || FMetrics.HeaderLineCount > 1;
+            p.Pressed = FState == tsColumnDown && PressedHeader == h.AbsoluteIndex;
+            TBrushData brush = b.Header;
+            bool done = false;
+            if (IsCustomDrawColumnHeader(h.AbsoluteIndex)) {
+                TFont font;
+                font.Assign(GetHeaderFont());
+                TColor color = HeaderColor;
+                const int s = SaveDC(dc);
+                IntersectClipRect(dc, h.ClipRect.Left, h.ClipRect.Top, h.ClipRect.Right, h.ClipRect.Bottom);
+                DoCustomDrawColumnHeader(
+                    h.AbsoluteIndex, canvas, done, p.Sorted, p.Alignment, &font, color, p.Text, h.Rect);
+                RestoreDC(dc, s);
+                if (color != HeaderColor) brush = Solid(color);
+                dc->SelectFont(font.Data());
+                SetTextColor(dc, ColorToRGB(font.GetColor()));
+            }
+            if (!done) dxDrawHeaderCell(dc, h.Rect, h.ClipRect, p, brush);
+            if (!IsRectEmpty(h.FillRect)) FillRect(dc, h.FillRect, b.Panel);
+        }
+    }
+    if (Visible(dc, info.HeaderPanelRect))
+        for (const TdxTreeListEmptyBandDrawInfo& e : info.EmptyBands)
+            if (!IsRectEmpty(e.Rect)) FillRect(dc, e.Rect, b.Panel);
+
+    const TColor fontColor = GetFont()->GetColor();
+    const int rh = FDefaultRowHeight;
+    const bool grids = FShowGrid && FShowPreviewGrid;
+    TSegments segments;
+
+    // New-item row.
+    if (Visible(dc, info.NewItemRowRect)) {
+        const TRect& nr = info.NewItemRowRect;
+        const int sep = FMetrics.NewItemRowSeparator;
+        const int s = SaveDC(dc);
+        IntersectClipRect(dc, info.RowsRect.Left, nr.Top, info.RowsRect.Right, nr.Bottom);
+        dxDrawHeaderBackground(dc,
+            TRect(info.RowsRect.Left - FLeftCoord, nr.Bottom - sep,
+                info.RowsRect.Left + GetBandsTotalWidth() - FLeftCoord, nr.Bottom),
+            b.Header, look == lfUltraFlat ? lfFlat : look, dxHeaderAlone, false);
+        RestoreDC(dc, s);
+        if (!IsRectEmpty(info.IndicatorRect) || FMetrics.IndicatorWidth > 0)
+            dxDrawIndicatorCell(dc, TRect(nr.Left, nr.Top, nr.Left + FMetrics.IndicatorWidth, nr.Bottom - sep),
+                TRect(nr.Left, nr.Top, nr.Left + FMetrics.IndicatorWidth, nr.Bottom - sep), look, 3, b.Header);
+        dc->SelectFont(GetFont()->Data());
+        for (size_t i = 0; i < info.Headers.size(); ++i) {
+            const TdxTreeListHeaderDrawInfo& h = info.Headers[i];
+            const TRect cell(h.Rect.Left, nr.Top, h.Rect.Right, nr.Top + rh - (grids ? 1 : 0));
+            TdxTreeListCellParams c;
+            c.Kind = 2;
+            c.Column = h.AbsoluteIndex;
+            c.Node = FFocused;
+            c.IsFirst = h.IsFirstInGrid;
+            c.IsLast = h.IsLastInContent;
+            c.Color = columnColors[i];
+            c.Brush = columnBrushes[i];
+            c.TextColor = IsColumnFontAssigned(h.AbsoluteIndex) ? GetColumnFont(h.AbsoluteIndex)->GetColor()
+                                                                : fontColor;
+            SetTextColor(dc, ColorToRGB(c.TextColor));
+            const int cs = SaveDC(dc);
+            IntersectClipRect(dc, h.ClipRect.Left, cell.Top, h.ClipRect.Right, cell.Bottom);
+            DrawDataCell(canvas, cell, c);
+            RestoreDC(dc, cs);
+            if (FShowGrid) {
+                segments.Add(cell.Right - 1, cell.Top, cell.Right - 1, cell.Bottom);
+                segments.Add(cell.Left, cell.Bottom, cell.Right, cell.Bottom);
+            }
+        }
+    }
+
+    // Indicator column; then left out of the clip.
+    if (Visible(dc, info.IndicatorRect) && !info.Rows.empty()) {
+        int y = info.RowsRect.Top;
+        TRect clipAll = info.IndicatorRect;
+        if (!IsRectEmpty(info.FooterRect)) clipAll.Bottom = std::min(clipAll.Bottom, info.FooterRect.Top);
+        for (const TdxTreeListRowDrawInfo& row : info.Rows) {
+            const TRect cell(info.IndicatorRect.Left, y, info.IndicatorRect.Right, y + row.Height);
+            TRect clip;
+            IntersectRect(clip, cell, clipAll);
+            if (!IsRectEmpty(clip)) dxDrawIndicatorCell(dc, cell, clip, look, row.IndicatorKind, b.Header);
+            y += row.Height;
+        }
+    }
+    if (!IsRectEmpty(info.IndicatorRect))
+        ExcludeClipRect(
+            dc, info.IndicatorRect.Left, info.IndicatorRect.Top, info.IndicatorRect.Right, info.IndicatorRect.Bottom);
+
+    // Footer.
+    if (Visible(dc, info.FooterRect)) {
+        TRect r = info.FooterRect;
+        if (look != lfStandard) {
+            TRect e = r;
+            DrawEdge(dc, e, BDR_SUNKENOUTER, BF_TOP | BF_ADJUST);
+            if (look == lfUltraFlat) FillRect(dc, e, b.Header);
+            else DrawEdge(dc, e, BDR_RAISEDINNER, BF_RECT);
+        } else {
+            FrameRect(dc, r, Solid(clWindowFrame));
+            TRect e = r;
+            InflateRect(e, -1, -1);
+            DrawEdge(dc, e, BDR_RAISEDINNER, BF_RECT);
+        }
+        TRect inner = r;
+        InflateRect(inner, -1, -1);
+        FillRect(dc, TRect(inner.Left + 1, inner.Top + 1, inner.Right - 1, inner.Bottom - 1), b.Header);
+        dc->SelectFont(GetFont()->Data());
+        SetTextColor(dc, ColorToRGB(fontColor));
+        const int fh = FMetrics.FooterLineHeight;
+        for (const TdxTreeListHeaderDrawInfo& h : info.Headers) {
+            if (!IsExistFooterCell(h.AbsoluteIndex)) continue;
+            TRect cell(h.Rect.Left, inner.Top + 1 + fh * h.RowIndex, h.Rect.Right,
+                inner.Top + 1 + fh * (h.RowIndex + h.RowCount));
+            if (h.BandIndex == 0) cell.Left = std::max(cell.Left, info.RowsRect.Left);
+            InflateRect(cell, -1, -1);
+            if (look == lfUltraFlat) {
+                FrameRect(dc, cell, Solid(clBtnShadow));
+                InflateRect(cell, -1, -1);
+            } else {
+                DrawEdge(dc, cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+            }
+            TdxTreeListCellParams c;
+            c.Kind = 1;
+            c.Column = h.AbsoluteIndex;
+            c.Brush = b.Header;
+            c.Color = HeaderColor;
+            c.MultiLine = h.RowCount > 1;
+            DrawCell(canvas, cell, c);
+        }
+        ExcludeClipRect(dc, info.FooterRect.Left, info.FooterRect.Top, info.FooterRect.Right, info.FooterRect.Bottom);
+    }
+
+    // Filter panel.
+    if (Visible(dc, info.FilterPanelRect)) {
+        const TRect& fr = info.FilterPanelRect;
+        std::string text;
+        GetFilterText(text);
+        TRect tr = fr;
+        InflateRect(tr, -2, -2);
+        const bool active = HasFilter();
+        if (active) tr.Left += 18;
+        const int s = SaveDC(dc);
+        dc->SelectFont(GetFont()->Data());
+        SetTextColor(dc, ColorToRGB(clBtnHighlight));
+        dxDrawCellText(dc, text, -1, fr, tr, dxCellTextVCenter, b.Panel, GetFont()->Data(), ColorToRGB(b.PanelColor),
+            ColorToRGB(clBtnHighlight));
+        if (active) {
+            const int top = (fr.Top + fr.Bottom - 11) / 2;
+            dxDrawFilterButton(
+                dc, TRect(fr.Left + 3, top, fr.Left + 15, top + 11), false, FState == tsFilterButtonDown);
+        }
+        RestoreDC(dc, s);
+        ExcludeClipRect(dc, fr.Left, fr.Top, fr.Right, fr.Bottom);
+    }
+
+    // Rows.
+    if (Visible(dc, info.EmptyBottomRect)) FillRect(dc, info.EmptyBottomRect, b.Background);
+    if (Visible(dc, info.EmptyRightRect)) FillRect(dc, info.EmptyRightRect, b.Background);
+    if (!Visible(dc, info.RowsRect)) return;
+    if (info.Headers.empty() || info.Rows.empty()) {
+        // Nothing to show in the rows: the area keeps the background colour.
+        FillRect(dc, info.RowsRect, b.Background);
+        return;
+    }
+    const int rightFixed = info.RightBandIndex;
+    const int contentRight = rightFixed >= 0 ? info.RightBandRect.Left + FFixedBandLineWidth
+                                             : std::min(info.ContentRight + 1, info.RowsRect.Right);
+    IntersectClipRect(dc, info.RowsRect.Left, info.RowsRect.Top, rightFixed >= 0 ? info.RowsRect.Right : contentRight,
+        info.RowsRect.Bottom);
+    const TMetrics& m = FMetrics;
+    const bool treeMode = m.TreeMode;
+    const int indent = m.Indent;
+    const int rowsLeft = info.RowsRect.Left;
+    const int shift = info.LeftBandIndex == 0 ? 0 : -FLeftCoord;
+    const int treeBase = rowsLeft + shift - (treeMode && !FShowRoot ? indent : 0);
+    const int treeLimit = rowsLeft + info.FirstBandExtent;
+    TBrushData lineBrush = b.TreeLine;
+    const bool dotted = treeMode && ShowLines && TreeLineStyle == 1;
+    if (dotted) {
+        lineBrush = dxHalftoneBrush();
+        // The dots of adjoining rows line up whatever the parity of the rows area's origin.
+        const bool oneOdd = ((rowsLeft & 1) != 0) != ((info.RowsRect.Top & 1) != 0);
+        SetBkColor(dc, ColorToRGB(oneOdd ? GetColor() : TreeLineColor));
+        SetTextColor(dc, ColorToRGB(oneOdd ? TreeLineColor : GetColor()));
+    }
+    const bool newItemActive = IsNewItemRowActive();
+    TdxTreeListNode* const firstNode = GetFirstNode();
+
+    // First pass: the tree part of every row.
+    {
+        const int s = SaveDC(dc);
+        IntersectClipRect(dc, rowsLeft, info.RowsRect.Top, std::min(treeLimit, contentRight), info.RowsRect.Bottom);
+        int y = info.RowsRect.Top;
+        for (const TdxTreeListRowDrawInfo& row : info.Rows) {
+            TdxTreeListNode* node = row.Node;
+            BeginNodePaint(node);
+            auto end = OnScopeExit([&] { EndNodePaint(node); });
+            const int level = node->Level();
+            const bool parent = node->Count() > 0 || node->GetHasChildren();
+            int treeRight = 0, cellLeft = 0;
+            GetNodeIndent(node, treeRight, cellLeft);
+            const int levels = parent || treeMode ? level + 1 : level;
+            const int bottom = y + row.Height - row.FooterHeight;
+            for (int j = 0; j < levels; ++j) {
+                TRect cell(treeBase + j * indent, y, treeBase + (j + 1) * indent, bottom);
+                if (treeMode) FillRect(dc, cell, b.Background);
+                else {
+                    const bool own = j < level || (j == level && parent);
+                    if (!FShowGrid && parent && j == levels - 1) ++cell.Top;
+                    FillRect(dc, cell, own ? levelBrushOf(j) : b.Group);
+                }
+            }
+            const int middle = y + (row.Height - row.FooterHeight) / 2;
+            const bool button = parent && FShowButtons && (level > 0 || FShowRoot || !treeMode);
+            if (treeMode && ShowLines) {
+                const int c = treeBase + level * indent + indent / 2 - 1;
+                const int levelEnd = treeBase + (level + 1) * indent;
+                auto vline = [&](int x, int y1, int y2) {
+                    if (y2 > y1) FillRect(dc, TRect(x, y1, x + 1, y2), lineBrush);
+                };
+                FillRect(dc, TRect(button ? c + 5 : c, middle, levelEnd, middle + 1), lineBrush);
+                const bool first = node == firstNode, last = node->IsLast();
+                if (button) {
+                    if (!first) vline(c, y, middle - 5);
+                    if (!last) vline(c, middle + 5, bottom);
+                } else {
+                    vline(c, first ? middle : y, last ? middle : bottom);
+                }
+                for (TdxTreeListNode* a = node->GetParent(); a; a = a->GetParent())
+                    if (!a->IsLast()) vline(treeBase + a->Level() * indent + indent / 2 - 1, y, bottom);
+            }
+            if (button) {
+                const TRect cell(treeBase + level * indent, y, treeBase + (level + 1) * indent, bottom);
+                const bool collapsed = !node->GetExpanded();
+                if (treeMode) dxDrawTreeButton(dc, cell, middle, collapsed);
+                else if (look == lfUltraFlat) dxDrawUltraFlatButton(dc, cell, collapsed);
+                else dxDrawButtonGlyph(dc, cell, collapsed);
+            }
+            // Images after the indent.
+            const TBrushData& imageBrush = !treeMode && (row.IsGroup || parent) ? levelBrushOf(level) : b.Background;
+            int x = rowsLeft + shift + treeRight;
+            if (GetNodeStateIndex(node) != -1 && m.StateImageWidth > 0) {
+                const TRect cell(x, y, x + m.StateImageWidth, bottom);
+                FillRect(dc, cell, imageBrush);
+                dxDrawImageCentered(dc, cell, GetStateImages(), GetNodeStateIndex(node));
+                x += m.StateImageWidth;
+            }
+            if (m.ImageWidth > 0) {
+                const TRect cell(x, y, x + m.ImageWidth, bottom);
+                FillRect(dc, cell, imageBrush);
+                const int index = row.Selected ? GetNodeSelectedIndex(node) : GetNodeImageIndex(node);
+                if (index != -1) dxDrawImageCentered(dc, cell, GetImages(), index);
+            }
+            if (FShowGrid && !treeMode)
+                segments.Add(rowsLeft + shift, bottom - 1, rowsLeft + shift + treeRight, bottom - 1);
+            y += row.Height;
+        }
+        RestoreDC(dc, s);
+    }
+
+    // The cell colour rule.
+    auto colours = [&](TdxTreeListNode* node, int level, int entry, bool selected, TColor& color, TColor& text,
+                       TBrushData& brush) {
+        if (FDragNode && !focused && node == FFocused) {
+            color = HighlightColor, text = HighlightTextColor, brush = b.Highlight;
+        } else if (selected) {
+            if (focused) color = HighlightColor, text = HighlightTextColor, brush = b.Highlight;
+            else color = HideSelectionColor, text = HideSelectionTextColor, brush = b.HideSelection;
+        } else if (!treeMode && (IsGroupNode(node) || node->Count() > 0)) {
+            color = GroupNodeColor;
+            text = GroupNodeTextColor == clNone ? fontColor : GroupNodeTextColor;
+            brush = levelBrushOf(level);
+            if (IsCustomLevelColor()) {
+                TColor c = GroupNodeColor;
+                DoGetLevelColor(level, c);
+                color = c;
+            }
+        } else {
+            const int column = entry >= 0 ? info.Headers[entry].AbsoluteIndex : -1;
+            text = column >= 0 && IsColumnFontAssigned(column) ? GetColumnFont(column)->GetColor() : fontColor;
+            if (entry >= 0) color = columnColors[entry], brush = columnBrushes[entry];
+            else color = GetColor(), brush = b.Background;
+        }
+    };
+    const bool showFocus = (focused && !IsFocusRectHidden()) || (!focused && !HideFocusRect);
+    auto focusMark = [&](const TRect& r) {
+        if (FDragNode) return;
+        if (focused) dxDrawFocusRect(dc, r);
+        else dxInvertFrame(dc, r);
+    };
+
+    // Second pass: cells, previews, grid lines and the focus mark.
+    dc->SelectFont(GetFont()->Data());
+    int y = info.RowsRect.Top;
+    for (const TdxTreeListRowDrawInfo& row : info.Rows) {
+        TdxTreeListNode* node = row.Node;
+        BeginNodePaint(node);
+        auto end = OnScopeExit([&] { EndNodePaint(node); });
+        const int level = node->Level();
+        int treeRight = 0, cellLeft = 0;
+        GetNodeIndent(node, treeRight, cellLeft);
+        const int textLeft = rowsLeft + shift + cellLeft;
+        const bool isFocusedNode = node == FFocused;
+        const int rowBottom = y + row.Height;
+        const int previewHeight = row.PreviewLines * m.PreviewTextHeight;
+        const bool rowSelectedRule = !(newItemActive && !IsMultiSelect());
+        if (row.IsGroup) {
+            const TRect cell(textLeft, y, contentRight, rowBottom - info.GridLineWidth - row.FooterHeight);
+            const bool selected = row.Selected && rowSelectedRule && !hideSelected;
+            TdxTreeListCellParams c;
+            c.Kind = 3;
+            c.Node = node;
+            c.Focused = focused && isFocusedNode;
+            c.Selected = selected;
+            colours(node, level, -1, selected, c.Color, c.TextColor, c.Brush);
+            SetTextColor(dc, ColorToRGB(c.TextColor));
+            DrawCell(canvas, cell, c);
+            if (isFocusedNode && showFocus) focusMark(cell);
+            if (FShowGrid) segments.Add(textLeft, rowBottom - 1, contentRight, rowBottom - 1);
+            y = rowBottom;
+            continue;
+        }
+        if (!dxIsEmptyPointRect(info.LeftBandRect)) {
+            const TRect& r = info.LeftBandRect;
+            FillRect(dc, TRect(r.Right - FFixedBandLineWidth, y, r.Right, rowBottom), b.FixedLine);
+        }
+        if (!dxIsEmptyPointRect(info.RightBandRect)) {
+            const TRect& r = info.RightBandRect;
+            FillRect(dc, TRect(r.Left, y, r.Left + FFixedBandLineWidth, rowBottom), b.FixedLine);
+        }
+        const int focusedColumn = GetAbsoluteIndex(GetFocusedVisibleColumn());
+        TRect focusCell(-1, -1, -1, -1);
+        int lineBottom = y;
+        for (size_t i = 0; i < info.Headers.size(); ++i) {
+            const TdxTreeListHeaderDrawInfo& h = info.Headers[i];
+            TRect cell(
+                h.Rect.Left, y + rh * h.RowIndex, h.Rect.Right, y + rh * (h.RowIndex + h.RowCount) - (grids ? 1 : 0));
+            if (!IsShowPreview() && m.HeaderPanelRowCount == 1 && IsRowAutoHeight())
+                cell.Bottom = rowBottom - info.GridLineWidth - row.FooterHeight;
+            if (h.BandIndex == 0) cell.Left = std::max(cell.Left, textLeft);
+            const bool isFocusedColumn = h.AbsoluteIndex == focusedColumn;
+            bool selected;
+            if (!row.Selected && !(isFocusedNode && !IsMultiSelect())) selected = false;
+            else if (!rowSelectedRule) selected = false;
+            else if (IsRowSelect()) selected = isFocusedNode || row.Selected;
+            else if (IsMultiSelect() && !IsInvertSelect()) selected = row.Selected;
+            else if (IsMultiSelect()) selected = row.Selected && (!isFocusedNode || newItemActive || !isFocusedColumn);
+            else selected = isFocusedNode && (IsInvertSelect() ? !isFocusedColumn : isFocusedColumn);
+            if (hideSelected) selected = false;
+            TdxTreeListCellParams c;
+            c.Kind = 0;
+            c.Node = node;
+            c.Column = h.AbsoluteIndex;
+            c.IsFirst = h.IsFirstInGrid;
+            c.IsLast = h.IsLastInContent;
+            c.MultiLine = h.IsMultiLine;
+            c.Selected = selected;
+            c.Focused = focused && isFocusedNode && (IsInvertSelect() || IsRowSelect() || isFocusedColumn);
+            colours(node, level, int(i), selected, c.Color, c.TextColor, c.Brush);
+            SetTextColor(dc, ColorToRGB(c.TextColor));
+            const int cs = SaveDC(dc);
+            IntersectClipRect(dc, h.ClipRect.Left, cell.Top, h.ClipRect.Right, cell.Bottom);
+            if (cell.Right > cell.Left) DrawDataCell(canvas, cell, c);
+            RestoreDC(dc, cs);
+            if (isFocusedNode && isFocusedColumn) focusCell = cell;
+            lineBottom = std::max(lineBottom, cell.Bottom);
+            if (FShowGrid) {
+                const int bottom = m.HeaderPanelRowCount == 1 && previewHeight > 0
+                    ? rowBottom - info.GridLineWidth - row.FooterHeight
+                    : cell.Bottom;
+                segments.Add(cell.Right - 1, cell.Top, cell.Right - 1, bottom + 1);
+                segments.Add(cell.Left, cell.Bottom, cell.Right, cell.Bottom);
+            }
+        }
+        // Bands without columns.
+        const bool partSelected = !hideSelected && rowSelectedRule &&
+            (row.Selected || IsRowSelect() || IsInvertSelect() || IsMultiSelect()) && (row.Selected || isFocusedNode);
+        for (const TdxTreeListEmptyBandDrawInfo& e : info.EmptyBands) {
+            TColor color, text;
+            TBrushData brush;
+            colours(node, level, -1, partSelected, color, text, brush);
+            FillRect(dc, TRect(e.Rect.Left, y, e.Rect.Right, rowBottom - info.GridLineWidth), brush);
+        }
+        // Preview.
+        if (previewHeight > 0) {
+            const TRect pr(textLeft, rowBottom - info.GridLineWidth - previewHeight - row.FooterHeight - 2,
+                contentRight, rowBottom - info.GridLineWidth - row.FooterHeight);
+            TColor color, text;
+            TBrushData brush;
+            colours(node, level, -1, partSelected, color, text, brush);
+            DrawPreview(canvas, pr, partSelected, brush, text, color, node);
+            if (grids) segments.Add(pr.Left, pr.Top - 1, pr.Right, pr.Top - 1);
+        }
+        // Row footer lines.
+        for (int j = 0; j < row.FooterCount; ++j) {
+            const int top = rowBottom - row.FooterHeight + j * m.RowFooterLineHeight;
+            FillRect(dc, TRect(rowsLeft, top, contentRight, top + m.RowFooterLineHeight), b.RowFooter);
+        }
+        // The focus mark.
+        if (isFocusedNode && showFocus && !newItemActive) {
+            if (IsRowSelect() || IsInvertSelect())
+                focusMark(TRect(textLeft, y, contentRight, rowBottom - info.GridLineWidth - row.FooterHeight));
+            else if (focusCell.Left != -1 && !(FSearching && focused)) focusMark(focusCell);
+        }
+        if (FShowGrid) segments.Add(rowsLeft + shift, rowBottom - 1, textLeft, rowBottom - 1);
+        y = rowBottom;
+    }
+
+    // All grid lines at once.
+    if (!segments.Points.empty()) {
+        TPenData pen;
+        pen.Color = ColorToRGB(FShowGrid ? GetGridLineColor() : GetColor());
+        dc->SelectPen(pen);
+        std::vector<int> counts(segments.Points.size() / 2, 2);
+        PolyPolyline(dc, segments.Points, counts);
+    }
+}
