@@ -1,0 +1,129 @@
+// Text conversions of the extended float: digits from the decimal form the long double stands
+// for, rounded on those digits, so what is shown does not depend on binary noise.
+
+#include "platform/rtl/ExtendedFloat.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+// |value| = 0.D1D2D3... * 10^Exponent; Digits without trailing zeros, empty for zero.
+struct ExtDecimal {
+    bool Negative = false;
+    std::string Digits;
+    int Exponent = 0;
+};
+
+ExtDecimal ToDecimal(Extended v, int precision) {
+    ExtDecimal d;
+    d.Negative = std::signbit(v);
+    if (v == 0) return d;
+    // One digit more than the type carries, then round on the decimal digits.
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%.*Le", MaxExtendedDigits, std::fabs(v));
+    const std::string s(buf);
+    const size_t e = s.find('e');
+    for (size_t i = 0; i < e; ++i)
+        if (s[i] != '.') d.Digits += s[i];
+    d.Exponent = std::atoi(s.c_str() + e + 1) + 1;
+    if (int(d.Digits.size()) > precision) {
+        const bool up = d.Digits[size_t(precision)] >= '5';
+        d.Digits.resize(size_t(precision));
+        if (up) {
+            while (!d.Digits.empty() && d.Digits.back() == '9') d.Digits.pop_back();
+            if (d.Digits.empty()) {
+                d.Digits = "1";
+                ++d.Exponent;
+            } else {
+                d.Digits.back() = char(d.Digits.back() + 1);
+            }
+        }
+    }
+    while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
+    if (d.Digits.empty()) d.Exponent = 0;
+    return d;
+}
+
+std::string Point(const TFormatSettings& fs) {
+    return fs.DecimalSeparator ? Utf8FromCodePoint(fs.DecimalSeparator) : std::string();
+}
+
+}  // namespace
+
+std::string ExtendedToStrGeneral(Extended v, int precision, const TFormatSettings& fs) {
+    if (std::isnan(v)) return "NAN";
+    if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+    precision = std::clamp(precision, 1, MaxExtendedDigits);
+    const ExtDecimal d = ToDecimal(v, precision);
+    if (d.Digits.empty()) return "0";
+    std::string out = d.Negative ? "-" : "";
+    const int n = int(d.Digits.size());
+    if (d.Exponent > precision || d.Exponent < -3) {
+        out += d.Digits[0];
+        if (n > 1) out += Point(fs) + d.Digits.substr(1);
+        return out + "E" + std::to_string(d.Exponent - 1);
+    }
+    if (d.Exponent <= 0) return out + "0" + Point(fs) + std::string(size_t(-d.Exponent), '0') + d.Digits;
+    if (n <= d.Exponent) return out + d.Digits + std::string(size_t(d.Exponent - n), '0');
+    return out + d.Digits.substr(0, size_t(d.Exponent)) + Point(fs) + d.Digits.substr(size_t(d.Exponent));
+}
+
+bool TryStrToExtended(std::string_view s, Extended& v, const TFormatSettings& fs) noexcept {
+    try {
+        size_t b = 0, e = s.size();
+        while (b < e && uint8_t(s[b]) <= ' ') ++b;
+        while (e > b && uint8_t(s[e - 1]) <= ' ') --e;
+        s = s.substr(b, e - b);
+        const std::string point = Point(fs);
+        std::string ascii;  // the number rewritten in the C form
+        size_t i = 0;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+            if (s[i] == '-') ascii += '-';
+            ++i;
+        }
+        int mantissaDigits = 0;
+        auto digits = [&](int& count) {
+            while (i < s.size() && s[i] >= '0' && s[i] <= '9') ascii += s[i++], ++count;
+        };
+        digits(mantissaDigits);
+        if (!point.empty() && s.substr(i, point.size()) == point) {
+            ascii += '.';
+            i += point.size();
+            digits(mantissaDigits);
+        }
+        if (mantissaDigits == 0) return false;
+        if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+            ascii += 'e';
+            ++i;
+            if (i < s.size() && (s[i] == '+' || s[i] == '-')) ascii += s[i++];
+            int expDigits = 0;
+            digits(expDigits);
+            if (expDigits == 0) return false;
+        }
+        if (i != s.size()) return false;
+        // strtold reads the point of the running C locale (the window layer may have set the
+        // user's), so the point written is that one.
+        const char* localePoint = std::localeconv()->decimal_point;
+        if (localePoint && std::string(localePoint) != ".") {
+            for (char& c : ascii)
+                if (c == '.') c = localePoint[0];
+        }
+        errno = 0;
+        char* end = nullptr;
+        const Extended r = std::strtold(ascii.c_str(), &end);
+        if (end != ascii.c_str() + ascii.size() || (errno == ERANGE && std::isinf(r))) return false;
+        v = r;
+        return true;
+    } catch (const std::bad_alloc&) {
+        // The text rewritten did not fit into memory: the Try form answers false.
+        return false;
+    }
+}
