@@ -219,9 +219,8 @@ bool dxSmartTextToDate(const std::string& text, TDateTime& date) {
         if (n == 0 || n > length || Utf8Copy(upper, 1, n) != word) continue;
         const std::string rest = Trim(Utf8Copy(text, n + 1, length - n));
         int offset = 0;
-        // Deliberately strict: a word followed by anything but a signed day count ("todayx",
-        // "today+abc") is no smart word, so a typo is refused instead of read as today.
-        if (!rest.empty() && !ReadDayOffset(rest, offset)) continue;
+        // Any other rest than a signed day count is ignored: "todayx" is today.
+        if (!ReadDayOffset(rest, offset)) offset = 0;
         date = SmartWordDate(i) + offset;
         return true;
     }

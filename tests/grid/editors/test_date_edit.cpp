@@ -321,7 +321,7 @@ TEST_F(DateEditTest, TypedTextValidates) {
 }
 
 TEST_F(DateEditTest, InvalidTextIsRefusedUnlessTheHandlerTakesTheFallback) {
-    std::vector<std::string> texts = {"31.13.2024", "todayx", "abc"};
+    std::vector<std::string> texts = {"31.13.2024", "tod", "abc"};
     for (const std::string& text : texts) {
         Date->SetEditValue(Variant::FromDate(D(2024, 5, 1)));
         TypeText(text);

@@ -104,9 +104,9 @@ TEST_F(DateRoutinesTest, SmartWordsWithAFixedToday) {
         {"EOM", true, D(2024, 2, 29)},  // a leap year
         {"eom+1", true, D(2024, 3, 1)},
         {"tod", false, 0},  // not a word
-        {"todayx", false, 0},  // refused, not today
-        {"today+abc", false, 0},
-        {"today 3", false, 0},
+        {"todayx", true, D(2024, 2, 14)},  // a rest that is no day count is ignored
+        {"today+abc", true, D(2024, 2, 14)},
+        {"today 3", true, D(2024, 2, 14)},
         {"1.2.2024", false, 0},
     };
     for (const auto& c : cases) {
