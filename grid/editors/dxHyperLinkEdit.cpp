@@ -2,7 +2,6 @@
 
 #include "grid/editors/dxHyperLinkEdit.h"
 
-#include <filesystem>
 
 #include "grid/editors/dxExEdtr.h"
 #include "platform/gui/Forms.h"
@@ -15,18 +14,6 @@ KAROMIL_IMPLEMENT_CLASS(TdxInplaceHyperLinkEdit, TdxInplaceTextEdit)
 namespace {
 std::unique_ptr<TdxEditViewData> NewHyperLinkViewData() { return std::make_unique<TdxHyperLinkEditViewData>(); }
 
-// A document that would run rather than open: an executable file or a desktop launcher.
-bool IsLauncherFile(const std::string& target) {
-    std::string path = target;
-    if (path.rfind("file://", 0) == 0) path = path.substr(7);
-    std::error_code ec;
-    const std::filesystem::path p(path);
-    if (!std::filesystem::is_regular_file(p, ec)) return false;
-    using std::filesystem::perms;
-    const perms mode = std::filesystem::status(p, ec).permissions();
-    const bool executable = (mode & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
-    return executable || LowerCase(p.extension().string()) == ".desktop";
-}
 }  // namespace
 
 const TdxInplaceHyperLinkEditClass& dxInplaceHyperLinkEditClass() {
@@ -90,11 +77,11 @@ void TdxInplaceHyperLinkEdit::OpenLink() {
         return;
     }
     // Deliberately trimmed: the blanks around a stored value are no part of the address. The
-    // shell hook refuses anything but web and mail addresses and existing documents, so a
-    // stored value can never start a program: executables and launchers are refused here.
+    // shell opens only web and mail addresses and existing documents, never a program; what
+    // it would refuse is answered with a beep.
     const std::string target = Trim(GetText());
     if (target.empty()) return;
-    if (IsLauncherFile(target)) {
+    if (!ShellMayOpen(target)) {
         MessageBeep(0);
         return;
     }

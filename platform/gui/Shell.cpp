@@ -12,14 +12,22 @@ TShellLauncher gLauncher;
 TBeepHandler gBeep;
 }  // namespace
 
+namespace {
+// A document, not something that would run: executables and desktop launchers are refused,
+// since a stored value or a template must never start a program.
+bool IsDocument(const QFileInfo& f) {
+    return f.isFile() && !f.isExecutable() && f.suffix().compare(QStringLiteral("desktop"), Qt::CaseInsensitive) != 0;
+}
+}  // namespace
+
 bool ShellMayOpen(const std::string& target) {
     const QString t = QString::fromStdString(target);
     const QUrl url(t, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == "http" || scheme == "https")) return !url.host().isEmpty();
     if (url.isValid() && scheme == "mailto") return !url.path().isEmpty();
-    if (scheme == "file") return QFileInfo(url.toLocalFile()).isFile();
-    return QFileInfo(t).isFile();
+    if (scheme == "file") return IsDocument(QFileInfo(url.toLocalFile()));
+    return IsDocument(QFileInfo(t));
 }
 
 intptr_t ShellExecute(HWND, const std::string& operation, const std::string& file, const std::string&,

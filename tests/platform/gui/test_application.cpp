@@ -161,19 +161,17 @@ TEST(ShellTest, OpenOnlyFilesAndWebOrMailAddresses) {
         bool opens;
     };
     const Case cases[] = {
-        {file, true},
-        {"https://example.org/a?b=1", true},
-        {"http://example.org", true},
-        {"mailto:office@example.org", true},
-        {"/tmp/no/such/file.pdf", false},
-        {"javascript:alert(1)", false},
+        {file, true}, {"https://example.org/a?b=1", true}, {"http://example.org", true},
+        {"mailto:office@example.org", true}, {"/tmp/no/such/file.pdf", false}, {"javascript:alert(1)", false},
         {"file:///etc", false},  // a folder is no file
-        {"ftp://example.org/x", false},
-        {"https://", false},
+        {"ftp://example.org/x", false}, {"https://", false}, {"/bin/sh", false},  // a program is never started
+        {"file:///bin/sh", false}, {"/tmp/karomil_shell_test.desktop", false},  // nor a launcher
     };
+    std::ofstream("/tmp/karomil_shell_test.desktop") << "[Desktop Entry]\nExec=sh\n";
     for (const Case& c : cases) EXPECT_EQ(ShellExecute(nullptr, "open", c.target) > 32, c.opens) << c.target;
     EXPECT_EQ(ShellExecute(nullptr, "print", file), SE_ERR_NOASSOC);
     EXPECT_EQ(launched.size(), 4u);
+    std::remove("/tmp/karomil_shell_test.desktop");
     SetShellLauncher(nullptr);
     std::remove(file.c_str());
     int beeps = 0;
