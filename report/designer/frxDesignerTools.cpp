@@ -8,7 +8,6 @@
 
 KAROMIL_IMPLEMENT_CLASS(TDesignerWorkspace, TfrxDesignerWorkspace)
 KAROMIL_IMPLEMENT_CLASS(TfrxSyntaxMemo, TCustomControl)
-KAROMIL_IMPLEMENT_CLASS(TfrxDataTreeForm, TComponent)
 
 namespace {
 // Paper millimetres to page pixels, as the designer rounds them.

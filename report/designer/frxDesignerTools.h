@@ -2,9 +2,9 @@
 // The parts of the designer window that are built later, each with the members the window
 // already calls. What they do today is said at each class: the design surface only shows the
 // page (no selection, moving, sizing or insertion yet), the code editor shows and keeps the
-// script lines (no colouring or editing keys yet), the data tree, clipboard and copy-format
-// sample do nothing yet. The object inspector and the report tree are their own (frxInsp.h,
-// frxReportTree.h).
+// script lines (no colouring or editing keys yet), the clipboard and copy-format sample do
+// nothing yet. The object inspector, the data tree and the report tree are their own
+// (frxInsp.h, frxDataTree.h, frxReportTree.h).
 
 #include <functional>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "platform/classes/StringList.h"
 #include "platform/gui/Controls.h"
 #include "report/designer/frxDesgnWorkspace.h"
+#include "report/designer/frxDataTree.h"
 #include "report/designer/frxInsp.h"
 #include "report/designer/frxReportTree.h"
 
@@ -46,15 +47,6 @@ protected:
 
 private:
     std::unique_ptr<TStringList> FLines;
-};
-
-// The data tree (datasets, variables, functions). Does nothing yet.
-class TfrxDataTreeForm : public TComponent {
-    KAROMIL_CLASS(TfrxDataTreeForm, TComponent)
-public:
-    explicit TfrxDataTreeForm(TComponent* owner) : TComponent(owner) {}
-    TNotifyEvent OnDblClick;
-    void UpdateItems() {}
 };
 
 // The designer's clipboard. Does nothing yet: nothing can be pasted.

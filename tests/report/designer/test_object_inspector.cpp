@@ -77,6 +77,7 @@ TEST_F(InspectorTest, OnlyTheDesignerMayOwnIt) {
     EXPECT_EQ(Insp->GetCaption(), "Objekt inspektor");
     EXPECT_EQ(Insp->Tab->GetTabs()->Strings(0), "Vlastnosti");
     EXPECT_EQ(Insp->Tab->GetTabs()->Strings(1), "Události");
+    EXPECT_EQ(Insp->Tab->GetTabIndex(), 0);
     EXPECT_EQ(Insp->GetName(), "frxObjectInspector");
 }
 
