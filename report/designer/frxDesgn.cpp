@@ -196,7 +196,7 @@ void TfrxDesignerForm::DoSelectionChanged(TObject* sender) {
     } else ReportTreeForm->UpdateSelection();
     if (sender != Workspace) Workspace->UpdateView();
     if (sender != ObjectInspector) {
-        ObjectInspector->Objects = Objects();
+        ObjectInspector->SetObjects(Objects());
         ObjectInspector->UpdateProperties();
     }
     UpdateControls();

@@ -75,7 +75,7 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
     ObjectInspector = new TfrxObjectInspector(this);
     ObjectInspector->OnModify = [this](TObject* s) { DoModify(s); };
     ObjectInspector->OnSelectionChanged = [this](TObject* s) { DoSelectionChanged(s); };
-    ObjectInspector->SelectedObjects = SelectedObjects();
+    ObjectInspector->SetSelectedObjects(SelectedObjects());
     DataTreeForm = new TfrxDataTreeForm(this);
     UpdateDataTree();
     ReportTreeForm = new TfrxReportTreeForm(this);

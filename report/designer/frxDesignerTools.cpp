@@ -8,9 +8,6 @@
 
 KAROMIL_IMPLEMENT_CLASS(TDesignerWorkspace, TfrxDesignerWorkspace)
 KAROMIL_IMPLEMENT_CLASS(TfrxSyntaxMemo, TCustomControl)
-KAROMIL_IMPLEMENT_CLASS(TfrxObjectInspector, TComponent)
-KAROMIL_IMPLEMENT_CLASS(TfrxDataTreeForm, TComponent)
-KAROMIL_IMPLEMENT_CLASS(TfrxReportTreeForm, TComponent)
 
 namespace {
 // Paper millimetres to page pixels, as the designer rounds them.

@@ -2,8 +2,9 @@
 // The parts of the designer window that are built later, each with the members the window
 // already calls. What they do today is said at each class: the design surface only shows the
 // page (no selection, moving, sizing or insertion yet), the code editor shows and keeps the
-// script lines (no colouring or editing keys yet), the object inspector, data tree, report
-// tree, clipboard and copy-format sample do nothing yet.
+// script lines (no colouring or editing keys yet), the clipboard and copy-format sample do
+// nothing yet. The object inspector, the data tree and the report tree are their own
+// (frxInsp.h, frxDataTree.h, frxReportTree.h).
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,9 @@
 #include "platform/classes/StringList.h"
 #include "platform/gui/Controls.h"
 #include "report/designer/frxDesgnWorkspace.h"
+#include "report/designer/frxDataTree.h"
+#include "report/designer/frxInsp.h"
+#include "report/designer/frxReportTree.h"
 
 class TfrxPage;
 class TfrxReport;
@@ -43,38 +47,6 @@ protected:
 
 private:
     std::unique_ptr<TStringList> FLines;
-};
-
-// The object inspector. Does nothing yet.
-class TfrxObjectInspector : public TComponent {
-    KAROMIL_CLASS(TfrxObjectInspector, TComponent)
-public:
-    explicit TfrxObjectInspector(TComponent* owner) : TComponent(owner) {}
-    TList* Objects = nullptr;
-    TList* SelectedObjects = nullptr;
-    TNotifyEvent OnModify, OnSelectionChanged;
-    void Lock() {}
-    void Unlock() {}
-    void UpdateProperties() {}
-};
-
-// The data tree (datasets, variables, functions). Does nothing yet.
-class TfrxDataTreeForm : public TComponent {
-    KAROMIL_CLASS(TfrxDataTreeForm, TComponent)
-public:
-    explicit TfrxDataTreeForm(TComponent* owner) : TComponent(owner) {}
-    TNotifyEvent OnDblClick;
-    void UpdateItems() {}
-};
-
-// The report tree (pages, bands, objects). Does nothing yet.
-class TfrxReportTreeForm : public TComponent {
-    KAROMIL_CLASS(TfrxReportTreeForm, TComponent)
-public:
-    explicit TfrxReportTreeForm(TComponent* owner) : TComponent(owner) {}
-    TNotifyEvent OnSelectionChanged;
-    void UpdateItems() {}
-    void UpdateSelection() {}
 };
 
 // The designer's clipboard. Does nothing yet: nothing can be pasted.

@@ -5,6 +5,9 @@
 #include "report/core/frxRes.h"
 #include "report/output/frxDialogControls.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesignerTexts.h"
+#include "report/designer/frxPropertyDescriptions.h"
+#include "report/designer/frxPropertyEditor.h"
 
 namespace {
 void AddDesignerTexts(TfrxResources* res) {
@@ -36,6 +39,9 @@ void AddDesignerTexts(TfrxResources* res) {
 }  // namespace
 
 void frxRegisterDesigner() {
+    frxRegisterDesignerTexts();
+    frxRegisterPropertyDescriptions();
+    frxRegisterStandardPropertyEditors();
     AddDesignerTexts(frxGetResources());
     // A template's dialog pages must load as their controls, or saving would drop them.
     frxRegisterDialogControls();
