@@ -924,6 +924,13 @@ void TCustomdxBlobPopup::Dispatch(TMessage& m) {
     case WM_PASTE:
     case WM_CLEAR:
         if (!CanEdit()) return;
+        if (m.Msg == WM_PASTE && FCharCase != ecNormal && TextControl()) {
+            // Pasted in its case as one edit, so the caret stays after it.
+            std::string cased;
+            dxApplyCharCase(Clipboard()->GetAsText(), FCharCase, cased);
+            Perform(EM_REPLACESEL, 0, LPARAM(cased.c_str()));
+            return;
+        }
         if (FText->Handle(m)) return;
         break;
     default:

@@ -112,9 +112,20 @@ void TdxPopupToolBar::Dispatch(TMessage& m) {
         HideToolBar();
         return;
     case WM_ACTIVATE:
+        // The editor's form keeps its active caption while the tool bar is used.
+        if (auto* editor = dynamic_cast<TControl*>(GetOwner()))
+            if (TCustomForm* form = GetParentForm(editor); form && form->HandleAllocated())
+                SendMessage(form->WindowHandle(), WM_NCACTIVATE, 1);
         inherited::Dispatch(m);
         UpdateButtons();
         return;
+    case WM_KILLFOCUS: {
+        inherited::Dispatch(m);
+        auto* editor = dynamic_cast<TWinControl*>(GetOwner());
+        const HWND to = reinterpret_cast<HWND>(m.WParam);
+        if (!editor || !editor->HandleAllocated() || to != editor->WindowHandle()) HideToolBar();
+        return;
+    }
     case CM_SHOWINGCHANGED: return;  // shown and hidden by ShowToolBar and HideToolBar only
     default: inherited::Dispatch(m);
     }

@@ -11,6 +11,7 @@
 #include "grid/editors/dxStrings.h"
 #include "grid/editors/dxUtils.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/TextControl.h"
 
@@ -191,6 +192,28 @@ TEST_F(BlobEditTest, AReadOnlyValueOffersCloseAloneAndKeepsItsText) {
     p->CloseWithButton(dxbpOK);
     EXPECT_EQ(Blob->BlobData(), "jen ke čtení");
     EXPECT_EQ(Changes, 0);
+}
+
+TEST_F(BlobEditTest, AnUpperCaseMemoConvertsTypedAndPastedTextKeepingTheCaret) {
+    Blob->MemoCharCase = ecUpperCase;
+    TCustomdxBlobPopup* p = OpenMemo("začátek");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetText(), "ZAČÁTEK");
+    EXPECT_FALSE(p->OKEnabled()) << "the value as it came is no edit";
+    CHARRANGE at{3, 3};
+    p->Perform(EM_EXSETSEL, 0, LPARAM(&at));
+    p->SetFocus();
+    TestKit::Key(Qt::Key_Eacute, Qt::NoModifier, "é");
+    EXPECT_EQ(p->GetText(), "ZAČÉÁTEK");
+    Clipboard()->SetAsText("ž-x");
+    p->PasteContent();
+    EXPECT_EQ(p->GetText(), "ZAČÉŽ-XÁTEK");
+    CHARRANGE caret;
+    p->Perform(EM_EXGETSEL, 0, LPARAM(&caret));
+    EXPECT_EQ(caret.cpMin, 7) << "after the pasted text";
+    EXPECT_EQ(caret.cpMax, 7);
+    p->CloseWithButton(dxbpOK);
+    EXPECT_EQ(Blob->BlobData(), "ZAČÉŽ-XÁTEK");
 }
 
 TEST_F(BlobEditTest, ThePanelButtonsClickLikePushButtons) {

@@ -155,8 +155,10 @@ TEST_F(PopupToolBarTest, ADoubleClickShowsTheToolBarWhereTheUserLastLeftIt) {
     graphic->SetParent(Container);
     graphic->ShowInRect(Rect(10, 10, 150, 110));
     graphic->GetPopupToolBar()->SetIsPopupMenu(false);
-    graphic->ShowToolBarNow();
     TdxPopupToolBar* bar = graphic->ToolBarForm();
+    TestKit::Click(graphic, Point(20, 20));
+    EXPECT_FALSE(bar->HandleAllocated() && IsWindowVisible(bar->WindowHandle())) << "a single click shows nothing";
+    TestKit::DblClick(graphic, Point(20, 20));
     ASSERT_TRUE(bar->HandleAllocated());
     EXPECT_TRUE(IsWindowVisible(bar->WindowHandle()));
     const TPoint editor = graphic->ClientToScreen(Point(0, 0));
