@@ -48,7 +48,8 @@ bool TClipboard::HasFormat(WORD format) const {
     switch (format) {
     case CF_TEXT:
     case CF_UNICODETEXT: return d->hasText();
-    case CF_BITMAP: return d->hasImage();
+    case CF_BITMAP:
+    case CF_PICTURE: return d->hasImage();
     default: return d->hasFormat(MimeOf(format));
     }
 }
@@ -74,6 +75,24 @@ bool TClipboard::GetBitmap(TBitmap* bitmap) const {
     const QImage img = Board()->image();
     if (img.isNull()) return false;
     SetBitmapImage(bitmap, img);
+    return true;
+}
+
+void TClipboard::AssignPicture(TPicture* picture) {
+    if (!picture || picture->Empty()) return;
+    if (auto* b = dynamic_cast<TBitmap*>(picture->GetGraphic())) {
+        AssignBitmap(b);
+        return;
+    }
+    TBitmap b(picture->GetWidth(), picture->GetHeight());
+    b.Canvas()->Draw(0, 0, picture->GetGraphic());
+    AssignBitmap(&b);
+}
+
+bool TClipboard::GetPicture(TPicture* picture) const {
+    TBitmap b;
+    if (!GetBitmap(&b)) return false;
+    picture->SetGraphic(&b);
     return true;
 }
 
