@@ -1,9 +1,8 @@
 #pragma once
 // The parts of the designer window that are built later, each with the members the window
 // already calls. What they do today is said at each class: the design surface only shows the
-// page (no selection, moving, sizing or insertion yet), the code editor shows and keeps the
-// script lines (no colouring or editing keys yet), the object inspector, data tree, report
-// tree, clipboard and copy-format sample do nothing yet.
+// page (no selection, moving, sizing or insertion yet), the object inspector, data tree, report
+// tree, clipboard and copy-format sample do nothing yet. The code editor is frxSyntaxMemo.h.
 
 #include <functional>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "platform/classes/StringList.h"
 #include "platform/gui/Controls.h"
 #include "report/designer/frxDesgnWorkspace.h"
+#include "report/designer/frxSyntaxMemo.h"
 
 class TfrxPage;
 class TfrxReport;
@@ -26,23 +26,6 @@ public:
     // Shows the page: grid kind by the page's kind, paper and margins in page pixels (a dialog
     // page gets none), then band stacking.
     void SetPage(TfrxPage* page);
-};
-
-// The script editor. Today: holds the lines and paints them, read-only.
-class TfrxSyntaxMemo : public TCustomControl {
-    KAROMIL_CLASS(TfrxSyntaxMemo, TCustomControl)
-public:
-    explicit TfrxSyntaxMemo(TComponent* owner);
-    TStrings* Lines() const noexcept { return FLines.get(); }
-    void SetLines(TStrings* lines);
-    bool Modified = false;  // the user changed the text since it was loaded
-    int BreakLine = -1;
-
-protected:
-    void Paint() override;
-
-private:
-    std::unique_ptr<TStringList> FLines;
 };
 
 // The object inspector. Does nothing yet.
