@@ -7,7 +7,6 @@
 #include "report/core/frxReportPage.h"
 
 KAROMIL_IMPLEMENT_CLASS(TDesignerWorkspace, TfrxDesignerWorkspace)
-KAROMIL_IMPLEMENT_CLASS(TfrxSyntaxMemo, TCustomControl)
 
 namespace {
 // Paper millimetres to page pixels, as the designer rounds them.
@@ -30,25 +29,3 @@ void TDesignerWorkspace::SetPage(TfrxPage* page) {
     Invalidate();
 }
 
-TfrxSyntaxMemo::TfrxSyntaxMemo(TComponent* owner) : TCustomControl(owner), FLines(std::make_unique<TStringList>()) {
-    SetColor(clWindow);
-}
-
-void TfrxSyntaxMemo::SetLines(TStrings* lines) {
-    FLines->Assign(lines);
-    Modified = false;
-    Invalidate();
-}
-
-void TfrxSyntaxMemo::Paint() {
-    TCanvas* c = Canvas();
-    c->Brush()->SetColor(GetColor());
-    c->Brush()->SetStyle(bsSolid);
-    c->FillRect(GetClientRect());
-    c->Font()->SetName("Courier New");
-    c->Font()->SetSize(10);
-    c->Brush()->SetStyle(bsClear);
-    const int lineHeight = c->TextHeight("Wg") + 1;
-    for (int i = 0; i < FLines->Count() && i * lineHeight < GetClientHeight(); ++i)
-        c->TextOut(4, 2 + i * lineHeight, FLines->Get(i));
-}
