@@ -9,6 +9,7 @@
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
@@ -224,6 +225,12 @@ void TfrxDesignerForm::BuildForm() {
     };
     StatusBar->OnDblClick = [this](TObject*) {
         if (FStatusPressInUnits) CycleUnits();
+    };
+    // The wheel over the page moves it 16 pixels a notch.
+    ScrollBox->OnMouseWheel = [this](TObject*, TShiftState, int delta, TPoint, bool& handled) {
+        TControlScrollBar* bar = ScrollBox->GetVertScrollBar();
+        bar->SetPosition(bar->GetPosition() - delta / 120 * 16);
+        handled = true;
     };
     ScaleCB->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
         if (key == VK_RETURN) ScaleCBClick();

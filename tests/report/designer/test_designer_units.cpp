@@ -5,6 +5,8 @@
 #include "DesignerFixture.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/TestKit.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/settings/IniFiles.h"
 #include "report/core/frxDialogPage.h"
@@ -166,6 +168,20 @@ TEST_F(UnitsTest, UnitsPanelDoubleClickCycles) {
     doubleClick(10);
     EXPECT_EQ(Form->Units, 2);
     EXPECT_EQ(Form->ReportUnits, 0);  // the report's units are kept for report pages
+}
+
+TEST_F(UnitsTest, WheelMovesThePageSixteenPixelsANotch) {
+    AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->SetScale(2);
+    TestKit::ProcessEvents();
+    TControlScrollBar* bar = Form->ScrollBox->GetVertScrollBar();
+    const int start = bar->GetPosition();
+    TestKit::Wheel(Form->ScrollBox, TPoint{50, 50}, -240);  // two notches down
+    EXPECT_EQ(bar->GetPosition(), start + 32);
+    TestKit::Wheel(Form->ScrollBox, TPoint{50, 50}, 120);
+    EXPECT_EQ(bar->GetPosition(), start + 16);
 }
 
 // --- settings ------------------------------------------------------------------------------------
