@@ -144,6 +144,13 @@ void BM_Workspace200UndoSnapshot(benchmark::State& state) {
     for (auto _ : state) o.Form->UndoBuffer()->AddUndo(&o.Report);
 }
 
+// The commands' state after a change with 200 text objects selected.
+void BM_UpdateControls200Selected(benchmark::State& state) {
+    Opened o;
+    o.SelectAll();
+    for (auto _ : state) o.Form->UpdateControls();
+}
+
 void BM_FrontTemplateNewWindow(benchmark::State& s) { OpenInNewWindow(s, FrontTemplate()); }
 void BM_FrontTemplateOpenCommand(benchmark::State& s) { OpenInOpenWindow(s, FrontTemplate()); }
 void BM_Generated200NewWindow(benchmark::State& s) { OpenInNewWindow(s, GeneratedTemplate()); }
@@ -158,3 +165,4 @@ BENCHMARK(BM_Workspace200SelectAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Workspace200MoveByMouse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Workspace200Undo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Workspace200UndoSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateControls200Selected)->Unit(benchmark::kMillisecond);

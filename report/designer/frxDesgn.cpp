@@ -24,6 +24,11 @@
 #include "script/ScriptTools.h"
 
 TfrxDesignerForm::~TfrxDesignerForm() {
+    try {
+        SaveSettings();
+    } catch (const Exception&) {
+        // Closing goes on: settings that cannot be written are lost, the report is not.
+    }
     DetachDialogForm();
     if (IsPreviewDesigner) {
         delete FOwnOptions;
@@ -40,7 +45,6 @@ void TfrxDesignerForm::SetModified(bool value) {
     FUndoBuffer->ClearRedo();
     // Sound: Save is offered only when the restrictions allow saving at all.
     SaveCmd->SetEnabled(Modified && CheckOp(drDontSaveReport));
-    SaveB->SetEnabled(SaveCmd->GetEnabled());
     if (ModifiedBy != this) UpdateControls();
     if (ModifiedBy == ObjectInspector && SelectedObjects()->Count() > 0) {
         auto* first = static_cast<TObject*>(SelectedObjects()->Items(0));
@@ -63,11 +67,13 @@ void TfrxDesignerForm::SetPage(TfrxPage* value) {
     DetachDialogForm();
     ScrollBoxPanel->SetVisible(value != nullptr);
     CodePanel->SetVisible(value == nullptr);
+    UpdateObjectsToolbar();
     UpdateControls();
     if (!value) {
         if (CodeWindow->CanFocus()) CodeWindow->SetFocus();
         return;
     }
+    ApplyPageUnits();
     if (dynamic_cast<TfrxReportPage*>(value)) {
         Workspace->SetParent(ScrollBox);
         Workspace->SetAlign(alNone);
@@ -128,6 +134,7 @@ void TfrxDesignerForm::ReloadReport() {
     }
     LangCB->SetItemIndex(LangCB->GetItems()->IndexOf(Report->ScriptLanguage));
     CodeWindow->SetLines(Report->GetScriptText());
+    UpdateStyles();
     ReloadPages(0);
     UpdateRecentFiles(Report->FileName);
     UpdateCaption();
@@ -138,43 +145,6 @@ void TfrxDesignerForm::ReloadReport() {
 void TfrxDesignerForm::UpdateDataTree() { DataTreeForm->UpdateItems(); }
 
 void TfrxDesignerForm::UpdatePage() { Workspace->Invalidate(); }
-
-// --- state of the commands -----------------------------------------------------------------------
-
-bool TfrxDesignerForm::CheckOp(TfrxDesignerRestriction op) const {
-    TfrxDesigner* options = frxActiveDesignerComponent();
-    return !options || !options->Restrictions.Contains(op);
-}
-
-// The enabled state of the commands that exist so far; the formatting controls follow when
-// they are built.
-void TfrxDesignerForm::UpdateControls() {
-    IsUpdating = true;
-    auto done = OnScopeExit([this] { IsUpdating = false; });
-    const int n = SelectedObjects()->Count();
-    TObject* p = n > 0 ? static_cast<TObject*>(SelectedObjects()->Items(0)) : nullptr;
-    const bool objSelected = n > 0 && Page && p != Page;
-    const bool onReportPage = dynamic_cast<TfrxReportPage*>(Page) != nullptr;
-    UndoCmd->SetEnabled(FUndoBuffer->UndoCount() > 1 || !Page);
-    RedoCmd->SetEnabled(FUndoBuffer->RedoCount() > 0 && Page);
-    for (TAction* a : {CutCmd, CopyCmd}) a->SetEnabled(!Page || objSelected);
-    PasteCmd->SetEnabled(FClipboard->PasteAvailable() || !Page);
-    PageSettingsCmd->SetEnabled(onReportPage && CheckOp(drDontChangePageOptions));
-    DeletePageCmd->SetEnabled(Report->GetPageCount() > 1 && Page && CheckOp(drDontDeletePage));
-    SaveCmd->SetEnabled(Modified && CheckOp(drDontSaveReport));
-    for (TAction* a : {DeleteCmd, BringToFrontCmd, SendToBackCmd}) a->SetEnabled(objSelected);
-    SelectAllCmd->SetEnabled(Objects()->Count() > 2 && Page);
-    EditCmd->SetEnabled(n == 1 && Page);
-    for (TAction* a : {GroupCmd, UngroupCmd}) a->SetEnabled(objSelected && p != Report);
-    for (TToolButton* b : {HandToolB, ZoomToolB, TextToolB}) b->SetEnabled(onReportPage);
-    for (auto [button, action] : {std::pair{NewB, NewReportCmd}, {OpenB, OpenCmd}, {SaveB, SaveCmd},
-             {PreviewB, PreviewCmd}, {UndoB, UndoCmd}, {RedoB, RedoCmd}})
-        button->SetEnabled(action->GetEnabled());
-    std::string status;
-    if (n == 1)
-        if (auto* c = dynamic_cast<TfrxComponent*>(p)) status = c->GetName();
-    StatusBar->GetPanels()->Items(2)->SetText(status);
-}
 
 // --- notifications -------------------------------------------------------------------------------
 
@@ -229,6 +199,7 @@ void TfrxDesignerForm::ReloadObjects() {
 void TfrxDesignerForm::ApplyPageDimensions() {
     Workspace->SetScale(Scale);
     Workspace->SetPage(Page);
+    UpdatePageDimensions();
 }
 
 // --- tabs ----------------------------------------------------------------------------------------

@@ -18,8 +18,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "report/core/frxWindowPlugins.h"
+#include "platform/gui/Graphics.h"
+#include "report/core/frxView.h"
+#include "report/designer/frxDesgnWorkspace.h"
 #include "report/designer/frxDesignerOptions.h"
 
 class TAction;
@@ -32,13 +36,16 @@ class TPanel;
 class TPopupMenu;
 class TSaveDialog;
 class TScrollBox;
-class TStatusBar;
+class TfrxDesignerStatusBar;
+class TCanvas;
+class TCustomIniFile;
 class TStringList;
 class TTabControl;
 class TTimer;
 class TToolBar;
 class TToolButton;
 class TfrxComboBox;
+class TfrxFontComboBox;
 class TfrxDialogForm;
 class TDesignerWorkspace;
 class TfrxSyntaxMemo;
@@ -59,7 +66,18 @@ public:
     TBevel* Bevel1;
     TPanel *DockTop, *StandardTB, *TextTB, *FrameTB, *AlignTB, *ExtraToolsTB;
     TToolBar *StandardTB1, *TextTB1, *FrameTB1, *AlignTB1, *ExtraToolsTB1;
-    TToolButton *NewB, *OpenB, *SaveB, *PreviewB, *StdSep1, *UndoB, *RedoB;
+    TToolButton *NewB, *OpenB, *SaveB, *PreviewB, *NewPageB, *NewDialogB, *DeletePageB, *PageSettingsB, *VariablesB,
+        *CutB, *CopyB, *PasteB, *SampleFormatB, *UndoB, *RedoB, *GroupB, *UngroupB, *ShowGridB, *AlignToGridB,
+        *SetToGridB;
+    TfrxComboBox* ScaleCB;
+    TfrxComboBox *StyleCB, *FontSizeCB, *FrameWidthCB;
+    TfrxFontComboBox* FontNameCB;
+    TToolButton *BoldB, *ItalicB, *UnderlineB, *FontB, *FontColorB, *HighlightB, *RotateB, *TextAlignLeftB,
+        *TextAlignCenterB, *TextAlignRightB, *TextAlignBlockB, *TextAlignTopB, *TextAlignMiddleB, *TextAlignBottomB;
+    TToolButton *FrameTopB, *FrameBottomB, *FrameLeftB, *FrameRightB, *FrameAllB, *FrameNoB, *ShadowB, *FillColorB,
+        *FrameColorB, *FrameStyleB;
+    TToolButton *AlignLeftsB, *AlignHorzCentersB, *AlignRightsB, *AlignTopsB, *AlignVertCentersB, *AlignBottomsB,
+        *SpaceHorzB, *SpaceVertB, *CenterHorzB, *CenterVertB, *SameWidthB, *SameHeightB;
     TPanel* LeftDockSite1;
     TToolBar* ObjectsTB1;
     TToolButton *ObjectSelectB, *HandToolB, *ZoomToolB, *TextToolB, *FormatToolB, *ObjSep1, *ObjectBandB;
@@ -70,7 +88,7 @@ public:
     TfrxComboBox* LangCB;
     TToolButton *OpenScriptB, *SaveScriptB, *RunScriptB, *StepScriptB, *StopScriptB, *EvaluateB;
     TPanel *DockRight, *DockBottom;
-    TStatusBar* StatusBar;
+    TfrxDesignerStatusBar* StatusBar;
     TMainMenu* MainMenu;
     TMenuItem *FileMenu, *EditMenu, *ReportMenu, *ViewMenu, *HelpMenu, *SepMI11, *SepMI4;
     TPopupMenu *PagePopup, *TabPopup, *BandsPopup, *RotationPopup, *ObjectsPopup, *DMPPopup;
@@ -79,6 +97,13 @@ public:
         *PageSettingsCmd, *PreviewCmd, *ExitCmd, *UndoCmd, *RedoCmd, *CutCmd, *CopyCmd, *PasteCmd, *DeleteCmd,
         *DeletePageCmd, *SelectAllCmd, *EditCmd, *BringToFrontCmd, *SendToBackCmd, *GroupCmd, *UngroupCmd;
     TMenuItem *ReportDataMI, *ReportStylesMI, *ReportSettingsMI;
+    TMenuItem *FindMI, *ReplaceMI, *FindNextMI, *ToolbarsMI, *StandardMI, *TextMI, *FrameMI, *AlignmentMI, *ToolsMI,
+        *InspectorMI, *DataTreeMI, *ReportTreeMI, *ShowRulersMI, *ShowGuidesMI, *DeleteGuidesMI, *OptionsMI,
+        *HelpContentsMI, *AboutMI;
+    TMenuItem *EditMI1, *SepMI12, *SepMI8, *CutMI1, *CopyMI1, *PasteMI1, *DeleteMI1, *SelectAllMI1, *BringtoFrontMI1,
+        *SendtoBackMI1, *TabOrderMI;
+    TMenuItem *BoldMI, *ItalicMI, *UnderlineMI, *SuperScriptMI, *SubScriptMI, *CondensedMI, *WideMI, *N12cpiMI,
+        *N15cpiMI;
     TOpenDialog *OpenDialog, *OpenScriptDialog;
     TSaveDialog *SaveDialog, *SaveScriptDialog;
     TTimer* Timer;
@@ -96,6 +121,18 @@ public:
     bool IsUpdating = false;
     double Scale = 1;
     int Units = 0;  // 0 centimetres, 1 inches, 2 pixels, 3 characters
+    int ReportUnits = 0;  // the units chosen for report pages
+    double GridSize1 = 0.1, GridSize2 = 0.1, GridSize3 = 4, GridSize4 = 4;  // cm, inches, pixels, dialog pixels
+    bool ShowGrid = true, GridAlign = true, ShowRulers = true, ShowGuides = true;
+    TColor WorkspaceColor = clWhite, ToolsColor = clWindow;
+    std::string ScriptFontName = "Courier New", MemoFontName = "Arial";
+    int ScriptFontSize = 10, MemoFontSize = 10;
+    bool UseObjectFont = true, EditAfterInsert = false, DropFields = true;
+    // The inspector's splitter and hint-panel height, kept for it in the settings; -1: half
+    // the inspector's width.
+    int InspectorSplitPos = -1, InspectorSplit1Pos = 65;
+    // What panel 1 of the status bar shows; an empty text is not drawn.
+    std::string StatusPosition, StatusSize, StatusScale;
     bool ScriptRunning = false;
     TStringList* RecentFiles() const noexcept { return FRecentFiles.get(); }  // oldest first, at most 8
     // 256 entries "horizontal:vertical", one per tab; only tabs 1 to 254 are used.
@@ -118,7 +155,61 @@ public:
 
     // --- used by the window's parts
     bool CheckOp(TfrxDesignerRestriction op) const;
+    // Brings the commands' enabled state and the formatting controls in line with the
+    // selection and the page shown.
     void UpdateControls();
+    // StyleCB: "no style", then the report's style names.
+    void UpdateStyles();
+    // Paste is possible: the clipboard holds report objects, or the code page is shown.
+    void UpdatePasteState();
+
+    // --- formatting (frxDesgnFormat.cpp)
+    // Applies the formatting of the clicked control (by its Tag) to every selected object
+    // that may be modified.
+    void ToolButtonClick(TObject* sender);
+    TColor PickedColor = clBlack;
+    TfrxFrameStyle PickedFrameStyle = fsSolid;
+    TSampleFormat* SampleFormat() const noexcept { return FSampleFormat.get(); }
+
+    // --- the objects bar (frxDesgnPalette.cpp)
+    // Shows the palette buttons that fit the page shown (dialog, dot-matrix or report page).
+    void UpdateObjectsToolbar();
+    // A palette button or category item: arms the surface to insert its class, or opens the
+    // category's pop-up.
+    void ObjectsButtonClick(TObject* sender);
+    void SelectToolBClick();
+    // The surface placed the pending object: the window creates it.
+    void DoInsertObject();
+    void BandsPopupPopup();
+    void InsertBandClick(TObject* sender);
+    const std::vector<TToolButton*>& PaletteButtons() const noexcept { return FPaletteButtons; }
+
+    // --- settings (frxDesgnSettings.cpp)
+    // Reads the designer's keys from the report's settings store; with useDefault, or when
+    // the store has no scale yet, from the built-in layout instead. A stored value that cannot
+    // be read makes the built-in layout apply as a whole.
+    void LoadSettings(bool useDefault);
+    void SaveSettings();  // nothing in prepared-page mode
+
+    // --- scale, units, grid (frxDesgnUnits.cpp)
+    // 0 or less becomes 1, above 20 becomes 20; ScaleCB shows the rounded percentage.
+    void SetScale(double value);
+    // Runs ScaleCB's text (or item 6 "page width", 7 "whole page") as a new scale.
+    void ScaleCBClick();
+    void SetUnits(int value);  // a value outside 0..3 is taken as centimetres
+    void SetShowGrid(bool value);
+    void SetGridAlign(bool value);
+    void SetShowRulers(bool value);
+    void SetShowGuides(bool value);
+    void SetWorkspaceColor(TColor value);
+    void SetToolsColor(TColor value);
+    double mmToUnits(double mm, bool horizontal = true) const;
+    double UnitsTomm(double value, bool horizontal = true) const;
+    void UpdatePageDimensions();
+    // The surface's position report (page pixels): the status texts and the rulers' marks.
+    void DoNotifyPosition(const TfrxExtRect& r);
+    // A double click on the units panel: centimetres, inches, pixels, round again.
+    void CycleUnits();
     void DoModify(TObject* sender);
     void DoSelectionChanged(TObject* sender);
     void DoEditObject(TObject* sender);
@@ -150,8 +241,18 @@ public:
 
 private:
     void BuildForm();
+    void BuildToolBars();
     void BuildMenus();
     void SetupActions();
+    void DrawStatusPanel(TCanvas* canvas, const TRect& rect);
+    void ReadSettings(TCustomIniFile* ini);
+    void BuildPalette();
+    void BuildBandsMenu();
+    // The units the page shows: pixels on a dialog page, characters on a dot-matrix page,
+    // else the report units.
+    void ApplyPageUnits();
+    void UpdateFormatControls(TObject* p, int n);
+    void UpdateStatusText(TObject* p, int n);
     void TabChanging(bool& allow);
     void TabChange();
     void AttachDialogForm();
@@ -168,6 +269,9 @@ private:
     std::vector<TMenuItem*> FRecentItems;  // the recent-file items now in the File menu
     TfrxDesigner* FSavedOptions = nullptr;  // prepared-page mode: the active options before ours
     TfrxDesigner* FOwnOptions = nullptr;
+    std::vector<TToolButton*> FPaletteButtons;  // in the bar's order
+    TNotifyEvent FFormatClick;  // the formatting handler, FontB's click outside dot-matrix reports
+    bool FStatusPressInUnits = false;  // the last press on the status bar fell in the units panel
     int FLastTab = -1;  // the tab shown before a change
     bool FTabDragArmed = false, FTabDragging = false;
     TPoint FTabDragStart;
@@ -176,3 +280,6 @@ private:
 // Stores the designer window as the report library's designer class and adds the designer's
 // texts; called once at start-up by whoever links the designer.
 void frxRegisterDesigner();
+
+// The designer's first layout, as a settings store in memory.
+std::unique_ptr<TCustomIniFile> frxBuiltInDesignerLayout();

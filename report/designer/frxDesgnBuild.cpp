@@ -9,6 +9,7 @@
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
@@ -17,6 +18,8 @@
 #include "report/output/frxCtrls.h"
 #include "report/output/frxFormBuilder.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesgnImages.h"
+#include "report/designer/frxDesgnStatusBar.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxUndoBuffer.h"
 #include "script/ScriptTools.h"
@@ -24,22 +27,6 @@
 KAROMIL_IMPLEMENT_CLASS(TfrxDesignerForm, TfrxCustomDesigner)
 
 namespace {
-// Pictures of the designer's buttons in the report library's button strip.
-enum ButtonImage {
-    biPreview = 5,
-    biOpen = 1,
-    biSave = 2,
-    biNew = 13,
-    biUndo = 17,
-    biRedo = 18,
-    biSelect = 10,
-    biHand = 11,
-    biZoom = 12,
-    biEdit = 15,
-    biRun = 19,
-    biStop = 20,
-};
-
 // The restrictions the prepared-page designer works under.
 const TfrxDesignerRestrictions kPreparedPageRestrictions{drDontDeletePage, drDontCreatePage, drDontCreateReport,
     drDontLoadReport, drDontPreviewReport, drDontEditVariables, drDontChangeReportOptions};
@@ -51,9 +38,9 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
 
     // What the window does on creation, in order.
     frxGetResources()->LocalizeForm(this);
+    frxAddDesignerButtonImages();
     for (TToolBar* bar : {StandardTB1, TextTB1, FrameTB1, AlignTB1, ExtraToolsTB1, CodeTB})
         bar->SetImages(frxGetResources()->GetButtonImages());
-    ObjectsTB1->SetImages(frxGetResources()->GetButtonImages());
     MainMenu->SetImages(frxGetResources()->GetButtonImages());
     ActionList->SetImages(frxGetResources()->GetButtonImages());
 
@@ -67,6 +54,9 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
     Workspace->OnSelectionChanged = [this](TObject* s) { DoSelectionChanged(s); };
     Workspace->OnEdit = [this](TObject* s) { DoEditObject(s); };
     Workspace->SetPopupMenu(PagePopup);
+    Workspace->OnNotifyPosition = [this](TfrxExtRect& r) { DoNotifyPosition(r); };
+    Workspace->OnInsert = [this](TObject*) { DoInsertObject(); };
+    BuildPalette();
     CodeWindow = new TfrxSyntaxMemo(this);
     CodeWindow->SetParent(CodePanel);
     CodeWindow->SetAlign(alClient);
@@ -81,7 +71,13 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
     ReportTreeForm = new TfrxReportTreeForm(this);
     ReportTreeForm->OnSelectionChanged = [this](TObject* s) { DoSelectionChanged(s); };
 
-    Scale = 1;
+    SetScale(1);
+    SetUnits(ReportUnits);
+    SetShowGrid(ShowGrid);
+    SetGridAlign(GridAlign);
+    SetShowRulers(ShowRulers);
+    SetShowGuides(ShowGuides);
+    FFormatClick = [this](TObject* sender) { ToolButtonClick(sender); };
     for (const std::string& lang : fsGetLanguageList()) LangCB->GetItems()->Add(lang);
     LangCB->SetItemIndex(LangCB->GetItems()->IndexOf(Report->ScriptLanguage));
     FUndoBuffer = std::make_unique<TfrxUndoBuffer>();
@@ -94,6 +90,8 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
     FSampleFormat = std::make_unique<TSampleFormat>();
     FTabScrollPositions = std::make_unique<TStringList>();
     for (int i = 0; i < 256; ++i) FTabScrollPositions->Add("");
+    LoadSettings(false);
+    UpdateStyles();
     if (IsPreviewDesigner) {
         FSavedOptions = frxActiveDesignerComponent();
         FOwnOptions = new TfrxDesigner(nullptr);
@@ -135,37 +133,31 @@ void TfrxDesignerForm::BuildForm() {
     constexpr auto codeTB = frxField<&F::CodeTB>;
     const TfrxControlRow<F> rows[] = {
         {frxField<&F::Bevel1>, "Bevel1", form, {0, 0, 1000, 1}, nullptr, {}, alTop},
-        // The top dock with its five tool bars, one row each for now.
-        {dockTop, "DockTop", form, {0, 1, 1000, 27}, "", {}, alTop},
-        {frxField<&F::StandardTB>, "StandardTB", dockTop, {0, 0, 300, 27}, "", {}, alLeft},
+        // The top dock with its tool bars in two rows: the standard bar above, the text and
+        // frame bars below; the alignment and wizard bars are hidden at first.
+        {dockTop, "DockTop", form, {0, 1, 1000, 54}, "", {}, alTop},
+        {frxField<&F::StandardTB>, "StandardTB", dockTop, {0, 0, 1000, 27}, "", {}, alTop},
         {std1, "StandardTB1", frxField<&F::StandardTB>, {}, nullptr, {}, alClient},
-        {frxToolButton<&F::NewB, biNew>, "NewB", std1},
-        {frxToolButton<&F::OpenB, biOpen>, "OpenB", std1},
-        {frxToolButton<&F::SaveB, biSave>, "SaveB", std1},
-        {frxToolButton<&F::PreviewB, biPreview>, "PreviewB", std1},
-        {frxToolButton<&F::StdSep1, -1, tbsSeparator>, "StdSep1", std1},
-        {frxToolButton<&F::UndoB, biUndo>, "UndoB", std1},
-        {frxToolButton<&F::RedoB, biRedo>, "RedoB", std1},
-        {frxField<&F::TextTB>, "TextTB", dockTop, {300, 0, 0, 27}, "", {}, alLeft, false},
+        {frxField<&F::TextTB>, "TextTB", dockTop, {0, 27, 600, 27}, "", {}, alLeft},
         {frxField<&F::TextTB1>, "TextTB1", frxField<&F::TextTB>, {}, nullptr, {}, alClient},
-        {frxField<&F::FrameTB>, "FrameTB", dockTop, {300, 0, 0, 27}, "", {}, alLeft, false},
+        {frxField<&F::FrameTB>, "FrameTB", dockTop, {600, 27, 290, 27}, "", {}, alLeft},
         {frxField<&F::FrameTB1>, "FrameTB1", frxField<&F::FrameTB>, {}, nullptr, {}, alClient},
-        {frxField<&F::AlignTB>, "AlignTB", dockTop, {300, 0, 0, 27}, "", {}, alLeft, false},
+        {frxField<&F::AlignTB>, "AlignTB", dockTop, {890, 27, 280, 27}, "", {}, alLeft, false},
         {frxField<&F::AlignTB1>, "AlignTB1", frxField<&F::AlignTB>, {}, nullptr, {}, alClient},
-        {frxField<&F::ExtraToolsTB>, "ExtraToolsTB", dockTop, {300, 0, 0, 27}, "", {}, alLeft, false},
+        {frxField<&F::ExtraToolsTB>, "ExtraToolsTB", dockTop, {890, 27, 0, 27}, "", {}, alLeft, false},
         {frxField<&F::ExtraToolsTB1>, "ExtraToolsTB1", frxField<&F::ExtraToolsTB>, {}, nullptr, {}, alClient},
         // Bottom first, so that the status bar keeps the lowest place.
         {frxField<&F::StatusBar>, "StatusBar", form, {}, nullptr, {}, alBottom},
         {frxField<&F::DockBottom>, "DockBottom", form, {0, 0, 1000, 0}, "", {}, alBottom},
         {frxField<&F::LeftDockSite1>, "LeftDockSite1", form, {0, 0, 0, 600}, "", {}, alLeft},
         {objects, "ObjectsTB1", form, {0, 0, 31, 600}, nullptr, {}, alLeft},
-        {frxToolButton<&F::ObjectSelectB, biSelect, tbsCheck>, "ObjectSelectB", objects},
-        {frxToolButton<&F::HandToolB, biHand, tbsCheck>, "HandToolB", objects},
-        {frxToolButton<&F::ZoomToolB, biZoom, tbsCheck>, "ZoomToolB", objects},
-        {frxToolButton<&F::TextToolB, biEdit, tbsCheck>, "TextToolB", objects},
-        {frxToolButton<&F::FormatToolB, -1, tbsCheck>, "FormatToolB", objects},
+        {frxToolButton<&F::ObjectSelectB, 0, tbsCheck>, "ObjectSelectB", objects},
+        {frxToolButton<&F::HandToolB, 1, tbsCheck>, "HandToolB", objects},
+        {frxToolButton<&F::ZoomToolB, 22, tbsCheck>, "ZoomToolB", objects},
+        {frxToolButton<&F::TextToolB, 23, tbsCheck>, "TextToolB", objects},
+        {frxToolButton<&F::FormatToolB, 24, tbsCheck>, "FormatToolB", objects},
         {frxToolButton<&F::ObjSep1, -1, tbsSeparator>, "ObjSep1", objects},
-        {frxToolButton<&F::ObjectBandB, -1>, "ObjectBandB", objects},
+        {frxToolButton<&F::ObjectBandB, 25>, "ObjectBandB", objects},
         {frxField<&F::DockRight>, "DockRight", form, {0, 0, 0, 600}, "", {}, alRight},
         {tab, "Tab", form, {}, nullptr, {}, alClient},
         {frxField<&F::LeftDockSite2>, "LeftDockSite2", tab, {0, 0, 0, 500}, "", {}, alLeft},
@@ -177,11 +169,11 @@ void TfrxDesignerForm::BuildForm() {
         {codePanel, "CodePanel", tab, {}, "", {}, alClient, false},
         {codeTB, "CodeTB", codePanel, {0, 0, 800, 27}, nullptr, {}, alTop},
         {frxField<&F::LangCB>, "LangCB", codeTB, {0, 0, 120, 21}},
-        {frxToolButton<&F::OpenScriptB, biOpen>, "OpenScriptB", codeTB},
-        {frxToolButton<&F::SaveScriptB, biSave>, "SaveScriptB", codeTB},
-        {frxToolButton<&F::RunScriptB, biRun>, "RunScriptB", codeTB},
-        {frxToolButton<&F::StepScriptB, biRedo>, "StepScriptB", codeTB},
-        {frxToolButton<&F::StopScriptB, biStop>, "StopScriptB", codeTB},
+        {frxToolButton<&F::OpenScriptB, dbiOpen>, "OpenScriptB", codeTB},
+        {frxToolButton<&F::SaveScriptB, dbiSave>, "SaveScriptB", codeTB},
+        {frxToolButton<&F::RunScriptB, dbiRunScript>, "RunScriptB", codeTB},
+        {frxToolButton<&F::StepScriptB, dbiStepScript>, "StepScriptB", codeTB},
+        {frxToolButton<&F::StopScriptB, dbiStopScript>, "StopScriptB", codeTB},
         {frxToolButton<&F::EvaluateB, -1>, "EvaluateB", codeTB},
     };
     frxBuildRows(loader, *this, rows);
@@ -201,6 +193,7 @@ void TfrxDesignerForm::BuildForm() {
     Timer = loader.Add<TTimer>("Timer");
     SetupActions();
     BuildMenus();
+    BuildToolBars();
 
     for (TPanel* p : {DockTop, StandardTB, TextTB, FrameTB, AlignTB, ExtraToolsTB, LeftDockSite1, LeftDockSite2,
              RightDockSite, DockRight, DockBottom, ScrollBoxPanel, CodePanel})
@@ -225,7 +218,23 @@ void TfrxDesignerForm::BuildForm() {
     SaveDialog->SetOptions({ofOverwritePrompt, ofHideReadOnly, ofEnableSizing});
     Timer->SetInterval(1000);
     Timer->SetEnabled(false);
-    Timer->OnTimer = [this](TObject*) { PasteCmd->SetEnabled(Clipboard()->PasteAvailable() || !Page); };
+    Timer->OnTimer = [this](TObject*) { UpdatePasteState(); };
+    StatusBar->OnDrawPanel = [this](TCanvas* c, const TRect& r) { DrawStatusPanel(c, r); };
+    StatusBar->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int) {
+        FStatusPressInUnits = x < StatusBar->GetPanels()->Items(0)->GetWidth();
+    };
+    StatusBar->OnDblClick = [this](TObject*) {
+        if (FStatusPressInUnits) CycleUnits();
+    };
+    // The wheel over the page moves it 16 pixels a notch.
+    ScrollBox->OnMouseWheel = [this](TObject*, TShiftState, int delta, TPoint, bool& handled) {
+        TControlScrollBar* bar = ScrollBox->GetVertScrollBar();
+        bar->SetPosition(bar->GetPosition() - delta / 120 * 16);
+        handled = true;
+    };
+    ScaleCB->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+        if (key == VK_RETURN) ScaleCBClick();
+    };
     SetMenu(MainMenu);
 
     Tab->OnChanging = [this](TObject*, bool& allow) { TabChanging(allow); };
@@ -259,123 +268,4 @@ void TfrxDesignerForm::BuildForm() {
     OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FormKeyDown(key, shift); };
     OnClose = [this](TObject*, TCloseAction&) { IsClosed = true; };
     loader.Finish();
-}
-
-void TfrxDesignerForm::SetupActions() {
-    using F = TfrxDesignerForm;
-    struct ActionRow {
-        TAction* F::*Field;
-        const char* Name;
-        const char* Caption;
-        const char* ShortCut;
-        void (*Run)(F& form, TObject* sender);  // nullptr: the command is not built yet
-        int Image = -1;
-    };
-    // A command run from its menu item, button or shortcut has the action as sender; then the
-    // options component's load and save events take part.
-    static const ActionRow rows[] = {
-        {&F::NewItemCmd, "NewItemCmd", "Nový...", "", nullptr},
-        {&F::NewReportCmd, "NewReportCmd", "Nový report", "",
-            [](F& f, TObject*) {
-                if (f.CheckOp(drDontCreateReport)) f.NewReport();
-            },
-            biNew},
-        {&F::NewPageCmd, "NewPageCmd", "Nová stránka", "", nullptr},
-        {&F::NewDialogCmd, "NewDialogCmd", "Nový dialog", "", nullptr},
-        {&F::OpenCmd, "OpenCmd", "Otevřít...", "Ctrl+O",
-            [](F& f, TObject* s) {
-                if (f.CheckOp(drDontLoadReport)) f.LoadFile("", s == f.OpenCmd);
-            },
-            biOpen},
-        {&F::SaveCmd, "SaveCmd", "Uložit", "Ctrl+S",
-            [](F& f, TObject* s) {
-                if (f.CheckOp(drDontSaveReport)) f.SaveFile(false, s == f.SaveCmd);
-            },
-            biSave},
-        {&F::SaveAsCmd, "SaveAsCmd", "Uložit jako...", "",
-            [](F& f, TObject* s) {
-                if (f.CheckOp(drDontSaveReport)) f.SaveFile(true, s == f.SaveAsCmd);
-            }},
-        {&F::VariablesCmd, "VariablesCmd", "Proměnné...", "", nullptr},
-        {&F::PageSettingsCmd, "PageSettingsCmd", "Nastavení stránky...", "", nullptr},
-        {&F::PreviewCmd, "PreviewCmd", "Náhled", "Ctrl+P", nullptr, biPreview},
-        {&F::ExitCmd, "ExitCmd", "Konec", "Alt+X", [](F& f, TObject*) { f.Close(); }},
-        {&F::UndoCmd, "UndoCmd", "Zpět", "Ctrl+Z", [](F& f, TObject*) { f.Undo(); }, biUndo},
-        {&F::RedoCmd, "RedoCmd", "Znovu", "", [](F& f, TObject*) { f.Redo(); }, biRedo},
-        {&F::CutCmd, "CutCmd", "Vyjmout", "Ctrl+X", nullptr},
-        {&F::CopyCmd, "CopyCmd", "Kopírovat", "Ctrl+C", nullptr},
-        {&F::PasteCmd, "PasteCmd", "Vložit", "Ctrl+V", nullptr},
-        {&F::DeleteCmd, "DeleteCmd", "Smazat", "", nullptr},
-        {&F::DeletePageCmd, "DeletePageCmd", "Smazat stránku", "", nullptr},
-        {&F::SelectAllCmd, "SelectAllCmd", "Vybrat vše", "Ctrl+A", nullptr},
-        {&F::EditCmd, "EditCmd", "Upravit...", "", nullptr},
-        {&F::BringToFrontCmd, "BringToFrontCmd", "Přenést dopředu", "", nullptr},
-        {&F::SendToBackCmd, "SendToBackCmd", "Přenést dozadu", "", nullptr},
-        {&F::GroupCmd, "GroupCmd", "Seskupit", "", nullptr},
-        {&F::UngroupCmd, "UngroupCmd", "Zrušit seskupení", "", nullptr},
-    };
-    for (const ActionRow& row : rows) {
-        auto* action = new TAction(this);
-        action->SetName(row.Name);
-        action->SetActionList(ActionList);
-        action->SetCaption(row.Caption);
-        if (*row.ShortCut) action->SetShortCut(TextToShortCut(row.ShortCut));
-        action->SetImageIndex(row.Image);
-        if (row.Run) action->OnExecute = [this, run = row.Run](TObject* sender) { run(*this, sender); };
-        this->*row.Field = action;
-    }
-    PasteCmd->SetEnabled(false);
-    // The tool buttons run their commands and follow their enabled state (UpdateControls).
-    for (auto [button, action] : {std::pair{NewB, NewReportCmd}, {OpenB, OpenCmd}, {SaveB, SaveCmd},
-             {PreviewB, PreviewCmd}, {UndoB, UndoCmd}, {RedoB, RedoCmd}}) {
-        button->SetHint(action->GetCaption());
-        button->OnClick = [action = action](TObject*) { action->Execute(); };
-    }
-}
-
-void TfrxDesignerForm::BuildMenus() {
-    auto item = [this](TMenuItem* parent, const std::string& caption, TAction* action = nullptr,
-                    const std::string& name = "") {
-        auto* mi = new TMenuItem(this);
-        if (!name.empty()) mi->SetName(name);
-        if (action) mi->SetAction(action);
-        else mi->SetCaption(caption);
-        parent->Add(mi);
-        return mi;
-    };
-    TMenuItem* root = MainMenu->GetItems();
-    FileMenu = item(root, "&Soubor", nullptr, "FileMenu");
-    for (TAction* a : {NewItemCmd, NewReportCmd, NewPageCmd, NewDialogCmd}) item(FileMenu, "", a);
-    item(FileMenu, "-");
-    for (TAction* a : {OpenCmd, SaveCmd, SaveAsCmd}) item(FileMenu, "", a);
-    item(FileMenu, "-");
-    for (TAction* a : {PreviewCmd, PageSettingsCmd}) item(FileMenu, "", a);
-    SepMI11 = item(FileMenu, "-", nullptr, "SepMI11");
-    SepMI11->SetVisible(false);
-    SepMI4 = item(FileMenu, "-", nullptr, "SepMI4");
-    item(FileMenu, "", ExitCmd);
-
-    EditMenu = item(root, "Úp&ravy", nullptr, "EditMenu");
-    for (TAction* a : {UndoCmd, RedoCmd}) item(EditMenu, "", a);
-    item(EditMenu, "-");
-    for (TAction* a :
-        {CutCmd, CopyCmd, PasteCmd, DeleteCmd, DeletePageCmd, SelectAllCmd, GroupCmd, UngroupCmd, EditCmd})
-        item(EditMenu, "", a);
-    item(EditMenu, "-");
-    for (TAction* a : {BringToFrontCmd, SendToBackCmd}) item(EditMenu, "", a);
-
-    ReportMenu = item(root, "&Report", nullptr, "ReportMenu");
-    ReportDataMI = item(ReportMenu, "Data...", nullptr, "ReportDataMI");
-    item(ReportMenu, "", VariablesCmd);
-    ReportStylesMI = item(ReportMenu, "Styly...", nullptr, "ReportStylesMI");
-    ReportSettingsMI = item(ReportMenu, "Volby...", nullptr, "ReportSettingsMI");
-
-    ViewMenu = item(root, "&Zobrazit", nullptr, "ViewMenu");
-    item(ViewMenu, "Volby...", nullptr, "OptionsMI");
-    HelpMenu = item(root, "&Nápověda", nullptr, "HelpMenu");
-    // There is no help system to open: the item stays without action.
-    item(HelpMenu, "Obsah nápovědy...", nullptr, "HelpContentsMI")->SetEnabled(false);
-
-    for (TAction* a : {NewPageCmd, NewDialogCmd, DeletePageCmd, PageSettingsCmd}) item(TabPopup->GetItems(), "", a);
-    for (TAction* a : {CutCmd, CopyCmd, PasteCmd, DeleteCmd, SelectAllCmd}) item(PagePopup->GetItems(), "", a);
 }

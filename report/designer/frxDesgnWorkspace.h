@@ -138,6 +138,7 @@ public:
     TRect Margins() const noexcept { return Rect(FMarginLeft, FMarginTop, FMarginRight, FMarginBottom); }
     bool Inserting() const noexcept { return FInserting; }
     bool Modified() const noexcept { return FModified; }
+    bool MouseHeld() const noexcept { return FMouseDown; }  // a button is held on the surface
     void MarkModified() noexcept { FModified = true; }
 
     // --- state

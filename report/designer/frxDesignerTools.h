@@ -38,5 +38,19 @@ public:
     bool PasteAvailable() const noexcept { return false; }
 };
 
-// The copy-format sample. Does nothing yet.
-class TSampleFormat {};
+class TfrxComponent;
+class TfrxCustomMemoView;
+class TfrxMemoView;
+
+// The copy-format sample: the formatting picked up from one object, given to each new memo.
+class TSampleFormat {
+public:
+    TSampleFormat();
+    ~TSampleFormat();
+    // Takes the formatting of source (nil changes nothing).
+    void SetAsSample(TfrxComponent* source);
+    // Gives target the sample's fill, font, frame, brush, alignments, line spacing and
+    // ParentFont, in this order.
+    void ApplySample(TfrxCustomMemoView* target) const;
+    std::unique_ptr<TfrxMemoView> SampleMemo;  // without owner
+};

@@ -50,6 +50,8 @@ protected:
         frxRegisterDesigner();
     }
     DesignerTest() {
+        // Each test keeps the designer's settings in a folder of its own.
+        Report.IniFile = Settings.File("designer.ini");
         SetMessageBoxHandler([this](const std::string& text, const std::string& caption, UINT) {
             Boxes.push_back(caption + ": " + text);
             if (Answers.empty()) return int(IDNO);
@@ -83,6 +85,7 @@ protected:
     }
     std::vector<std::string> TabCaptions() const;
 
+    TempFolder Settings;
     TfrxReport Report;
     std::unique_ptr<TfrxDesignerForm> Form;
     std::deque<int> Answers;  // message-box answers in order; IDNO when none is left

@@ -53,6 +53,7 @@ std::vector<std::string> RecentMenu(TfrxDesignerForm* f) {
 
 TEST_F(DesignerTest, NewReportIsTheStandardOne) {
     Open();
+    Form->Workspace->BandsGap = 0;  // the stacking below counts no gap between bands
     Form->NewReport();
     EXPECT_EQ(Form->GetCaption(), "VuzoVaruza - Untitled.fr3");
     ASSERT_EQ(Report.GetPageCount(), 1);

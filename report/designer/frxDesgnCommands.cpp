@@ -1,0 +1,557 @@
+// The designer window's command vocabulary: actions, tool bars, menus and pop-ups, each filled
+// from a table; the restrictions check; and UpdateControls, which brings the commands' enabled
+// state and the formatting controls in line with the selection after every change.
+
+#include <utility>
+
+#include "platform/classes/StringList.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/ComCtrls.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Menus.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/core/frxBands.h"
+#include "report/core/frxDMPClass.h"
+#include "report/core/frxMemoView.h"
+#include "report/core/frxObjects.h"
+#include "report/core/frxReport.h"
+#include "report/core/frxReportPage.h"
+#include "report/core/frxRes.h"
+#include "report/core/frxStyles.h"
+#include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesgnImages.h"
+#include "report/designer/frxDesgnStatusBar.h"
+#include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxUndoBuffer.h"
+#include "report/output/frxCtrls.h"
+
+namespace {
+using F = TfrxDesignerForm;
+}  // namespace
+
+// --- actions -------------------------------------------------------------------------------------
+
+void TfrxDesignerForm::SetupActions() {
+    struct ActionRow {
+        TAction* F::*Field;
+        const char* Name;
+        const char* Caption;
+        const char* ShortCut;
+        void (*Run)(F& form, TObject* sender);  // nullptr: the command is not built yet
+        int Image = -1;
+    };
+    // A command run from its menu item, button or shortcut has the action as sender; then the
+    // options component's load and save events take part.
+    static const ActionRow rows[] = {
+        {&F::NewItemCmd, "NewItemCmd", "Nový...", "", nullptr},
+        {&F::NewReportCmd, "NewReportCmd", "Nový report", "",
+            [](F& f, TObject*) {
+                if (f.CheckOp(drDontCreateReport)) f.NewReport();
+            },
+            dbiNew},
+        {&F::NewPageCmd, "NewPageCmd", "Nová stránka", "", nullptr, dbiNewPage},
+        {&F::NewDialogCmd, "NewDialogCmd", "Nový dialog", "", nullptr, dbiNewDialog},
+        {&F::OpenCmd, "OpenCmd", "Otevřít...", "Ctrl+O",
+            [](F& f, TObject* s) {
+                if (f.CheckOp(drDontLoadReport)) f.LoadFile("", s == f.OpenCmd);
+            },
+            dbiOpen},
+        {&F::SaveCmd, "SaveCmd", "Uložit", "Ctrl+S",
+            [](F& f, TObject* s) {
+                if (f.CheckOp(drDontSaveReport)) f.SaveFile(false, s == f.SaveCmd);
+            },
+            dbiSave},
+        {&F::SaveAsCmd, "SaveAsCmd", "Uložit jako...", "",
+            [](F& f, TObject* s) {
+                if (f.CheckOp(drDontSaveReport)) f.SaveFile(true, s == f.SaveAsCmd);
+            }},
+        {&F::VariablesCmd, "VariablesCmd", "Proměnné...", "", nullptr, dbiVariables},
+        {&F::PageSettingsCmd, "PageSettingsCmd", "Nastavení stránky...", "", nullptr, dbiPageSettings},
+        {&F::PreviewCmd, "PreviewCmd", "Náhled", "Ctrl+P", nullptr, dbiPreview},
+        {&F::ExitCmd, "ExitCmd", "Konec", "Alt+X", [](F& f, TObject*) { f.Close(); }},
+        {&F::UndoCmd, "UndoCmd", "Zpět", "Ctrl+Z", [](F& f, TObject*) { f.Undo(); }, dbiUndo},
+        {&F::RedoCmd, "RedoCmd", "Znovu", "", [](F& f, TObject*) { f.Redo(); }, dbiRedo},
+        {&F::CutCmd, "CutCmd", "Vyjmout", "Ctrl+X", nullptr, dbiCut},
+        {&F::CopyCmd, "CopyCmd", "Kopírovat", "Ctrl+C", nullptr, dbiCopy},
+        {&F::PasteCmd, "PasteCmd", "Vložit", "Ctrl+V", nullptr, dbiPaste},
+        {&F::DeleteCmd, "DeleteCmd", "Smazat", "", nullptr},
+        {&F::DeletePageCmd, "DeletePageCmd", "Smazat stránku", "", nullptr, dbiDeletePage},
+        {&F::SelectAllCmd, "SelectAllCmd", "Vybrat vše", "Ctrl+A", nullptr},
+        {&F::EditCmd, "EditCmd", "Upravit...", "", nullptr},
+        {&F::BringToFrontCmd, "BringToFrontCmd", "Přenést dopředu", "", nullptr},
+        {&F::SendToBackCmd, "SendToBackCmd", "Přenést dozadu", "", nullptr},
+        {&F::GroupCmd, "GroupCmd", "Seskupit", "", nullptr, dbiGroup},
+        {&F::UngroupCmd, "UngroupCmd", "Zrušit seskupení", "", nullptr, dbiUngroup},
+    };
+    for (const ActionRow& row : rows) {
+        auto* action = new TAction(this);
+        action->SetName(row.Name);
+        action->SetActionList(ActionList);
+        action->SetCaption(row.Caption);
+        action->SetHint(row.Caption);
+        if (*row.ShortCut) action->SetShortCut(TextToShortCut(row.ShortCut));
+        action->SetImageIndex(row.Image);
+        if (row.Run) action->OnExecute = [this, run = row.Run](TObject* sender) { run(*this, sender); };
+        this->*row.Field = action;
+    }
+    PasteCmd->SetEnabled(false);
+}
+
+// --- tool bars -----------------------------------------------------------------------------------
+
+void TfrxDesignerForm::BuildToolBars() {
+    // One row a control of a tool bar, in the bar's order. A button bound to an action runs it
+    // and follows its enabled state; the formatting buttons keep their Tag for the formatting
+    // handler. A row without a field is a separator.
+    struct ButtonRow {
+        TToolBar* F::*Bar;
+        TToolButton* F::*Field;
+        const char* Name;
+        int Image;
+        TToolButtonStyle Style;
+        TAction* F::*Action;
+        const char* Hint;
+        int Tag = 0;
+    };
+    constexpr TToolButtonStyle b = tbsButton, c = tbsCheck, d = tbsDropDown;
+    static const ButtonRow rows[] = {
+        {&F::StandardTB1, &F::NewB, "NewB", dbiNew, b, &F::NewReportCmd, nullptr},
+        {&F::StandardTB1, &F::OpenB, "OpenB", dbiOpen, b, &F::OpenCmd, nullptr},
+        {&F::StandardTB1, &F::SaveB, "SaveB", dbiSave, b, &F::SaveCmd, nullptr},
+        {&F::StandardTB1, &F::PreviewB, "PreviewB", dbiPreview, b, &F::PreviewCmd, nullptr},
+        {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+        {&F::StandardTB1, &F::NewPageB, "NewPageB", dbiNewPage, b, &F::NewPageCmd, nullptr},
+        {&F::StandardTB1, &F::NewDialogB, "NewDialogB", dbiNewDialog, b, &F::NewDialogCmd, nullptr},
+        {&F::StandardTB1, &F::DeletePageB, "DeletePageB", dbiDeletePage, b, &F::DeletePageCmd, nullptr},
+        {&F::StandardTB1, &F::PageSettingsB, "PageSettingsB", dbiPageSettings, b, &F::PageSettingsCmd, nullptr},
+        {&F::StandardTB1, &F::VariablesB, "VariablesB", dbiVariables, b, &F::VariablesCmd, nullptr},
+        {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+        {&F::StandardTB1, &F::CutB, "CutB", dbiCut, b, &F::CutCmd, nullptr},
+        {&F::StandardTB1, &F::CopyB, "CopyB", dbiCopy, b, &F::CopyCmd, nullptr},
+        {&F::StandardTB1, &F::PasteB, "PasteB", dbiPaste, b, &F::PasteCmd, nullptr},
+        {&F::StandardTB1, &F::SampleFormatB, "SampleFormatB", dbiSampleFormat, b, nullptr, "Vzorový formát"},
+        {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+        {&F::StandardTB1, &F::UndoB, "UndoB", dbiUndo, b, &F::UndoCmd, nullptr},
+        {&F::StandardTB1, &F::RedoB, "RedoB", dbiRedo, b, &F::RedoCmd, nullptr},
+        {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+        {&F::StandardTB1, &F::GroupB, "GroupB", dbiGroup, b, &F::GroupCmd, nullptr},
+        {&F::StandardTB1, &F::UngroupB, "UngroupB", dbiUngroup, b, &F::UngroupCmd, nullptr},
+        {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+        {&F::StandardTB1, &F::ShowGridB, "ShowGridB", dbiShowGrid, c, nullptr, "Zobrazit mřížku"},
+        {&F::StandardTB1, &F::AlignToGridB, "AlignToGridB", dbiAlignToGrid, c, nullptr, "Zarovnat k mřížce"},
+        {&F::StandardTB1, &F::SetToGridB, "SetToGridB", dbiSetToGrid, b, nullptr, "Umístit do mřížky", 31},
+
+        {&F::TextTB1, &F::BoldB, "BoldB", dbiBold, c, nullptr, "Tučné", 2},
+        {&F::TextTB1, &F::ItalicB, "ItalicB", dbiItalic, c, nullptr, "Kurzíva", 3},
+        {&F::TextTB1, &F::UnderlineB, "UnderlineB", dbiUnderline, c, nullptr, "Podtržené", 4},
+        {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+        {&F::TextTB1, &F::FontB, "FontB", dbiFont, b, nullptr, "Písmo", 43},
+        {&F::TextTB1, &F::FontColorB, "FontColorB", dbiFontColor, b, nullptr, "Barva písma", 5},
+        {&F::TextTB1, &F::HighlightB, "HighlightB", dbiHighlight, b, nullptr, "Zvýraznění"},
+        {&F::TextTB1, &F::RotateB, "RotateB", dbiRotate, d, nullptr, "Otočení textu"},
+        {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+        {&F::TextTB1, &F::TextAlignLeftB, "TextAlignLeftB", dbiAlignLeft, c, nullptr, "Zarovnat vlevo", 6},
+        {&F::TextTB1, &F::TextAlignCenterB, "TextAlignCenterB", dbiAlignCenter, c, nullptr, "Zarovnat na střed", 7},
+        {&F::TextTB1, &F::TextAlignRightB, "TextAlignRightB", dbiAlignRight, c, nullptr, "Zarovnat vpravo", 8},
+        {&F::TextTB1, &F::TextAlignBlockB, "TextAlignBlockB", dbiAlignBlock, c, nullptr, "Zarovnat do bloku", 9},
+        {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+        {&F::TextTB1, &F::TextAlignTopB, "TextAlignTopB", dbiAlignTop, c, nullptr, "Zarovnat nahoru", 10},
+        {&F::TextTB1, &F::TextAlignMiddleB, "TextAlignMiddleB", dbiAlignMiddle, c, nullptr, "Zarovnat doprostřed", 11},
+        {&F::TextTB1, &F::TextAlignBottomB, "TextAlignBottomB", dbiAlignBottom, c, nullptr, "Zarovnat dolů", 12},
+
+        {&F::FrameTB1, &F::FrameTopB, "FrameTopB", dbiFrameTop, c, nullptr, "Horní čára", 20},
+        {&F::FrameTB1, &F::FrameBottomB, "FrameBottomB", dbiFrameBottom, c, nullptr, "Dolní čára", 21},
+        {&F::FrameTB1, &F::FrameLeftB, "FrameLeftB", dbiFrameLeft, c, nullptr, "Levá čára", 22},
+        {&F::FrameTB1, &F::FrameRightB, "FrameRightB", dbiFrameRight, c, nullptr, "Pravá čára", 23},
+        {&F::FrameTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+        {&F::FrameTB1, &F::FrameAllB, "FrameAllB", dbiFrameAll, b, nullptr, "Všechny čáry", 24},
+        {&F::FrameTB1, &F::FrameNoB, "FrameNoB", dbiFrameNo, b, nullptr, "Bez rámečku", 25},
+        {&F::FrameTB1, &F::ShadowB, "ShadowB", dbiShadow, c, nullptr, "Stín", 32},
+        {&F::FrameTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+        {&F::FrameTB1, &F::FillColorB, "FillColorB", dbiFillColor, b, nullptr, "Barva pozadí", 26},
+        {&F::FrameTB1, &F::FrameColorB, "FrameColorB", dbiFrameColor, b, nullptr, "Barva rámečku", 27},
+        {&F::FrameTB1, &F::FrameStyleB, "FrameStyleB", dbiFrameStyle, b, nullptr, "Styl rámečku", 28},
+
+        {&F::AlignTB1, &F::AlignLeftsB, "AlignLeftsB", dbiAlignLefts, b, nullptr, "Zarovnat levé okraje"},
+        {&F::AlignTB1, &F::AlignHorzCentersB, "AlignHorzCentersB", dbiAlignHorzCenters, b, nullptr,
+            "Zarovnat vodorovné středy"},
+        {&F::AlignTB1, &F::AlignRightsB, "AlignRightsB", dbiAlignRights, b, nullptr, "Zarovnat pravé okraje"},
+        {&F::AlignTB1, &F::AlignTopsB, "AlignTopsB", dbiAlignTops, b, nullptr, "Zarovnat horní okraje"},
+        {&F::AlignTB1, &F::AlignVertCentersB, "AlignVertCentersB", dbiAlignVertCenters, b, nullptr,
+            "Zarovnat svislé středy"},
+        {&F::AlignTB1, &F::AlignBottomsB, "AlignBottomsB", dbiAlignBottoms, b, nullptr, "Zarovnat dolní okraje"},
+        {&F::AlignTB1, &F::SpaceHorzB, "SpaceHorzB", dbiSpaceHorz, b, nullptr, "Rozmístit vodorovně"},
+        {&F::AlignTB1, &F::SpaceVertB, "SpaceVertB", dbiSpaceVert, b, nullptr, "Rozmístit svisle"},
+        {&F::AlignTB1, &F::CenterHorzB, "CenterHorzB", dbiCenterHorz, b, nullptr, "Vystředit vodorovně v pruhu"},
+        {&F::AlignTB1, &F::CenterVertB, "CenterVertB", dbiCenterVert, b, nullptr, "Vystředit svisle v pruhu"},
+        {&F::AlignTB1, &F::SameWidthB, "SameWidthB", dbiSameWidth, b, nullptr, "Stejná šířka"},
+        {&F::AlignTB1, &F::SameHeightB, "SameHeightB", dbiSameHeight, b, nullptr, "Stejná výška"},
+    };
+    auto combo = [this](auto* box, TToolBar* bar, const char* name, int width, const char* hint) {
+        box->SetName(name);
+        box->SetParent(bar);
+        box->SetWidth(width);
+        box->SetHint(hint);
+        return box;
+    };
+    // The text bar begins with its three combos, the frame bar ends with the width combo, the
+    // standard bar ends with the scale combo.
+    StyleCB = combo(new TfrxComboBox(this), TextTB1, "StyleCB", 90, "Styl");
+    FontNameCB = combo(new TfrxFontComboBox(this), TextTB1, "FontNameCB", 120, "Název písma");
+    FontNameCB->SetMRURegKey(frxDefaultMRUKey);
+    FontSizeCB = combo(new TfrxComboBox(this), TextTB1, "FontSizeCB", 40, "Velikost písma");
+    for (const char* size :
+        {"5", "6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
+        FontSizeCB->GetItems()->Add(size);
+    for (const ButtonRow& row : rows) {
+        auto* button = new TToolButton(this);
+        if (*row.Name) button->SetName(row.Name);
+        button->SetParent(this->*row.Bar);
+        button->SetStyle(row.Style);
+        button->SetImageIndex(row.Image);
+        button->SetTag(row.Tag);
+        if (row.Action) button->SetAction(this->*row.Action);
+        if (row.Hint) button->SetHint(row.Hint);
+        if (row.Field) this->*row.Field = button;
+    }
+    RotateB->SetDropdownMenu(RotationPopup);
+    // The formatting controls run the formatting handler; the colour, line and highlight
+    // buttons open their pickers first.
+    const TNotifyEvent format = [this](TObject* sender) { ToolButtonClick(sender); };
+    for (const ButtonRow& row : rows)
+        if (row.Field && row.Tag && !row.Action && row.Tag != 5 && row.Tag != 26 && row.Tag != 27 && row.Tag != 28)
+            (this->*row.Field)->OnClick = format;
+    FrameWidthCB = combo(new TfrxComboBox(this), FrameTB1, "FrameWidthCB", 40, "Šířka rámečku");
+    for (const char* width : {"0,1", "0,5", "1", "1,5", "2", "3", "4", "5", "6", "7", "8", "9", "10"})
+        FrameWidthCB->GetItems()->Add(width);
+    auto* scaleSep = new TToolButton(this);
+    scaleSep->SetParent(StandardTB1);
+    scaleSep->SetStyle(tbsSeparator);
+    ScaleCB = combo(new TfrxComboBox(this), StandardTB1, "ScaleCB", 70, "Měřítko");
+    for (const char* item : {"25%", "50%", "75%", "100%", "150%", "200%", "Šířka stránky", "Celá stránka"})
+        ScaleCB->GetItems()->Add(item);
+    ScaleCB->SetText("100%");
+    for (TToolButton* b2 : {TextAlignLeftB, TextAlignCenterB, TextAlignRightB, TextAlignBlockB}) b2->SetGrouped(true);
+    for (TToolButton* b2 : {TextAlignTopB, TextAlignMiddleB, TextAlignBottomB}) b2->SetGrouped(true);
+    StyleCB->SetTag(33);
+    FontNameCB->SetTag(0);
+    FontSizeCB->SetTag(1);
+    FrameWidthCB->SetTag(29);
+    for (TfrxCustomComboBox* box :
+        std::initializer_list<TfrxCustomComboBox*>{StyleCB, FontNameCB, FontSizeCB, FrameWidthCB})
+        box->OnClick = format;
+    ShowGridB->OnClick = [this](TObject*) { SetShowGrid(ShowGridB->GetDown()); };
+    AlignToGridB->OnClick = [this](TObject*) { SetGridAlign(AlignToGridB->GetDown()); };
+    ScaleCB->OnClick = [this](TObject*) { ScaleCBClick(); };
+}
+
+// --- menus ---------------------------------------------------------------------------------------
+
+void TfrxDesignerForm::BuildMenus() {
+    auto item = [this](TMenuItem* parent, const std::string& caption, TAction* action = nullptr,
+                    const std::string& name = "", const char* shortCut = "") {
+        auto* mi = new TMenuItem(this);
+        if (!name.empty()) mi->SetName(name);
+        if (action) mi->SetAction(action);
+        else mi->SetCaption(caption);
+        if (*shortCut) mi->SetShortCut(TextToShortCut(shortCut));
+        parent->Add(mi);
+        return mi;
+    };
+    TMenuItem* root = MainMenu->GetItems();
+    FileMenu = item(root, "&Soubor", nullptr, "FileMenu");
+    for (TAction* a : {NewItemCmd, NewReportCmd, NewPageCmd, NewDialogCmd}) item(FileMenu, "", a);
+    item(FileMenu, "-");
+    for (TAction* a : {OpenCmd, SaveCmd, SaveAsCmd}) item(FileMenu, "", a);
+    item(FileMenu, "-");
+    for (TAction* a : {PreviewCmd, PageSettingsCmd}) item(FileMenu, "", a);
+    SepMI11 = item(FileMenu, "-", nullptr, "SepMI11");
+    SepMI11->SetVisible(false);
+    SepMI4 = item(FileMenu, "-", nullptr, "SepMI4");
+    item(FileMenu, "", ExitCmd);
+
+    EditMenu = item(root, "Úp&ravy", nullptr, "EditMenu");
+    for (TAction* a : {UndoCmd, RedoCmd}) item(EditMenu, "", a);
+    item(EditMenu, "-");
+    for (TAction* a :
+        {CutCmd, CopyCmd, PasteCmd, DeleteCmd, DeletePageCmd, SelectAllCmd, GroupCmd, UngroupCmd, EditCmd})
+        item(EditMenu, "", a);
+    item(EditMenu, "-");
+    FindMI = item(EditMenu, "Najít...", nullptr, "FindMI", "Ctrl+F");
+    ReplaceMI = item(EditMenu, "Nahradit...", nullptr, "ReplaceMI", "Ctrl+R");
+    FindNextMI = item(EditMenu, "Najít další", nullptr, "FindNextMI", "F3");
+    FindNextMI->SetEnabled(false);  // until the first search
+    item(EditMenu, "-");
+    for (TAction* a : {BringToFrontCmd, SendToBackCmd}) item(EditMenu, "", a);
+
+    ReportMenu = item(root, "&Report", nullptr, "ReportMenu");
+    ReportDataMI = item(ReportMenu, "Data...", nullptr, "ReportDataMI");
+    item(ReportMenu, "", VariablesCmd);
+    ReportStylesMI = item(ReportMenu, "Styly...", nullptr, "ReportStylesMI");
+    ReportSettingsMI = item(ReportMenu, "Volby...", nullptr, "ReportSettingsMI");
+
+    ViewMenu = item(root, "&Zobrazit", nullptr, "ViewMenu");
+    ToolbarsMI = item(ViewMenu, "Panely nástrojů", nullptr, "ToolbarsMI");
+    struct BarItem {
+        TMenuItem* F::*Field;
+        const char* Name;
+        const char* Caption;
+        const char* ShortCut;
+    };
+    static const BarItem bars[] = {
+        {&F::StandardMI, "StandardMI", "Standardní", ""},
+        {&F::TextMI, "TextMI", "Text", ""},
+        {&F::FrameMI, "FrameMI", "Rámeček", ""},
+        {&F::AlignmentMI, "AlignmentMI", "Paleta zarovnání", ""},
+        {&F::ToolsMI, "ToolsMI", "Nástroje", ""},
+        {&F::InspectorMI, "InspectorMI", "Inspektor objektů", "F11"},
+        {&F::DataTreeMI, "DataTreeMI", "Strom dat", ""},
+        {&F::ReportTreeMI, "ReportTreeMI", "Strom reportu", ""},
+    };
+    int tag = 0;
+    for (const BarItem& bar : bars) {
+        TMenuItem* mi = item(ToolbarsMI, bar.Caption, nullptr, bar.Name, bar.ShortCut);
+        mi->SetTag(tag++);
+        this->*bar.Field = mi;
+    }
+    item(ViewMenu, "-");
+    ShowRulersMI = item(ViewMenu, "Pravítka", nullptr, "ShowRulersMI");
+    ShowGuidesMI = item(ViewMenu, "Vodítka", nullptr, "ShowGuidesMI");
+    DeleteGuidesMI = item(ViewMenu, "Smazat vodítka", nullptr, "DeleteGuidesMI");
+    item(ViewMenu, "-");
+    OptionsMI = item(ViewMenu, "Volby...", nullptr, "OptionsMI");
+    ShowRulersMI->OnClick = [this](TObject*) { SetShowRulers(!ShowRulers); };
+    ShowGuidesMI->OnClick = [this](TObject*) { SetShowGuides(!ShowGuides); };
+
+    HelpMenu = item(root, "&Nápověda", nullptr, "HelpMenu");
+    // There is no help system to open: the item stays without action.
+    HelpContentsMI = item(HelpMenu, "Obsah nápovědy...", nullptr, "HelpContentsMI", "F1");
+    HelpContentsMI->SetEnabled(false);
+    item(HelpMenu, "-");
+    AboutMI = item(HelpMenu, "O programu...", nullptr, "AboutMI");
+
+    TMenuItem* page = PagePopup->GetItems();
+    EditMI1 = item(page, "", EditCmd, "EditMI1");
+    // A component editor's items go between these two separators each time the menu opens.
+    SepMI12 = item(page, "-", nullptr, "SepMI12");
+    SepMI8 = item(page, "-", nullptr, "SepMI8");
+    CutMI1 = item(page, "", CutCmd, "CutMI1");
+    CopyMI1 = item(page, "", CopyCmd, "CopyMI1");
+    PasteMI1 = item(page, "", PasteCmd, "PasteMI1");
+    DeleteMI1 = item(page, "", DeleteCmd, "DeleteMI1");
+    SelectAllMI1 = item(page, "", SelectAllCmd, "SelectAllMI1");
+    item(page, "-");
+    BringtoFrontMI1 = item(page, "", BringToFrontCmd, "BringtoFrontMI1");
+    SendtoBackMI1 = item(page, "", SendToBackCmd, "SendtoBackMI1");
+    TabOrderMI = item(page, "Pořadí tabulátorů...", nullptr, "TabOrderMI");
+
+    for (TAction* a : {NewPageCmd, NewDialogCmd, DeletePageCmd, PageSettingsCmd}) item(TabPopup->GetItems(), "", a);
+
+    // The rotation angles, in the order the formatting handler reads them.
+    static const std::pair<const char*, const char*> rotations[] = {
+        {"R0MI", "0°"}, {"R45MI", "45°"}, {"R90MI", "90°"}, {"R180MI", "180°"}, {"R270MI", "270°"}};
+    for (const auto& [name, caption] : rotations) {
+        TMenuItem* mi = item(RotationPopup->GetItems(), caption, nullptr, name);
+        mi->SetTag(30);
+        mi->OnClick = [this](TObject* sender) { ToolButtonClick(sender); };
+    }
+
+    // The dot-matrix font styles, in the order of their bits.
+    static const std::pair<TMenuItem * F::*, const char*> dmp[] = {
+        {&F::BoldMI, "Tučné"},
+        {&F::ItalicMI, "Kurzíva"},
+        {&F::UnderlineMI, "Podtržené"},
+        {&F::SuperScriptMI, "Horní index"},
+        {&F::SubScriptMI, "Dolní index"},
+        {&F::CondensedMI, "Zhuštěné"},
+        {&F::WideMI, "Široké"},
+        {&F::N12cpiMI, "12 cpi"},
+        {&F::N15cpiMI, "15 cpi"},
+    };
+    static const char* const dmpNames[] = {"BoldMI", "ItalicMI", "UnderlineMI", "SuperScriptMI", "SubScriptMI",
+        "CondensedMI", "WideMI", "N12cpiMI", "N15cpiMI"};
+    int bit = 0;
+    for (const auto& [field, caption] : dmp) {
+        TMenuItem* mi = item(DMPPopup->GetItems(), caption, nullptr, dmpNames[bit]);
+        mi->SetTag(34 + bit++);
+        mi->OnClick = [this](TObject* sender) { ToolButtonClick(sender); };
+        this->*field = mi;
+    }
+}
+
+// --- state of the commands -----------------------------------------------------------------------
+
+bool TfrxDesignerForm::CheckOp(TfrxDesignerRestriction op) const {
+    TfrxDesigner* options = frxActiveDesignerComponent();
+    return !options || !options->Restrictions.Contains(op);
+}
+
+void TfrxDesignerForm::UpdateStyles() {
+    TStrings* items = StyleCB->GetItems();
+    items->Clear();
+    Report->Styles()->GetList(items);
+    items->Insert(0, frxGetResources()->Get("dsNoStyle"));
+}
+
+void TfrxDesignerForm::UpdatePasteState() { PasteCmd->SetEnabled(Clipboard()->PasteAvailable() || !Page); }
+
+namespace {
+bool Publishes(TObject* o, const char* property) { return o && GetPropInfo(o, property) != nullptr; }
+
+TfrxDMPFontStyles DMPFontStyle(TObject* o) {
+    if (auto* m = dynamic_cast<TfrxDMPMemoView*>(o)) return m->GetFontStyle();
+    if (auto* l = dynamic_cast<TfrxDMPLineView*>(o)) return l->GetFontStyle();
+    if (auto* p = dynamic_cast<TfrxDMPPage*>(o)) return p->GetFontStyle();
+    return {};
+}
+}  // namespace
+
+void TfrxDesignerForm::UpdateControls() {
+    IsUpdating = true;
+    auto done = OnScopeExit([this] { IsUpdating = false; });
+    const int n = SelectedObjects()->Count();
+    TObject* p = n > 0 ? static_cast<TObject*>(SelectedObjects()->Items(0)) : nullptr;
+    const bool pageSet = Page != nullptr;
+    const bool hasFont = Publishes(p, "Font"), hasFrame = Publishes(p, "Frame"), hasColor = Publishes(p, "Color");
+    const bool isMemo = dynamic_cast<TfrxCustomMemoView*>(p) != nullptr;
+    const bool pIsDMPPage = dynamic_cast<TfrxDMPPage*>(p) != nullptr;
+    const bool isDMP = dynamic_cast<TfrxDMPMemoView*>(p) || dynamic_cast<TfrxDMPLineView*>(p) || pIsDMPPage;
+    const bool onDMP = dynamic_cast<TfrxDMPPage*>(Page) != nullptr;
+    const bool onReportPage = dynamic_cast<TfrxReportPage*>(Page) != nullptr;
+    const bool objSelected = n > 0 && pageSet && p != Page;
+    const bool multi = n > 1;
+    const bool lineOrShape = dynamic_cast<TfrxCustomLineView*>(p) || dynamic_cast<TfrxShapeView*>(p);
+
+    UpdateFormatControls(p, n);
+
+    const bool fontOn = (hasFont && pageSet && !pIsDMPPage) || multi;
+    for (TControl* ctl :
+        std::initializer_list<TControl*>{FontNameCB, FontSizeCB, BoldB, ItalicB, UnderlineB, FontColorB})
+        ctl->SetEnabled(fontOn && !onDMP);
+    FontB->SetEnabled(fontOn || isDMP);
+    const bool memoOn = (isMemo && pageSet) || multi;
+    for (TToolButton* b : {TextAlignLeftB, TextAlignCenterB, TextAlignRightB, TextAlignBlockB, TextAlignTopB,
+             TextAlignMiddleB, TextAlignBottomB})
+        b->SetEnabled(memoOn);
+    // Sound: the highlight editor opens on the first memo of the selection, so the button
+    // needs one to be there.
+    bool anyMemo = false;
+    for (int i = 0; i < n && !anyMemo; ++i)
+        anyMemo = dynamic_cast<TfrxCustomMemoView*>(static_cast<TObject*>(SelectedObjects()->Items(i))) != nullptr;
+    StyleCB->SetEnabled(memoOn && !onDMP);
+    HighlightB->SetEnabled(memoOn && !onDMP && anyMemo);
+    RotateB->SetEnabled(memoOn && !onDMP);
+    const bool sidesOn = (hasFrame && pageSet && !lineOrShape && !pIsDMPPage) || multi;
+    for (TToolButton* b : {FrameTopB, FrameBottomB, FrameLeftB, FrameRightB, FrameAllB, FrameNoB, ShadowB})
+        b->SetEnabled(sidesOn);
+    const bool frameOn = ((hasFrame && pageSet && !pIsDMPPage) || multi) && !onDMP;
+    FrameColorB->SetEnabled(frameOn);
+    FrameStyleB->SetEnabled(frameOn);
+    FrameWidthCB->SetEnabled(frameOn);
+    FillColorB->SetEnabled(hasColor && pageSet && !pIsDMPPage && !onDMP);
+    SampleFormatB->SetEnabled((isMemo && pageSet && n == 1) || (onReportPage && !objSelected));
+
+    UndoCmd->SetEnabled(UndoBuffer()->UndoCount() > 1 || !pageSet);
+    RedoCmd->SetEnabled(UndoBuffer()->RedoCount() > 0 && pageSet);
+    for (TAction* a : {CutCmd, CopyCmd}) a->SetEnabled(!pageSet || objSelected);
+    UpdatePasteState();
+    PageSettingsCmd->SetEnabled(onReportPage && CheckOp(drDontChangePageOptions));
+    DeletePageCmd->SetEnabled(Report->GetPageCount() > 1 && pageSet && CheckOp(drDontDeletePage));
+    SaveCmd->SetEnabled(Modified && CheckOp(drDontSaveReport));
+    for (TAction* a : {DeleteCmd, BringToFrontCmd, SendToBackCmd}) a->SetEnabled(objSelected);
+    SetToGridB->SetEnabled(objSelected);
+    SelectAllCmd->SetEnabled(Objects()->Count() > 2 && pageSet);
+    EditCmd->SetEnabled(n == 1 && pageSet);
+    for (TAction* a : {GroupCmd, UngroupCmd}) a->SetEnabled(objSelected && p != Report);
+    ScaleCB->SetEnabled(onReportPage);
+    for (TToolButton* b : {HandToolB, ZoomToolB, TextToolB}) b->SetEnabled(onReportPage);
+    FormatToolB->SetEnabled(isMemo && pageSet && n == 1);
+
+    TabOrderMI->SetVisible(!onReportPage);
+
+    if (Report->DotMatrixReport) {
+        FontB->SetDropdownMenu(DMPPopup);
+        FontB->SetStyle(tbsDropDown);
+        FontB->OnClick = nullptr;
+    } else {
+        FontB->SetDropdownMenu(nullptr);
+        FontB->SetStyle(tbsButton);
+        FontB->OnClick = FFormatClick;
+    }
+    const TfrxDMPFontStyles dmpStyle = DMPFontStyle(p);
+    int bit = 0;
+    for (TMenuItem* mi :
+        {BoldMI, ItalicMI, UnderlineMI, SuperScriptMI, SubScriptMI, CondensedMI, WideMI, N12cpiMI, N15cpiMI})
+        mi->SetChecked(dmpStyle.Contains(TfrxDMPFontStyle(bit++)));
+
+    UpdateStatusText(p, n);
+}
+
+void TfrxDesignerForm::UpdateFormatControls(TObject* p, int n) {
+    auto* c = n == 1 ? dynamic_cast<TfrxComponent*>(p) : nullptr;
+    auto* memo = dynamic_cast<TfrxCustomMemoView*>(c);
+    TfrxFrame* frame = nullptr;
+    if (auto* view = dynamic_cast<TfrxView*>(c)) frame = view->GetFrame();
+    else if (auto* page = dynamic_cast<TfrxReportPage*>(c)) frame = page->GetFrame();
+    for (TToolButton* b :
+        {BoldB, ItalicB, UnderlineB, TextAlignLeftB, TextAlignCenterB, TextAlignRightB, TextAlignBlockB, TextAlignTopB,
+            TextAlignMiddleB, TextAlignBottomB, FrameTopB, FrameBottomB, FrameLeftB, FrameRightB, ShadowB})
+        b->SetDown(false);
+    if (!c) {
+        FontNameCB->SetText("");
+        FontSizeCB->SetText("");
+        FrameWidthCB->SetText("");
+        return;
+    }
+    TFont* font = c->GetFont();
+    // A font the list holds is chosen in it; another name is shown as text.
+    if (const int index = FontNameCB->GetItems()->IndexOf(font->GetName()); index >= 0) FontNameCB->SetItemIndex(index);
+    else FontNameCB->SetText(font->GetName());
+    FontSizeCB->SetText(IntToStr(font->GetSize()));
+    BoldB->SetDown(font->GetStyle().Contains(fsBold));
+    ItalicB->SetDown(font->GetStyle().Contains(fsItalic));
+    UnderlineB->SetDown(font->GetStyle().Contains(fsUnderline));
+    if (memo) {
+        const std::pair<TToolButton*, TfrxHAlign> horz[] = {{TextAlignLeftB, haLeft}, {TextAlignCenterB, haCenter},
+            {TextAlignRightB, haRight}, {TextAlignBlockB, haBlock}};
+        for (auto [b, a] : horz) b->SetDown(memo->HAlign == a);
+        const std::pair<TToolButton*, TfrxVAlign> vert[] = {
+            {TextAlignTopB, vaTop}, {TextAlignMiddleB, vaCenter}, {TextAlignBottomB, vaBottom}};
+        for (auto [b, a] : vert) b->SetDown(memo->VAlign == a);
+        if (!dynamic_cast<TfrxDMPMemoView*>(memo)) {
+            const int index = memo->GetStyle().empty() ? 0 : StyleCB->GetItems()->IndexOf(memo->GetStyle());
+            StyleCB->SetItemIndex(index);
+            if (index < 0) StyleCB->SetText(memo->GetStyle());
+        }
+    }
+    if (frame) {
+        FrameTopB->SetDown(frame->Typ.Contains(ftTop));
+        FrameBottomB->SetDown(frame->Typ.Contains(ftBottom));
+        FrameLeftB->SetDown(frame->Typ.Contains(ftLeft));
+        FrameRightB->SetDown(frame->Typ.Contains(ftRight));
+        ShadowB->SetDown(frame->DropShadow);
+        FrameWidthCB->SetText(FloatToStr(frame->Width));
+    } else FrameWidthCB->SetText("");
+}
+
+void TfrxDesignerForm::UpdateStatusText(TObject* p, int n) {
+    std::string status;
+    if (n == 1) {
+        if (auto* c = dynamic_cast<TfrxComponent*>(p)) {
+            status = c->GetName();
+            auto* view = dynamic_cast<TfrxView*>(c);
+            if (view && view->IsDataField())
+                status += ": " + Report->GetAlias(view->GetDataSet()) + ".\"" + view->DataField + "\"";
+            else if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(c))
+                status += ": " + Utf8Copy(memo->GetText(), 1, 128);
+            if (auto* band = dynamic_cast<TfrxDataBand*>(c); band && band->GetDataSet())
+                status += ": " + Report->GetAlias(band->GetDataSet());
+            else if (auto* group = dynamic_cast<TfrxGroupHeader*>(c)) status += ": " + group->Condition;
+        }
+    }
+    StatusBar->GetPanels()->Items(2)->SetText(status);
+}

@@ -1,0 +1,225 @@
+// The formatting commands of the text and frame tool bars, the rotation and dot-matrix style
+// menus and the fit-to-grid button: one handler keyed by the control's Tag applies the change
+// to every selected object that may be modified. And the copy-formatting sample.
+
+#include <cmath>
+#include <optional>
+
+#include "platform/gui/ComCtrls.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Menus.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/core/frxDMPClass.h"
+#include "report/core/frxMemoView.h"
+#include "report/core/frxReport.h"
+#include "report/core/frxReportPage.h"
+#include "report/core/frxText.h"
+#include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesignerTools.h"
+#include "report/output/frxCtrls.h"
+
+// --- the sample ----------------------------------------------------------------------------------
+
+TSampleFormat::TSampleFormat() : SampleMemo(std::make_unique<TfrxMemoView>(nullptr)) {}
+TSampleFormat::~TSampleFormat() = default;
+
+void TSampleFormat::SetAsSample(TfrxComponent* source) {
+    if (!source) return;
+    SampleMemo->Assign(source);
+    SampleMemo->SetFlowTo(nullptr);
+}
+
+void TSampleFormat::ApplySample(TfrxCustomMemoView* target) const {
+    target->Color = SampleMemo->Color;
+    target->SetFont(SampleMemo->GetFont());
+    target->SetFrame(SampleMemo->GetFrame());
+    target->BrushStyle = SampleMemo->BrushStyle;
+    target->HAlign = SampleMemo->HAlign;
+    target->VAlign = SampleMemo->VAlign;
+    target->LineSpacing = SampleMemo->LineSpacing;
+    target->SetParentFont(SampleMemo->GetParentFont());
+}
+
+// --- the formatting handler ----------------------------------------------------------------------
+
+namespace {
+using F = TfrxDesignerForm;
+
+// The angles of the rotation menu's items, in their order.
+constexpr int kRotations[] = {0, 45, 90, 180, 270};
+
+void SetFontStyle(TFont* font, TFontStyle style, bool on) {
+    TFontStyles s = font->GetStyle();
+    if (on) s.Include(style);
+    else s.Exclude(style);
+    font->SetStyle(s);
+}
+
+double FitTo(double value, double step) { return std::nearbyint(value / step) * step; }
+}  // namespace
+
+void TfrxDesignerForm::ToolButtonClick(TObject* sender) {
+    if (IsUpdating) return;
+    auto* senderComponent = dynamic_cast<TComponent*>(sender);
+    if (!senderComponent) return;
+    const int tag = senderComponent->GetTag();
+    TList* selected = SelectedObjects();
+
+    // Sound: every text is read and the font dialog answered before anything changes, so
+    // that a bad number or a cancelled dialog leaves the objects and the history untouched.
+    std::optional<int> fontSize;
+    std::optional<double> frameWidth;
+    std::unique_ptr<TFont> dialogFont;
+    if (tag == 1) fontSize = StrToInt(FontSizeCB->GetText());
+    if (tag == 29) frameWidth = frxStrToFloat(FrameWidthCB->GetText());
+    if (tag == 43) {
+        auto* first = selected->Count() > 0 ? dynamic_cast<TfrxComponent*>(static_cast<TObject*>(selected->Items(0)))
+                                            : nullptr;
+        TFontDialog dialog(nullptr);
+        if (first) dialog.GetFont()->Assign(first->GetFont());
+        if (!dialog.Execute()) return;
+        dialogFont = std::make_unique<TFont>();
+        dialogFont->Assign(dialog.GetFont());
+    }
+    int rotation = 0;
+    if (tag == 30) {
+        auto* item = dynamic_cast<TMenuItem*>(sender);
+        const int index = item ? RotationPopup->GetItems()->IndexOf(item) : -1;
+        if (index < 0 || index >= int(std::size(kRotations))) return;
+        rotation = kRotations[index];
+    }
+    bool dmpChecked = false;
+    if (tag >= 34 && tag <= 42)
+        if (auto* item = dynamic_cast<TMenuItem*>(sender)) dmpChecked = item->GetChecked();
+
+    bool changed = false;
+    for (int i = 0; i < selected->Count(); ++i) {
+        auto* c = dynamic_cast<TfrxComponent*>(static_cast<TObject*>(selected->Items(i)));
+        if (!c || c->GetRestrictions().Contains(rfDontModify)) continue;
+        auto* memo = dynamic_cast<TfrxCustomMemoView*>(c);
+        auto* view = dynamic_cast<TfrxView*>(c);
+        auto* page = dynamic_cast<TfrxReportPage*>(c);
+        TfrxFrame* frame = view ? view->GetFrame() : page ? page->GetFrame() : nullptr;
+        // A report page's frame is read as a copy: it is written back through its setter.
+        auto writeFrame = [&](auto change) {
+            if (!frame) return;
+            TfrxFrame copy;
+            copy.Assign(frame);
+            change(copy);
+            if (view) view->SetFrame(&copy);
+            else page->SetFrame(&copy);
+        };
+        TFont* font = c->GetFont();
+        auto fontChanged = [&] {
+            // Writing the font through the setter stops it inheriting from the parent.
+            TFont copy;
+            copy.Assign(font);
+            c->SetFont(&copy);
+        };
+        switch (tag) {
+        case 0:
+            font->SetName(FontNameCB->GetText());
+            fontChanged();
+            break;
+        case 1:
+            font->SetSize(*fontSize);
+            fontChanged();
+            break;
+        case 2: SetFontStyle(font, fsBold, BoldB->GetDown()), fontChanged(); break;
+        case 3: SetFontStyle(font, fsItalic, ItalicB->GetDown()), fontChanged(); break;
+        case 4: SetFontStyle(font, fsUnderline, UnderlineB->GetDown()), fontChanged(); break;
+        case 5:
+            font->SetColor(PickedColor);
+            fontChanged();
+            break;
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+            if (memo)
+                memo->HAlign = TextAlignLeftB->GetDown() ? haLeft
+                    : TextAlignCenterB->GetDown()        ? haCenter
+                    : TextAlignRightB->GetDown()         ? haRight
+                                                         : haBlock;
+            break;
+        case 11:
+        case 12:
+        case 13:
+            if (memo)
+                memo->VAlign = TextAlignTopB->GetDown() ? vaTop : TextAlignMiddleB->GetDown() ? vaCenter : vaBottom;
+            break;
+        case 20:
+        case 21:
+        case 22:
+        case 23: {
+            static const TfrxFrameType sides[] = {ftTop, ftBottom, ftLeft, ftRight};
+            static TToolButton* F::*const buttons[] = {
+                &F::FrameTopB, &F::FrameBottomB, &F::FrameLeftB, &F::FrameRightB};
+            const bool down = (this->*buttons[tag - 20])->GetDown();
+            writeFrame([&](TfrxFrame& f) {
+                if (down) f.Typ.Include(sides[tag - 20]);
+                else f.Typ.Exclude(sides[tag - 20]);
+            });
+            break;
+        }
+        case 24: writeFrame([](TfrxFrame& f) { f.Typ = frxAllSides; }); break;
+        case 25: writeFrame([](TfrxFrame& f) { f.Typ = {}; }); break;
+        case 26:
+            if (view) view->Color = PickedColor;
+            else if (page) page->SetColor(PickedColor);
+            break;
+        case 27: writeFrame([&](TfrxFrame& f) { f.Color = PickedColor; }); break;
+        case 28: writeFrame([&](TfrxFrame& f) { f.Style = PickedFrameStyle; }); break;
+        case 29: writeFrame([&](TfrxFrame& f) { f.Width = *frameWidth; }); break;
+        case 30:
+            if (memo) memo->SetRotation(rotation);
+            break;
+        case 31: {
+            const double gx = Workspace->GridX, gy = Workspace->GridY;
+            c->SetLeft(FitTo(c->GetLeft(), gx));
+            c->SetTop(FitTo(c->GetTop(), gy));
+            const double w = FitTo(c->GetWidth(), gx), h = FitTo(c->GetHeight(), gy);
+            c->SetWidth(w == 0 ? gx : w);
+            c->SetHeight(h == 0 ? gy : h);
+            break;
+        }
+        case 32: writeFrame([&](TfrxFrame& f) { f.DropShadow = ShadowB->GetDown(); }); break;
+        case 33:
+            if (memo) memo->SetStyle(StyleCB->GetItemIndex() != 0 ? StyleCB->GetText() : std::string());
+            break;
+        case 34:
+        case 35:
+        case 36:
+        case 37:
+        case 38:
+        case 39:
+        case 40:
+        case 41:
+        case 42: {
+            const auto bit = TfrxDMPFontStyle(tag - 34);
+            auto flip = [&](TfrxDMPFontStyles s) {
+                if (dmpChecked) s.Exclude(bit);
+                else s.Include(bit);
+                return s;
+            };
+            if (auto* m = dynamic_cast<TfrxDMPMemoView*>(c)) m->SetFontStyle(flip(m->GetFontStyle()));
+            else if (auto* l = dynamic_cast<TfrxDMPLineView*>(c)) l->SetFontStyle(flip(l->GetFontStyle()));
+            else if (auto* p = dynamic_cast<TfrxDMPPage*>(c)) p->SetFontStyle(flip(p->GetFontStyle()));
+            break;
+        }
+        case 43: c->SetFont(dialogFont.get()); break;
+        default: break;
+        }
+        // Hand formatting detaches a memo from its style.
+        if (memo && ((tag >= 0 && tag <= 5) || (tag >= 20 && tag <= 29) || tag == 32)) memo->SetStyle("");
+        changed = true;
+    }
+    if (GetVisible() && ScrollBox->CanFocus()) ScrollBox->SetFocus();
+    if (!changed) return;
+    ModifiedBy = this;
+    SetModified(true);
+    if (tag == 24 || tag == 25 || (tag >= 34 && tag <= 42)) UpdateControls();
+}

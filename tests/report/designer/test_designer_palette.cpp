@@ -1,0 +1,225 @@
+// The objects bar: palette buttons from the object registry, their visibility per page kind,
+// insertion of every entry, and the band menu.
+
+#include "DesignerFixture.h"
+#include "platform/gui/TestKit.h"
+#include "platform/gui/ComCtrls.h"
+#include "platform/gui/Menus.h"
+#include "report/core/frxBands.h"
+#include "report/core/frxDMPClass.h"
+#include "report/core/frxDialog.h"
+#include "report/core/frxDialogPage.h"
+#include "report/core/frxMemoView.h"
+#include "report/core/frxObjects.h"
+#include "report/core/frxRegistries.h"
+#include "report/designer/frxDesignerTools.h"
+
+namespace {
+
+class PaletteTest : public DesignerTest {
+protected:
+    // The user places the pending object with a click on the surface.
+    void Place() {
+        // Dragged, so that a line (which a plain click does not make) is drawn too.
+        const TPoint p{40, 60}, q{100, 90};
+        TestKit::MouseMove(Form->Workspace, p, Qt::NoButton);
+        TestKit::MouseDown(Form->Workspace, p);
+        TestKit::MouseMove(Form->Workspace, q, Qt::LeftButton);
+        TestKit::MouseUp(Form->Workspace, q);
+        TestKit::ProcessEvents();
+    }
+};
+
+TfrxObjectItem* Entry(TToolButton* b) { return frxObjects()->GetItem(b->GetTag()); }
+
+// The class names of the visible palette buttons (a category by its name in brackets).
+std::vector<std::string> Visible(TfrxDesignerForm* form) {
+    std::vector<std::string> r;
+    for (TToolButton* b : form->PaletteButtons()) {
+        if (!b->GetVisible()) continue;
+        TfrxObjectItem* e = Entry(b);
+        r.push_back(e->ObjectClass ? e->ObjectClass->ClassName() : "[" + e->Category + "]");
+    }
+    return r;
+}
+
+bool Contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+TEST_F(PaletteTest, ButtonsFitThePageKind) {
+    AddPage("Page1");
+    auto* dmp = new TfrxDMPPage(&Report);
+    dmp->SetName("DMP1");
+    auto* dialog = new TfrxDialogPage(&Report);
+    dialog->SetName("Dialog1");
+    Open();
+    struct Case {
+        int Page;
+        std::vector<std::string> Shown, Hidden;
+        bool Tools;
+    };
+    const Case cases[] = {
+        {0, {"TfrxMemoView", "TfrxLineView", "TfrxPictureView", "TfrxSysMemoView", "[Draw]"},
+            {"TfrxDMPMemoView", "TfrxDMPLineView", "TfrxLabelControl", "[Other controls]"}, true},
+        {1, {"TfrxDMPMemoView", "TfrxDMPLineView", "TfrxSubreport"},
+            {"TfrxMemoView", "TfrxLineView", "TfrxPictureView", "TfrxSysMemoView", "[Draw]"}, true},
+        {2, {"TfrxLabelControl", "TfrxButtonControl", "[Other controls]"}, {"TfrxMemoView", "[Draw]"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Page);
+        Form->SetPage(static_cast<TfrxPage*>(Report.GetPageAt(c.Page)));
+        const std::vector<std::string> visible = Visible(Form.get());
+        for (const std::string& s : c.Shown) EXPECT_TRUE(Contains(visible, s)) << s;
+        for (const std::string& s : c.Hidden) EXPECT_FALSE(Contains(visible, s)) << s;
+        EXPECT_EQ(Form->ObjectBandB->GetVisible(), c.Tools);
+        EXPECT_EQ(Form->HandToolB->GetVisible(), c.Tools);
+        EXPECT_TRUE(Form->ObjectSelectB->GetVisible());
+        EXPECT_TRUE(Form->ObjectSelectB->GetDown());
+    }
+}
+
+// Plain classes come first, then the categories that have members; a class inside a category
+// has no button of its own.
+TEST_F(PaletteTest, ClassesFirstThenCategories) {
+    Open();
+    bool seenCategory = false;
+    for (TToolButton* b : Form->PaletteButtons()) {
+        TfrxObjectItem* e = Entry(b);
+        if (!e->ObjectClass) seenCategory = true;
+        else EXPECT_FALSE(seenCategory) << e->ObjectClass->ClassName();
+        EXPECT_TRUE(e->ObjectClass == nullptr || e->Category.empty());
+        EXPECT_FALSE(b->GetHint().empty());
+    }
+    EXPECT_TRUE(seenCategory);
+}
+
+// Every palette entry of a report page inserts an object of its class where the user clicks;
+// a dialog control's entry arms the surface for its class.
+TEST_F(PaletteTest, EachEntryInsertsItsObject) {
+    TfrxReportPage* page = AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    TfrxObjectCollection* objects = frxObjects();
+    for (int i = 0; i < objects->Count(); ++i) {
+        TfrxObjectItem* e = objects->GetItem(i);
+        if (!e->ObjectClass || e->ObjectClass->InheritsFrom(TfrxDMPMemoView::StaticClass()) ||
+            e->ObjectClass->InheritsFrom(TfrxDMPLineView::StaticClass()) ||
+            e->ObjectClass->InheritsFrom(TfrxSubreport::StaticClass()))
+            continue;
+        SCOPED_TRACE(std::string(e->ObjectClass->ClassName()) + " " + std::to_string(i));
+        TToolButton button(nullptr);
+        button.SetTag(i);
+        Form->ObjectsButtonClick(&button);
+        EXPECT_EQ(Form->Workspace->Insertion().ComponentClass, e->ObjectClass);
+        const bool dialogClass = e->ObjectClass->InheritsFrom(TfrxDialogControl::StaticClass()) ||
+            e->ObjectClass->InheritsFrom(TfrxDialogComponent::StaticClass());
+        if (dialogClass) continue;
+        const int before = page->Objects()->Count();
+        Place();
+        ASSERT_EQ(page->Objects()->Count(), before + 1);
+        auto* made = static_cast<TfrxComponent*>(page->Objects()->Items(before));
+        EXPECT_EQ(made->ClassType(), e->ObjectClass);
+        EXPECT_FALSE(made->GetName().empty());
+        EXPECT_EQ(Form->SelectedObjects()->Items(0), made);
+        Form->SelectToolBClick();  // a line stays armed: put it away
+    }
+    EXPECT_TRUE(Form->Modified);
+}
+
+TEST_F(PaletteTest, LinesStayArmedMemosTakeTheSample) {
+    TfrxReportPage* page = AddPage("Page1");
+    auto* source = new TfrxMemoView(page);
+    source->Color = clRed;
+    source->HAlign = haCenter;
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->SampleFormat()->SetAsSample(source);
+    auto insert = [&](TClass cls) {
+        for (TToolButton* b : Form->PaletteButtons())
+            if (Entry(b)->ObjectClass == cls) {
+                Form->ObjectsButtonClick(b);
+                break;
+            }
+        Place();
+    };
+    insert(TfrxLineView::StaticClass());
+    EXPECT_EQ(Form->Workspace->Insertion().ComponentClass, TfrxLineView::StaticClass());
+    EXPECT_TRUE(Form->Workspace->Inserting());
+    insert(TfrxMemoView::StaticClass());
+    EXPECT_FALSE(Form->Workspace->Inserting());
+    auto* memo = static_cast<TfrxMemoView*>(Form->SelectedObjects()->Items(0));
+    EXPECT_EQ(memo->Color, clRed);
+    EXPECT_EQ(memo->HAlign, haCenter);
+}
+
+TEST_F(PaletteTest, RestrictedInsertionCreatesNothing) {
+    TfrxReportPage* page = AddPage("Page1");
+    TfrxDesigner host(nullptr);
+    host.Restrictions = {drDontInsertObject};
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->ObjectsButtonClick(Form->PaletteButtons()[0]);
+    Place();
+    EXPECT_EQ(page->Objects()->Count(), 0);
+    EXPECT_FALSE(Form->Workspace->Inserting());
+}
+
+// Sound: a subreport is inserted only with a page of its own for it.
+TEST_F(PaletteTest, SubreportGetsANewPageOrNothing) {
+    TfrxReportPage* page = AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    auto insertSubreport = [&] {
+        for (TToolButton* b : Form->PaletteButtons())
+            if (Entry(b)->ObjectClass == TfrxSubreport::StaticClass()) Form->ObjectsButtonClick(b);
+        Place();
+    };
+    insertSubreport();
+    ASSERT_EQ(Report.GetPageCount(), 2);
+    EXPECT_EQ(Form->Page, Report.GetPageAt(1));
+    auto* sub = dynamic_cast<TfrxSubreport*>(static_cast<TObject*>(page->Objects()->Items(0)));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetPage(), Report.GetPageAt(1));
+
+    TfrxDesigner host(nullptr);
+    host.Restrictions = {drDontCreatePage};
+    Form->SetPage(page);
+    insertSubreport();
+    EXPECT_EQ(Report.GetPageCount(), 2);
+    EXPECT_EQ(page->Objects()->Count(), 1);
+}
+
+TEST_F(PaletteTest, BandMenuAndBandInsertion) {
+    TfrxReportPage* page = AddPage("Page1");
+    auto* title = new TfrxReportTitle(page);
+    title->SetBounds(0, 0, 700, 100);
+    Open();
+    TMenuItem* items = Form->BandsPopup->GetItems();
+    Form->BandsPopupPopup();
+    EXPECT_FALSE(items->Items(0)->GetEnabled());  // the report has its title
+    EXPECT_TRUE(items->Items(1)->GetEnabled());
+    EXPECT_TRUE(items->Items(6)->GetEnabled());  // master data, any number of them
+
+    // Free bands: the new band goes to the grid step nearest below the last band and its caption.
+    Form->Workspace->FreeBands = true;
+    Form->GridSize1 = 0.1;
+    Form->SetUnits(0);
+    title->SetTop(0);
+    title->SetHeight(100);
+    Form->InsertBandClick(items->Items(6));
+    auto* band = dynamic_cast<TfrxMasterData*>(static_cast<TObject*>(Form->SelectedObjects()->Items(0)));
+    ASSERT_NE(band, nullptr);
+    EXPECT_NEAR(band->GetTop(), 124.72449, 1e-8);
+    EXPECT_NEAR(band->GetHeight(), 22.67718, 1e-8);
+    EXPECT_TRUE(Form->Modified);
+
+    TMenuItem* verticalMenu = items->Items(items->Count() - 1);
+    Form->InsertBandClick(verticalMenu->Items(2));
+    auto* vertical = dynamic_cast<TfrxMasterData*>(static_cast<TObject*>(Form->SelectedObjects()->Items(0)));
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_TRUE(vertical->Vertical);
+    EXPECT_NEAR(vertical->GetWidth(), 22.67718, 1e-8);
+}
+
+}  // namespace
