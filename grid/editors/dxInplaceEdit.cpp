@@ -219,6 +219,11 @@ void TdxInplaceEdit::ResetEditText() {
     SetModified(FSavedModified);
 }
 
+void TdxInplaceEdit::SaveEscapeText() {
+    FSavedModified = GetModified();
+    FSavedText = GetText();
+}
+
 void TdxInplaceEdit::SetActive(bool active) {
     const bool changed = active != FActive;
     if (IsInplace() || changed) {

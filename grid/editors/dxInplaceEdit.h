@@ -167,6 +167,8 @@ protected:
     void RecalcSizeAndRegion();
     // Hot tracking: border and buttons follow the highlighted state.
     void HotTrackChanged();
+    // What Esc (ResetEditText) goes back to becomes the current text and modified flag.
+    void SaveEscapeText();
 
 private:
     const TdxInplaceEditClass& FEditClass;

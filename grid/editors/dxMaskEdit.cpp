@@ -304,6 +304,7 @@ void TdxInplaceMaskEdit::CharInput(char32_t ch) {
 void TdxInplaceMaskEdit::MaskedClear() {
     // Sound: only the selection is blanked, as Delete does; blanking the whole text for a
     // partial selection destroyed the rest of the value (two digits of a date cut, the date gone).
+    if (!GetModified()) SaveEscapeText();
     int selStart = 0, selStop = 0;
     GetSel(selStart, selStop);
     BlankRange(selStart, selStop);
@@ -314,6 +315,7 @@ void TdxInplaceMaskEdit::MaskedClear() {
 void TdxInplaceMaskEdit::MaskedPaste() {
     if (!IsTextEditable()) return;
     const std::u32string pasted = Utf8ToU32(Clipboard()->GetAsText());
+    if (!GetModified()) SaveEscapeText();
     const std::u32string mask = Mask();
     int selStart = 0, selStop = 0;
     GetSel(selStart, selStop);

@@ -143,8 +143,9 @@ std::unique_ptr<TdxEditViewData> TdxInplaceMemoEdit::CreateViewData(bool forPain
 
 void TdxInplaceMemoEdit::SelectAll() {
     inherited::SelectAll();
-    // In a cell the text shows from its first line again.
-    if (IsInplace() && TextControl()) Perform(EM_SCROLLCARET);
+    // In a cell the text shows from its first line again; the selection keeps its caret at the
+    // end (scrolling to the caret would show the last line instead).
+    if (IsInplace() && TextControl()) Perform(EM_LINESCROLL, 0, -Perform(EM_GETFIRSTVISIBLELINE));
 }
 
 void TdxInplaceMemoEdit::CreateParams(TCreateParams& params) {

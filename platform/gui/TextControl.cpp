@@ -458,6 +458,15 @@ bool TPlainTextControl::Handle(TMessage& m) {
     case EM_SCROLLCARET:
         if (d.Doc()) d.Doc()->ensureCursorVisible();
         return true;
+    case EM_GETFIRSTVISIBLELINE: m.Result = d.Doc() ? d.Doc()->verticalScrollBar()->value() : 0; return true;
+    case EM_LINESCROLL:
+        // Lines only: the multi-line kind scrolls by lines; columns (WParam) are not scrolled.
+        if (d.Doc()) {
+            QScrollBar* bar = d.Doc()->verticalScrollBar();
+            bar->setValue(bar->value() + int(m.LParam));
+        }
+        m.Result = d.Doc() != nullptr;
+        return true;
     case WM_SETTEXT:
         d.SetText(m.LParam ? reinterpret_cast<const char*>(m.LParam) : "");
         m.Result = 1;

@@ -12,7 +12,8 @@
 //   at start; -1 as the end means the text's end, positions past the end mean the end, a
 //   negative start only removes the selection. EM_GETSELTEXT fills a std::string* (LParam);
 //   EM_REPLACESEL (LParam const char*, UTF-8) is a user-style edit: it goes into undo, marks
-//   the text modified and sends EN_CHANGE. EM_SCROLLCARET.
+//   the text modified and sends EN_CHANGE. EM_SCROLLCARET. EM_GETFIRSTVISIBLELINE and
+//   EM_LINESCROLL (LParam lines; the single-line kind answers 0 and does nothing).
 // - Text: WM_SETTEXT (LParam const char*) replaces the text without touching the modified flag
 //   and empties undo, then re-applies the limit to typing; EM_GETTEXTLENGTHEX. The limit
 //   (EM_EXLIMITTEXT LParam, EM_LIMITTEXT WParam; 0 is 65536) refuses typing, pasting and
@@ -50,6 +51,7 @@ enum : UINT {
     EM_SETSEL = 0x00B1,
     EM_GETRECT = 0x00B2,
     EM_SETRECT = 0x00B3,
+    EM_LINESCROLL = 0x00B6,
     EM_SCROLLCARET = 0x00B7,
     EM_GETMODIFY = 0x00B8,
     EM_SETMODIFY = 0x00B9,
@@ -64,6 +66,7 @@ enum : UINT {
     EM_LINEFROMCHAR = 0x00C9,
     EM_SETPASSWORDCHAR = 0x00CC,
     EM_EMPTYUNDOBUFFER = 0x00CD,
+    EM_GETFIRSTVISIBLELINE = 0x00CE,
     EM_SETREADONLY = 0x00CF,
     EM_CANPASTE = WM_USER + 50,
     EM_EXGETSEL = WM_USER + 52,

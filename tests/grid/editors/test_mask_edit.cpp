@@ -158,6 +158,25 @@ TEST_F(MaskEditTest, CutBlanksOnlyTheSelection) {
     EXPECT_TRUE(Mask->GetModified());
 }
 
+TEST_F(MaskEditTest, EscAfterClearOrPasteGoesBackToTheTextJustBefore) {
+    Mask->SetEditMask("99/99/0000;1;_");
+    Clipboard()->SetAsText("01012000");
+    for (UINT msg : {UINT(WM_CLEAR), UINT(WM_PASTE)}) {
+        Mask->SetEditValue(Variant(std::string("31.12.2024")));  // the value at entering
+        Mask->SetActive(true);
+        // The host gives the active editor another value; nothing is typed yet.
+        Mask->SetEditValue(Variant(std::string("15.06.2025")));
+        ASSERT_FALSE(Mask->GetModified());
+        Mask->SelectAll();
+        Mask->Perform(msg);
+        ASSERT_TRUE(Mask->GetModified()) << msg;
+        Key(VK_ESCAPE);
+        EXPECT_EQ(Shown(), "15.06.2025") << msg;
+        EXPECT_FALSE(Mask->GetModified()) << msg;
+        Mask->SetActive(false);
+    }
+}
+
 TEST_F(MaskEditTest, PasteEntersCharacterByCharacter) {
     Mask->SetEditMask("99/99/0000;1;_");
     Clipboard()->SetAsText("31122024");

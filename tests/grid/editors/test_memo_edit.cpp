@@ -92,6 +92,21 @@ TEST_F(MemoEditTest, ArrowsGoToTheHostOnlyWhenAllIsSelected) {
     EXPECT_EQ(Container->KeysDown.size(), 2u);
 }
 
+TEST_F(MemoEditTest, SelectingAllInACellShowsTheFirstLine) {
+    std::string text;
+    for (int i = 1; i <= 30; ++i) text += "řádek " + std::to_string(i) + "\r";
+    Memo->SetText(text);
+    Memo->MoveCaretToEnd();
+    Memo->Perform(EM_SCROLLCARET);
+    TestKit::ProcessEvents();
+    ASSERT_GT(Memo->Perform(EM_GETFIRSTVISIBLELINE), 0) << "scrolled down to the caret";
+    Memo->SelectAll();
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Memo->Perform(EM_GETFIRSTVISIBLELINE), 0);
+    EXPECT_EQ(Memo->GetSelStart(), 0);
+    EXPECT_EQ(Memo->GetSelLength(), Memo->GetTextLength()) << "still everything selected";
+}
+
 TEST_F(MemoEditTest, TabsOnlyWhenWanted) {
     EXPECT_FALSE(Memo->Perform(WM_GETDLGCODE) & DLGC_WANTTAB);
     Memo->SetWantTabs(true);

@@ -192,6 +192,20 @@ TEST_P(TextControlTest, TypedCharactersFollowCaseAndLimit) {
     EXPECT_NE(Host->Perform(EM_GETMODIFY), 0);
 }
 
+TEST_P(TextControlTest, LineScrollingMovesTheViewNotTheSelection) {
+    const bool multi = GetParam() & ES_MULTILINE;
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "řádek\r";
+    Host->Text.SetText(text);
+    Host->SetSel(2, 4);
+    EXPECT_EQ(Host->Perform(EM_LINESCROLL, 0, 10), multi ? 1 : 0);
+    EXPECT_EQ(Host->Perform(EM_GETFIRSTVISIBLELINE), multi ? 10 : 0);
+    Host->Perform(EM_LINESCROLL, 0, -100);  // past the top stops at the first line
+    EXPECT_EQ(Host->Perform(EM_GETFIRSTVISIBLELINE), 0);
+    EXPECT_EQ(Host->Sel().cpMin, 2);
+    EXPECT_EQ(Host->Sel().cpMax, 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, TextControlTest, ::testing::Values(uint32_t(0), uint32_t(ES_MULTILINE)),
     [](const auto& info) { return info.param ? std::string("Multi") : std::string("Single"); });
 
