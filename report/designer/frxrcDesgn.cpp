@@ -7,6 +7,7 @@
 #include "report/core/frxReport.h"
 #include "report/core/frxRes.h"
 #include "report/output/frxDialogControls.h"
+#include "report/designer/frxCodeUtils.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesignerTexts.h"
 #include "report/designer/frxPropertyDescriptions.h"
@@ -75,6 +76,7 @@ void frxRegisterDesigner() {
     frxRegisterDesignerTexts();
     frxRegisterPropertyDescriptions();
     frxRegisterStandardPropertyEditors();
+    frxAddCodeRes();
     AddDesignerTexts(frxGetResources());
     // A template's dialog pages must load as their controls, or saving would drop them.
     frxRegisterDialogControls();
