@@ -78,37 +78,8 @@ std::string ExtendedToStrGeneral(Extended v, int precision, const TFormatSetting
 
 bool TryStrToExtended(std::string_view s, Extended& v, const TFormatSettings& fs) noexcept {
     try {
-        size_t b = 0, e = s.size();
-        while (b < e && uint8_t(s[b]) <= ' ') ++b;
-        while (e > b && uint8_t(s[e - 1]) <= ' ') --e;
-        s = s.substr(b, e - b);
-        const std::string point = Point(fs);
         std::string ascii;  // the number rewritten in the C form
-        size_t i = 0;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-            if (s[i] == '-') ascii += '-';
-            ++i;
-        }
-        int mantissaDigits = 0;
-        auto digits = [&](int& count) {
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9') ascii += s[i++], ++count;
-        };
-        digits(mantissaDigits);
-        if (!point.empty() && s.substr(i, point.size()) == point) {
-            ascii += '.';
-            i += point.size();
-            digits(mantissaDigits);
-        }
-        if (mantissaDigits == 0) return false;
-        if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-            ascii += 'e';
-            ++i;
-            if (i < s.size() && (s[i] == '+' || s[i] == '-')) ascii += s[i++];
-            int expDigits = 0;
-            digits(expDigits);
-            if (expDigits == 0) return false;
-        }
-        if (i != s.size()) return false;
+        if (!FloatTextToCForm(s, fs, ascii)) return false;
         // strtold reads the point of the running C locale (the window layer may have set the
         // user's), so the point written is that one.
         const char* localePoint = std::localeconv()->decimal_point;

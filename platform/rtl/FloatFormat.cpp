@@ -493,39 +493,44 @@ std::string CurrToStr(Currency c) {
     return out;
 }
 
+bool FloatTextToCForm(std::string_view s, const TFormatSettings& fs, std::string& ascii) {
+    size_t b = 0, e = s.size();
+    while (b < e && uint8_t(s[b]) <= ' ') ++b;
+    while (e > b && uint8_t(s[e - 1]) <= ' ') --e;
+    s = s.substr(b, e - b);
+    const std::string point = CharText(fs.DecimalSeparator);
+    ascii.clear();
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') ascii += '-';
+        ++i;
+    }
+    int mantissaDigits = 0;
+    auto digits = [&](int& count) {
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ascii += s[i++], ++count;
+    };
+    digits(mantissaDigits);
+    if (!point.empty() && s.substr(i, point.size()) == point) {
+        ascii += '.';
+        i += point.size();
+        digits(mantissaDigits);
+    }
+    if (mantissaDigits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ascii += 'e';
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ascii += s[i++];
+        int expDigits = 0;
+        digits(expDigits);
+        if (expDigits == 0) return false;
+    }
+    return i == s.size();
+}
+
 bool TryStrToFloat(std::string_view s, double& v, const TFormatSettings& fs) noexcept {
     try {
-        size_t b = 0, e = s.size();
-        while (b < e && uint8_t(s[b]) <= ' ') ++b;
-        while (e > b && uint8_t(s[e - 1]) <= ' ') --e;
-        s = s.substr(b, e - b);
-        const std::string point = CharText(fs.DecimalSeparator);
         std::string ascii;  // the number rewritten for from_chars
-        size_t i = 0;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-            if (s[i] == '-') ascii += '-';
-            ++i;
-        }
-        int mantissaDigits = 0;
-        auto digits = [&](int& count) {
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9') ascii += s[i++], ++count;
-        };
-        digits(mantissaDigits);
-        if (!point.empty() && s.substr(i, point.size()) == point) {
-            ascii += '.';
-            i += point.size();
-            digits(mantissaDigits);
-        }
-        if (mantissaDigits == 0) return false;
-        if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-            ascii += 'e';
-            ++i;
-            if (i < s.size() && (s[i] == '+' || s[i] == '-')) ascii += s[i++];
-            int expDigits = 0;
-            digits(expDigits);
-            if (expDigits == 0) return false;
-        }
-        if (i != s.size()) return false;
+        if (!FloatTextToCForm(s, fs, ascii)) return false;
         double r = 0;
         auto res = std::from_chars(ascii.data(), ascii.data() + ascii.size(), r);
         if (res.ec != std::errc() || res.ptr != ascii.data() + ascii.size()) return false;

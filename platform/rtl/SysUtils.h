@@ -69,6 +69,9 @@ double StrToFloat(std::string_view s);
 double StrToFloat(std::string_view s, const TFormatSettings& fs);
 bool TryStrToFloat(std::string_view s, double& v) noexcept;
 bool TryStrToFloat(std::string_view s, double& v, const TFormatSettings& fs) noexcept;
+// The number a float text holds, rewritten in the C form ("-12.5e3"): blanks around it, a sign,
+// digits with at most one decimal separator of fs, an exponent. False for anything else.
+bool FloatTextToCForm(std::string_view s, const TFormatSettings& fs, std::string& ascii);
 double StrToFloatDef(std::string_view s, double def) noexcept;
 // Text that reads back to the same double, with the settings' decimal separator.
 std::string FloatToStrRoundTrip(double v, const TFormatSettings& fs);

@@ -28,4 +28,3 @@ void TDesignerWorkspace::SetPage(TfrxPage* page) {
     }
     Invalidate();
 }
-

@@ -5,7 +5,6 @@
 #include "report/core/frxObjects.h"
 #include "report/core/frxRegistries.h"
 #include "report/core/frxReport.h"
-#include "report/core/frxRes.h"
 #include "report/output/frxDialogControls.h"
 #include "report/designer/frxCodeUtils.h"
 #include "report/designer/frxDesgn.h"
@@ -14,41 +13,6 @@
 #include "report/designer/frxPropertyEditor.h"
 
 namespace {
-void AddDesignerTexts(TfrxResources* res) {
-    static const char* const kTexts[][2] = {
-        {"dsCm", "Centimetry"},
-        {"dsInch", "Palce"},
-        {"dsPix", "Pixely"},
-        {"dsChars", "Znaky"},
-        {"dsCode", "Kód"},
-        {"dsPage", "Strana"},
-        {"dsRepFilter", "Report (*.fr3)|*.fr3"},
-        {"dsComprRepFilter", "Komprimovaný report (*.fr3)|*.fr3"},
-        {"dsSavePreviewChanges", "Uložit změny do stránky předtisku?"},
-        {"dsSaveChangesTo", "Uložit změny do "},
-        {"dsCantLoad", "Nelze načíst soubor"},
-        {"dsNoStyle", "Žádný styl"},
-        {"dsTextNotFound", "Text '%s' nenalezen"},
-        // The two below belong to the sound save: another file is not overwritten unasked, and
-        // a failed write says that the old file is kept.
-        {"dsOverwrite", "Soubor „%s“ již existuje. Chcete jej nahradit?"},
-        {"dsCantSave", "Formulář se nepodařilo uložit do souboru „%s“:\n%s\n\nPůvodní soubor zůstal beze změny."},
-        {"uCm", "cm"},
-        {"uInch", "in"},
-        {"uPix", "px"},
-        {"uChar", "zn"},
-        {"obCatDraw", "Kresba"},
-        {"obCatOther", "Jiné objekty"},
-        {"obDiagLine", "Šikmá čára"},
-        {"obRect", "Čtyřúhelník"},
-        {"obRoundRect", "Zaoblený čtyřúhelník"},
-        {"obEllipse", "Elipsa"},
-        {"obTrian", "Trojúhelník"},
-        {"obDiamond", "Diamant"},
-    };
-    for (const auto& [key, text] : kTexts) res->Add(key, text);
-}
-
 // The report's own objects on the palette, once: the plain kinds, then the drawing category
 // with its line and shapes.
 void RegisterPaletteObjects() {
@@ -77,7 +41,6 @@ void frxRegisterDesigner() {
     frxRegisterPropertyDescriptions();
     frxRegisterStandardPropertyEditors();
     frxAddCodeRes();
-    AddDesignerTexts(frxGetResources());
     // A template's dialog pages must load as their controls, or saving would drop them.
     frxRegisterDialogControls();
     RegisterPaletteObjects();
