@@ -937,6 +937,10 @@ private:
     void EndSizingLine();
     int FSizingIndex = -1, FSizingStart = 0, FSizingPos = 0;
     int FPressedHeader = -1;
+    // A row press: answers True when the press is fully handled (no OnMouseDown).
+    bool PressRow(TMouseButton button, TShiftState shift, const TdxTreeListHitInfo& hit);
+    bool FKeysSelection = false;  // Ctrl or Shift took part in the press's selection
+    bool FSelectOnRelease = false;  // the pressed row was selected: the selection collapses to it
     // --- key helpers (dxTLKeyboard.cpp)
     void FocusAndSelect(TdxTreeListNode* node);
     void KeyMoveWithRange(bool shift, const std::function<void()>& move);

@@ -1,6 +1,6 @@
-// The mouse on the band and header panels: a press on a sizing edge starts a sizing state whose
-// line follows the mouse inside its limits and is applied at the release; a press on a header
-// and a release on the same header is a header click. The line is drawn outside a paint, in
+// The mouse on the panels and rows: a press on a sizing edge starts a sizing state whose line
+// follows the mouse inside its limits and is applied at the release; a press on a header and a
+// release on the same header is a header click; a press on a row focuses and selects it. The line is drawn outside a paint, in
 // XOR, so drawing it twice erases it.
 
 #include <algorithm>
@@ -57,6 +57,57 @@ void TCustomdxTreeList::EndSizingLine() {
     SetState(tsNormal);
 }
 
+bool TCustomdxTreeList::PressRow(TMouseButton button, TShiftState shift, const TdxTreeListHitInfo& hit) {
+    const TdxTreeListHitTest kind = hit.HitTest;
+    const bool rowPart = kind == htIcon || kind == htStateIcon || kind == htCell || kind == htRowFooter ||
+        kind == htPreview;
+    if (!hit.Node || button == mbMiddle || (button == mbRight && !rowPart)) return false;
+    const bool dbl = shift.Contains(ssDouble);
+    if (kind == htButton || (dbl && rowPart)) {
+        if (DblClkExpanding || kind == htButton) hit.Node->SetExpanded(!hit.Node->GetExpanded());
+        if (dbl && IsDblClickEnabled()) DblClick();
+        return true;
+    }
+    if (!rowPart && kind != htIndicator) return false;
+    if (button == mbLeft && rowPart) SetState(tsRowDown);
+    SetPressedNode(hit.Node);
+    FKeysSelection = FSelectOnRelease = false;
+    BeginSelection();
+    auto end = OnScopeExit([this] { EndSelection(); });
+    TdxTreeListNode* const before = GetFocusedNode();
+    const int column = hit.Column >= 0 ? GetVisibleIndex(hit.Column) : GetFocusedVisibleColumn();
+    FocusNodeColumn(hit.Node, column, true);
+    TdxTreeListNode* const focused = GetFocusedNode();
+    if (!focused || !IsMultiSelect()) return false;
+    FExtendedSelection = false;
+    const bool ctrl = shift.Contains(ssCtrl), shifted = shift.Contains(ssShift);
+    if (ctrl || shifted) {
+        FKeysSelection = true;
+        if (shifted) {
+            if (!FSelectionAnchor || !FSelectionAnchor->IsVisible()) SetSelectionAnchor(before);
+            TdxTreeListNode* start = nullptr;
+            if (!ctrl && FSelectionAnchor) {
+                ClearSelection();
+                start = FSelectionAnchor;
+            }
+            if (start) SelectRange(start, focused);
+            else SetNodeSelected(focused, !IsNodeSelected(focused));
+        } else {
+            SetNodeSelected(focused, !IsNodeSelected(focused));
+            SetSelectionAnchor(focused);
+        }
+        return true;  // the selection was the press's whole work: no OnMouseDown
+    }
+    if (IsNodeSelected(focused)) {
+        if (button != mbRight) FSelectOnRelease = true;
+    } else {
+        ClearSelection();
+        SetNodeSelected(focused, true);
+        SetSelectionAnchor(focused);
+    }
+    return false;
+}
+
 void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbRight && FState != tsNormal) CancelState();
     if (button == mbLeft && FState == tsNormal) {
@@ -82,14 +133,21 @@ void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x,
             FPressedHeader = hit.Column;
             Invalidate();
             break;
-        default: break;
+        default:
+            if (PressRow(button, shift, hit)) return;
+            break;
         }
+    } else if (button == mbRight && FState == tsNormal) {
+        TdxTreeListHitInfo hit;
+        GetHitInfo(TPoint(x, y), hit);
+        if (PressRow(button, shift, hit)) return;
     }
     inherited::MouseDown(button, shift, x, y);
 }
 
 void TCustomdxTreeList::MouseMove(TShiftState shift, int x, int y) {
     int max = 0, min = 0, left = 0, pos = 0;
+    if (FState == tsRowDown && !shift.Contains(ssLeft)) SetState(tsNormal);
     switch (FState) {
     case tsBandSizing:
         GetBandSizingLimits(FSizingIndex, x, max, min, left);
@@ -142,6 +200,18 @@ void TCustomdxTreeList::MouseUp(TMouseButton button, TShiftState shift, int x, i
                 if (button == mbLeft && hit.HitTest == htHeader && hit.Column == FPressedHeader)
                     HeaderClickFromMouse(FPressedHeader, shift);
                 FPressedHeader = -1;
+                break;
+            }
+            case tsRowDown: {
+                SetState(tsNormal);
+                TdxTreeListNode* const focused = GetFocusedNode();
+                // A press on a row that was already selected leaves only that row selected.
+                if (FSelectOnRelease && focused && focused == GetPressedNode()) {
+                    ClearSelection();
+                    SetNodeSelected(focused, true);
+                    SetSelectionAnchor(focused);
+                }
+                FSelectOnRelease = false;
                 break;
             }
             default: break;

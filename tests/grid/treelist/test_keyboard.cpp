@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PaintFixture.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/Messages.h"
 
 namespace {
@@ -158,6 +159,58 @@ TEST_F(KeyFixture, EscEndsASizingAndNoOtherKeyActs) {
     EXPECT_EQ(Grid->GetState(), tsColumnSizing);
     Key(VK_ESCAPE);
     EXPECT_EQ(Grid->GetState(), tsNormal);
+}
+
+TEST_F(KeyFixture, CopyKeysPutTheSelectedRowsOnTheClipboard) {
+    Options(tloMultiSelect);
+    struct Case {
+        const char* name;
+        bool option, viaInsert, copies;
+    };
+    const Case cases[] = {
+        {"Ctrl+C without the option", false, false, false},
+        {"Ctrl+C with the option", true, false, true},
+        {"Ctrl+Insert always", false, true, true},
+    };
+    for (const Case& c : cases) {
+        Grid->SetOptionsEx(c.option ? Grid->GetOptionsEx() | tlxAutoCopySelectedToClipboard
+                                    : Grid->GetOptionsEx() & ~uint32_t(tlxAutoCopySelectedToClipboard));
+        Focus("Bohouš");
+        Grid->SetNodeSelected(Node("Bohouš"), true);
+        Clipboard()->SetAsText("prázdno");
+        if (c.viaInsert) {
+            Key(VK_INSERT, TShiftState{ssCtrl});
+        } else {
+            char32_t ctrlC = 3;
+            Grid->KeyPress(ctrlC);
+        }
+        const std::string text = Clipboard()->GetAsText();
+        EXPECT_EQ(text.find("Bohouš\t2.A\tJihlava") != std::string::npos, c.copies) << c.name << ": " << text;
+    }
+}
+
+TEST_F(KeyFixture, ClicksOnRowsFocusAndSelect) {
+    Options(tloMultiSelect | tloRowSelect);
+    struct Step {
+        const char* row;
+        Qt::KeyboardModifiers mods;
+        const char* selected;
+    };
+    const Step steps[] = {
+        {"Anna", Qt::NoModifier, "Anna"},
+        {"Cecílie", Qt::ShiftModifier, "Anna Bohouš Cecílie"},  // the range from the anchor
+        {"Bohouš", Qt::ControlModifier, "Anna Cecílie"},  // Ctrl toggles
+        {"Bohouš", Qt::NoModifier, "Bohouš"},  // an unselected row: the selection starts again
+        {"Anna", Qt::ControlModifier, "Bohouš Anna"},
+        {"Anna", Qt::NoModifier, "Anna"},  // a selected row: it collapses at the release
+    };
+    for (const Step& s : steps) {
+        const TRect r = Cell(Node(s.row), 0);
+        TestKit::Click(Grid, TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), Qt::LeftButton, s.mods);
+        EXPECT_EQ(Focused(), s.row);
+        EXPECT_EQ(Selected(), s.selected) << s.row;
+        EXPECT_EQ(Grid->GetState(), tsNormal);
+    }
 }
 
 }  // namespace

@@ -177,6 +177,33 @@ TEST_F(SizingFixture, BestFitTakesTheWidestTextAndSparesFixedColumns) {
     EXPECT_EQ(Changes, 1);
 }
 
+TEST_F(SizingFixture, BandPanelRowsSnapToTheBandRowBottoms) {
+    Grid->SetDefaultLayout(false);
+    Grid->SetShowBands(true);
+    Column("A", 100);
+    OptionsEx(tlxBandPanelSizing);
+    Show(false);
+    TdxTreeListDrawInfo info;
+    Grid->CalcRectInfo(info);
+    const int top = info.BandPanelRect.Top, h = Grid->Metrics().BandTextHeight;
+    auto bottom = [&](int k) { return top + k * h + 5 + 1; };  // the standard look adds a pixel
+    struct Case {
+        int y, snapped;
+    };
+    const Case cases[] = {{top, 1}, {bottom(1), 1}, {bottom(1) + h / 2 - 1, 1}, {bottom(1) + h / 2 + 1, 2},
+        {bottom(4), 4}, {bottom(9), 5}};
+    for (const Case& c : cases) {
+        int min = 0, pos = 0;
+        Grid->SnapBandPanelPosition(c.y, min, pos);
+        EXPECT_EQ(pos, bottom(c.snapped)) << c.y - top;
+        EXPECT_EQ(min, bottom(1));
+    }
+    Grid->EndBandPanelSizing(bottom(3));
+    EXPECT_EQ(Grid->GetBandRowCount(), 3);
+    Grid->EndBandPanelSizing(top);
+    EXPECT_EQ(Grid->GetBandRowCount(), 1) << "never below one row";
+}
+
 // --- with the mouse ----------------------------------------------------------------------------
 
 TEST_F(SizingFixture, DraggingAColumnEdgeMovesALineThatTheReleaseApplies) {
