@@ -295,7 +295,7 @@ void TCustomdxTreeList::SetState(TdxTreeListState value) {
 void TCustomdxTreeList::CancelState() {
     // A sizing line is erased; nothing of the sizing is applied.
     if (IsSizingState()) DrawSizingLine();
-    FPressedHeader = -1;
+    FPressedHeader = FPressedBand = -1;
     if (FState != tsEditing) FState = tsNormal;
 }
 

@@ -495,6 +495,8 @@ public:
     TdxTreeListEditValidateEvent OnEditValidate;  // sender: the column
     TdxTreeListCompareEvent OnCompare;
     TNotifyEvent OnChangedColumnsWidth;  // after the user sized a band or column
+    std::function<void(TObject* sender, int band)> OnBandClick;  // visible band index
+    TNotifyEvent OnBandButtonClick, OnHeaderButtonClick;  // the corner buttons of the panels
     TdxTreeListNodeEvent OnHotTrackNode;
 
     // ============================================================================================
@@ -732,12 +734,18 @@ public:
     void ScaleBandHeaders(int band, int newWidth);
     void ResizeHeader(int band, int header, int newWidth);
     void ResizeHeaderGrowBand(int band, int header, int newWidth);
-    virtual void DoBandButtonClick() {}
-    virtual void DoBandClick(int band) { (void)band; }
+    virtual void DoBandButtonClick() {
+        if (OnBandButtonClick) OnBandButtonClick(this);
+    }
+    virtual void DoBandClick(int band) {
+        if (OnBandClick) OnBandClick(this, band);
+    }
     virtual void DoChangedColumnsWidth() {
         if (OnChangedColumnsWidth) OnChangedColumnsWidth(this);
     }
-    virtual void DoHeaderButtonClick() {}
+    virtual void DoHeaderButtonClick() {
+        if (OnHeaderButtonClick) OnHeaderButtonClick(this);
+    }
     virtual void HeaderClick(int header) { (void)header; }
     virtual void HeaderDropDownClick(int header) { (void)header; }
     virtual void FilterButtonClick() {}
@@ -937,6 +945,7 @@ private:
     void EndSizingLine();
     int FSizingIndex = -1, FSizingStart = 0, FSizingPos = 0;
     int FPressedHeader = -1;
+    int FPressedBand = -1;
     // A row press: answers True when the press is fully handled (no OnMouseDown).
     bool PressRow(TMouseButton button, TShiftState shift, const TdxTreeListHitInfo& hit);
     bool FKeysSelection = false;  // Ctrl or Shift took part in the press's selection

@@ -127,6 +127,22 @@ void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x,
             return;
         case htBandPanelEdge: StartSizing(tsBandPanelSizing, -1, y); return;
         case htHeaderPanelEdge: StartSizing(tsHeaderPanelSizing, -1, y); return;
+        case htBand:
+            if (hit.Band < 0) break;
+            SetState(tsBandDown);
+            FPressedBand = hit.Band;
+            Invalidate();
+            break;
+        case htBandCorner:
+            if (!IsBandButtonClicking()) break;
+            SetState(tsBandButtonDown);
+            Invalidate();
+            break;
+        case htHeaderCorner:
+            if (!IsHeaderButtonClicking()) break;
+            SetState(tsHeaderButtonDown);
+            Invalidate();
+            break;
         case htHeader:
             if (hit.Column < 0) break;
             SetState(tsColumnDown);
@@ -200,6 +216,21 @@ void TCustomdxTreeList::MouseUp(TMouseButton button, TShiftState shift, int x, i
                 if (button == mbLeft && hit.HitTest == htHeader && hit.Column == FPressedHeader)
                     HeaderClickFromMouse(FPressedHeader, shift);
                 FPressedHeader = -1;
+                break;
+            }
+            case tsBandDown:
+            case tsBandButtonDown:
+            case tsHeaderButtonDown: {
+                // Released over what was pressed: the click; elsewhere nothing.
+                const int band = FPressedBand;
+                CancelState();
+                Invalidate();
+                TdxTreeListHitInfo hit;
+                GetHitInfo(TPoint(x, y), hit);
+                if (button != mbLeft) break;
+                if (state == tsBandDown && hit.HitTest == htBand && hit.Band == band) DoBandClick(band);
+                else if (state == tsBandButtonDown && hit.HitTest == htBandCorner) DoBandButtonClick();
+                else if (state == tsHeaderButtonDown && hit.HitTest == htHeaderCorner) DoHeaderButtonClick();
                 break;
             }
             case tsRowDown: {

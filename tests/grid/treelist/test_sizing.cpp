@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PaintFixture.h"
 #include "platform/gui/XorDraw.h"
 
@@ -258,6 +261,36 @@ TEST_F(SizingFixture, AClickOnAHeaderSortsAndShiftAddsTheNextColumn) {
     TestKit::MouseUp(Grid, TPoint(HeaderLeft(2) + 30, y));
     EXPECT_EQ(Grid->GetColumn(0)->GetSorted(), csUp);
     EXPECT_EQ(Grid->GetColumn(2)->GetSorted(), csNone);
+}
+
+TEST_F(SizingFixture, ClicksOnBandsAndCornerButtons) {
+    Grid->SetDefaultLayout(false);
+    Grid->SetShowBands(true);
+    Grid->GetBands()->Add();
+    Column("A", 100, 0);
+    Column("B", 100, 1);
+    Grid->SetShowIndicator(true);
+    OptionsEx(tlxBandButtonClicking | tlxHeaderButtonClicking);
+    Show(false);
+    std::vector<std::string> clicks;
+    Grid->OnBandClick = [&](TObject*, int band) { clicks.push_back("band " + std::to_string(band)); };
+    Grid->OnBandButtonClick = [&](TObject*) { clicks.push_back("band corner"); };
+    Grid->OnHeaderButtonClick = [&](TObject*) { clicks.push_back("header corner"); };
+    TdxTreeListDrawInfo info;
+    Grid->CalcDrawInfo(info);
+    auto centre = [](const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); };
+    ASSERT_EQ(info.Bands.size(), 2u);
+    const TPoint band0 = centre(info.Bands[0].Rect), band1 = centre(info.Bands[1].Rect);
+    const TPoint bandCorner = centre(info.BandCornerRect), headerCorner = centre(info.HeaderCornerRect);
+    Grid->FreeDrawInfo(info);
+    TestKit::Click(Grid, band1);
+    TestKit::MouseDown(Grid, band0);  // released over another band: no click
+    EXPECT_EQ(Grid->GetState(), tsBandDown);
+    TestKit::MouseUp(Grid, band1);
+    TestKit::Click(Grid, bandCorner);
+    TestKit::Click(Grid, headerCorner);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"band 1", "band corner", "header corner"}));
+    EXPECT_EQ(Grid->GetState(), tsNormal);
 }
 
 }  // namespace
