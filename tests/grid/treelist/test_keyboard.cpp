@@ -213,4 +213,34 @@ TEST_F(KeyFixture, ClicksOnRowsFocusAndSelect) {
     }
 }
 
+TEST_F(KeyFixture, EnterWithShiftOrCtrlFindsThePreviousOrNextMatch) {
+    Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxAutoSearch);
+    Node("Anna")->SetExpanded(true);
+    Focus("Bohouš");
+    // Keys that never start a search.
+    for (char32_t k : {U'\b', U'\t', U'\r', U'\x1b'}) {
+        char32_t key = k;
+        Grid->KeyPress(key);
+        EXPECT_FALSE(Grid->IsSearching()) << int(k);
+    }
+    char32_t a = 'a';
+    Grid->KeyPress(a);
+    ASSERT_TRUE(Grid->IsSearching());
+    EXPECT_EQ(Focused(), "Anna");
+    struct Step {
+        TShiftState shift;
+        const char* focused;
+    };
+    const Step steps[] = {
+        {TShiftState{ssCtrl}, "Adam"},
+        {TShiftState{ssCtrl}, "Alena"},
+        {TShiftState{ssShift}, "Adam"},
+    };
+    for (const Step& s : steps) {
+        Key(VK_RETURN, s.shift);
+        EXPECT_EQ(Focused(), s.focused);
+        EXPECT_EQ(Grid->GetSearchText(), "a");
+    }
+}
+
 }  // namespace
