@@ -293,7 +293,9 @@ void TCustomdxTreeList::SetState(TdxTreeListState value) {
 }
 
 void TCustomdxTreeList::CancelState() {
-    // Sizing, pressing and dragging states end with their clean-up in the input code.
+    // A sizing line is erased; nothing of the sizing is applied.
+    if (IsSizingState()) DrawSizingLine();
+    FPressedHeader = FPressedBand = -1;
     if (FState != tsEditing) FState = tsNormal;
 }
 

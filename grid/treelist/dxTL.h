@@ -58,6 +58,8 @@ enum TdxTreeListState : uint8_t {
     tsNodeDragging,
     tsColumnDropDown,
     tsFilterButtonDown,
+    tsBandPanelSizing,
+    tsHeaderPanelSizing,
 };
 
 enum TdxTreeListColumnSort { csNone, csUp, csDown };
@@ -270,6 +272,29 @@ public:
     // lower indexes; -1 when none.
     int NextTabStopColumn(int start, bool forward);
 
+    // --- the mouse on the panels (dxTLMouse.cpp)
+    // A press on a sizing edge starts sizing (a double click fits the columns instead); the
+    // line follows the mouse within its limits and the release applies it. A release on the
+    // header that was pressed is a header click; a right press or CancelState ends any state.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // A header click from the mouse with the keys held at the release.
+    virtual void HeaderClickFromMouse(int header, TShiftState shift) { (void)shift, HeaderClick(header); }
+    bool IsSizingState() const noexcept;
+    int GetSizingPos() const noexcept { return FSizingPos; }
+
+    // --- keys (dxTLKeyboard.cpp)
+    // Esc ends a sizing or dragging state; otherwise focus moves, keyboard selection and the
+    // search's own keys, inside one selection bracket. A key without a meaning here goes to
+    // ShowEditorKey.
+    void KeyDown(WORD& key, TShiftState shift) override;
+    // Starts the incremental search (tlxAutoSearch), types into it, and * + - expand and collapse
+    // the focused node.
+    void KeyPress(char32_t& key) override;
+    // Keys the editor hosting handles (Enter, F2 ...); nothing here.
+    virtual void ShowEditorKey(WORD& key, TShiftState shift) { (void)key, (void)shift; }
+
     // --- incremental search (dxTLNavigation.cpp)
     // Answers whether the search text is non-empty afterwards. column -1: the focused one.
     bool StartSearch(int column, const std::string& text);
@@ -469,6 +494,9 @@ public:
     TNotifyEvent OnEditChange;  // sender: the column whose editor changed
     TdxTreeListEditValidateEvent OnEditValidate;  // sender: the column
     TdxTreeListCompareEvent OnCompare;
+    TNotifyEvent OnChangedColumnsWidth;  // after the user sized a band or column
+    std::function<void(TObject* sender, int band)> OnBandClick;  // visible band index
+    TNotifyEvent OnBandButtonClick, OnHeaderButtonClick;  // the corner buttons of the panels
     TdxTreeListNodeEvent OnHotTrackNode;
 
     // ============================================================================================
@@ -681,10 +709,43 @@ public:
         (void)band, (void)numerator, (void)denominator;
     }
     virtual void SetDefaultRowHeightValue(int value) { SetDefaultRowHeight(value); }
-    virtual void DoBandButtonClick() {}
-    virtual void DoBandClick(int band) { (void)band; }
-    virtual void DoChangedColumnsWidth() {}
-    virtual void DoHeaderButtonClick() {}
+
+    // --- sizing with the mouse (dxTLSizing.cpp); x and y are client coordinates of the line
+    // Where the line may go while a band or header edge is dragged, and the band's or header's
+    // left edge; every output is x when the band or header is not laid out.
+    void GetBandSizingLimits(int band, int x, int& max, int& min, int& bandLeft);
+    void GetHeaderSizingLimits(int header, int x, int& max, int& min, int& headerLeft);
+    // The line on the header panel snaps to whole header rows (1 .. the maximum row count); on
+    // the band panel to the bottoms of the band rows.
+    void SnapHeaderPanelPosition(int y, int& min, int& pos);
+    void SnapBandPanelPosition(int y, int& min, int& pos);
+    // The release at pos of a sizing that began at startPos: clamped to the limits; nothing and
+    // no OnChangedColumnsWidth when it ends where it began.
+    void EndBandSizing(int band, int startPos, int pos);
+    void EndHeaderSizing(int header, int startPos, int pos);
+    void EndHeaderPanelSizing(int y);
+    void EndBandPanelSizing(int y);
+    // New widths (for band 0 and its first header newWidth includes the group indent):
+    // ResizeBand lets the following bands (the preceding ones for the last) absorb the change;
+    // ScaleBandHeaders scales the band's headers to newWidth; ResizeHeader lets the following
+    // headers of the row (the preceding ones for the last) absorb it; ResizeHeaderGrowBand
+    // widens the band instead.
+    void ResizeBand(int band, int newWidth);
+    void ScaleBandHeaders(int band, int newWidth);
+    void ResizeHeader(int band, int header, int newWidth);
+    void ResizeHeaderGrowBand(int band, int header, int newWidth);
+    virtual void DoBandButtonClick() {
+        if (OnBandButtonClick) OnBandButtonClick(this);
+    }
+    virtual void DoBandClick(int band) {
+        if (OnBandClick) OnBandClick(this, band);
+    }
+    virtual void DoChangedColumnsWidth() {
+        if (OnChangedColumnsWidth) OnChangedColumnsWidth(this);
+    }
+    virtual void DoHeaderButtonClick() {
+        if (OnHeaderButtonClick) OnHeaderButtonClick(this);
+    }
     virtual void HeaderClick(int header) { (void)header; }
     virtual void HeaderDropDownClick(int header) { (void)header; }
     virtual void FilterButtonClick() {}
@@ -762,7 +823,13 @@ public:
     virtual void ClearSortedColumns() {}
     // Tie-break of equal sort keys: a total order on node identity.
     virtual int CompareEqualNodes(TdxTreeListNode* node1, TdxTreeListNode* node2);
-    virtual void SortNodes(int level, int column, bool descending) { (void)level, (void)column, (void)descending; }
+    // Sorts the root list (level 0), the child lists at depth level (level > 0) or every list,
+    // parents before children (level -1), by the absolute column and direction given, or by the
+    // sorted columns when several act as keys (dxTLSort.cpp). A failing key or comparison leaves
+    // the list being sorted in its old order and propagates.
+    virtual void SortNodes(int level, int column, bool descending);
+    // One sibling list; lists of fewer than two nodes are left alone without asking for keys.
+    virtual void SortNodeList(std::deque<TdxTreeListNode*>& list, int column, bool descending);
     virtual int GetSortedColumnCount() { return 0; }
     virtual bool IsSortedColumnDescending(int index) { return (void)index, false; }
     virtual int GetSortedColumnIndex(int index) { return index; }
@@ -871,6 +938,26 @@ private:
     int WalkIndexOf(const TdxTreeListNode* node) const;
     static TdxTreeListNode* WalkNextVisible(const TdxTreeListNode* node);
     void ResetHeightsFrom(const TNodeList& list);
+    // --- sizing line (dxTLMouse.cpp)
+    void DrawSizingLine();
+    void StartSizing(TdxTreeListState state, int index, int pos);
+    void MoveSizingLine(int pos);
+    void EndSizingLine();
+    int FSizingIndex = -1, FSizingStart = 0, FSizingPos = 0;
+    int FPressedHeader = -1;
+    int FPressedBand = -1;
+    // A row press: answers True when the press is fully handled (no OnMouseDown).
+    bool PressRow(TMouseButton button, TShiftState shift, const TdxTreeListHitInfo& hit);
+    bool FKeysSelection = false;  // Ctrl or Shift took part in the press's selection
+    bool FSelectOnRelease = false;  // the pressed row was selected: the selection collapses to it
+    // --- key helpers (dxTLKeyboard.cpp)
+    void FocusAndSelect(TdxTreeListNode* node);
+    void KeyMoveWithRange(bool shift, const std::function<void()>& move);
+    // --- sizing helpers (dxTLSizing.cpp)
+    bool FindBandLeft(int band, int& left);
+    bool FindHeaderLeft(int header, int& left);
+    int HeaderPanelRowsAt(int y, bool limited);
+    int BandRowBottom(int k);
 
     TNodeList FRoots;
     int FLockUpdate = 0;

@@ -276,15 +276,6 @@ void TCustomdxTreeListControl::NormalizeFixedBands() {
 
 // --- sorted columns ------------------------------------------------------------------------------
 
-void TCustomdxTreeListControl::ColumnSortedChanged(TdxTreeListColumn* column) {
-    if (std::find(FSortedColumns.begin(), FSortedColumns.end(), column) == FSortedColumns.end())
-        FSortedColumns.push_back(column);
-}
-
-void TCustomdxTreeListControl::RemoveSortedColumn(TdxTreeListColumn* column) {
-    FSortedColumns.erase(std::remove(FSortedColumns.begin(), FSortedColumns.end(), column), FSortedColumns.end());
-}
-
 void TCustomdxTreeListControl::ClearSortedColumns() {
     for (TdxTreeListColumn* c : FSortedColumns) c->FSorted = csNone;
     FSortedColumns.clear();
@@ -305,6 +296,7 @@ void TCustomdxTreeListControl::SetChildOrder(TComponent* child, int order) {
 void TCustomdxTreeListControl::Loaded() {
     inherited::Loaded();
     NormalizeRowIndexes();
+    BuildSortedColumns();
     LoadLayout();
 }
 

@@ -74,13 +74,42 @@ public:
     // GetChildren streams every column, not only those owned by the root.
     bool StreamAllColumns = false;
 
-    // --- sorted columns (the sorting code orders them; here the list is kept)
+    // --- sorted columns (dxTLControlSort.cpp); the first entry is the primary sort key
     std::vector<TdxTreeListColumn*>& SortedColumns() noexcept { return FSortedColumns; }
+    // A descendant clears the other sorted columns here unless the header click adds to the sort.
     virtual void PrepareColumnSort(TdxTreeListColumn* column) { (void)column; }
     virtual void ColumnSortedChanged(TdxTreeListColumn* column);
+    // Appends a sorted column that is not listed yet.
+    void AddSortedColumn(TdxTreeListColumn* column);
     virtual void RemoveSortedColumn(TdxTreeListColumn* column);
+    int GetSortedColumnCount() override { return int(FSortedColumns.size()); }
+    bool IsSortedColumnDescending(int index) override;
+    int GetSortedColumnIndex(int index) override;  // the column's index in Columns
+    // The sorted columns again after loading: in Columns order, then by their loaded sorted
+    // order (columns without one first).
+    void BuildSortedColumns();
+    // True, then OnCanColumnSort.
+    virtual bool CanColumnSort(TdxTreeListColumn* column);
+    // Ascending, descending, ascending ...; off while the header click holds Ctrl.
+    void ToggleColumnSort(TdxTreeListColumn* column);
     void LockSorting() noexcept { ++FSortingLock; }
-    void UnlockSorting() noexcept { --FSortingLock; }
+    // SortingChanged when the last lock goes.
+    void UnlockSorting();
+    bool IsSortingLocked() const noexcept { return FSortingLock > 0; }
+    // Where a descendant re-sorts; nothing here.
+    virtual void SortingChanged() {}
+    // OnHeaderClick, then with automatic sorting ToggleColumnSort.
+    void HeaderClick(int header) override;
+    // A header click from the mouse: Shift adds to a multi-column sort, Ctrl switches it off.
+    // The flags hold only while HeaderClick runs.
+    void HeaderClickWithShift(int header, bool shift, bool ctrl);
+    void HeaderClickFromMouse(int header, TShiftState shift) override {
+        HeaderClickWithShift(header, shift.Contains(ssShift), shift.Contains(ssCtrl));
+    }
+    bool IsHeaderClickAddingSort() const noexcept { return FClickAddsSort; }
+    bool IsHeaderClickRemovingSort() const noexcept { return FClickRemovesSort; }
+    std::function<void(TObject* sender, TdxTreeListColumn* column, bool& allow)> OnCanColumnSort;
+    std::function<void(TObject* sender, TdxTreeListColumn* column)> OnHeaderClick;
 
     // --- streaming
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -170,6 +199,13 @@ public:
         TAlignment& alignment, bool& done)>
         OnCustomDrawCell;
 
+    // --- best fit (dxTLBestFit.cpp)
+    // The column (every column for nullptr) as wide as its widest cell or caption; a column
+    // without Sizing keeps its width.
+    void ApplyBestFit(TdxTreeListColumn* column);
+    void BandSizingDblClick(int band) override;
+    void HeaderSizingDblClick(int header) override;
+
     // --- caches
     void ClearCaches() override;
     void ResetHeaderWidths() override { FHeaderWidths.clear(); }
@@ -188,6 +224,7 @@ private:
     friend class TdxTreeListBands;
     void ResetDefaultLayout();
     void EnsureHeaderLayout();
+    void FitColumn(TdxTreeListColumn* column, int margin);
 
     std::unique_ptr<TdxTreeListBands> FBands;
     std::vector<TdxTreeListColumn*> FColumns;
@@ -199,6 +236,7 @@ private:
     int FBandMaxRowCount = 5;
     int FBandRowCount = 1;
     int FSortingLock = 0;
+    bool FClickAddsSort = false, FClickRemovesSort = false;
     bool FAutoHeightSetting = false;
     // Band maps: visible index -> band item, band item -> visible index (-1 hidden).
     std::vector<int> FVisibleToItem, FItemToVisible;

@@ -1,0 +1,226 @@
+// Keys of the tree list: focus moves, selection by keyboard, the incremental search's own keys,
+// expanding with * + -, and Esc ending a sizing or dragging state. Editor keys belong to the
+// editor hosting, which overrides ShowEditorKey.
+
+#include <algorithm>
+
+#include "grid/treelist/dxTL.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Messages.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/ScopeGuard.h"
+
+namespace {
+
+bool IsSizingOrDragging(TdxTreeListState s) {
+    switch (s) {
+    case tsColumnSizing:
+    case tsColumnDragging:
+    case tsBandSizing:
+    case tsBandDragging:
+    case tsBandPanelSizing:
+    case tsHeaderPanelSizing:
+    case tsRowSizing: return true;
+    default: return false;
+    }
+}
+
+int VisibleColumns(TCustomdxTreeList& tree) {
+    int n = 0;
+    for (int b = 0; b < tree.GetBandCount(); ++b)
+        for (int r = 0; r < tree.GetBandRowCount(b); ++r) n += tree.GetHeaderColCount(b, r);
+    return n;
+}
+
+}  // namespace
+
+void TCustomdxTreeList::FocusAndSelect(TdxTreeListNode* node) {
+    if (!node) return;
+    ClearSelection();
+    SetFocusedNode(node);
+    SetNodeSelected(node, true);
+}
+
+// Page Up / Page Down, Home / End with their shared selection rules.
+void TCustomdxTreeList::KeyMoveWithRange(bool shift, const std::function<void()>& move) {
+    const bool range = shift && CanSelectNodeRange();
+    if (range) {
+        if (!GetSelectionAnchor()) SetSelectionAnchor(GetFocusedNode());
+    } else {
+        ClearSelection();
+    }
+    move();
+    if (shift && GetSelectionAnchor()) SelectRange(GetSelectionAnchor(), GetFocusedNode());
+}
+
+void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
+    BeginSelection();
+    auto end = OnScopeExit([this] { EndSelection(); });
+    inherited::KeyDown(key, shift);
+    if (!CanProcessKey()) key = 0;
+    if (key == 0) return;
+    if (IsSizingOrDragging(GetState())) {
+        if (key == VK_ESCAPE) CancelState();
+        return;
+    }
+    if (Count() == 0) return;
+    const bool ctrl = shift.Contains(ssCtrl);
+    bool shifted = shift.Contains(ssShift);
+
+    // The incremental search's own keys.
+    if (IsSearching() &&
+        (key == VK_BACK || key == VK_DELETE || key == VK_ESCAPE || (key == VK_RETURN && (shifted || ctrl)))) {
+        CheckSearchColumn();
+        std::string text = GetSearchText();
+        int direction = 0;
+        if (key == VK_ESCAPE) {
+            CancelSearch();
+            return;
+        }
+        if (key == VK_BACK) {
+            // One character, not one byte, goes.
+            while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+            if (!text.empty()) text.pop_back();
+        } else if (key == VK_DELETE) {
+            text.clear();
+        } else {
+            direction = shifted ? 1 : 2;
+        }
+        DoIncrementalSearch(text, direction, false);
+        SetSearchText(text);
+        return;
+    }
+
+    const bool ctrlTable = ctrl &&
+        !(shifted && CanSelectNodeRange() &&
+            (key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME || key == VK_UP || key == VK_DOWN));
+    if (ctrlTable) {
+        FExtendedSelection = false;
+        TdxTreeListNode* const focused = GetFocusedNode();
+        switch (key) {
+        case VK_SPACE:
+            if (focused && (IsRowSelect() || !IsEditing())) {
+                SetNodeSelected(focused, !IsNodeSelected(focused));
+                SetSelectionAnchor(focused);
+            }
+            break;
+        case VK_PRIOR: PageMove(-1); break;
+        case VK_NEXT: PageMove(1); break;
+        case VK_END: SetFocusedNode(GetLastNode()); break;
+        case VK_HOME: SetFocusedNode(GetFirstNode()); break;
+        case VK_LEFT: SetFocusedColumn(0); break;
+        case VK_RIGHT: SetFocusedColumn(VisibleColumns(*this) - 1); break;
+        case VK_UP:
+            if (!IsFirstNode(focused)) SetFocusedAbsoluteIndex(GetFocusedAbsoluteIndex() - 1);
+            break;
+        case VK_DOWN: SetFocusedAbsoluteIndex(GetFocusedAbsoluteIndex() + 1); break;
+        case VK_INSERT: CopySelectedToClipboard(); break;
+        default: break;
+        }
+        return;
+    }
+
+    TdxTreeListNode* const focused = GetFocusedNode();
+    switch (key) {
+    case VK_TAB: {
+        if (shift.Contains(ssAlt)) break;
+        if (IsRowSelect()) {
+            ClearSelection();
+            if (shifted) MoveFocusBy(-1);
+            else MoveFocusBy(1);
+        } else {
+            const int current = GetFocusedVisibleColumn();
+            const int next = NextTabStopColumn(shifted ? current - 1 : current + 1, !shifted);
+            if (next < 0 && IsTabThrough()) {
+                const int wrap = NextTabStopColumn(shifted ? VisibleColumns(*this) - 1 : 0, !shifted);
+                if (shifted ? FocusPriorNode(false) : FocusNextNode(false)) SetFocusedColumn(std::max(wrap, 0));
+            } else if (next >= 0) {
+                SetFocusedColumn(next);
+            }
+        }
+        shifted = false;
+        break;
+    }
+    case VK_ESCAPE:
+        ClearSelection();
+        CloseEditor();
+        break;
+    case VK_PRIOR: KeyMoveWithRange(shifted, [this] { PageMove(-1); }); break;
+    case VK_NEXT: KeyMoveWithRange(shifted, [this] { PageMove(1); }); break;
+    case VK_END:
+    case VK_HOME: {
+        const bool toEnd = key == VK_END;
+        if (IsRowSelect() || shifted)
+            KeyMoveWithRange(shifted, [&] { SetFocusedNode(toEnd ? GetLastNode() : GetFirstNode()); });
+        else SetFocusedColumn(toEnd ? VisibleColumns(*this) - 1 : 0);
+        break;
+    }
+    case VK_LEFT:
+        if (!focused) break;
+        if (IsRowSelect()) {
+            MakeNodeVisible(focused);
+            if (focused->GetExpanded()) focused->SetExpanded(false);
+            else if (focused->GetParent() && focused->Index() == 0) FocusAndSelect(focused->GetParent());
+            else {
+                ClearSelection();
+                MoveFocusBy(-1);
+            }
+        } else if (GetFocusedVisibleColumn() > 0) {
+            SetFocusedColumn(GetFocusedVisibleColumn() - 1);
+        } else if (IsHorzThrough() && FocusPriorNode(false)) {
+            SetFocusedColumn(VisibleColumns(*this) - 1);
+        }
+        break;
+    case VK_RIGHT:
+        if (!focused) break;
+        if (IsRowSelect()) {
+            MakeNodeVisible(focused);
+            if (focused->GetExpanded() && focused->Count() > 0) FocusAndSelect(focused->GetFirstChild());
+            else if (focused->GetHasChildren()) focused->SetExpanded(true);
+            else {
+                ClearSelection();
+                MoveFocusBy(1);
+            }
+        } else if (GetFocusedVisibleColumn() < VisibleColumns(*this) - 1) {
+            SetFocusedColumn(GetFocusedVisibleColumn() + 1);
+        } else if (IsHorzThrough() && FocusNextNode(false)) {
+            SetFocusedColumn(0);
+        }
+        break;
+    case VK_UP: MoveFocusBy(-1, shifted); break;
+    case VK_DOWN: MoveFocusBy(1, shifted); break;
+    default: ShowEditorKey(key, shift); return;
+    }
+    if (GetSelectedCount() == 0 && GetFocusedNode()) SetNodeSelected(GetFocusedNode(), true);
+}
+
+void TCustomdxTreeList::KeyPress(char32_t& key) {
+    constexpr char32_t back = 8, tab = 9, enter = 13, esc = 27;
+    const bool ctrlOnly = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+    if (GetState() == tsNormal && !IsSearching() && IsAutoSearch() && key != back && key != tab && key != enter &&
+        key != esc && !ctrlOnly)
+        StartSearch(-1, std::string());
+    inherited::KeyPress(key);
+    if (key == 0) return;
+    TdxTreeListNode* const focused = GetFocusedNode();
+    if (GetState() != tsEditing && focused) {
+        if (key == 3 && HasOptionEx(tlxAutoCopySelectedToClipboard)) {
+            CopySelectedToClipboard();
+        } else if (key == '*') {
+            if (focused->GetHasChildren()) focused->Expand(true);
+        } else if (key == '+') {
+            MakeNodeVisible(focused);
+            focused->SetExpanded(true);
+        } else if (key == '-') {
+            MakeNodeVisible(focused);
+            focused->SetExpanded(false);
+        }
+    }
+    if (IsSearching() && key > 31 && !ctrlOnly) {
+        CheckSearchColumn();
+        std::string text = GetSearchText();
+        Utf8Append(text, key);
+        DoIncrementalSearch(text, 0, false);
+        SetSearchText(text);
+    }
+}

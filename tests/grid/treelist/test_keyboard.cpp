@@ -1,0 +1,246 @@
+// Keys of the tree list: focus moves and selection, expanding with the keypad signs, the
+// search's own keys and Esc during a sizing.
+
+#include <gtest/gtest.h>
+
+#include "PaintFixture.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/Messages.h"
+
+namespace {
+
+using namespace tltest;
+
+// Rows: Anna (children Adam, Alena; collapsed), Bohouš, Cecílie; two columns.
+class KeyFixture : public PaintFixture {
+protected:
+    void SetUp() override {
+        PaintFixture::SetUp();
+        Column("Jméno", 120);
+        Column("Třída", 80);
+        Column("Obec", 80);
+        TdxTreeListNode* anna = Row({"Anna", "1.A", "Brno"});
+        Row({"Adam", "1.A", "Brno"}, anna);
+        Row({"Alena", "1.B", "Zlín"}, anna);
+        Row({"Bohouš", "2.A", "Jihlava"});
+        Row({"Cecílie", "2.B", "Ostrava"});
+        Show(false);
+    }
+    TdxTreeListNode* Node(const std::string& name) {
+        for (TdxTreeListNode* n = Grid->GetFirstNode(); n; n = n->GetNext())
+            if (n->Strings(0) == name) return n;
+        ADD_FAILURE() << name;
+        return nullptr;
+    }
+    void Focus(const std::string& name) {
+        Grid->SetFocusedNode(Node(name));
+        Grid->ClearSelection();
+    }
+    void Key(WORD key, TShiftState shift = {}) { Grid->KeyDown(key, shift); }
+    std::string Focused() {
+        TdxTreeListNode* f = Grid->GetFocusedNode();
+        return f ? f->Strings(0) : "nil";
+    }
+    std::string Selected() {
+        std::string s;
+        for (TdxTreeListNode* n : Grid->Selection) s += (s.empty() ? "" : " ") + n->Strings(0);
+        return s;
+    }
+    void Options(uint32_t on, uint32_t off = 0) { Grid->SetOptions((Grid->GetOptions() | on) & ~off); }
+};
+
+TEST_F(KeyFixture, RowSelectionKeysMoveTheFocusThroughTheTree) {
+    Options(tloRowSelect | tloMultiSelect);
+    struct Case {
+        const char* start;
+        bool expanded;  // Anna expanded before the key
+        WORD key;
+        TShiftState shift;
+        const char *focused, *selected;
+        bool annaExpanded;
+    };
+    const Case cases[] = {
+        {"Anna", false, VK_DOWN, {}, "Bohouš", "Bohouš", false},
+        {"Bohouš", false, VK_UP, {}, "Anna", "Anna", false},
+        {"Anna", false, VK_RIGHT, {}, "Anna", "Anna", true},  // collapsed: expands
+        {"Anna", true, VK_RIGHT, {}, "Adam", "Adam", true},  // expanded: to the first child
+        {"Alena", true, VK_LEFT, {}, "Adam", "Adam", true},  // not a first child: the previous node
+        {"Adam", true, VK_LEFT, {}, "Anna", "Anna", true},  // a first child: to the parent
+        {"Anna", true, VK_LEFT, {}, "Anna", "Anna", false},  // expanded: collapses
+        {"Bohouš", false, VK_END, {}, "Cecílie", "Cecílie", false},
+        {"Cecílie", false, VK_HOME, {}, "Anna", "Anna", false},
+        {"Anna", false, VK_END, TShiftState{ssShift}, "Cecílie", "Anna Bohouš Cecílie", false},
+        {"Bohouš", false, VK_HOME, TShiftState{ssCtrl}, "Anna", "", false},  // Ctrl keys select nothing
+        {"Anna", false, VK_TAB, {}, "Bohouš", "Bohouš", false},
+        {"Bohouš", false, VK_TAB, TShiftState{ssShift}, "Anna", "Anna", false},
+    };
+    for (const Case& c : cases) {
+        Node("Anna")->SetExpanded(c.expanded);
+        Focus(c.start);
+        Grid->SetSelectionAnchor(Node(c.start));
+        Key(c.key, c.shift);
+        EXPECT_EQ(Focused(), c.focused) << c.start << " key " << c.key;
+        EXPECT_EQ(Selected(), c.selected) << c.start << " key " << c.key;
+        EXPECT_EQ(Node("Anna")->GetExpanded(), c.annaExpanded) << c.start << " key " << c.key;
+    }
+}
+
+TEST_F(KeyFixture, CellKeysMoveTheFocusedColumn) {
+    Options(0, tloRowSelect);
+    struct Case {
+        int column;
+        WORD key;
+        TShiftState shift;
+        bool horzThrough;
+        const char* focused;
+        int focusedColumn;
+    };
+    const Case cases[] = {
+        {0, VK_RIGHT, {}, false, "Bohouš", 1},
+        {2, VK_RIGHT, {}, false, "Bohouš", 2},  // the last column stays
+        {2, VK_RIGHT, {}, true, "Cecílie", 0},  // through to the next row
+        {0, VK_LEFT, {}, true, "Anna", 2},
+        {1, VK_HOME, {}, false, "Bohouš", 0},
+        {1, VK_END, {}, false, "Bohouš", 2},
+        {2, VK_LEFT, TShiftState{ssCtrl}, false, "Bohouš", 0},
+        {0, VK_RIGHT, TShiftState{ssCtrl}, false, "Bohouš", 2},
+        {0, VK_TAB, {}, false, "Bohouš", 1},
+        {1, VK_TAB, TShiftState{ssShift}, false, "Bohouš", 0},
+    };
+    for (const Case& c : cases) {
+        Grid->SetOptionsEx(
+            c.horzThrough ? Grid->GetOptionsEx() | tlxHorzThrough : Grid->GetOptionsEx() & ~uint32_t(tlxHorzThrough));
+        Focus("Bohouš");
+        Grid->SetFocusedColumn(c.column);
+        Key(c.key, c.shift);
+        EXPECT_EQ(Focused(), c.focused) << c.column << " key " << c.key;
+        EXPECT_EQ(Grid->GetFocusedVisibleColumn(), c.focusedColumn) << c.column << " key " << c.key;
+    }
+}
+
+TEST_F(KeyFixture, KeypadSignsExpandAndCollapse) {
+    Focus("Anna");
+    struct Case {
+        char32_t key;
+        bool expanded;
+    };
+    for (const Case& c : {Case{'+', true}, Case{'-', false}, Case{'*', true}}) {
+        char32_t k = c.key;
+        Grid->KeyPress(k);
+        EXPECT_EQ(Node("Anna")->GetExpanded(), c.expanded) << char(c.key);
+    }
+    // A leaf has nothing to expand.
+    Focus("Bohouš");
+    char32_t star = '*';
+    Grid->KeyPress(star);
+    EXPECT_FALSE(Node("Bohouš")->GetExpanded());
+}
+
+TEST_F(KeyFixture, TypingSearchesAndTheSearchKeysEditTheText) {
+    Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxAutoSearch);
+    Focus("Anna");
+    for (char32_t ch : {U'C', U'e', U'c', U'í'}) Grid->KeyPress(ch);
+    EXPECT_TRUE(Grid->IsSearching());
+    EXPECT_EQ(Grid->GetSearchText(), "Cecí");
+    EXPECT_EQ(Focused(), "Cecílie");
+    Key(VK_BACK);
+    EXPECT_EQ(Grid->GetSearchText(), "Cec") << "a whole character goes";
+    Key(VK_DELETE);
+    EXPECT_EQ(Grid->GetSearchText(), "");
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Grid->IsSearching());
+}
+
+TEST_F(KeyFixture, EscEndsASizingAndNoOtherKeyActs) {
+    Focus("Anna");
+    Grid->SetState(tsColumnSizing);
+    Key(VK_DOWN);
+    EXPECT_EQ(Focused(), "Anna");
+    EXPECT_EQ(Grid->GetState(), tsColumnSizing);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Grid->GetState(), tsNormal);
+}
+
+TEST_F(KeyFixture, CopyKeysPutTheSelectedRowsOnTheClipboard) {
+    Options(tloMultiSelect);
+    struct Case {
+        const char* name;
+        bool option, viaInsert, copies;
+    };
+    const Case cases[] = {
+        {"Ctrl+C without the option", false, false, false},
+        {"Ctrl+C with the option", true, false, true},
+        {"Ctrl+Insert always", false, true, true},
+    };
+    for (const Case& c : cases) {
+        Grid->SetOptionsEx(c.option ? Grid->GetOptionsEx() | tlxAutoCopySelectedToClipboard
+                                    : Grid->GetOptionsEx() & ~uint32_t(tlxAutoCopySelectedToClipboard));
+        Focus("Bohouš");
+        Grid->SetNodeSelected(Node("Bohouš"), true);
+        Clipboard()->SetAsText("prázdno");
+        if (c.viaInsert) {
+            Key(VK_INSERT, TShiftState{ssCtrl});
+        } else {
+            char32_t ctrlC = 3;
+            Grid->KeyPress(ctrlC);
+        }
+        const std::string text = Clipboard()->GetAsText();
+        EXPECT_EQ(text.find("Bohouš\t2.A\tJihlava") != std::string::npos, c.copies) << c.name << ": " << text;
+    }
+}
+
+TEST_F(KeyFixture, ClicksOnRowsFocusAndSelect) {
+    Options(tloMultiSelect | tloRowSelect);
+    struct Step {
+        const char* row;
+        Qt::KeyboardModifiers mods;
+        const char* selected;
+    };
+    const Step steps[] = {
+        {"Anna", Qt::NoModifier, "Anna"},
+        {"Cecílie", Qt::ShiftModifier, "Anna Bohouš Cecílie"},  // the range from the anchor
+        {"Bohouš", Qt::ControlModifier, "Anna Cecílie"},  // Ctrl toggles
+        {"Bohouš", Qt::NoModifier, "Bohouš"},  // an unselected row: the selection starts again
+        {"Anna", Qt::ControlModifier, "Bohouš Anna"},
+        {"Anna", Qt::NoModifier, "Anna"},  // a selected row: it collapses at the release
+    };
+    for (const Step& s : steps) {
+        const TRect r = Cell(Node(s.row), 0);
+        TestKit::Click(Grid, TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), Qt::LeftButton, s.mods);
+        EXPECT_EQ(Focused(), s.row);
+        EXPECT_EQ(Selected(), s.selected) << s.row;
+        EXPECT_EQ(Grid->GetState(), tsNormal);
+    }
+}
+
+TEST_F(KeyFixture, EnterWithShiftOrCtrlFindsThePreviousOrNextMatch) {
+    Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxAutoSearch);
+    Node("Anna")->SetExpanded(true);
+    Focus("Bohouš");
+    // Keys that never start a search.
+    for (char32_t k : {U'\b', U'\t', U'\r', U'\x1b'}) {
+        char32_t key = k;
+        Grid->KeyPress(key);
+        EXPECT_FALSE(Grid->IsSearching()) << int(k);
+    }
+    char32_t a = 'a';
+    Grid->KeyPress(a);
+    ASSERT_TRUE(Grid->IsSearching());
+    EXPECT_EQ(Focused(), "Anna");
+    struct Step {
+        TShiftState shift;
+        const char* focused;
+    };
+    const Step steps[] = {
+        {TShiftState{ssCtrl}, "Adam"},
+        {TShiftState{ssCtrl}, "Alena"},
+        {TShiftState{ssShift}, "Adam"},
+    };
+    for (const Step& s : steps) {
+        Key(VK_RETURN, s.shift);
+        EXPECT_EQ(Focused(), s.focused);
+        EXPECT_EQ(Grid->GetSearchText(), "a");
+    }
+}
+
+}  // namespace
