@@ -27,8 +27,11 @@ function(karomil_test target)
     math(EXPR index "${shard} - 1")
     set(name ${target}_${shard}of${KAROMIL_TEST_SHARDS})
     add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
+    # Each shard keeps its settings and data in a home of its own: tests never touch the user's
+    # files, and shards running at once never share one settings file.
+    set(home ${CMAKE_BINARY_DIR}/test-home/${name})
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300 ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${KAROMIL_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${KAROMIL_TEST_SHARDS};GTEST_SHARD_INDEX=${index};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data")
   endforeach()
 endfunction()
 
