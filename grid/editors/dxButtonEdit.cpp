@@ -1,5 +1,6 @@
 #include "grid/editors/dxButtonEdit.h"
 
+#include "platform/classes/Filer.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/TextControl.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -261,6 +262,13 @@ void TdxInplaceButtonEdit::CreateWnd() {
     inherited::CreateWnd();
     // View styles 1 and 2 paint their text; there is no text window to type into.
     if (!HasEditWindow()) Control().Destroy();
+}
+
+void TdxInplaceButtonEdit::DefineProperties(TFiler* filer) {
+    inherited::DefineProperties(filer);
+    filer->DefineProperty(
+        "ExistButtons", [this](TReader* r) { FExistButtons = r->ReadBoolean(); },
+        [](TWriter* w) { w->WriteBoolean(true); }, FButtons->Count() > 0);
 }
 
 void TdxInplaceButtonEdit::Loaded() {

@@ -128,6 +128,7 @@ protected:
     void CreateWnd() override;
     void KeyDown(WORD& key, TShiftState shift) override;
     void Loaded() override;
+    void DefineProperties(TFiler* filer) override;
 
 private:
     std::unique_ptr<TdxInplaceEditButtons> FButtons;

@@ -76,6 +76,14 @@ int32_t TReader::ReadInteger() {
     return static_cast<int32_t>(ReadInt64());
 }
 
+bool TReader::ReadBoolean() {
+    switch (ReadValue()) {
+    case vaFalse: return false;
+    case vaTrue: return true;
+    default: InvalidValue();
+    }
+}
+
 std::string TReader::ReadString() {
     uint8_t bytes[4];
     int64_t length = 0;

@@ -100,6 +100,7 @@ public:
     void ReadListEnd();
     bool EndOfList();  // the next value is a list end
     int32_t ReadInteger();  // int8, int16 or int32
+    bool ReadBoolean();
     int64_t ReadInt64();  // any integer form
     std::string ReadString();  // short or long string
     std::string ReadStr();  // a length byte and the characters (property names)
@@ -128,6 +129,7 @@ public:
     void WriteListBegin();
     void WriteListEnd();
     void WriteInteger(int64_t value);  // the smallest form that holds it
+    void WriteBoolean(bool value) { WriteValue(value ? vaTrue : vaFalse); }
     // Always the long form: stored property data keeps strings that way whatever their length.
     void WriteString(const std::string& value);
     void WriteStr(const std::string& value);  // a length byte and the characters; EWriteError over 255

@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "grid/editors/dxButtonEdit.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/Streams.h"
 #include "grid/editors/dxDropDownEdit.h"
 #include "platform/gui/Bitmaps.h"
 
@@ -100,6 +102,37 @@ TEST_F(ButtonEditTest, ANewEditorHasOneDefaultEllipsisButtonThatCtrlEnterClicks)
     ASSERT_EQ(Clicks, std::vector<int>{0});
     EXPECT_EQ(Edit2->GetText().find('\r'), std::string::npos) << "no line break typed";
     EXPECT_TRUE(Container->KeysDown.empty()) << "the click key stays in the editor";
+}
+
+// A stored editor remembers whether it had buttons: one stored without any loses the button
+// its constructor made, one stored with buttons keeps them.
+struct TLoadableButtonEdit : TdxInplaceButtonEdit {
+    using TdxInplaceButtonEdit::Loaded;
+    using TdxInplaceButtonEdit::TdxInplaceButtonEdit;
+};
+
+TEST_F(ButtonEditTest, TheStoredFormSaysWhetherTheEditorHadButtons) {
+    auto stored = [](TPersistent* edit) {
+        TMemoryStream s;
+        TWriter(&s).WriteProperties(edit);
+        return std::string(static_cast<const char*>(s.Memory()), size_t(s.Size()));
+    };
+    auto loaded = [&](const std::string& bytes) {
+        auto* edit = new TLoadableButtonEdit(Container);
+        TMemoryStream s;
+        s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+        s.SetPosition(0);
+        TReader(&s).ReadProperties(edit);
+        edit->Loaded();
+        return edit->GetButtons()->Count();
+    };
+    const std::string with = stored(Edit2);
+    EXPECT_NE(with.find("ExistButtons"), std::string::npos);
+    EXPECT_EQ(loaded(with), 1);
+    Edit2->GetButtons()->Clear();
+    const std::string without = stored(Edit2);
+    EXPECT_EQ(without.find("ExistButtons"), std::string::npos);
+    EXPECT_EQ(loaded(without), 0);
 }
 
 TEST_F(ButtonEditTest, AClickReportsTheCollectionIndexOfAVisibleButton) {
