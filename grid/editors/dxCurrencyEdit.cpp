@@ -1,6 +1,7 @@
 #include "grid/editors/dxCurrencyEdit.h"
 
 #include <cmath>
+#include <utility>
 
 #include "grid/editors/dxCommon.h"
 #include "platform/gui/Shell.h"
@@ -104,7 +105,10 @@ void TdxInplaceCurrencyEdit::SetMinValue(double value) {
 }
 
 void TdxInplaceCurrencyEdit::SetMinMax(double minValue, double maxValue) {
-    FMinValue = minValue > maxValue ? maxValue : minValue;
+    // Sound: bounds given the wrong way round are swapped, as in the spin editor. Collapsing
+    // both to the maximum made them equal, which means "no bound".
+    if (minValue > maxValue) std::swap(minValue, maxValue);
+    FMinValue = minValue;
     FMaxValue = maxValue;
     SetValue(GetValue());
 }

@@ -102,6 +102,9 @@ TEST_F(CurrencyEditTest, ValidationTurnsAnEmptyTextIntoZeroAndClampsToTheBounds)
     EXPECT_EQ(Money->GetText(), "100");
     Money->SetText("nesmysl");
     EXPECT_DOUBLE_EQ(Money->GetValue(), 10) << "a text that is no number reads as the minimum";
+    Money->SetMinMaxValues(100, 10);  // the wrong way round still bounds the editor
+    Money->SetValue(250);
+    EXPECT_EQ(Money->GetText(), "100");
 }
 
 TEST_F(CurrencyEditTest, SettingTheValueKeepsTheModifiedFlag) {
