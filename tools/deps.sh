@@ -3,7 +3,7 @@
 # installs the missing ones. Sourced by tools/run.sh, tools/test.sh and .ci/run.
 
 KAROMIL_PACKAGES=(
-  build-essential cmake ccache pkg-config
+  build-essential cmake ccache pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev
   libxlsxwriter-dev libcups2-dev
