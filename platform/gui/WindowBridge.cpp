@@ -430,7 +430,10 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
         return false;
     case QEvent::Move:
         if (!client && widget->isWindow()) {
-            const QPoint p = widget->pos();
+            // The event's position, like the geometry the bounds are set with, leaves out the
+            // frame; the widget's pos() counts it, which moved a framed window by its frame's
+            // width at every SetBounds.
+            const QPoint p = static_cast<QMoveEvent*>(e)->pos();
             c->ChangeBounds(p.x(), p.y(), c->FWidth, c->FHeight);
             NoteSystemMoveSize(c, widget);
         }

@@ -451,3 +451,26 @@ TEST_F(FormsTest, DataModuleOnCreateAfterConstruction) {
 
 
 }  // namespace
+
+namespace {
+// A shown window stays where its bounds put it, framed or not: the position read back from the
+// window system leaves out the frame just as the bounds do, so setting the same bounds again
+// does not move it.
+TEST_F(FormsTest, AShownWindowStaysWhereItsBoundsPutIt) {
+    for (TFormBorderStyle style : {bsToolWindow, bsSizeToolWin, bsSingle, bsSizeable, bsNone}) {
+        TForm form(nullptr);
+        form.SetBorderStyle(style);
+        form.SetFormStyle(fsStayOnTop);
+        form.SetBounds(120, 90, 200, 100);
+        ShowWindow(form.WindowHandle(), SW_SHOWNOACTIVATE);  // as a tool bar shows itself
+        ProcessEvents();
+        for (int round = 0; round < 3; ++round) {
+            form.SetBounds(form.GetLeft(), form.GetTop(), form.GetWidth(), form.GetHeight());
+            ProcessEvents();
+        }
+        EXPECT_EQ(form.GetLeft(), 120) << int(style);
+        EXPECT_EQ(form.GetTop(), 90) << int(style);
+        ShowWindow(form.WindowHandle(), SW_HIDE);
+    }
+}
+}  // namespace
