@@ -37,6 +37,26 @@ struct TSegments {
     }
 };
 
+// A cell's custom-draw record: what the handler may change starts as the painter's own choice.
+TdxTreeListCustomDrawCell CustomDrawRecord(const TdxTreeListCellParams& cell, TCanvas* canvas, const TRect& rect,
+    int alignment, TFont* font, TColor color, const std::string& text, TBrushData brush) {
+    TdxTreeListCustomDrawCell cd;
+    cd.Canvas = canvas;
+    cd.Rect = rect;
+    cd.Alignment = alignment;
+    cd.Font = font;
+    cd.Color = color;
+    cd.Text = text;
+    cd.Brush = brush;
+    cd.IsLast = cell.IsLast;
+    cd.IsFirst = cell.IsFirst;
+    cd.NewItemRow = cell.Kind == 2;
+    cd.Focused = cell.Focused;
+    cd.Selected = cell.Selected;
+    cd.Column = cell.Column;
+    cd.Node = cell.Node;
+    return cd;
+}
 }  // namespace
 
 // --- cells ------------------------------------------------------------------------------------------
@@ -77,21 +97,7 @@ void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTr
         TFont font;
         font.SetData(dc->SelectedFont());
         font.SetColor(GetTextColor(dc));
-        TdxTreeListCustomDrawCell cd;
-        cd.Canvas = canvas;
-        cd.Rect = rect;
-        cd.Alignment = alignment;
-        cd.Font = &font;
-        cd.Color = color;
-        cd.Text = text;
-        cd.Brush = brush;
-        cd.IsLast = cell.IsLast;
-        cd.IsFirst = cell.IsFirst;
-        cd.NewItemRow = cell.Kind == 2;
-        cd.Focused = cell.Focused;
-        cd.Selected = cell.Selected;
-        cd.Column = cell.Column;
-        cd.Node = cell.Node;
+        TdxTreeListCustomDrawCell cd = CustomDrawRecord(cell, canvas, rect, alignment, &font, color, text, brush);
         DoCustomDrawCell(cd);
         done = cd.Done;
         if (cd.Color != color) {
@@ -147,21 +153,7 @@ void TCustomdxTreeList::DrawDataCell(TCanvas* canvas, const TRect& rect, const T
     TColor color = cell.Color;
     TBrushData brush = cell.Brush;
     if (IsCustomDrawCell(cell.Node, cell.Column)) {
-        TdxTreeListCustomDrawCell cd;
-        cd.Canvas = canvas;
-        cd.Rect = rect;
-        cd.Alignment = alignment;
-        cd.Font = &font;
-        cd.Color = color;
-        cd.Text = text;
-        cd.Brush = brush;
-        cd.IsLast = cell.IsLast;
-        cd.IsFirst = cell.IsFirst;
-        cd.NewItemRow = cell.Kind == 2;
-        cd.Focused = cell.Focused;
-        cd.Selected = cell.Selected;
-        cd.Column = cell.Column;
-        cd.Node = cell.Node;
+        TdxTreeListCustomDrawCell cd = CustomDrawRecord(cell, canvas, rect, alignment, &font, color, text, brush);
         DoCustomDrawCell(cd);
         if (cd.Done) return;
         if (cd.Color != color) {
