@@ -474,11 +474,26 @@ void TfrxDrawText::OutputLine(
 
     std::vector<int> ideal;
     const int idealWidth = Measure(text, tagLine, R(600 * FCharSpacing / 96), FMeasureCanvas.get(), false, ideal);
-    const int actual = Measure(text, tagLine, R(FCharSpacing * FScaleX), canvas, false, FCharAdvances);
+    int actual = Measure(text, tagLine, R(FCharSpacing * FScaleX), canvas, false, FCharAdvances);
     font->SetStyle(base);
     FMeasureCanvas->Font()->SetStyle(base);
     const int target = printer ? R(idealWidth / (600.0 / dpiX)) : R(idealWidth / 6.25 * FScaleX);
     int fill = target - actual;
+    if (!printer && idealWidth > 0 && m > 0) {
+        // On screen the hinted glyphs of a small zoom are whole pixels wide and the difference to
+        // the printed width, given out a unit at a time, tore words apart ("Povi nné"). Each
+        // character is placed where the printed layout puts it, scaled and rounded from the
+        // line's start, so that no rounding error adds up along the line.
+        const double f = double(target) / idealWidth;
+        int64_t before = 0;
+        for (int k = 0; k < m; ++k) {
+            const int64_t after = before + ideal[size_t(k)];
+            FCharAdvances[size_t(k)] = R(after * f) - R(before * f);
+            before = after;
+        }
+        actual = target;
+        fill = 0;
+    }
 
     const double rad = FRotation * kPi / 180, cosR = std::cos(rad), sinR = std::sin(rad);
     int blanks = 0;

@@ -264,3 +264,35 @@ TEST(FrxDrawTextSpread, SpreadUnitsByHalving) {
         EXPECT_EQ(std::accumulate(v.begin(), v.end(), 0), c.count);
     }
 }
+
+// At a small preview zoom every letter of a word stands where the printed layout puts it,
+// scaled to the screen: the hinted screen glyphs' own widths no longer push letters apart.
+TEST_F(FrxDrawText, SmallZoomPlacesLettersAsPrinted) {
+    const std::string text = "Povinné předměty";
+    const std::u32string u = Utf8ToU32(text);
+    for (double scale : {0.44, 0.65}) {
+        TBitmap bmp(400, 60);
+        bmp.Canvas()->Brush()->SetColor(clWhite);
+        bmp.Canvas()->FillRect(Rect(0, 0, 400, 60));
+        Layout(text, 600, 40, false, false, 0, 14, 0, false);
+        E.SetArea(Rect(0, 0, 600, 40), Rect(0, 0, int(600 * scale), int(40 * scale)), scale, scale);
+        E.Paint(bmp.Canvas(), haLeft, vaTop);
+        ASSERT_EQ(E.Drawn().Lines.size(), 1u);
+        const auto& adv = E.Drawn().Lines[0].Advances;
+        ASSERT_EQ(adv.size(), u.size());
+        int drawn = 0;
+        double worst = 0;
+        for (size_t k = 1; k <= u.size(); ++k) {
+            drawn += adv[k - 1];
+            const double printed = MeasureUnits(U32ToUtf8(u.substr(0, k)), 14) / 6.25 * scale;
+            worst = std::max(worst, std::abs(drawn - printed));
+        }
+        EXPECT_LE(worst, 1.0) << scale;
+        // And the ink of the word is where it was placed: it ends within a pixel of the line's end.
+        int right = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 400; ++x)
+                if ((bmp.GetPixel(x, y) & 0xFF) < 128) right = std::max(right, x);
+        EXPECT_NEAR(right + 1, E.Drawn().Lines[0].X + drawn, 2) << scale;
+    }
+}
