@@ -51,25 +51,25 @@ TFontFace& Face(const TFontData& font) {
     return face;
 }
 
-void DrawRuns(QPainter* p, TFontFace& face, std::u32string_view text, const int* advances, QPointF origin) {
-    int pos = 0;
+// Glyph i at positions[i] device pixels along the baseline from origin; fractions are kept, the
+// faces are unhinted.
+void DrawRuns(QPainter* p, TFontFace& face, std::u32string_view text, const double* positions, QPointF origin) {
     size_t i = 0;
     while (i < text.size()) {
         const int fi = face.GlyphOf(text[i]).face;
         QList<quint32> glyphs;
-        QList<QPointF> positions;
+        QList<QPointF> points;
         size_t j = i;
         for (; j < text.size(); ++j) {
             const auto& g = face.GlyphOf(text[j]);
             if (g.face != fi) break;
             glyphs << g.index;
-            positions << QPointF(pos, 0);
-            pos += advances[j];
+            points << QPointF(positions[j], 0);
         }
         QGlyphRun run;
         run.setRawFont(face.Raw(fi));
         run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
+        run.setPositions(points);
         run.setUnderline(face.Underline());
         run.setStrikeOut(face.StrikeOut());
         p->drawGlyphRun(origin, run);
@@ -94,19 +94,19 @@ int GetTextWidth(TCanvas* canvas, std::u32string_view text) {
 
 int GetTextAscent(TCanvas* canvas) { return Face(canvas->Font()->Data()).Ascent(); }
 
-void TextOutAdvances(
-    TCanvas* canvas, int x, int y, uint32_t options, const TRect& clip, std::u32string_view text, const int* advances) {
-    if (text.empty()) return;
+namespace {
+// A recording canvas keeps the GDI call it stands for, so a replay draws the same.
+void RecordTextOut(
+    TCanvas* canvas, int x, int y, uint32_t options, const TRect& clip, std::u32string_view text, std::vector<int> dx) {
+    canvas->Handle();
+    SetBkMode(canvas, TRANSPARENT);
+    SetTextAlign(canvas, TA_TOP | TA_LEFT);
+    ExtTextOut(canvas, x, y, options & ETO_CLIPPED, &clip, U32ToUtf8(std::u32string(text)), &dx);
+}
+
+void PaintTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect& clip, std::u32string_view text,
+    const double* positions) {
     TFont* font = canvas->Font();
-    if (canvas->IsMetafileCanvas()) {
-        // Recorded as the GDI call it stands for, so a replay draws the same.
-        canvas->Handle();
-        SetBkMode(canvas, TRANSPARENT);
-        SetTextAlign(canvas, TA_TOP | TA_LEFT);
-        std::vector<int> dx(advances, advances + text.size());
-        ExtTextOut(canvas, x, y, options & ETO_CLIPPED, &clip, U32ToUtf8(std::u32string(text)), &dx);
-        return;
-    }
     TFontFace& face = Face(font->Data());
     canvas->RequiredStateForDrawing();
     QPainter* p = CanvasPaint::Begin(canvas);
@@ -117,8 +117,41 @@ void TextOutAdvances(
     p->setPen(RgbToQ(font->GetColor()));
     p->translate(d.X, d.Y);
     if (font->GetOrientation() != 0) p->rotate(-font->GetOrientation() / 10.0);
-    DrawRuns(p, face, text, advances, QPointF(0, face.Ascent()));
+    DrawRuns(p, face, text, positions, QPointF(0, face.Ascent()));
     p->restore();
+}
+}  // namespace
+
+void TextOutAdvances(
+    TCanvas* canvas, int x, int y, uint32_t options, const TRect& clip, std::u32string_view text, const int* advances) {
+    if (text.empty()) return;
+    if (canvas->IsMetafileCanvas()) {
+        RecordTextOut(canvas, x, y, options, clip, text, std::vector<int>(advances, advances + text.size()));
+        return;
+    }
+    std::vector<double> positions(text.size());
+    int sum = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        positions[i] = sum;
+        sum += advances[i];
+    }
+    PaintTextOut(canvas, x, y, options, clip, text, positions.data());
+}
+
+void TextOutPositions(TCanvas* canvas, int x, int y, uint32_t options, const TRect& clip, std::u32string_view text,
+    const double* positions, double width) {
+    if (text.empty()) return;
+    if (canvas->IsMetafileCanvas()) {
+        // Whole advances, each glyph's position rounded from the start.
+        std::vector<int> dx(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            const double next = i + 1 < text.size() ? positions[i + 1] : width;
+            dx[i] = int(std::lround(next)) - int(std::lround(positions[i]));
+        }
+        RecordTextOut(canvas, x, y, options, clip, text, std::move(dx));
+        return;
+    }
+    PaintTextOut(canvas, x, y, options, clip, text, positions);
 }
 
 int DeviceResolutionX(TCanvas* canvas) { return GetDeviceCaps(canvas, LOGPIXELSX); }

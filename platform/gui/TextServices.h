@@ -33,6 +33,11 @@ int GetTextAscent(TCanvas* canvas);
 // goes. A recording (metafile) canvas records the call as ExtTextOut.
 void TextOutAdvances(
     TCanvas* canvas, int x, int y, uint32_t options, const TRect& clip, std::u32string_view text, const int* advances);
+// As TextOutAdvances with glyph i at positions[i] device pixels from (x, y): a layout scaled
+// down to a small zoom keeps its fractions instead of rounding each glyph to a whole pixel.
+// width is where the run ends, for the last glyph's advance.
+void TextOutPositions(TCanvas* canvas, int x, int y, uint32_t options, const TRect& clip, std::u32string_view text,
+    const double* positions, double width);
 
 // Device resolution: 96 for screens, bitmaps and previews; the printer canvas's own.
 int DeviceResolutionX(TCanvas* canvas);

@@ -479,18 +479,25 @@ void TfrxDrawText::OutputLine(
     FMeasureCanvas->Font()->SetStyle(base);
     const int target = printer ? R(idealWidth / (600.0 / dpiX)) : R(idealWidth / 6.25 * FScaleX);
     int fill = target - actual;
+    std::vector<double> exact;
+    std::vector<int> scaled;
     if (!printer && idealWidth > 0 && m > 0) {
         // On screen the hinted glyphs of a small zoom are whole pixels wide and the difference to
         // the printed width, given out a unit at a time, tore words apart ("Povi nné"). Each
         // character is placed where the printed layout puts it, scaled and rounded from the
         // line's start, so that no rounding error adds up along the line.
+        // The glyphs themselves go to their fractional places: whole pixels still looked uneven.
         const double f = double(target) / idealWidth;
+        exact.resize(size_t(m) + 1);
         int64_t before = 0;
         for (int k = 0; k < m; ++k) {
             const int64_t after = before + ideal[size_t(k)];
+            exact[size_t(k)] = before * f;
             FCharAdvances[size_t(k)] = R(after * f) - R(before * f);
             before = after;
         }
+        exact[size_t(m)] = before * f;
+        scaled = FCharAdvances;
         actual = target;
         fill = 0;
     }
@@ -545,9 +552,21 @@ void TfrxDrawText::OutputLine(
         int q = p;
         while (q < m && TagAt(tagLine, q).SameAsPrevious) ++q;
         if (q < m) TagAt(tagLine, q).SameAsPrevious = true;
-        if (q > p)
+        if (q > p && !exact.empty()) {
+            // Fractional places from the run's start, with what justification added since.
+            std::vector<double> at(size_t(q - p));
+            int added = 0;
+            for (int k = p; k < q; ++k) {
+                at[size_t(k - p)] = exact[size_t(k)] - R(exact[size_t(p)]) + added;
+                added += FCharAdvances[size_t(k)] - scaled[size_t(k)];
+            }
+            TextOutPositions(canvas, x + R(v * sinR), y + R(v * cosR), FOutputOptions, FOutputArea,
+                std::u32string_view(text).substr(size_t(p), size_t(q - p)), at.data(),
+                exact[size_t(q)] - R(exact[size_t(p)]) + added);
+        } else if (q > p) {
             TextOutAdvances(canvas, x + R(v * sinR), y + R(v * cosR), FOutputOptions, FOutputArea,
                 std::u32string_view(text).substr(size_t(p), size_t(q - p)), &FCharAdvances[size_t(p)]);
+        }
         if (q >= m) break;
         const TfrxHTMLTag& tag = TagAt(tagLine, q);
         font->SetHeight(printer ? -R(tag.Size * dpiX / 72.0) : -R(tag.Size * FScaleY * 96 / 72.0));

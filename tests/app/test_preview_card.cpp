@@ -1,7 +1,7 @@
 // "Ukázka před tiskem" of each of the card's four templates: the preview opens on the filled-in
 // card at 100 %, says which page it shows, keeps to the one page when paged through, and fits
-// the whole page on request. With $KAROMIL_SHOT_DIR each preview is kept there at 100 % and as
-// a whole page, to be looked at.
+// the whole page on request. With $KAROMIL_SHOT_DIR each preview is kept there at 100 %, at 44 %
+// and as a whole page, to be looked at.
 
 #include <cstdlib>
 #include <string>
@@ -47,6 +47,9 @@ TEST_F(FilledCardTest, EachTemplatesPreviewShowsTheCardAndPagesThrough) {
                 Press(f->Zoom100B);
                 TestKit::ProcessEvents();
                 TestKit::Grab(f).save(QString::fromStdString(shots + "/preview-" + name + "-100.png"));
+                p->SetZoom(0.44);
+                TestKit::ProcessEvents();
+                TestKit::Grab(f).save(QString::fromStdString(shots + "/preview-" + name + "-44.png"));
             }
             Press(f->CancelB);
         });
