@@ -65,8 +65,10 @@ QWidget* Target(TControl* c, TPoint& p) {
 
 Qt::MouseButtons gHeld;
 
-void SendMouse(
-    TControl* c, TPoint p, QEvent::Type type, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
+// The time a user's hand did it; 0 for now. A double click's events carry one time, as the
+// window system stamps them, however long the program took over the first click.
+void SendMouse(TControl* c, TPoint p, QEvent::Type type, Qt::MouseButton b, Qt::MouseButtons held,
+    Qt::KeyboardModifiers mods, uint64_t stamp = 0) {
     EnsureApplication();
     QWidget* w = Target(c, p);
     const QPointF local(p.X, p.Y);
@@ -75,7 +77,7 @@ void SendMouse(
     // Qt's implicit grab during a press.
     QWidget* receiver = w;
     QMouseEvent e(type, local, local, global, b, held, mods);
-    e.setTimestamp(PlatformTickCount());
+    e.setTimestamp(stamp ? stamp : PlatformTickCount());
     QCoreApplication::sendEvent(receiver, &e);
 }
 
@@ -101,11 +103,15 @@ void Click(TControl* c, TPoint p, Qt::MouseButton b, Qt::KeyboardModifiers mods)
 }
 
 void DblClick(TControl* c, TPoint p) {
-    MouseDown(c, p);
-    MouseUp(c, p);
+    const uint64_t now = PlatformTickCount();
     gHeld |= Qt::LeftButton;
-    SendMouse(c, p, QEvent::MouseButtonDblClick, Qt::LeftButton, gHeld, Qt::NoModifier);
-    MouseUp(c, p);
+    SendMouse(c, p, QEvent::MouseButtonPress, Qt::LeftButton, gHeld, Qt::NoModifier, now);
+    gHeld &= ~Qt::MouseButtons(Qt::LeftButton);
+    SendMouse(c, p, QEvent::MouseButtonRelease, Qt::LeftButton, gHeld, Qt::NoModifier, now);
+    gHeld |= Qt::LeftButton;
+    SendMouse(c, p, QEvent::MouseButtonDblClick, Qt::LeftButton, gHeld, Qt::NoModifier, now);
+    gHeld &= ~Qt::MouseButtons(Qt::LeftButton);
+    SendMouse(c, p, QEvent::MouseButtonRelease, Qt::LeftButton, gHeld, Qt::NoModifier, now);
 }
 
 void Wheel(TControl* c, TPoint p, int angleDelta) {
