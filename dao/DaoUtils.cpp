@@ -604,7 +604,11 @@ void ReadError(const std::string& fieldLabel, const Exception& cause) {
 Variant DaoToNative(TFieldType type, const Variant& dao, bool guid) {
     if (dao.IsNull() || dao.IsEmpty()) return Variant::Null();
     {
-        if (IsTextType(type)) return dao.IsString() ? dao : Variant(VarToStr(dao));
+        // An empty text is no value: '' and Null read alike, whoever wrote the record.
+        if (IsTextType(type)) {
+            Variant text = dao.IsString() ? dao : Variant(VarToStr(dao));
+            return text.RawString().empty() ? Variant::Null() : text;
+        }
         switch (type) {
         case ftSmallint:
         case ftInteger:

@@ -7,8 +7,8 @@ namespace KDaoConsts {
 
 // A value the engine answered could not be read into its field (the field's display label).
 inline constexpr const char* SFieldReadError = "Hodnotu pole '%s' nelze přečíst: %s";
-// Locate and Lookup name the routine whose criteria could not be built.
-inline constexpr const char* SLocateKeySql = "Unable to build Key SQL!";
+// The criteria that could not be built: Lookup's key criteria, then Locate's.
+inline constexpr const char* SKeySql = "Unable to build Key SQL!";
 inline constexpr const char* SLookupKeySql = "Unable to build Lookup Key SQL!";
 inline constexpr const char* SKeyValuesCount =
     "Number of elements in the KeyValues array must be equal to the number of fields.";

@@ -1067,6 +1067,8 @@ void TKDaoTable::SetFieldData(TField* field, const Variant* buffer) {
     field->Validate(buffer);
     if (field->ReadOnly() && State() != dsSetKey) return;
     Variant v = buffer && !buffer->IsEmpty() ? *buffer : Variant::Null();
+    // An empty text is no value: the field reads Null at once, as it will after the post.
+    if (v.IsString() && v.RawString().empty()) v = Variant::Null();
     // The null GUID, or bytes that are no GUID, is no value.
     if (IsGuidField(field) && !v.IsNull() && (VarToStr(v).size() != 16 || GuidBytesToString(VarToStr(v)).empty()))
         v = Variant::Null();

@@ -27,28 +27,43 @@ bool IsNullKey(const Variant& v) { return v.IsNull() || v.IsEmpty(); }
 
 std::string Q(const std::string& x) { return "\"" + SQLQuoteString(x) + "\""; }
 
-// A key for a numeric field as a number: a number as it is, a text when it is a whole number
-// (in the locale's or in SQL's form). False when it is not one: such a key matches nothing.
-bool NumericKey(const Variant& key, Variant& out) {
+// A key for a numeric field as a number: a number as it is; a text in the locale's form
+// ("1 234,50", blanks between the thousands) or in SQL's ("1234.50"); for a Yes/No field also
+// the words its values are written with ("True", "no", "on" ...). False when it is none of them:
+// such a key matches nothing.
+bool NumericKey(const Variant& key, TFieldType type, Variant& out) {
+    const bool yesNo = type == ftBoolean;
+    auto give = [&](double d) {
+        out = yesNo ? Variant(d != 0 ? -1 : 0) : Variant(d);
+        return true;
+    };
     if (!key.IsString()) {
         try {
-            out = key.VarType() == varBoolean ? Variant(key.AsBoolean() ? -1 : 0) : Variant(key.AsDouble());
-            return true;
+            return give(key.VarType() == varBoolean ? (key.AsBoolean() ? -1 : 0) : key.AsDouble());
         } catch (const EVariantError&) {
             return false;  // not a value a number can be compared with
         }
     }
-    const std::string t = Trim(key.RawString());
-    double d = 0;
-    if (TryStrToFloat(t, d, FormatSettings())) {
-        out = Variant(d);
-        return true;
+    std::string t = Trim(key.RawString());
+    if (yesNo) {
+        std::string w = LowerCase(t);
+        if (!w.empty() && w[0] == '=') w.erase(0, 1);
+        if (w == "true" || w == "yes" || w == "on") return give(-1);
+        if (w == "false" || w == "no" || w == "off") return give(0);
     }
-    char* end = nullptr;
-    d = std::strtod(t.c_str(), &end);
-    if (t.empty() || !end || *end != '\0') return false;
-    out = Variant(d);
-    return true;
+    double d = 0;
+    if (TryStrToFloat(t, d, FormatSettings())) return give(d);
+    // The locale's separators: thousands dropped (a plain blank too, as people type it),
+    // the decimal separator made a point.
+    std::string plain;
+    for (char c : SQLFloatText(t))
+        if (c != ' ') plain.push_back(c);
+    for (const std::string& candidate : {plain, t}) {
+        char* end = nullptr;
+        d = std::strtod(candidate.c_str(), &end);
+        if (!candidate.empty() && end && *end == '\0') return give(d);
+    }
+    return false;
 }
 
 // A key for a date field as a date: a date value as it is, a text read with the locale's
@@ -103,7 +118,7 @@ TKDaoTable::TKeyCriteria KeyCriteria(TKDaoTable& table, const std::vector<std::s
             Variant n;
             if (key.IsString() && Trim(key.RawString()).empty()) {
                 piece = " IS NULL";
-            } else if (NumericKey(key, n)) {
+            } else if (NumericKey(key, t, n)) {
                 bind(n);
                 piece = " = " + mark;
             } else {
@@ -142,12 +157,12 @@ TKDaoTable::TKeyCriteria KeyCriteria(TKDaoTable& table, const std::vector<std::s
 
 TKDaoTable::TKeyCriteria TKDaoTable::BuildKeyCriteria(
     const std::vector<std::string>& fields, const std::vector<Variant>& keys) {
-    return KeyCriteria(*this, fields, keys, TLocateOptions{}, KDaoConsts::SLookupKeySql);
+    return KeyCriteria(*this, fields, keys, TLocateOptions{}, KDaoConsts::SKeySql);
 }
 
 TKDaoTable::TKeyCriteria TKDaoTable::BuildLocateCriteria(
     const std::vector<std::string>& fields, const std::vector<Variant>& keys, TLocateOptions options) {
-    return KeyCriteria(*this, fields, keys, options, KDaoConsts::SLocateKeySql);
+    return KeyCriteria(*this, fields, keys, options, KDaoConsts::SLookupKeySql);
 }
 
 // --- locate -------------------------------------------------------------------------------------

@@ -608,9 +608,11 @@ void TKDaoTable::WriteModifiedValues(TKDaoRecord* r) {
         Dao::Field& df = *FFieldObjects[i];
         const TFieldType ft = field->DataType();
         Variant v = NativeToDao(ft, r->Values[i], IsGuidField(field));
-        // '' stays '' where the column takes it; where it does not, a cleared text is no value
-        // (the user emptied the edit), as a column without zero-length strings keeps it.
-        if (v.IsString() && v.RawString().empty() && !df.GetAllowZeroLength()) v = Variant::Null();
+        // A text without a value goes in as '' where the column takes zero-length strings and
+        // as Null where it does not; both read back as no value.
+        const bool text = ft == ftString || ft == ftMemo || ft == ftFixedChar || ft == ftWideString;
+        if (v.IsString() && v.RawString().empty()) v = Variant::Null();
+        if (v.IsNull() && text && df.GetAllowZeroLength()) v = Variant(std::string());
         df.SetValue(v);
     }
 }

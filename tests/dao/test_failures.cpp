@@ -1,6 +1,6 @@
 // Failures reach the caller: a damaged file or a lock held by another program raises a DAO
 // error during a walk instead of ending the table early; the walk goes on once the cause is
-// gone. Also the typed record buffer (Null and '' apart) and the keys of Locate and Lookup.
+// gone. Also the typed record buffer (an empty text is no value) and the keys of Locate and Lookup.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -177,8 +177,9 @@ TEST_F(Failures, ALockHeldByAnotherProcessIsAnErrorAndTheWalkResumes) {
     for (int i = 0; i < total; ++i) ASSERT_EQ(seen[size_t(i)], i + 1);
 }
 
-// Null and '' are two values: each survives a post and a fresh read as itself.
-TEST_F(Failures, NullAndEmptyTextStayApartThroughPostAndReRead) {
+// An empty text is no value: it reads as Null at once and after a fresh read, and goes in as ''
+// where the column takes zero-length strings, as Null where it does not.
+TEST_F(Failures, EmptyTextIsNoValueThroughPostAndReRead) {
     TKDaoTable* t = Table("vysvedceni");
     t->Open();
     auto reread = [&] {
@@ -193,10 +194,10 @@ TEST_F(Failures, NullAndEmptyTextStayApartThroughPostAndReRead) {
         const char* Stored;  // typeof() in the file
     };
     const Case cases[] = {
-        {"Ucitel", Variant(std::string()), false, "text"},  // zero-length strings allowed
-        {"Ucitel", Variant::Null(), true, "null"},
+        {"Ucitel", Variant(std::string()), true, "text"},  // zero-length strings allowed
+        {"Ucitel", Variant::Null(), true, "text"},
         {"Ucitel", Variant("Horová"), false, "text"},
-        {"Jmeno", Variant(std::string()), true, "null"},  // not allowed there: no value
+        {"Jmeno", Variant(std::string()), true, "null"},  // not allowed there
         {"ZamHodinyOmlA", Variant(0), false, "integer"},
         {"ZamHodinyOmlA", Variant::Null(), true, "null"},
     };
@@ -204,6 +205,7 @@ TEST_F(Failures, NullAndEmptyTextStayApartThroughPostAndReRead) {
         SCOPED_TRACE(std::string(c.Field) + " := " + VarToStr(c.Value));
         t->Edit();
         t->FieldByName(c.Field)->SetAsVariant(c.Value);
+        EXPECT_EQ(t->FieldByName(c.Field)->IsNull(), c.IsNull);
         t->Post();
         reread();
         TField* f = t->FieldByName(c.Field);
@@ -272,6 +274,48 @@ TEST_F(Failures, KeyTextIsAValueNeverCriteria) {
     EXPECT_EQ(t->FieldByName("ID")->GetAsInteger(), 2);
 }
 
+// A key given as text is read as the field's kind reads it: the words of a Yes/No field, a
+// currency amount in the locale's form with blanks between the thousands.
+TEST_F(Failures, KeyTextIsReadAsTheFieldKind) {
+    Other(
+        "CREATE TABLE Platby (ID INTEGER PRIMARY KEY AUTOINCREMENT, Castka CURRENCY);"
+        "INSERT INTO Platby (Castka) VALUES (12.5), (1234.5), (-3);");
+    Db->RefreshSchema();
+    struct Case {
+        const char* Table;
+        const char* Field;
+        const char* Key;
+        const char* Result;
+        std::string Found;  // empty: nothing found
+    };
+    const Case cases[] = {
+        {"Predmety", "tisk", "True", "Nazev", "Český jazyk"},
+        {"Predmety", "tisk", "false", "Nazev", "Chemie"},
+        {"Predmety", "tisk", "=Yes", "Nazev", "Český jazyk"},
+        {"Predmety", "tisk", "off", "Nazev", "Chemie"},
+        {"Predmety", "tisk", "-1", "Nazev", "Český jazyk"},
+        {"Predmety", "tisk", "maybe", "Nazev", ""},
+        {"Platby", "Castka", "1 234,50", "ID", "2"},
+        {"Platby", "Castka", "1\u00A0234,5", "ID", "2"},
+        {"Platby", "Castka", "1234.5", "ID", "2"},
+        {"Platby", "Castka", "12,50", "ID", "1"},
+        {"Platby", "Castka", "-3", "ID", "3"},
+        {"Platby", "Castka", "1 234,50 OR 1=1", "ID", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " = " + c.Key);
+        TKDaoTable* t = Table(c.Table);
+        t->Open();
+        const Variant looked = t->Lookup(c.Field, Variant(c.Key), c.Result);
+        EXPECT_EQ(looked.IsNull() ? std::string() : VarToStr(looked), c.Found);
+        EXPECT_EQ(t->Locate(c.Field, Variant(c.Key), TLocateOptions{}), !c.Found.empty());
+        if (!c.Found.empty()) {
+            EXPECT_EQ(t->FieldByName(c.Result)->GetAsString(), c.Found);
+        }
+        t->Close();
+    }
+}
+
 // The criteria error names the routine that could not build it.
 TEST_F(Failures, CriteriaErrorNamesTheRoutine) {
     TKDaoTable* t = Table("Predmety");
@@ -284,9 +328,10 @@ TEST_F(Failures, CriteriaErrorNamesTheRoutine) {
     g->SetDataSet(t);
     t->Open();
     EXPECT_EQ(t->BuildKeyCriteria({"ID"}, {Variant(1)}).Text, "([ID]  = [@1])");
-    EXPECT_EQ(ErrorOf([&] { t->Lookup("G", Variant("x"), "ID"); }), "Unable to build Lookup Key SQL!");
-    EXPECT_EQ(ErrorOf([&] { t->Locate("G", Variant("x"), TLocateOptions{}); }), "Unable to build Key SQL!");
-    EXPECT_EQ(ErrorOf([&] { t->Locate("G", Variant("x"), TLocateOptions{loPartialKey}); }), "Unable to build Key SQL!");
+    EXPECT_EQ(ErrorOf([&] { t->Lookup("G", Variant("x"), "ID"); }), "Unable to build Key SQL!");
+    EXPECT_EQ(ErrorOf([&] { t->Locate("G", Variant("x"), TLocateOptions{}); }), "Unable to build Lookup Key SQL!");
+    EXPECT_EQ(ErrorOf([&] { t->Locate("G", Variant("x"), TLocateOptions{loPartialKey}); }),
+        "Unable to build Lookup Key SQL!");
 }
 
 // A field's size and whether it must be filled come from the database, so that controls can
