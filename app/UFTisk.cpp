@@ -235,7 +235,15 @@ std::string TFTisk::TemplatePath(const std::string& text) {
 // report would otherwise be prepared and printed as if all were well.
 bool TFTisk::LoadTemplate(TEdit* line) {
     const std::string path = TemplatePath(line->GetText());
-    if (path.empty() || !frxReport1->LoadFromFile(path, false)) {
+    bool loaded = false;
+    try {
+        loaded = !path.empty() && frxReport1->LoadFromFile(path, false);
+    } catch (const Exception& e) {
+        // A damaged form: the box says which file, and nothing is printed.
+        DM->MessageOk("Tisk", e.Message(), clRed, clYellow);
+        return false;
+    }
+    if (!loaded) {
         DM->MessageOk("Tisk", "Formulář nebyl nalezen: " + (path.empty() ? std::string("(cesta není vyplněna)") : path),
             clRed, clYellow);
         return false;

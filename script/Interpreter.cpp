@@ -577,6 +577,17 @@ void TfsClassVariable::AddProperty(
     h->ReadOnly = !onSet;
     h->GetCallback = std::move(onGet);
     h->SetCallback = std::move(onSet);
+    // A property given here takes the place of the published one of that name: its getter and
+    // setter are what the host wants a script to go through (a setter that checks, say).
+    for (auto& m : FMembers) {
+        auto* published = dynamic_cast<TfsPropertyHelper*>(m.get());
+        if (published && published->ViaTypeInfo && AnsiSameText(published->Name, name)) {
+            h->HostClass = HostClass;
+            h->AddedBy = AddedBy;
+            m = std::move(h);
+            return;
+        }
+    }
     AddMember(std::move(h));
 }
 

@@ -47,6 +47,8 @@ enum ErrorNumber : int {
     errCannotOpen = 3051,
     errFieldNotUpdatable = 3164,
     errLocked = 3260,
+    errDiskFull = 3026,
+    errDiskIO = 3043,
     errGeneric = 3000,
 };
 

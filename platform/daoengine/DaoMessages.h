@@ -40,6 +40,11 @@ inline constexpr const char* UnrecognizedFormat = "Nerozpoznaný formát databá
 inline constexpr const char* NotOurDatabase =
     "Nerozpoznaný formát databáze '%s': soubor není databází programu Karomil.";
 inline constexpr const char* Damaged = "Soubor databáze '%s' je poškozen; obnovte jej ze zálohy.";
+inline constexpr const char* DiskFull =
+    "Na disku není dost místa: změny v databázi '%s' nebyly uloženy. Uvolněte místo na disku a akci opakujte.";
+inline constexpr const char* DiskIO =
+    "Chyba čtení nebo zápisu na disk u databáze '%s'; změny nebyly uloženy. Zkontrolujte disk a akci opakujte.";
+inline constexpr const char* OutOfMemory = "Databázovému stroji došla paměť; operace nebyla provedena.";
 inline constexpr const char* LockedFile =
     "Nelze číst ani zapisovat; databázi '%s' drží uzamčenou jiný uživatel nebo program.";
 inline constexpr const char* NoInstallableFormat = "Instalovatelný formát ISAM '%s' nebyl nalezen.";

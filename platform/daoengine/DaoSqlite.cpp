@@ -137,6 +137,10 @@ void Connection::FailSqlite(int rc, const std::string& context) const {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT: Fail(errUnrecognizedFormat, Msg::Format(Msg::Damaged, {FileName}));
     case SQLITE_CONSTRAINT: Fail(errDuplicateKey, msg);
+    // In Czech and naming the file, never the engine's English words.
+    case SQLITE_FULL: Fail(errDiskFull, Msg::Format(Msg::DiskFull, {FileName}));
+    case SQLITE_IOERR: Fail(errDiskIO, Msg::Format(Msg::DiskIO, {FileName}));
+    case SQLITE_NOMEM: Fail(errGeneric, Msg::OutOfMemory);
     default: break;
     }
     if (msg.rfind("no such table", 0) == 0)
@@ -144,7 +148,7 @@ void Connection::FailSqlite(int rc, const std::string& context) const {
     if (msg.rfind("no such column", 0) == 0) Fail(errUnknownName, msg + ".");
     if (msg.find("syntax error") != std::string::npos)
         Fail(errSyntaxInExpression, Msg::Format(Msg::SyntaxError, {msg, context}));
-    // An I/O error, a full disk, no memory ...: SQLite's own words follow the engine's.
+    // Anything else: SQLite's own words follow the engine's.
     Fail(errGeneric, Msg::Format(Msg::Generic, {std::to_string(rc & 0xFF)}) + " (" + msg + ")");
 }
 

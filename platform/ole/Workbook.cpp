@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileErrors.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -165,7 +166,7 @@ void TWorkbook::SaveAs(const std::string& fileName) const {
     auto cleanUp = OnScopeExit([&] {
         if (!committed) ::unlink(tmp.c_str());
     });
-    WriteTo(tmp);
+    WriteTo(tmp, fileName);
     // A replaced file keeps its permissions; a new one gets the usual ones.
     struct stat st {};
     if (::stat(fileName.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
@@ -244,10 +245,17 @@ private:
 
 }  // namespace
 
-void TWorkbook::WriteTo(const std::string& fileName) const {
+void TWorkbook::WriteTo(const std::string& fileName, const std::string& shownName) const {
     auto fail = [&](lxw_error err) {
-        throw EWriteError("Cannot write file \"" + fileName + "\". " + lxw_strerror(err));
+        // The writer's own words ("Zip generic error ZIP_ERRNO") mean nothing to the user: a
+        // failure of the file system says the system's reason, a full disk that it is full.
+        const int sysErr = errno;
+        if (err == LXW_ERROR_CREATING_XLSX_FILE || err == LXW_ERROR_CREATING_TMPFILE ||
+            err == LXW_ERROR_ZIP_FILE_OPERATION || err == LXW_ERROR_ZIP_FILE_ADD || err == LXW_ERROR_ZIP_CLOSE)
+            throw EWriteError(FileNotSavedMessage(shownName, sysErr != 0 ? sysErr : EIO));
+        throw EWriteError("Cannot write file \"" + shownName + "\". " + lxw_strerror(err));
     };
+    errno = 0;
     lxw_workbook* wb = workbook_new(fileName.c_str());
     if (!wb) throw EFCreateError("Cannot create file \"" + fileName + "\".");
     bool closed = false;

@@ -108,7 +108,8 @@ public:
 private:
     static uint64_t Key(int col, int row) noexcept { return (uint64_t(uint32_t(row)) << 32) | uint32_t(col); }
     TSheetCell& At(int col, int row);
-    void WriteTo(const std::string& fileName) const;
+    // `shownName` is the name the user asked for; messages name it, never the temporary file.
+    void WriteTo(const std::string& fileName, const std::string& shownName) const;
 
     std::vector<TSheetStyle> FStyles;
     std::map<uint64_t, TSheetCell> FCells;  // row-major order

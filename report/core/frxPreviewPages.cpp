@@ -578,7 +578,12 @@ bool TfrxPreviewPages::LoadFromFile(const std::string& fileName, bool exceptionI
     const bool exists = FileExists(fileName);
     if (exists || exceptionIfNotFound) {
         auto stream = std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
-        LoadFromStream(stream.get(), false);
+        try {
+            LoadFromStream(stream.get(), false);
+        } catch (Exception& e) {
+            frxExplainLoadFailure(e, fileName);
+            throw;
+        }
     }
     return exists;
 }

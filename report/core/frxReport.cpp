@@ -193,7 +193,12 @@ bool TfrxReport::LoadFromFile(const std::string& fileName, bool exceptionIfNotFo
         return false;
     }
     TFileStream f(fileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(&f);
+    try {
+        LoadFromStream(&f);
+    } catch (Exception& e) {
+        frxExplainLoadFailure(e, fileName);
+        throw;
+    }
     // Sound: a template whose password was refused is not reported as loaded; the report is
     // empty, and printing it would print nothing.
     if (FPasswordRefused) return false;

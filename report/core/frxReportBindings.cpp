@@ -274,6 +274,16 @@ void RegisterReport(TfsScript* g) {
             }));
         c->AddMethod("procedure SaveToFile(const FileName: String)",
             fsMethod<TfrxReport>([](TfrxReport* r, TfsParams& p) { r->SaveToFile(fsWritableFile(Param(p, 0))); }));
+        // The settings file is written later, outside the script: a name a script gives is
+        // confined as any file it writes. A settings-store key or a bare name (kept in the user's
+        // configuration folder) stays as it is.
+        c->AddProperty("IniFile", "String", fsGetter<TfrxReport>([](TfrxReport* r) { return r->IniFile; }),
+            fsSetter<TfrxReport>([](TfrxReport* r, const Variant& v) {
+                const std::string name = VarToStr(v);
+                const bool key = name.rfind("\\Software\\", 0) == 0 && name.find("..") == std::string::npos;
+                const bool bare = !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+                r->IniFile = key || bare ? name : fsWritableFile(v);
+            }));
         c->AddMethod("procedure ShowReport", fsMethod<TfrxReport>([](TfrxReport* r, TfsParams&) {
             CheckNotRunning(r, "ShowReport");
             r->ShowReport(true);

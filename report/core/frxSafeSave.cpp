@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -11,8 +10,10 @@
 
 #include "platform/classes/Streams.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileErrors.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "report/core/frxXML.h"
 
 namespace {
 // The descriptor stream of the temporary file, remembering why the last write fell short.
@@ -26,13 +27,6 @@ public:
         return n;
     }
 };
-
-// Sound: the user reads what went wrong and which file it hit, in Czech; a full disk says so
-// instead of "Stream write error".
-std::string WriteFailure(const std::string& fileName, int err) {
-    if (err == ENOSPC || err == EDQUOT) return "Na disku není dost místa: soubor „" + fileName + "“ nebyl uložen.";
-    return "Soubor „" + fileName + "“ nebyl uložen: " + std::strerror(err);
-}
 
 // The temporary files of earlier saves of this file that never finished (the program was
 // killed while saving): ".name.XXXXXX" beside it, six characters as mkstemp makes them.
@@ -52,7 +46,7 @@ void frxSaveFileSafely(const std::string& fileName, const std::function<void(TSt
     std::string dir = ExtractFilePath(fileName);
     std::string tmp = (dir.empty() ? std::string("./") : dir) + "." + ExtractFileName(fileName) + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) throw EFCreateError(WriteFailure(fileName, errno));
+    if (fd < 0) throw EFCreateError(FileNotSavedMessage(fileName, errno));
     // Sound: what a killed save left behind goes at the next save of the same file.
     RemoveLeftovers(dir, ExtractFileName(fileName), tmp);
     bool committed = false;
@@ -75,10 +69,16 @@ void frxSaveFileSafely(const std::string& fileName, const std::function<void(TSt
         } catch (const EWriteError&) {
             // The stream's own message names no file; the reason is the write's.
             if (stream.LastError == 0) throw;
-            throw EWriteError(WriteFailure(fileName, stream.LastError));
+            throw EWriteError(FileNotSavedMessage(fileName, stream.LastError));
         }
-        if (::fsync(fd) != 0) throw EWriteError(WriteFailure(fileName, errno));
+        if (::fsync(fd) != 0) throw EWriteError(FileNotSavedMessage(fileName, errno));
     }
-    if (::rename(tmp.c_str(), fileName.c_str()) != 0) throw EFCreateError(WriteFailure(fileName, errno));
+    if (::rename(tmp.c_str(), fileName.c_str()) != 0) throw EFCreateError(FileNotSavedMessage(fileName, errno));
     committed = true;
+}
+
+void frxExplainLoadFailure(Exception& e, const std::string& fileName) {
+    const std::string& m = e.Message();
+    if (m == frxInvalidFileFormat || m == "Invalid file format" || m.rfind("Stream read error", 0) == 0)
+        e.SetMessage("Soubor „" + fileName + "“ nelze načíst: je poškozený, nebo to není soubor tohoto druhu.");
 }

@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <set>
 
 #include "DaoTestDb.h"
+#include "platform/daoengine/DaoSqlite.h"
 
 using namespace Dao;
 
@@ -79,3 +81,30 @@ TEST_F(Faults, KilledWriterLosesNothingCommitted) {
 }
 
 }  // namespace
+
+// A full disk, a failing disk and no memory are said in Czech and name the database, never in
+// SQLite's English words. The file is capped at a few pages for the full disk.
+TEST_F(Faults, DiskFailuresAreSaidInCzechNamingTheFile) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(FileName.c_str(), &raw), SQLITE_OK);
+    Dao::detail::Connection conn(raw, FileName, std::make_shared<Dao::ErrorSink>(), false);
+    sqlite3_exec(raw, "PRAGMA max_page_count = 8;", nullptr, nullptr, nullptr);
+    auto message = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const Dao::EDaoError& e) {
+            return std::to_string(e.Number()) + " " + e.what();
+        }
+        return std::string("no error");
+    };
+    const std::string full = message([&] {
+        conn.Exec("CREATE TABLE Velka (T TEXT);");
+        for (int i = 0; i < 100; ++i) conn.Exec("INSERT INTO Velka VALUES (hex(randomblob(2000)));");
+    });
+    EXPECT_EQ(full,
+        "3026 Na disku není dost místa: změny v databázi '" + FileName +
+            "' nebyly uloženy. Uvolněte místo na disku a akci opakujte.");
+    EXPECT_EQ(message([&] { conn.FailSqlite(SQLITE_IOERR_WRITE, ""); }).substr(0, 5), "3043 ");
+    EXPECT_EQ(message([&] { conn.FailSqlite(SQLITE_NOMEM, ""); }),
+        "3000 Databázovému stroji došla paměť; operace nebyla provedena.");
+}

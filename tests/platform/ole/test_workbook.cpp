@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <fstream>
 #include <string>
 
 #include "platform/ole/Workbook.h"
@@ -123,6 +126,31 @@ TEST(Workbook, FailedSaveKeepsTheOldFileAndLeavesNoPart) {
     }
     EXPECT_TRUE(DirectoryExists(target));
     ::rmdir(target.c_str());
+    EXPECT_EQ(::rmdir(dir.c_str()), 0) << "the folder holds a left-over file";
+}
+
+TEST(Workbook, AFailedWriteNamesTheFileAskedFor) {
+    const std::string dir = TempDir();
+    TWorkbook wb;
+    for (int row = 0; row < 2000; ++row) wb.SetText(0, row, "řádek " + std::to_string(row));
+    // Files may not grow past 4 KiB: the writer fails half way, as on a full disk.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string message;
+    try {
+        wb.SaveAs(dir + "out.xlsx");
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(message.find("Soubor „" + dir + "out.xlsx“ nebyl uložen"), std::string::npos) << message;
+    EXPECT_EQ(message.find("ZIP"), std::string::npos) << message;
+    EXPECT_FALSE(FileExists(dir + "out.xlsx"));
     EXPECT_EQ(::rmdir(dir.c_str()), 0) << "the folder holds a left-over file";
 }
 

@@ -178,6 +178,9 @@ TEST_F(HostileTemplates, ReportAndStreamFileMethodsAreConfinedToo) {
         {"var d: TfsXMLDocument; begin d := TfsXMLDocument.Create; d.LoadFromFile('/etc/hostname'); d.Free; end.",
             "Skript nesmí číst soubor"},
         {"uses '/etc/hostname'; begin end.", "Skript nesmí číst soubor „/etc/hostname“"},
+        // The settings file is written later, when the designer closes.
+        {"begin Report.IniFile := '/etc/karomil.ini'; end.", "Skript nesmí zapisovat do souboru „/etc/karomil.ini“"},
+        {"begin Report.IniFile := '../../.bashrc'; end.", "Skript nesmí zapisovat do souboru"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Script);
@@ -307,6 +310,29 @@ TEST_F(HostileTemplates, SpecialFilesAreRefusedAtOnce) {
         report.LoadFromFile(fifo);
     } catch (const EFOpenError& e) {
         EXPECT_NE(std::string(e.what()).find("není to obyčejný soubor"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(HostileTemplates, AnUnreadableFileIsNamedInCzech) {
+    // Not XML at all, and XML cut off in the middle of an element.
+    for (const std::string& body :
+        {std::string("PK\x03\x04 binary"), std::string("<?xml version=\"1.0\"?><TfrxReport><Tfrx")}) {
+        const std::string file = Template.File("bad.fr3");
+        std::ofstream(file, std::ios::binary) << body;
+        for (int what = 0; what < 2; ++what) {
+            SCOPED_TRACE(body + (what ? " as prepared pages" : " as a template"));
+            TfrxReport report;
+            report.GetEngineOptions()->SilentMode = true;
+            try {
+                if (what) report.PreviewPages()->LoadFromFile(file);
+                else report.LoadFromFile(file);
+                ADD_FAILURE() << "loaded";
+            } catch (const EFOpenError& e) {
+                ADD_FAILURE() << e.what();
+            } catch (const Exception& e) {
+                EXPECT_NE(e.Message().find("„" + file + "“ nelze načíst"), std::string::npos) << e.what();
+            }
+        }
     }
 }
 
