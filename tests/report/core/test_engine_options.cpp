@@ -310,6 +310,23 @@ TEST_F(OptionsTest, OutlineItemsNestPageGroupAndRowAtTheirBandsTops) {
         (std::vector<std::string>{"Seznam 0:0", "  A 0:0", "    1 0:20", "    2 0:40", "  B 0:60", "    3 0:80"}));
 }
 
+// A kept group that moves to the next page takes its outline items along, at their new places;
+// the items before the block stay.
+TEST_F(OptionsTest, AKeptGroupMovesItsOutlineItemsWithIt) {
+    Rows(4, {"A", "B", "B", "B"});
+    Spacer(950);
+    auto* group = Band<TfrxGroupHeader>("GroupHeader1", 100, 20);
+    group->Condition = "Data.\"G\"";
+    group->KeepTogether = true;
+    group->OutlineText = "Data.\"G\"";
+    auto* rows = Band<TfrxMasterData>("MasterData2", 130, 20);
+    rows->SetDataSet(Data);
+    rows->OutlineText = "Data.\"N\"";
+    ASSERT_TRUE(Prepare()) << Report.ErrorList->Text();
+    EXPECT_EQ(
+        Outline(), (std::vector<std::string>{"A 0:950", "  1 0:970", "B 1:0", "  2 1:20", "  3 1:40", "  4 1:60"}));
+}
+
 // Every new page adds the page's item at the root again; the rows that follow nest under it.
 TEST_F(OptionsTest, OutlineStartsAPageItemOnEveryPage) {
     Rows(60);

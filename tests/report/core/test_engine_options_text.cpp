@@ -3,6 +3,8 @@
 // subreport run again for every row of its band.
 
 #include "platform/classes/Streams.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Bitmaps.h"
 #include "report/core/frxObjects.h"
 #include "test_engine_options_fixture.h"
 
@@ -166,6 +168,20 @@ TEST_P(HighlightTest, FollowsItsConditionRowByRow) {
             if (auto* m = dynamic_cast<TfrxCustomMemoView*>(static_cast<TfrxComponent*>(all->Items(i))))
                 active.push_back(m->GetHighlight()->Active);
         EXPECT_EQ(active, (std::vector<bool>{false, true, false})) << (r == &copy ? "reloaded" : "prepared");
+    }
+    // Drawn, the highlighted row fills its memo with the highlight colour; the others stay white.
+    // Only the fill is looked at, so the text is left out: a font measured before the window
+    // system started (by an earlier test of the same process) must not be drawn with.
+    EnsureQtApplication();
+    for (const char* text : {"1", "2", "3"}) {
+        TBitmap b(250, 30);
+        b.Canvas()->Brush()->SetColor(clWhite);
+        b.Canvas()->FillRect(Rect(0, 0, 250, 30));
+        TfrxCustomMemoView* m = One(text).Memo;
+        ASSERT_NE(m, nullptr);
+        m->SetText("");
+        m->Draw(b.Canvas(), 1, 1, -m->GetAbsLeft(), -m->GetAbsTop());
+        EXPECT_EQ(b.GetPixel(150, 10), std::string(text) == "2" ? clRed : clWhite) << text;
     }
 }
 
