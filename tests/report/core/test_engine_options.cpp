@@ -209,6 +209,22 @@ TEST_F(OptionsTest, APagePrintedOnThePreviousPageContinuesBelowItsLastBand) {
     }
 }
 
+// A page with a dataset runs whole once per record: on a page of its own each time, or below
+// the previous run when it prints on the previous page.
+TEST_P(OptionTest, APageRunsOncePerRecordOfItsDataset) {
+    const bool onPrevious = GetParam();
+    Rows(3);
+    Page->SetDataSet(Data);
+    Page->PrintOnPreviousPage = onPrevious;
+    auto* band = Band<TfrxMasterData>("MasterData1", 0, 20);
+    band->SetRowCount(1);
+    Memo(band, "N", "[Data.\"N\"]");
+    ASSERT_TRUE(Prepare()) << Report.ErrorList->Text();
+    EXPECT_EQ(Layout(),
+        onPrevious ? (std::vector<std::string>{"0:0.0:0.0:1", "0:20.0:0.0:2", "0:40.0:0.0:3"})
+                   : (std::vector<std::string>{"0:0.0:0.0:1", "1:0.0:0.0:2", "2:0.0:0.0:3"}));
+}
+
 // Two page columns: the column header starts every column, the column footer ends it where its
 // rows end, and the rows go on in the next column, then on the next page.
 TEST_F(OptionsTest, PageColumnsRepeatTheirHeaderAndEndWithTheirFooter) {
