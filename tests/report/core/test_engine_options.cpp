@@ -312,6 +312,41 @@ TEST_F(NestedGroups, AnOuterBreakClosesAndReopensTheInnerGroup) {
             "A:A", "B:x", "1/1", "2/2", "bx 2", "B:y", "3/1", "by 1", "aA 3", "A:B", "B:y", "4/1", "by 1", "aB 1"}));
 }
 
+// Groups among vertical bands: the group header and footer take their own widths in the row,
+// and the footer totals its group.
+TEST_F(OptionsTest, VerticalGroupsBreakAcrossTheRow) {
+    TMemDataSet cols{nullptr};
+    cols.FieldDefs()->Add("G", ftString, 10);
+    cols.FieldDefs()->Add("C", ftInteger);
+    cols.Open();
+    for (auto [g, c] : {std::pair{"A", 1}, std::pair{"A", 2}, std::pair{"B", 3}})
+        cols.AppendRecord({Variant(g), Variant(c)});
+    auto* colData = new TfrxDBDataset(&Report);
+    colData->SetName("Cols");
+    colData->SetDataSet(&cols);
+    Report.DataSets()->Add(colData);
+    auto* host = Band<TfrxMasterData>("MasterData1", 0, 20);
+    host->SetRowCount(1);
+    auto vertical = [&](TfrxBand* band, double left) {
+        band->Vertical = true;
+        band->SetBounds(left, 0, 100, 0);
+    };
+    auto* header = Band<TfrxGroupHeader>("GroupHeader1", 0, 0);
+    header->Condition = "Cols.\"G\"";
+    vertical(header, 0);
+    auto* columns = Band<TfrxMasterData>("MasterData2", 0, 0);
+    columns->SetDataSet(colData);
+    vertical(columns, 100);
+    vertical(Band<TfrxGroupFooter>("GroupFooter1", 0, 0), 200);
+    Memo(host, "GH", "g[Cols.\"G\"]", 0, 100);
+    Memo(host, "Cell", "[Cols.\"C\"]", 100, 100);
+    Memo(host, "GF", "Σ[SUM(<Cols.\"C\">)]", 200, 100);
+    ASSERT_TRUE(Prepare()) << Report.ErrorList->Text();
+    EXPECT_EQ(Layout(),
+        (std::vector<std::string>{"0:0.0:0.0:gA", "0:0.0:100.0:1", "0:0.0:200.0:2", "0:0.0:300.0:Σ3", "0:0.0:400.0:gB",
+            "0:0.0:500.0:3", "0:0.0:600.0:Σ3"}));
+}
+
 TEST_F(OptionsTest, OutlineItemsNestPageGroupAndRowAtTheirBandsTops) {
     Rows(3, {"A", "A", "B"});
     Page->OutlineText = "'Seznam'";
