@@ -225,6 +225,28 @@ TEST_P(OptionTest, APageRunsOncePerRecordOfItsDataset) {
                    : (std::vector<std::string>{"0:0.0:0.0:1", "1:0.0:0.0:2", "2:0.0:0.0:3"}));
 }
 
+// A data band that starts a new page does so before every row but the first of its whole run
+// (a group break does not count it again, so a group header stays behind); a group header starts
+// one before every group but the first.
+TEST_P(OptionTest, StartNewPageSkipsTheFirstRowAndGroup) {
+    const bool onGroup = GetParam();
+    Rows(3, {"A", "A", "B"});
+    auto* group = Band<TfrxGroupHeader>("GroupHeader1", 0, 20);
+    group->Condition = "Data.\"G\"";
+    group->StartNewPage = onGroup;
+    Memo(group, "G", "g[Data.\"G\"]");
+    auto* rows = Band<TfrxMasterData>("MasterData1", 30, 20);
+    rows->SetDataSet(Data);
+    rows->StartNewPage = !onGroup;
+    Memo(rows, "N", "[Data.\"N\"]");
+    ASSERT_TRUE(Prepare()) << Report.ErrorList->Text();
+    EXPECT_EQ(Layout(),
+        onGroup
+            ? (std::vector<std::string>{"0:0.0:0.0:gA", "0:20.0:0.0:1", "0:40.0:0.0:2", "1:0.0:0.0:gB", "1:20.0:0.0:3"})
+            : (std::vector<std::string>{
+                  "0:0.0:0.0:gA", "0:20.0:0.0:1", "1:0.0:0.0:2", "1:20.0:0.0:gB", "2:0.0:0.0:3"}));
+}
+
 // Two page columns: the column header starts every column, the column footer ends it where its
 // rows end, and the rows go on in the next column, then on the next page.
 TEST_F(OptionsTest, PageColumnsRepeatTheirHeaderAndEndWithTheirFooter) {
