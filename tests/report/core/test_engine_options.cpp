@@ -277,6 +277,26 @@ TEST_F(OptionsTest, PageColumnsRepeatTheirHeaderAndEndWithTheirFooter) {
     EXPECT_EQ(Pages(), 2);
 }
 
+// A column header's child starts every column with it.
+TEST_F(OptionsTest, AColumnHeaderBringsItsChildToEveryColumn) {
+    Rows(5);
+    Page->LeftMargin = Page->RightMargin = Page->TopMargin = Page->BottomMargin = 0;
+    Page->SetPaperWidth(200);
+    Page->SetPaperHeight(130 / frxPixelsPerMM);
+    Page->SetColumns(2);
+    auto* header = Band<TfrxColumnHeader>("ColumnHeader1", 0, 20);
+    Memo(header, "CH", "CH");
+    Child(header, "Child1", 20, "CC");
+    auto* rows = Band<TfrxMasterData>("MasterData1", 30, 20);
+    rows->SetDataSet(Data);
+    Memo(rows, "R", "[Data.\"N\"]", 0, 150);
+    ASSERT_TRUE(Prepare()) << Report.ErrorList->Text();
+    const double x = 100 * frxPixelsPerMM;
+    EXPECT_EQ(Layout(),
+        (std::vector<std::string>{At(0, 0, 0, "CH"), At(0, 0, x, "CH"), At(0, 20, 0, "CC"), At(0, 20, x, "CC"),
+            At(0, 40, 0, "1"), At(0, 40, x, "5"), At(0, 60, 0, "2"), At(0, 80, 0, "3"), At(0, 100, 0, "4")}));
+}
+
 // A row of three columns that would end below the page moves whole to the next page.
 TEST_F(OptionsTest, ARowOfColumnsThatEndsBelowThePageMovesWhole) {
     Rows(20);
