@@ -206,8 +206,11 @@ void TfrxAggregateList::AddPageAggregates(TfrxComponent* page, TList* horizontal
     std::function<void(TfrxBand*)> walk = [&](TfrxBand* band) {
         if (!band || !seen.insert(band).second) return;
         memosOf(band->Footer, band);
-        std::set<TfrxBand*> groups;
-        for (TfrxBand* g = band->Group; g && groups.insert(g).second; g = g->Group) memosOf(g->Footer, band);
+        // Sound: every footer of the group chain, which the chain's first header lists (itself
+        // first); following only the first header left an inner group footer's totals empty.
+        if (TfrxBand* g = band->Group)
+            for (int i = 0; i < g->SubBands()->Count(); ++i)
+                memosOf(static_cast<TfrxBand*>(g->SubBands()->Items(i))->Footer, band);
         for (int i = 0; i < band->SubBands()->Count(); ++i) walk(static_cast<TfrxBand*>(band->SubBands()->Items(i)));
         if (band->Vertical) memosOf(band, band);
     };
