@@ -6,6 +6,7 @@
 #include "report/core/frxDataSet.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxRes.h"
+#include "report/designer/frxDesgnImages.h"
 #include "report/designer/frxEditorTexts.h"
 #include "report/output/frxFormBuilder.h"
 
@@ -37,7 +38,7 @@ TfrxDataBandEditorForm::TfrxDataBandEditorForm(TComponent* owner) : TForm(owner)
         TCanvas* c = DatasetsLB->Canvas();
         c->FillRect(rect);
         // The dataset icon: the button strip's dataset picture.
-        if (index >= 2) frxGetResources()->GetButtonImages()->Draw(c, rect.Left + 2, rect.Top, 53);
+        if (index >= 2) frxGetResources()->GetButtonImages()->Draw(c, rect.Left + 2, rect.Top, dbiDataSet);
         c->TextOut(rect.Left + 20, rect.Top + 1, DatasetsLB->GetItems()->Strings(index));
     };
     DatasetsLB->OnDblClick = [this](TObject*) { SetModalResult(mrOk); };

@@ -27,9 +27,10 @@ TfrxStringsEditorForm::TfrxStringsEditorForm(TComponent* owner) : TForm(owner) {
     constexpr TfrxField<F> form;
     const TfrxControlRow<F> rows[] = {
         {frxField<&F::ToolBar>, "ToolBar", form, {0, 0, 400, 26}, nullptr, {}, alTop},
-        {frxToolButton<&F::CancelB, 55>, "CancelB", frxField<&F::ToolBar>, {}, nullptr,
+        {frxToolButton<&F::CancelB, dbiCancel>, "CancelB", frxField<&F::ToolBar>, {}, nullptr,
             [](F& f) { f.SetModalResult(mrCancel); }},
-        {frxToolButton<&F::OkB, 56>, "OkB", frxField<&F::ToolBar>, {}, nullptr, [](F& f) { f.SetModalResult(mrOk); }},
+        {frxToolButton<&F::OkB, dbiOk>, "OkB", frxField<&F::ToolBar>, {}, nullptr,
+            [](F& f) { f.SetModalResult(mrOk); }},
         {frxField<&F::Memo>, "Memo", form, {0, 26, 400, 254}, nullptr, {}, alClient},
     };
     frxBuildRows(loader, *this, rows);

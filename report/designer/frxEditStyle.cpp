@@ -41,15 +41,15 @@ TfrxStyleEditorForm::TfrxStyleEditorForm(TComponent* owner, TfrxReport* report)
     constexpr auto bar = frxField<&F::ToolBar>;
     const TfrxControlRow<F> rows[] = {
         {bar, "ToolBar", form, {0, 0, 389, 40}, nullptr, {}, alTop},
-        {frxToolButton<&F::AddB, 89>, "AddB", bar, {}, "Add", [](F& f) { f.AddStyle(); }},
-        {frxToolButton<&F::DeleteB, 88>, "DeleteB", bar, {}, "Delete", [](F& f) { f.DeleteStyle(); }},
-        {frxToolButton<&F::EditB, 68>, "EditB", bar, {}, "Edit", [](F& f) { f.EditStyle(); }},
+        {frxToolButton<&F::AddB, dbiNew>, "AddB", bar, {}, "Add", [](F& f) { f.AddStyle(); }},
+        {frxToolButton<&F::DeleteB, dbiDeletePage>, "DeleteB", bar, {}, "Delete", [](F& f) { f.DeleteStyle(); }},
+        {frxToolButton<&F::EditB, dbiEdit>, "EditB", bar, {}, "Edit", [](F& f) { f.EditStyle(); }},
         {frxToolButton<&F::Sep1, 0, tbsSeparator>, "Sep1", bar},
-        {frxToolButton<&F::LoadB, 1>, "LoadB", bar, {}, "Load", [](F& f) { f.LoadStyles(); }},
-        {frxToolButton<&F::SaveB, 2>, "SaveB", bar, {}, "Save", [](F& f) { f.SaveStyles(); }},
+        {frxToolButton<&F::LoadB, dbiOpen>, "LoadB", bar, {}, "Load", [](F& f) { f.LoadStyles(); }},
+        {frxToolButton<&F::SaveB, dbiSave>, "SaveB", bar, {}, "Save", [](F& f) { f.SaveStyles(); }},
         {frxToolButton<&F::Sep2, 0, tbsSeparator>, "Sep2", bar},
-        {frxToolButton<&F::CancelB, 55>, "CancelB", bar, {}, "Cancel", [](F& f) { f.SetModalResult(mrCancel); }},
-        {frxToolButton<&F::OkB, 56>, "OkB", bar, {}, "OK", [](F& f) { f.SetModalResult(mrOk); }},
+        {frxToolButton<&F::CancelB, dbiCancel>, "CancelB", bar, {}, "Cancel", [](F& f) { f.SetModalResult(mrCancel); }},
+        {frxToolButton<&F::OkB, dbiOk>, "OkB", bar, {}, "OK", [](F& f) { f.SetModalResult(mrOk); }},
         {frxField<&F::StylesTV>, "StylesTV", form, {8, 48, 140, 195}},
         {frxField<&F::PaintBox>, "PaintBox", form, {156, 48, 225, 158}},
         {frxField<&F::ColorB>, "ColorB", form, {156, 214, 73, 25}, "Color...", &F::StyleButtonClick},
@@ -64,6 +64,7 @@ TfrxStyleEditorForm::TfrxStyleEditorForm(TComponent* owner, TfrxReport* report)
     FrameB->SetTag(4);
     ToolBar->SetImages(frxGetResources()->GetButtonImages());
     ToolBar->SetShowCaptions(true);
+    ToolBar->SetButtonHeight(36);
     ToolBar->SetFlat(true);
     StylesTV->SetShowRoot(false);
     StylesTV->SetHideSelection(false);

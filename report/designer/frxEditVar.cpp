@@ -55,21 +55,23 @@ TfrxVarEditorForm::TfrxVarEditorForm(TComponent* owner, TfrxReport* report)
     constexpr auto bar = frxField<&F::ToolBar>;
     const TfrxControlRow<F> rows[] = {
         {bar, "ToolBar", form, {0, 0, 640, 40}, nullptr, {}, alTop},
-        {frxToolButton<&F::NewCategoryB, 65>, "NewCategoryB", bar, {}, "Category", [](F& f) { f.NewCategory(); }},
-        {frxToolButton<&F::NewVarB, 67>, "NewVarB", bar, {}, "Variable", [](F& f) { f.NewVariable(); }},
-        {frxToolButton<&F::EditB, 68>, "EditB", bar, {}, "Edit", [](F& f) { f.EditSelected(); }},
-        {frxToolButton<&F::DeleteB, 81>, "DeleteB", bar, {}, "Delete", [](F& f) { f.DeleteSelected(); }},
-        {frxToolButton<&F::EditListB, 69>, "EditListB", bar, {}, "List", [](F& f) { f.EditList(); }},
+        {frxToolButton<&F::NewCategoryB, dbiFolder>, "NewCategoryB", bar, {}, "Category",
+            [](F& f) { f.NewCategory(); }},
+        {frxToolButton<&F::NewVarB, dbiVariable>, "NewVarB", bar, {}, "Variable", [](F& f) { f.NewVariable(); }},
+        {frxToolButton<&F::EditB, dbiEdit>, "EditB", bar, {}, "Edit", [](F& f) { f.EditSelected(); }},
+        {frxToolButton<&F::DeleteB, dbiDeletePage>, "DeleteB", bar, {}, "Delete", [](F& f) { f.DeleteSelected(); }},
+        {frxToolButton<&F::EditListB, dbiExpression>, "EditListB", bar, {}, "List", [](F& f) { f.EditList(); }},
         {frxToolButton<&F::Sep1, 0, tbsSeparator>, "Sep1", bar},
-        {frxToolButton<&F::LoadB, 1>, "LoadB", bar, {}, "Load", [](F& f) { f.LoadVariables(); }},
-        {frxToolButton<&F::SaveB, 2>, "SaveB", bar, {}, "Save", [](F& f) { f.SaveVariables(); }},
+        {frxToolButton<&F::LoadB, dbiOpen>, "LoadB", bar, {}, "Load", [](F& f) { f.LoadVariables(); }},
+        {frxToolButton<&F::SaveB, dbiSave>, "SaveB", bar, {}, "Save", [](F& f) { f.SaveVariables(); }},
         {frxToolButton<&F::Sep2, 0, tbsSeparator>, "Sep2", bar},
-        {frxToolButton<&F::CancelB, 55>, "CancelB", bar, {}, "Cancel", [](F& f) { f.SetModalResult(mrCancel); }},
-        {frxToolButton<&F::OkB, 56>, "OkB", bar, {}, "OK", [](F& f) { f.Confirm(); }},
-        {frxField<&F::Splitter2>, "Splitter2", form, {236, 40, 4, 380}, nullptr, {}, alRight},
-        {frxField<&F::Splitter1>, "Splitter1", form, {0, 320, 236, 4}, nullptr, {}, alBottom},
-        {frxField<&F::ExprPanel>, "ExprPanel", form, {0, 324, 236, 18}, " Expression:", {}, alBottom},
+        {frxToolButton<&F::CancelB, dbiCancel>, "CancelB", bar, {}, "Cancel", [](F& f) { f.SetModalResult(mrCancel); }},
+        {frxToolButton<&F::OkB, dbiOk>, "OkB", bar, {}, "OK", [](F& f) { f.Confirm(); }},
+        // Bottom-aligned controls stack upwards in the order made: the line, its caption, the
+        // splitter above them.
         {frxField<&F::ExprMemo>, "ExprMemo", form, {0, 342, 236, 76}, nullptr, {}, alBottom},
+        {frxField<&F::ExprPanel>, "ExprPanel", form, {0, 324, 236, 18}, " Expression:", {}, alBottom},
+        {frxField<&F::Splitter1>, "Splitter1", form, {0, 320, 236, 4}, nullptr, {}, alBottom},
         {frxField<&F::VarTree>, "VarTree", form, {0, 40, 236, 280}, nullptr, {}, alClient},
         {frxField<&F::OpenDialog1>, "OpenDialog1"},
         {frxField<&F::SaveDialog1>, "SaveDialog1"},
@@ -78,6 +80,7 @@ TfrxVarEditorForm::TfrxVarEditorForm(TComponent* owner, TfrxReport* report)
     ToolBar->SetImages(frxGetResources()->GetButtonImages());
     ToolBar->SetShowCaptions(true);
     ToolBar->SetButtonWidth(52);
+    ToolBar->SetButtonHeight(36);
     ToolBar->SetFlat(true);
     ExprPanel->SetBevelOuter(bvNone);
     ExprPanel->SetAlignment(taLeftJustify);
@@ -104,6 +107,12 @@ TfrxVarEditorForm::TfrxVarEditorForm(TComponent* owner, TfrxReport* report)
     FDataTree->Tabs->SetParent(this);
     FDataTree->Tabs->SetAlign(alRight);
     FDataTree->Tabs->SetBounds(1000, 40, 400, 380);
+    // Made after the tabs, so that it stands at their left.
+    Splitter2 = new TSplitter(this);
+    Splitter2->SetName("Splitter2");
+    Splitter2->SetParent(this);
+    Splitter2->SetAlign(alRight);
+    Splitter2->SetWidth(4);
     FDataTree->HintPanel->SetHeight(60);
     FDataTree->FunctionNameL->SetHeight(17);
     FDataTree->UpdateItems();
