@@ -16,6 +16,8 @@
 #include "report/core/frxDialogPage.h"
 #include "report/core/frxOptions.h"
 #include "report/core/frxPrinter.h"
+#include "platform/gui/Shell.h"
+#include "report/designer/frxAbout.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxEditOptions.h"
 #include "report/designer/frxEditPicture.h"
@@ -341,6 +343,34 @@ TEST_F(TabOrderTest, APanelSelectedOrdersItsChildren) {
     EXPECT_EQ(panel->Objects()->Items(0), static_cast<TfrxComponent*>(b));
     form.RestoreOrder();
     EXPECT_EQ(panel->Objects()->Items(0), static_cast<TfrxComponent*>(a));
+}
+
+// --- about window
+
+TEST_F(ReportDialogsTest, AboutLinksOpenThroughTheShell) {
+    std::vector<std::string> opened;
+    SetShellLauncher([&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    auto unhook = OnScopeExit([] { SetShellLauncher({}); });
+    TfrxAboutForm form(nullptr);
+    EXPECT_EQ(form.VersionL->GetCaption(), "Verze 3.10");
+    const struct {
+        int Tag;
+        const char* Caption;
+        const char* Opened;
+    } cases[] = {
+        {1, "https://example.org/", "https://example.org/"}, {2, "skola@example.org", "mailto:skola@example.org"},
+        {0, "https://example.org/jine", nullptr},  // no link
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        form.NameL->SetTag(c.Tag);
+        form.NameL->SetCaption(c.Caption);
+        TfrxAboutForm::LabelClick(form.NameL);
+        EXPECT_EQ(opened, c.Opened ? std::vector<std::string>{c.Opened} : std::vector<std::string>{}) << c.Caption;
+    }
 }
 
 }  // namespace

@@ -327,6 +327,15 @@ TEST_F(VariablesTest, HighlightEditorKeepsTransparentAndTakesTheMemoFont) {
     EXPECT_EQ(h->Color, clTransparent);
     EXPECT_FALSE(h->Active);
     SetDialogHook({});
+    // Cancel writes nothing back.
+    SetShowModalHook([&](TCustomForm* f) {
+        form.UnderlineCB->SetChecked(true);
+        form.ConditionE->SetText("<Value> > 5");
+        f->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(h->Condition, "<Value> < 0");
+    EXPECT_FALSE(h->GetFont()->GetStyle().Contains(fsUnderline));
 }
 
 TEST_F(VariablesTest, Screenshots) {
