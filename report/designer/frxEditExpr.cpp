@@ -64,6 +64,7 @@ TfrxExprEditorForm::TfrxExprEditorForm(TComponent* owner, TfrxReport* report) : 
     FDataTree->HintPanel->SetHeight(60);
     FDataTree->FunctionNameL->SetHeight(17);
     FDataTree->UpdateItems();
+    frxAcceptDataTreeDrops(FDataTree, ExprMemo, [this] { InsertFromDataTree(); });
 }
 
 TfrxExprEditorForm::~TfrxExprEditorForm() { delete FDataTree; }
@@ -73,6 +74,15 @@ void TfrxExprEditorForm::InsertFromDataTree() {
     if (s.empty()) return;
     ExprMemo->SetSelText(s);
     if (ExprMemo->CanFocus()) ExprMemo->SetFocus();
+}
+
+void frxAcceptDataTreeDrops(TfrxDataTreeForm* tree, TControl* target, std::function<void()> insert) {
+    for (TTreeView* t : {tree->DataTree, tree->VariablesTree, tree->FunctionsTree}) t->SetDragMode(dmAutomatic);
+    target->OnDragOver = [tree](TObject*, TObject* source, int, int, TDragState, bool& accept) {
+        accept = (source == tree->DataTree || source == tree->VariablesTree || source == tree->FunctionsTree) &&
+            !tree->GetFieldName().empty();
+    };
+    target->OnDragDrop = [insert](TObject*, TObject*, int, int) { insert(); };
 }
 
 std::string frxEditExpression(TComponent* owner, TfrxReport* report, const std::string& expr) {

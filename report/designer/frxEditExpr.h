@@ -3,11 +3,13 @@
 // in the tree inserts the selected node's text at the caret. It is what the designer's
 // InsertExpression shows.
 
+#include <functional>
 #include <string>
 
 #include "platform/gui/Forms.h"
 
 class TButton;
+class TControl;
 class TLabel;
 class TMemo;
 class TPanel;
@@ -35,6 +37,10 @@ public:
 private:
     TfrxDataTreeForm* FDataTree = nullptr;
 };
+
+// Lets the data tree's nodes be dragged onto target: a drop is accepted from the tree's own
+// trees when the dragged node has a text to insert, and runs insert.
+void frxAcceptDataTreeDrops(TfrxDataTreeForm* tree, TControl* target, std::function<void()> insert);
 
 // Shows the editor modally with expr; the edited text on OK, an empty text on Cancel.
 std::string frxEditExpression(TComponent* owner, TfrxReport* report, const std::string& expr);

@@ -15,6 +15,7 @@
 #include "report/core/frxWindowPlugins.h"
 #include "report/designer/frxDataTree.h"
 #include "report/designer/frxDesgnImages.h"
+#include "report/designer/frxEditExpr.h"
 #include "report/designer/frxEditStrings.h"
 #include "report/designer/frxEditorTexts.h"
 #include "report/designer/frxTreeEdit.h"
@@ -116,6 +117,7 @@ TfrxVarEditorForm::TfrxVarEditorForm(TComponent* owner, TfrxReport* report)
     FDataTree->HintPanel->SetHeight(60);
     FDataTree->FunctionNameL->SetHeight(17);
     FDataTree->UpdateItems();
+    frxAcceptDataTreeDrops(FDataTree, ExprMemo, [this] { InsertFromDataTree(); });
     frxGetResources()->LocalizeForm(this);
 }
 

@@ -88,6 +88,34 @@ TEST_F(VariablesTest, TreeShowsCategoriesAndTheirVariables) {
     EXPECT_EQ(Tree(form), "(Nedefinované proměnné);");
 }
 
+TEST_F(VariablesTest, DataTreeNodesGoIntoTheExpression) {
+    SchoolVariables();
+    TfrxVarEditorForm form(nullptr, &Report);
+    form.BuildTree();
+    form.VarTree->SetSelected(Find(form, "y"));
+    TfrxDataTreeForm* data = form.DataTree();
+    data->Tabs->SetActivePageIndex(1);
+    TTreeNodes* items = data->VariablesTree->GetItems();
+    for (int i = 0; i < items->Count(); ++i)
+        if (items->Item(i)->GetText() == "x") data->VariablesTree->SetSelected(items->Item(i));
+    // A drop is taken only from the data tree, and only with something to insert.
+    const struct {
+        TObject* Source;
+        bool Accepted;
+    } cases[] = {{data->VariablesTree, true}, {form.VarTree, false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        bool accept = !c.Accepted;
+        form.ExprMemo->OnDragOver(form.ExprMemo, c.Source, 0, 0, dsDragMove, accept);
+        EXPECT_EQ(accept, c.Accepted);
+    }
+    form.ExprMemo->SetText("");
+    form.ExprMemo->OnDragDrop(form.ExprMemo, data->VariablesTree, 0, 0);
+    data->OnDblClick(data->VariablesTree);
+    EXPECT_EQ(form.ExprMemo->GetText(), "<x><x>");
+    form.VarTree->SetSelected(form.Root());  // the expression is stored
+    EXPECT_EQ(VarToStr(form.Variables()->GetVariable("y")), "<x><x>");
+}
+
 TEST_F(VariablesTest, NewCategoriesAndVariablesTakeTheNextFreeNumber) {
     TfrxVarEditorForm form(nullptr, &Report);
     form.BuildTree();
