@@ -19,7 +19,13 @@ TfrxTreeInplaceEdit::TfrxTreeInplaceEdit(TComponent* owner, TCustomTreeView* tre
     FEdit->OnExit = [this](TObject*) { Finish(true); };
 }
 
-TfrxTreeInplaceEdit::~TfrxTreeInplaceEdit() { FNode = nullptr; }
+TfrxTreeInplaceEdit::~TfrxTreeInplaceEdit() {
+    // An edit in progress is dropped: the focus leaving the box must not rename into a tree
+    // that is going away.
+    FNode = nullptr;
+    FEdit->OnExit = nullptr;
+    FEdit->OnKeyDown = nullptr;
+}
 
 void TfrxTreeInplaceEdit::Start(TTreeNode* node) {
     if (!node) return;

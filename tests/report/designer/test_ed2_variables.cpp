@@ -185,7 +185,8 @@ TEST_F(VariablesTest, InPlaceEditEndsWithEnterOrEsc) {
     EXPECT_FALSE(form.InplaceEdit()->Editing());
     EXPECT_NE(Find(form, "pocet"), nullptr);
     EXPECT_EQ(form.Variables()->IndexOf("pocet"), 1);
-    form.Hide();
+    form.EditSelected();  // the window goes while a name is being typed
+    form.InplaceEdit()->Editor()->SetText("jine");
 }
 
 TEST_F(VariablesTest, ListTextRoundTripsAndRefusesDuplicates) {
