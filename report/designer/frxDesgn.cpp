@@ -19,6 +19,7 @@
 #include "report/core/frxReportPage.h"
 #include "report/core/frxRes.h"
 #include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxEditExpr.h"
 #include "report/output/frxCtrls.h"
 #include "report/designer/frxUndoBuffer.h"
 #include "script/ScriptTools.h"
@@ -91,7 +92,9 @@ void TfrxDesignerForm::SetPage(TfrxPage* value) {
 
 TStrings* TfrxDesignerForm::GetCode() { return CodeWindow->Lines(); }
 
-std::string TfrxDesignerForm::InsertExpression(const std::string& expr) { return expr; }
+std::string TfrxDesignerForm::InsertExpression(const std::string& expr) {
+    return frxEditExpression(this, Report, expr);
+}
 
 void TfrxDesignerForm::Lock() {
     Objects()->Clear();

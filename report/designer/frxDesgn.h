@@ -142,7 +142,7 @@ public:
     void SetModified(bool value) override;
     void SetPage(TfrxPage* value) override;
     TStrings* GetCode() override;
-    // The expression editor is not built yet: the expression comes back unchanged.
+    // The expression editor: the edited expression on OK, an empty text on Cancel.
     std::string InsertExpression(const std::string& expr) override;
     void Lock() override;
     // Tab captions anew: "Kód", then one per page (its subreport's name, its own, or "Strana"

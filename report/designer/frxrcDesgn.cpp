@@ -6,6 +6,7 @@
 #include "report/core/frxRegistries.h"
 #include "report/core/frxReport.h"
 #include "report/output/frxDialogControls.h"
+#include "report/designer/frxEditorTexts.h"
 #include "report/designer/frxCodeUtils.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesignerTexts.h"
@@ -38,6 +39,7 @@ void RegisterPaletteObjects() {
 
 void frxRegisterDesigner() {
     frxRegisterDesignerTexts();
+    frxRegisterEditorTexts();  // after the table above: the editors' own texts win
     frxRegisterPropertyDescriptions();
     frxRegisterStandardPropertyEditors();
     frxAddCodeRes();

@@ -1,0 +1,171 @@
+#include "report/designer/frxEditFrame.h"
+
+#include "platform/gui/ComCtrls.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Menus.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/core/frxRes.h"
+#include "report/core/frxText.h"
+#include "report/designer/frxDesgnImages.h"
+#include "report/designer/frxEditorTexts.h"
+#include "report/output/frxCtrls.h"
+#include "report/output/frxErrorBox.h"
+#include "report/output/frxFormBuilder.h"
+
+KAROMIL_IMPLEMENT_CLASS(TfrxFrameEditorForm, TForm)
+
+namespace {
+const char* const kStyleNames[] = {"Plná", "Čárkovaná", "Tečkovaná", "Čárka tečka", "Čárka tečka tečka", "Dvojitá"};
+}
+
+TfrxFrameEditorForm::TfrxFrameEditorForm(TComponent* owner)
+    : TForm(owner), FFrame(std::make_unique<TfrxFrame>()), FPicker(new TComponent(this)) {
+    frxRegisterEditorTexts();
+    frxAddDesignerButtonImages();
+    TFormLoader loader(this);
+    SetName("frxFrameEditorForm");
+    SetCaption("Edit Frame");
+    SetBorderStyle(bsDialog);
+    TForm::SetPosition(poScreenCenter);
+    GetFont()->SetName("Tahoma");
+    GetFont()->SetSize(8);
+    SetClientWidth(223);
+    SetClientHeight(147);
+
+    using F = TfrxFrameEditorForm;
+    constexpr TfrxField<F> form;
+    constexpr auto frame = frxField<&F::FrameTB>, color = frxField<&F::ColorTB>, shadow = frxField<&F::ShadowTB>;
+    const TfrxControlRow<F> rows[] = {
+        {frame, "FrameTB", form, {8, 8, 207, 24}},
+        {frxToolButton<&F::FrameTopB, dbiFrameTop, tbsCheck>, "FrameTopB", frame, {}, nullptr, &F::ButtonClick},
+        {frxToolButton<&F::FrameBottomB, dbiFrameBottom, tbsCheck>, "FrameBottomB", frame, {}, nullptr,
+            &F::ButtonClick},
+        {frxToolButton<&F::FrameLeftB, dbiFrameLeft, tbsCheck>, "FrameLeftB", frame, {}, nullptr, &F::ButtonClick},
+        {frxToolButton<&F::FrameRightB, dbiFrameRight, tbsCheck>, "FrameRightB", frame, {}, nullptr, &F::ButtonClick},
+        {frxToolButton<&F::FrameAllB, dbiFrameAll>, "FrameAllB", frame, {}, nullptr, &F::ButtonClick},
+        {frxToolButton<&F::FrameNoB, dbiFrameNo>, "FrameNoB", frame, {}, nullptr, &F::ButtonClick},
+        {color, "ColorTB", form, {8, 38, 207, 24}},
+        {frxToolButton<&F::FrameColorB, dbiFrameColor>, "FrameColorB", color, {}, nullptr, &F::ButtonClick},
+        {frxToolButton<&F::FrameStyleB, dbiFrameStyle>, "FrameStyleB", color, {}, nullptr, &F::ButtonClick},
+        {frxField<&F::FrameWidthCB>, "FrameWidthCB", color, {0, 0, 60, 21}},
+        {shadow, "ShadowTB", form, {8, 68, 207, 24}},
+        {frxToolButton<&F::ShadowB, dbiShadow, tbsCheck>, "ShadowB", shadow, {}, nullptr, &F::ButtonClick},
+        {frxToolButton<&F::ShadowColorB, dbiFrameColor>, "ShadowColorB", shadow, {}, nullptr, &F::ButtonClick},
+        {frxField<&F::ShadowWidthCB>, "ShadowWidthCB", shadow, {0, 0, 60, 21}},
+        {frxField<&F::OkB>, "OkB", form, {60, 112, 75, 25}, "OK"},
+        {frxField<&F::CancelB>, "CancelB", form, {140, 112, 75, 25}, "Cancel"},
+        {frxField<&F::StylePopup>, "StylePopup"},
+    };
+    frxBuildRows(loader, *this, rows);
+    const std::pair<TComponent*, int> tags[] = {{FrameTopB, 1}, {FrameBottomB, 2}, {FrameLeftB, 3}, {FrameRightB, 4},
+        {FrameAllB, 5}, {FrameNoB, 6}, {FrameColorB, 7}, {FrameStyleB, 8}, {FrameWidthCB, 9}, {ShadowB, 10},
+        {ShadowColorB, 11}, {ShadowWidthCB, 12}};
+    for (auto [c, tag] : tags) c->SetTag(tag);
+    for (TToolBar* bar : {FrameTB, ColorTB, ShadowTB}) {
+        bar->SetImages(frxGetResources()->GetButtonImages());
+        bar->SetFlat(true);
+    }
+    for (const char* w : {"0,1", "0,5", "1", "1,5", "2", "3", "4", "5", "6", "7", "8", "9", "10"})
+        FrameWidthCB->GetItems()->Add(w);
+    for (int i = 1; i <= 10; ++i) ShadowWidthCB->GetItems()->Add(std::to_string(i));
+    // A list entry chosen applies at once; a typed width is read when OK is pressed.
+    FrameWidthCB->OnClick = [this](TObject* s) { ButtonClick(s); };
+    ShadowWidthCB->OnClick = [this](TObject* s) { ButtonClick(s); };
+    for (int i = 0; i < 6; ++i) {
+        auto* item = new TMenuItem(StylePopup);
+        item->SetCaption(kStyleNames[i]);
+        item->OnClick = [this, i](TObject*) {
+            PickedStyle = TfrxFrameStyle(i);
+            FPicker->SetTag(80);
+            ButtonClick(FPicker);
+        };
+        StylePopup->GetItems()->Add(item);
+    }
+    OkB->SetModalResult(mrOk);
+    OkB->SetDefault(true);
+    CancelB->SetModalResult(mrCancel);
+    CancelB->SetCancel(true);
+    OnShow = [this](TObject*) { UpdateControls(); };
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        if (GetModalResult() != mrOk) return;
+        double width = FFrame->Width, shadowWidth = FFrame->ShadowWidth;
+        canClose = ReadWidth(FrameWidthCB, width) && ReadWidth(ShadowWidthCB, shadowWidth);
+        if (!canClose) return;
+        FFrame->Width = width;
+        FFrame->ShadowWidth = shadowWidth;
+    };
+    loader.Finish();
+    frxGetResources()->LocalizeForm(this);
+}
+
+TfrxFrameEditorForm::~TfrxFrameEditorForm() = default;
+
+void TfrxFrameEditorForm::UpdateControls() {
+    FUpdating = true;
+    FrameTopB->SetDown(FFrame->Typ.Contains(ftTop));
+    FrameBottomB->SetDown(FFrame->Typ.Contains(ftBottom));
+    FrameLeftB->SetDown(FFrame->Typ.Contains(ftLeft));
+    FrameRightB->SetDown(FFrame->Typ.Contains(ftRight));
+    ShadowB->SetDown(FFrame->DropShadow);
+    FrameWidthCB->SetText(FloatToStr(FFrame->Width));
+    ShadowWidthCB->SetText(FloatToStr(FFrame->ShadowWidth));
+    FUpdating = false;
+}
+
+bool TfrxFrameEditorForm::ReadWidth(TfrxComboBox* box, double& value) {
+    const std::string text = box->GetText();
+    try {
+        const double v = frxStrToFloat(text);
+        // A negative width has no drawing; it is refused like text that is no number.
+        if (v < 0) throw EConvertError(text);
+        value = v;
+        return true;
+    } catch (const EConvertError&) {
+        frxErrorMsg(Format(frxEditorText("edBadWidth"), {Variant(text)}));
+        return false;
+    }
+}
+
+void TfrxFrameEditorForm::PickColor(int callbackTag, TColor start) {
+    TColorDialog dialog(this);
+    dialog.SetColor(start);
+    if (!dialog.Execute()) return;
+    PickedColor = dialog.GetColor();
+    FPicker->SetTag(callbackTag);
+    ButtonClick(FPicker);
+}
+
+void TfrxFrameEditorForm::ButtonClick(TObject* sender) {
+    if (FUpdating) return;
+    auto* c = dynamic_cast<TComponent*>(sender);
+    if (!c) return;
+    auto side = [&](TfrxFrameType t, TToolButton* b) {
+        if (b->GetDown()) FFrame->Typ.Include(t);
+        else FFrame->Typ.Exclude(t);
+    };
+    switch (c->GetTag()) {
+    case 1: side(ftTop, FrameTopB); break;
+    case 2: side(ftBottom, FrameBottomB); break;
+    case 3: side(ftLeft, FrameLeftB); break;
+    case 4: side(ftRight, FrameRightB); break;
+    case 5: FFrame->Typ = {ftLeft, ftRight, ftTop, ftBottom}; break;
+    case 6: FFrame->Typ = {}; break;
+    case 7: PickColor(70, FFrame->Color); return;
+    case 8: {
+        const TPoint p = FrameStyleB->GetParent()->ClientToScreen(
+            TPoint(FrameStyleB->GetLeft(), FrameStyleB->GetTop() + FrameStyleB->GetHeight()));
+        StylePopup->Popup(p.X, p.Y);
+        return;
+    }
+    case 9: ReadWidth(FrameWidthCB, FFrame->Width); break;
+    case 10: FFrame->DropShadow = ShadowB->GetDown(); break;
+    case 11: PickColor(110, FFrame->ShadowColor); return;
+    case 12: ReadWidth(ShadowWidthCB, FFrame->ShadowWidth); break;
+    case 70: FFrame->Color = PickedColor; break;
+    case 80: FFrame->Style = PickedStyle; break;
+    case 110: FFrame->ShadowColor = PickedColor; break;
+    default: return;
+    }
+    UpdateControls();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The texts of the designer's editor dialogs (variables, expressions, highlight, styles,
+// options, report settings and data, tab order, bands, groups, lines, pictures, frames): the
+// window entries that give their controls Czech captions, and the messages they show. Added
+// to the report library's text table once; every editor calls it before it localises itself,
+// so an editor made without the designer still speaks Czech.
+
+#include <string>
+
+#include "platform/gui/Graphics.h"
+
+class TBitmap;
+
+void frxRegisterEditorTexts();
+
+// The text of a key of the report library's table.
+std::string frxEditorText(const std::string& key);
+
+// The colour glyph of the editors' colour buttons: 14 x 15 in the button face colour, with a
+// grey-outlined square from (0, 0) to (14, 14) filled with the colour (none for clTransparent
+// and clNone).
+void frxDrawColorGlyph(TBitmap* glyph, TColor color);

@@ -1,0 +1,362 @@
+// The small editors of bands and values: the data band's dataset, a group's condition, lines
+// of text, a picture and a frame.
+
+#include <QDir>
+#include <QImage>
+
+#include <fstream>
+
+#include "DesignerFixture.h"
+#include "platform/classes/StringList.h"
+#include "platform/gui/Bitmaps.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/ComCtrls.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "report/core/frxBands.h"
+#include "report/core/frxDataSet.h"
+#include "report/designer/frxEditBand.h"
+#include "report/designer/frxEditFrame.h"
+#include "report/designer/frxEditGroup.h"
+#include "report/designer/frxEditPicture.h"
+#include "report/designer/frxEditStrings.h"
+#include "report/output/frxCtrls.h"
+
+namespace {
+
+// A dataset of the report that is no user dataset (the group editor lists only those).
+class TableDataSet : public TfrxDataSet {
+public:
+    using TfrxDataSet::TfrxDataSet;
+    void GetFieldList(TStrings* list) override { list->Assign(&Fields); }
+    TStringList Fields;
+};
+
+class SmallEditorsTest : public DesignerTest {
+protected:
+    void SetUp() override { Page = AddPage("Page1"); }
+    void TearDown() override { SetShowModalHook(nullptr); }
+    TfrxDataSet* AddDataSet(const std::string& name, std::initializer_list<const char*> fields) {
+        auto* ds = new TableDataSet(&Report);
+        ds->SetUserName(name);
+        for (const char* f : fields) ds->Fields.Add(f);
+        Report.DataSets()->Add(ds);
+        return ds;
+    }
+    // Shows the form modally; answer runs once it is up and closes it with its result.
+    static TModalResult RunModal(TCustomForm& form, std::function<TModalResult(TCustomForm*)> answer) {
+        SetShowModalHook([answer](TCustomForm* f) { f->SetModalResult(answer(f)); });
+        auto unhook = OnScopeExit([] { SetShowModalHook(nullptr); });
+        return form.ShowModal();
+    }
+    static void Shot(TControl* c, const char* name) {
+        const QImage shot = TestKit::Grab(c);
+        EXPECT_EQ(shot.width(), c->GetWidth());
+        const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(QString::fromUtf8(dir));
+        shot.save(QString::fromUtf8(dir) + "/" + name);
+    }
+    TfrxReportPage* Page = nullptr;
+};
+
+TEST_F(SmallEditorsTest, DataBandEditorMapsEntriesToDatasetAndRowCount) {
+    TfrxDataSet* vys = AddDataSet("Vys", {"Jmeno"});
+    AddDataSet("Prefs", {"Skola"});
+    auto* band = new TfrxMasterData(Page);
+    band->SetRowCount(1);
+    TfrxDataBandEditorForm form(nullptr);
+    form.DataBand = band;
+    EXPECT_EQ(form.GetCaption(), "Vybrat datovou sadu");
+    // Opens on the single row; choosing a dataset writes RowCount 0.
+    RunModal(form, [&](TCustomForm*) {
+        const TStrings* items = form.DatasetsLB->GetItems();
+        EXPECT_EQ(items->Count(), 4);
+        EXPECT_EQ(items->Strings(0), "[nepřiřazeno]");
+        EXPECT_EQ(items->Strings(1), "Jednoduchý řádek");
+        EXPECT_EQ(items->Strings(2), "Prefs");  // sorted by name
+        EXPECT_EQ(items->Strings(3), "Vys");
+        EXPECT_EQ(form.DatasetsLB->GetItemIndex(), 1);
+        form.DatasetsLB->SetItemIndex(3);
+        return mrOk;
+    });
+    EXPECT_EQ(band->GetDataSet(), vys);
+    EXPECT_EQ(band->GetRowCount(), 0);
+
+    const struct {
+        int Choice;
+        TModalResult Result;
+        TfrxDataSet* DataSet;
+        int RowCount;
+    } cases[] = {
+        {1, mrCancel, vys, 0},  // Cancel leaves the band alone
+        {1, mrOk, nullptr, 1},
+        {0, mrOk, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        int opened = -2;
+        RunModal(form, [&](TCustomForm*) {
+            opened = form.DatasetsLB->GetItemIndex();
+            form.DatasetsLB->SetItemIndex(c.Choice);
+            return c.Result;
+        });
+        EXPECT_EQ(band->GetDataSet(), c.DataSet) << c.Choice;
+        EXPECT_EQ(band->GetRowCount(), c.RowCount) << c.Choice;
+        EXPECT_GE(opened, 0);
+    }
+}
+
+TEST_F(SmallEditorsTest, GroupEditorReadsAndBuildsTheCondition) {
+    AddDataSet("Vys", {"Jmeno", "Trida"});
+    AddDataSet("Prefs", {"Skola"});
+    auto* group = new TfrxGroupHeader(Page);
+    TfrxGroupEditorForm form(nullptr);
+    form.GroupHeader = group;
+    const struct {
+        const char* Condition;
+        bool ByField;
+        const char* DataSet;
+        const char* Field;
+        const char* Expression;
+    } cases[] = {
+        {"", true, "Vys", "", ""},  // the report's first dataset, no field yet
+        {"Vys.\"Trida\"", true, "Vys", "Trida", ""}, {"<Vys.\"Trida\"> + 1", false, "", "", "<Vys.\"Trida\"> + 1"},
+        {"Nikdo.\"Trida\"", false, "", "", "Nikdo.\"Trida\""},  // an unknown alias: as typed
+    };
+    for (const auto& c : cases) {
+        group->Condition = c.Condition;
+        form.ExpressionE->SetText("");
+        form.DataFieldRB->SetChecked(true);
+        form.FormShow();
+        EXPECT_EQ(form.DataFieldRB->GetChecked(), c.ByField) << c.Condition;
+        EXPECT_EQ(form.ExpressionE->GetEnabled(), !c.ByField) << c.Condition;
+        if (c.ByField) {
+            EXPECT_EQ(form.DataSetCB->GetText(), c.DataSet) << c.Condition;
+            EXPECT_EQ(form.DataFieldCB->GetText(), c.Field) << c.Condition;
+        } else {
+            EXPECT_EQ(form.ExpressionE->GetText(), c.Expression) << c.Condition;
+        }
+    }
+    // The field list follows the dataset.
+    form.DataFieldRB->SetChecked(true);
+    form.UpdateEnabled();
+    form.DataSetCB->SetText("Vys");
+    form.DataSetChanged();
+    ASSERT_EQ(form.DataFieldCB->GetItems()->Count(), 2);
+    EXPECT_EQ(form.DataFieldCB->GetItems()->Strings(1), "Trida");
+    form.DataFieldCB->SetText("Trida");
+    form.OutlineCB->SetChecked(true);
+    form.StartNewPageCB->SetChecked(true);
+    form.Apply();
+    EXPECT_EQ(group->Condition, "Vys.\"Trida\"");
+    EXPECT_EQ(group->OutlineText, "Vys.\"Trida\"");
+    EXPECT_TRUE(group->StartNewPage);
+    EXPECT_FALSE(group->KeepTogether);
+}
+
+TEST_F(SmallEditorsTest, GroupEditorRefusesAConditionWithoutNames) {
+    AddDataSet("Vys", {"Jmeno"});
+    auto* group = new TfrxGroupHeader(Page);
+    group->Condition = "Vys.\"Jmeno\"";
+    TfrxGroupEditorForm form(nullptr);
+    form.GroupHeader = group;
+    form.FormShow();
+    const struct {
+        bool ByField;
+        const char* Field;
+        const char* Expression;
+        const char* Message;
+    } cases[] = {
+        {true, "", "", "Vyberte datovou sadu i pole, podle kterých se skupina dělí."},
+        {false, "", "  ", "Zadejte výraz, podle kterého se skupina dělí."},
+    };
+    for (const auto& c : cases) {
+        Boxes.clear();
+        form.DataFieldRB->SetChecked(c.ByField);
+        form.ExpressionRB->SetChecked(!c.ByField);
+        form.DataFieldCB->SetText(c.Field);
+        form.ExpressionE->SetText(c.Expression);
+        form.SetModalResult(mrOk);
+        EXPECT_FALSE(form.CloseQuery()) << c.Message;
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].find(c.Message), std::string::npos) << Boxes[0];
+        form.Apply();
+        EXPECT_EQ(group->Condition, "Vys.\"Jmeno\"");  // untouched
+    }
+    form.SetModalResult(mrNone);
+}
+
+TEST_F(SmallEditorsTest, StringsEditorClosesWithCtrlEnterAndEsc) {
+    TfrxStringsEditorForm form(nullptr);
+    EXPECT_EQ(form.GetCaption(), "Řádky textu");
+    const struct {
+        WORD Key;
+        TShiftState Shift;
+        TModalResult Result;
+    } cases[] = {
+        {VK_RETURN, TShiftState{ssCtrl}, mrOk}, {VK_ESCAPE, TShiftState{}, mrCancel},
+        {VK_RETURN, TShiftState{}, mrNone},  // a plain Enter is a new line
+    };
+    for (const auto& c : cases) {
+        form.SetModalResult(mrNone);
+        WORD key = c.Key;
+        form.FormKeyDown(key, c.Shift);
+        EXPECT_EQ(form.GetModalResult(), c.Result) << c.Key;
+    }
+    form.SetModalResult(mrNone);
+    form.Memo->GetLines()->SetText("první\ndruhý\n");
+    EXPECT_EQ(RunModal(form, [](TCustomForm*) { return mrOk; }), mrOk);
+    EXPECT_EQ(form.Memo->GetLines()->Count(), 2);
+    EXPECT_EQ(form.Memo->GetLines()->Strings(1), "druhý");
+}
+
+TEST_F(SmallEditorsTest, PictureEditorShowsSizeAndRefusesADamagedFile) {
+    TfrxPictureEditorForm form(nullptr);
+    form.UpdateImage();
+    EXPECT_EQ(form.StatusBar->GetPanels()->Items(0)->GetText(), "Prázdný");
+    EXPECT_EQ(TfrxPictureEditorForm::PictureFilter(),
+        "Obrázky (*.bmp *.jpg *.ico)|*.bmp;*.jpg;*.jpeg;*.ico|Všechny soubory|*.*");
+
+    TempFolder dir;
+    TBitmap big;
+    big.SetSize(1600, 1200);
+    big.SaveToFile(dir.File("velky.bmp"));
+    ASSERT_TRUE(form.LoadPicture(dir.File("velky.bmp")));
+    EXPECT_EQ(form.StatusBar->GetPanels()->Items(0)->GetText(), "1600 x 1200");
+    EXPECT_TRUE(form.Image->GetStretch());
+    TBitmap small;
+    small.SetSize(40, 30);
+    small.SaveToFile(dir.File("maly.bmp"));
+    ASSERT_TRUE(form.LoadPicture(dir.File("maly.bmp")));
+    EXPECT_FALSE(form.Image->GetStretch());
+
+    // A damaged file, a file of no picture kind and a missing file: a message, the picture kept.
+    { std::ofstream(dir.File("poskozeny.bmp"), std::ios::binary) << "BM\x10\0\0\0garbage"; }
+    { std::ofstream(dir.File("text.txt")) << "nic"; }
+    { std::ofstream(dir.File("poskozeny.jpg"), std::ios::binary) << "\xFF\xD8\xFF\xE0 not a jpeg"; }
+    for (const char* bad : {"poskozeny.bmp", "text.txt", "poskozeny.jpg", "chybi.bmp"}) {
+        Boxes.clear();
+        EXPECT_FALSE(form.LoadPicture(dir.File(bad))) << bad;
+        ASSERT_EQ(Boxes.size(), 1u) << bad;
+        EXPECT_NE(Boxes[0].find("nelze načíst jako obrázek"), std::string::npos) << Boxes[0];
+        EXPECT_EQ(form.Picture()->GetWidth(), 40) << bad;
+    }
+
+    // Copy, clear, paste back; a paste without a picture is refused.
+    form.CopyBClick();
+    form.ClearBClick();
+    EXPECT_TRUE(form.Picture()->Empty());
+    EXPECT_EQ(form.StatusBar->GetPanels()->Items(0)->GetText(), "Prázdný");
+    form.PasteBClick();
+    EXPECT_EQ(form.StatusBar->GetPanels()->Items(0)->GetText(), "40 x 30");
+    Clipboard()->SetAsText("jen text");
+    Boxes.clear();
+    form.PasteBClick();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("Schránka neobsahuje obrázek."), std::string::npos);
+    EXPECT_EQ(form.Picture()->GetWidth(), 40);
+}
+
+TEST_F(SmallEditorsTest, FrameEditorDispatchesEveryControlByTag) {
+    TfrxFrameEditorForm form(nullptr);
+    EXPECT_EQ(form.GetCaption(), "Ohraničení");
+    TfrxFrame* f = form.Frame();
+    form.UpdateControls();
+    form.ButtonClick(form.FrameAllB);
+    EXPECT_TRUE(form.FrameBottomB->GetDown());
+    // The all-sides button followed by the bottom button leaves left, right and top.
+    form.FrameBottomB->SetDown(false);
+    form.ButtonClick(form.FrameBottomB);
+    EXPECT_EQ(f->Typ, (TfrxFrameTypes{ftLeft, ftRight, ftTop}));
+    form.ButtonClick(form.FrameNoB);
+    EXPECT_TRUE(f->Typ.Empty());
+    EXPECT_FALSE(form.FrameTopB->GetDown());
+    form.FrameTopB->SetDown(true);
+    form.ButtonClick(form.FrameTopB);
+    EXPECT_EQ(f->Typ, TfrxFrameTypes{ftTop});
+
+    // Width 0,5 from the list stores 0.5; a shadow width likewise.
+    form.FrameWidthCB->SetItemIndex(1);
+    form.ButtonClick(form.FrameWidthCB);
+    EXPECT_DOUBLE_EQ(f->Width, 0.5);
+    EXPECT_EQ(form.FrameWidthCB->GetText(), "0,5");
+    form.ShadowWidthCB->SetText("7");
+    form.ButtonClick(form.ShadowWidthCB);
+    EXPECT_DOUBLE_EQ(f->ShadowWidth, 7);
+    form.ShadowB->SetDown(true);
+    form.ButtonClick(form.ShadowB);
+    EXPECT_TRUE(f->DropShadow);
+
+    // The pickers' call backs.
+    TComponent picker(nullptr);
+    form.PickedColor = clRed;
+    picker.SetTag(70);
+    form.ButtonClick(&picker);
+    EXPECT_EQ(f->Color, clRed);
+    form.PickedColor = clBlue;
+    picker.SetTag(110);
+    form.ButtonClick(&picker);
+    EXPECT_EQ(f->ShadowColor, clBlue);
+    form.PickedStyle = fsDashDot;
+    picker.SetTag(80);
+    form.ButtonClick(&picker);
+    EXPECT_EQ(f->Style, fsDashDot);
+    // The colour button runs the colour dialog and comes back through Tag 70.
+    SetDialogHook([](TDialogCall& call) {
+        call.Accepted = true;
+        call.Color = clGreen;
+    });
+    form.ButtonClick(form.FrameColorB);
+    EXPECT_EQ(f->Color, clGreen);
+
+    // A typed width that is no number, or negative, is refused on OK; the frame keeps its own.
+    for (const char* bad : {"tlustá", "-1"}) {
+        Boxes.clear();
+        form.FrameWidthCB->SetText(bad);
+        form.SetModalResult(mrOk);
+        EXPECT_FALSE(form.CloseQuery()) << bad;
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].find("není platná šířka čáry"), std::string::npos) << Boxes[0];
+        EXPECT_DOUBLE_EQ(f->Width, 0.5);
+    }
+    form.FrameWidthCB->SetText("2,5");
+    EXPECT_TRUE(form.CloseQuery());
+    EXPECT_DOUBLE_EQ(f->Width, 2.5);
+    form.SetModalResult(mrNone);
+}
+
+TEST_F(SmallEditorsTest, Screenshots) {
+    AddDataSet("Vys", {"Jmeno", "Trida"});
+    auto* group = new TfrxGroupHeader(Page);
+    group->Condition = "Vys.\"Trida\"";
+    TfrxGroupEditorForm groupForm(nullptr);
+    groupForm.GroupHeader = group;
+    RunModal(groupForm, [&](TCustomForm* f) {
+        TestKit::ProcessEvents();
+        Shot(f, "ed2-group.png");
+        return mrCancel;
+    });
+    TfrxFrameEditorForm frameForm(nullptr);
+    RunModal(frameForm, [&](TCustomForm* f) {
+        TestKit::ProcessEvents();
+        Shot(f, "ed2-frame.png");
+        return mrCancel;
+    });
+    TfrxDataBandEditorForm bandForm(nullptr);
+    bandForm.DataBand = new TfrxMasterData(Page);
+    RunModal(bandForm, [&](TCustomForm* f) {
+        TestKit::ProcessEvents();
+        Shot(f, "ed2-band.png");
+        return mrCancel;
+    });
+    TfrxPictureEditorForm pictureForm(nullptr);
+    RunModal(pictureForm, [&](TCustomForm* f) {
+        TestKit::ProcessEvents();
+        Shot(f, "ed2-picture.png");
+        return mrCancel;
+    });
+}
+
+}  // namespace

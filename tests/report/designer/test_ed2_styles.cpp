@@ -1,0 +1,193 @@
+// The style editor: adding, naming, deleting and editing styles on a copy, the sample, and
+// style files.
+
+#include <QDir>
+#include <QImage>
+
+#include "DesignerFixture.h"
+#include "platform/gui/ComCtrls.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/StdCtrls.h"
+#include "report/core/frxMemoView.h"
+#include "report/core/frxStyles.h"
+#include "report/designer/frxEditFrame.h"
+#include "report/designer/frxEditStyle.h"
+#include "report/designer/frxTreeEdit.h"
+
+namespace {
+
+class StyleEditorTest : public DesignerTest {
+protected:
+    void TearDown() override { SetShowModalHook(nullptr); }
+    static std::string Names(const TfrxStyles* s) {
+        std::string r;
+        for (int i = 0; i < s->Count(); ++i) r += s->GetItem(i)->GetName() + ";";
+        return r;
+    }
+    static std::string Selected(const TfrxStyleEditorForm& f) {
+        return f.SelectedStyle() ? f.SelectedStyle()->GetName() : "(nic)";
+    }
+};
+
+TEST_F(StyleEditorTest, AnEmptyListHasNothingToEdit) {
+    TfrxStyleEditorForm form(nullptr, &Report);
+    form.FormShow();
+    EXPECT_EQ(form.GetCaption(), "Styly");
+    EXPECT_EQ(form.StylesTV->GetItems()->Count(), 0);
+    EXPECT_FALSE(form.ColorB->GetEnabled());
+    EXPECT_FALSE(form.FrameB->GetEnabled());
+    // Delete, edit and the style buttons do nothing without a selection.
+    form.DeleteStyle();
+    form.EditStyle();
+    form.StyleButtonClick(form.FontB);
+    EXPECT_FALSE(form.InplaceEdit()->Editing());
+    EXPECT_TRUE(Dialogs.empty());
+}
+
+TEST_F(StyleEditorTest, AddNamesDeleteSelectsTheNext) {
+    TfrxStyleEditorForm form(nullptr, &Report);
+    TestKit::ShowAndActivate(&form);
+    for (int i = 0; i < 3; ++i) {
+        form.AddStyle();
+        EXPECT_TRUE(form.InplaceEdit()->Editing());  // the new name is edited at once
+        form.InplaceEdit()->Finish(false);
+    }
+    EXPECT_EQ(Names(form.Styles()), "Style1;Style2;Style3;");
+    EXPECT_EQ(Selected(form), "Style3");
+    EXPECT_TRUE(form.ColorB->GetEnabled());
+    const struct {
+        const char* Select;
+        const char* Left;
+        const char* After;
+    } cases[] = {
+        {"Style2", "Style1;Style3;", "Style3"}, {"Style3", "Style1;", "Style1"},  // the last one: the new last one
+        {"Style1", "", "(nic)"},  // the only one: nothing
+    };
+    for (const auto& c : cases) {
+        TTreeNodes* items = form.StylesTV->GetItems();
+        for (int i = 0; i < items->Count(); ++i)
+            if (items->Item(i)->GetText() == c.Select) form.StylesTV->SetSelected(items->Item(i));
+        form.DeleteStyle();
+        EXPECT_EQ(Names(form.Styles()), c.Left) << c.Select;
+        EXPECT_EQ(Selected(form), c.After) << c.Select;
+    }
+    EXPECT_FALSE(form.FontB->GetEnabled());
+    form.Hide();
+}
+
+TEST_F(StyleEditorTest, RenameRefusesADuplicateName) {
+    Report.Styles()->Add()->SetName("Nadpis");
+    Report.Styles()->Add()->SetName("Text");
+    TfrxStyleEditorForm form(nullptr, &Report);
+    form.FormShow();
+    EXPECT_EQ(Selected(form), "Nadpis");
+    EXPECT_FALSE(form.RenameStyle("TEXT"));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("Duplicate name"), std::string::npos) << Boxes[0];
+    EXPECT_EQ(form.StylesTV->GetSelected()->GetText(), "Nadpis");
+    EXPECT_TRUE(form.RenameStyle("Titulek"));
+    EXPECT_EQ(form.StylesTV->GetSelected()->GetText(), "Titulek");
+    EXPECT_EQ(Report.Styles()->Find("Titulek"), nullptr);  // only the copy so far
+}
+
+TEST_F(StyleEditorTest, OkAppliesTheCopyCancelLeavesReportAndMemos) {
+    TfrxStyleItem* style = Report.Styles()->Add();
+    style->SetName("Nadpis");
+    style->GetFont()->SetSize(10);
+    auto* memo = new TfrxMemoView(AddPage("Page1"));
+    memo->SetStyle("Nadpis");
+    Report.Styles()->Apply();
+    ASSERT_EQ(memo->GetFont()->GetSize(), 10);
+    SetDialogHook([](TDialogCall& call) {
+        if (call.Kind == TDialogCall::dkFont) call.Font->SetSize(20);
+        if (call.Kind == TDialogCall::dkColor) call.Color = clAqua;
+        call.Accepted = true;
+    });
+    SetShowModalHook([](TCustomForm* f) {
+        if (auto* frame = dynamic_cast<TfrxFrameEditorForm*>(f)) {
+            frame->ButtonClick(frame->FrameAllB);
+            f->SetModalResult(mrOk);
+            return;
+        }
+        auto* s = dynamic_cast<TfrxStyleEditorForm*>(f);
+        ASSERT_NE(s, nullptr);
+        s->StyleButtonClick(s->FontB);
+        s->StyleButtonClick(s->ColorB);
+        s->StyleButtonClick(s->FrameB);
+        EXPECT_EQ(s->SelectedStyle()->GetFont()->GetSize(), 20);
+        EXPECT_EQ(s->SelectedStyle()->GetColor(), clAqua);
+        EXPECT_EQ(s->SelectedStyle()->GetFrame()->Typ, (TfrxFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
+        s->CancelB->Click();
+    });
+    {
+        TfrxStyleEditorForm form(nullptr, &Report);
+        EXPECT_EQ(form.ShowModal(), mrCancel);
+    }
+    EXPECT_EQ(Report.Styles()->Find("Nadpis")->GetFont()->GetSize(), 10);
+    EXPECT_EQ(memo->GetFont()->GetSize(), 10);
+    SetShowModalHook([](TCustomForm* f) {
+        auto* s = dynamic_cast<TfrxStyleEditorForm*>(f);
+        ASSERT_NE(s, nullptr);
+        s->StyleButtonClick(s->FontB);
+        s->OkB->Click();
+    });
+    TfrxStyleEditorForm form(nullptr, &Report);
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(Report.Styles()->Find("Nadpis")->GetFont()->GetSize(), 20);
+    EXPECT_EQ(memo->GetFont()->GetSize(), 20);  // the style applied
+    SetDialogHook({});
+}
+
+TEST_F(StyleEditorTest, FilesAreSavedAsFs3AndLoadedIntoTheCopy) {
+    Report.Styles()->Add()->SetName("Nadpis");
+    TempFolder dir;
+    TfrxStyleEditorForm form(nullptr, &Report);
+    form.FormShow();
+    FileAnswers = {dir.File("styly.txt")};
+    form.SaveStyles();
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].Filter, "Styl (*.fs3)|*.fs3");
+    EXPECT_TRUE(std::filesystem::exists(dir.File("styly.fs3")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("styly.txt")));
+    form.AddStyle();
+    form.InplaceEdit()->Finish(false);
+    FileAnswers = {dir.File("styly.fs3")};
+    form.LoadStyles();
+    EXPECT_EQ(Names(form.Styles()), "Nadpis;");
+    EXPECT_EQ(Selected(form), "Nadpis");
+    FileAnswers = {dir.File("chybi.fs3")};
+    Boxes.clear();
+    form.LoadStyles();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Names(form.Styles()), "Nadpis;");
+}
+
+TEST_F(StyleEditorTest, SampleIsPaintedInTheSelectedStyle) {
+    TfrxStyleItem* style = Report.Styles()->Add();
+    style->SetName("Zvýrazněný");
+    style->SetColor(clYellow);
+    style->GetFont()->SetSize(12);
+    style->GetFrame()->Typ = {ftLeft, ftRight, ftTop, ftBottom};
+    Report.Styles()->Add()->SetName("Obyčejný");
+    TfrxStyleEditorForm form(nullptr, &Report);
+    SetShowModalHook([&](TCustomForm* f) {
+        TestKit::ProcessEvents();
+        const QImage shot = TestKit::Grab(form.PaintBox);
+        // The centre is filled in the style's colour, the box's corner is the grey frame.
+        EXPECT_EQ(shot.pixelColor(shot.width() / 2, 4), QColor(255, 255, 255)) << "outside the sample";
+        EXPECT_EQ(shot.pixelColor(0, 0), QColor(128, 128, 128));
+        bool yellow = false;
+        for (int x = 0; x < shot.width() && !yellow; ++x)
+            yellow = shot.pixelColor(x, shot.height() / 2) == QColor(255, 255, 0);
+        EXPECT_TRUE(yellow);
+        const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(QString::fromUtf8(dir));
+            TestKit::Grab(f).save(QString::fromUtf8(dir) + "/ed2-styles.png");
+        }
+        f->SetModalResult(mrCancel);
+    });
+    form.ShowModal();
+}
+
+}  // namespace
