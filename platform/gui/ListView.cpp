@@ -312,6 +312,60 @@ void TCustomListView::Dispatch(TMessage& m) {
     TCustomControl::Dispatch(m);
 }
 
+namespace {
+// Drops the last character (a whole UTF-8 sequence).
+void PopCharacter(std::string& s) {
+    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+    if (!s.empty()) s.pop_back();
+}
+
+// Lines no wider than width, broken at blanks; a word wider than a line is broken between
+// characters.
+std::vector<std::string> WrapWords(TCanvas* c, const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    auto fits = [&](const std::string& s) { return c->TextWidth(s) <= width; };
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(' ', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && fits(line + " " + word)) {
+            line += " " + word;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line = word;
+        while (!fits(line)) {
+            // Cut the longest head that fits (at least one character) onto a line of its own.
+            std::string head = line;
+            while (!head.empty() && !fits(head)) PopCharacter(head);
+            if (head.empty()) break;
+            lines.push_back(head);
+            line.erase(0, head.size());
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+}  // namespace
+
+std::vector<std::string> TCustomListView::CaptionLines(const TListItem* item) const {
+    TCanvas* c = Canvas();
+    c->Font()->Assign(GetFont());
+    const int width = CellSize().cx - 2 * kPadSide;
+    std::vector<std::string> lines = WrapWords(c, item->GetCaption(), width);
+    const bool whole = item == FSelected && Focused();
+    if (whole || lines.size() <= 2) return lines;
+    lines.resize(2);
+    std::string& last = lines.back();
+    while (!last.empty() && c->TextWidth(last + "…") > width) PopCharacter(last);
+    last += "…";
+    return lines;
+}
+
 void TCustomListView::Paint() {
     TCanvas* c = Canvas();
     const TRect client = GetClientRect();
@@ -323,23 +377,21 @@ void TCustomListView::Paint() {
     const int imageW = FLargeImages ? FLargeImages->GetWidth() : 0,
               imageH = FLargeImages ? FLargeImages->GetHeight() : 0;
     const bool focused = Focused();
-    const int first = FTopRow * Columns();
-    for (int i = first; i < FItems->Count(); ++i) {
-        const TRect cell = CellRect(i);
-        if (cell.Top >= client.Bottom) break;
-        TListItem* item = FItems->Item(i);
+    auto paintItem = [&](int index) {
+        const TRect cell = CellRect(index);
+        TListItem* item = FItems->Item(index);
         if (FLargeImages && item->GetImageIndex() >= 0 && item->GetImageIndex() < FLargeImages->Count())
             FLargeImages->Draw(c, cell.Left + (cell.Width() - imageW) / 2, cell.Top + kPadTop, item->GetImageIndex());
-        // The caption wraps onto at most two lines below the picture, centred in the cell.
+        // The caption below the picture, centred in the cell: two lines at most, unless the
+        // item is selected in the focused view, which shows it whole over the cells below.
+        const std::vector<std::string> lines = CaptionLines(item);
+        c->Font()->Assign(GetFont());
+        int textWidth = 0;
+        for (const std::string& line : lines) textWidth = std::max(textWidth, c->TextWidth(line));
         const int textTop = cell.Top + kPadTop + imageH + kPadGap;
-        TRect bounds = Rect(cell.Left + kPadSide, textTop, cell.Right - kPadSide, textTop + 2 * lineHeight);
-        TRect measured = bounds;
-        const uint32_t format = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS;
-        DrawText(c->Handle(), item->GetCaption(), -1, measured, format | DT_CALCRECT);
-        const int textWidth = std::min(measured.Width(), bounds.Width());
-        const int textHeight = std::min(measured.Height(), bounds.Height());
-        const TRect text = Rect(cell.Left + (cell.Width() - textWidth) / 2 - 1, textTop,
-            cell.Left + (cell.Width() + textWidth) / 2 + 1, textTop + textHeight);
+        const int centre = cell.Left + cell.Width() / 2;
+        const TRect text = Rect(centre - textWidth / 2 - 2, textTop, centre + (textWidth + 1) / 2 + 2,
+            textTop + int(lines.size()) * lineHeight);
         const bool selected = item == FSelected && (focused || !FHideSelection);
         if (selected) {
             c->Brush()->SetStyle(bsSolid);
@@ -348,8 +400,15 @@ void TCustomListView::Paint() {
         }
         c->Font()->SetColor(selected && focused ? clHighlightText : GetFont()->GetColor());
         c->Brush()->SetStyle(bsClear);
-        bounds.Bottom = textTop + textHeight;
-        DrawText(c->Handle(), item->GetCaption(), -1, bounds, format);
+        for (size_t l = 0; l < lines.size(); ++l)
+            c->TextOut(centre - c->TextWidth(lines[l]) / 2, textTop + int(l) * lineHeight, lines[l]);
         if (item == FSelected && focused) c->DrawFocusRect(text);
+    };
+    int selectedIndex = -1;
+    for (int i = FTopRow * Columns(); i < FItems->Count(); ++i) {
+        if (CellRect(i).Top >= client.Bottom) break;
+        if (FItems->Item(i) == FSelected) selectedIndex = i;
+        else paintItem(i);
     }
+    if (selectedIndex >= 0) paintItem(selectedIndex);
 }

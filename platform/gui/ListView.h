@@ -97,6 +97,9 @@ public:
     // The size of one cell: at least 75 pixels wide (more for wide pictures), tall enough for
     // the picture and two lines of caption.
     TSize CellSize() const;
+    // The caption's lines as painted: wrapped at blanks to the cell's width, at most two with
+    // "…" ending a cut one; the selected item of the focused view shows them all.
+    std::vector<std::string> CaptionLines(const TListItem* item) const;
     // Cells in one row, at least 1.
     int Columns() const;
     int GetTopRow() const noexcept { return FTopRow; }

@@ -232,6 +232,29 @@ TEST_F(ListViewIconsTest, PaintsPicturesAboveCaptionsAndTheSelection) {
     EXPECT_NE(at(cell.cx + 4, captionY), ToQColor(clHighlight));
 }
 
+TEST_F(ListViewIconsTest, LongCaptionsAreCutToTwoLinesUnlessSelectedInTheFocusedView) {
+    Fill({"Alfa", "Průvodce reportem pro jehličkový tisk", "Nejdelšíslovobezmezerkterésenevejde"});
+    ShowAndActivate(Form);
+    View->SetFocus();
+    TListItems* items = View->GetItems();
+    EXPECT_EQ(View->CaptionLines(items->Item(0)), (Strings{"Alfa"}));
+    const Strings cut = View->CaptionLines(items->Item(1));
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[1].substr(cut[1].size() - 3), "…");
+    // A word wider than the cell is broken between its characters, never lost.
+    const Strings word = View->CaptionLines(items->Item(2));
+    ASSERT_EQ(word.size(), 2u);
+    EXPECT_EQ(word[0].substr(0, 4), "Nejd");
+    // Selected in the focused view: the caption is shown whole.
+    View->SetSelected(items->Item(1));
+    std::string whole;
+    for (const std::string& line : View->CaptionLines(items->Item(1))) whole += (whole.empty() ? "" : " ") + line;
+    EXPECT_EQ(whole, "Průvodce reportem pro jehličkový tisk");
+    const int width = View->CellSize().cx - 4;
+    for (const std::string& line : View->CaptionLines(items->Item(1)))
+        EXPECT_LE(View->Canvas()->TextWidth(line), width) << line;
+}
+
 TEST_F(ListViewIconsTest, AFreedImageListIsForgotten) {
     Fill(kSeven);
     delete Images;
