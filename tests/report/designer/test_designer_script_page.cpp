@@ -1,0 +1,146 @@
+// The code page's commands kept apart from the window: the language choice with its question,
+// the script dialogs that follow the language, script files, and the evaluate window.
+#include "platform/classes/StringList.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Strings.h"
+#include "report/designer/frxCodeUtils.h"
+#include "report/designer/frxDesgnScript.h"
+#include "report/designer/frxEvaluateForm.h"
+#include "report/designer/frxSyntaxMemo.h"
+#include "report/output/frxCtrls.h"
+#include "tests/report/designer/DesignerFixture.h"
+
+namespace {
+
+using ScriptPageTest = DesignerTest;
+
+TEST(ScriptDialogs, FilterEntryAndExtensionFollowTheLanguage) {
+    struct Case {
+        const char* Language;
+        int FilterIndex;
+        const char* Ext;
+    };
+    const Case cases[] = {
+        {"PascalScript", 1, "pas"},
+        {"C++Script", 2, "cpp"},
+        {"JScript", 3, "js"},
+        {"BasicScript", 4, "vb"},
+        {"pascalscript", 1, "pas"},  // case ignored
+        {"Perl", 5, ""},  // none of the four: all files, no extension
+        {"", 5, ""},
+    };
+    for (const Case& c : cases) {
+        const TfrxScriptDialogDefaults d = frxScriptDialogDefaults(c.Language);
+        EXPECT_EQ(d.FilterIndex, c.FilterIndex) << c.Language;
+        EXPECT_EQ(d.DefaultExt, c.Ext) << c.Language;
+    }
+}
+
+std::string Code(TStrings* lines) { return lines->Text(); }
+
+TEST_F(ScriptPageTest, ChoosingALanguageAsksAndReplacesTheScript) {
+    Report.GetScriptText()->SetText("begin\r\n  x := 1;\r\nend.");
+    Open();
+    const std::string before = Code(Form->CodeWindow->Lines());
+    // No: the combo shows the report's language again and nothing changes.
+    Form->LangCB->SetItemIndex(Form->LangCB->GetItems()->IndexOf("JScript"));
+    Answers = {IDNO};
+    frxChangeScriptLanguage(Form.get());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Potvrdit: Tím smažete celý kód. Chcete pokračovat?");
+    EXPECT_EQ(Form->LangCB->GetItems()->Strings(Form->LangCB->GetItemIndex()), "PascalScript");
+    EXPECT_EQ(Report.ScriptLanguage, "PascalScript");
+    EXPECT_EQ(Code(Form->CodeWindow->Lines()), before);
+    EXPECT_FALSE(Form->Modified);
+
+    // Yes: the language's empty program, the dialogs follow, the report is modified.
+    Form->LangCB->SetItemIndex(Form->LangCB->GetItems()->IndexOf("C++Script"));
+    Answers = {IDYES};
+    frxChangeScriptLanguage(Form.get());
+    EXPECT_EQ(Report.ScriptLanguage, "C++Script");
+    TStringList empty;
+    frxEmptyCode(&empty, "C++Script");
+    ASSERT_GT(empty.Count(), 0);
+    EXPECT_EQ(Trim(Code(Form->CodeWindow->Lines())), Trim(Code(&empty)));
+    EXPECT_EQ(Form->CodeWindow->GetSyntax(), "C++Script");
+    EXPECT_EQ(Form->OpenScriptDialog->GetFilterIndex(), 2);
+    EXPECT_EQ(Form->SaveScriptDialog->GetDefaultExt(), "cpp");
+    EXPECT_TRUE(Form->Modified);
+
+    // The same language again still asks.
+    Answers = {IDNO};
+    frxChangeScriptLanguage(Form.get());
+    EXPECT_EQ(Boxes.size(), 3u);
+    EXPECT_EQ(Report.ScriptLanguage, "C++Script");
+}
+
+TEST_F(ScriptPageTest, ScriptFilesLoadMarkingModifiedAndSave) {
+    Open();
+    const std::string file = Settings.File("skript.pas");
+    {
+        TStringList lines;
+        lines.SetText("begin\r\n  ShowMessage('Ahoj');\r\nend.");
+        lines.SaveToFile(file);
+    }
+    frxOpenScriptFile(Form.get());  // cancelled: nothing
+    EXPECT_FALSE(Form->Modified);
+    FileAnswers = {file};
+    frxOpenScriptFile(Form.get());
+    EXPECT_TRUE(Form->Modified);
+    EXPECT_EQ(Form->CodeWindow->Lines()->Strings(1), "  ShowMessage('Ahoj');");
+    const std::string copy = Settings.File("kopie.pas");
+    FileAnswers = {copy};
+    frxSaveScriptFile(Form.get());
+    TStringList saved;
+    saved.LoadFromFile(copy);
+    EXPECT_EQ(saved.Strings(1), "  ShowMessage('Ahoj');");
+}
+
+TEST_F(ScriptPageTest, EvaluateShowsValuesAsTheDebuggerDoes) {
+    Open();
+    TfrxEvaluateForm form(Form.get());
+    form.Script = Report.Script();
+    struct Case {
+        const char* Expression;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"1 = 1", "True"},
+        {"1 = 2", "False"},
+        {"'abc' + 'd'", "'abcd'"},
+        {"Null", "Null"},
+        {"2 * 3", "6"},
+    };
+    for (const Case& c : cases) {
+        form.ExpressionE->SetText(c.Expression);
+        form.EvaluateExpression();
+        EXPECT_EQ(form.ResultM->GetText(), c.Shown) << c.Expression;
+    }
+    // A syntax error shows the script's message, not a quoted value.
+    form.ExpressionE->SetText("1 + (");
+    form.EvaluateExpression();
+    EXPECT_FALSE(form.ResultM->GetText().empty());
+    EXPECT_NE(form.ResultM->GetText().front(), '\'');
+
+    // Enter in the expression evaluates; Escape closes the window.
+    SetShowModalHook([](TCustomForm* f) {
+        auto* e = dynamic_cast<TfrxEvaluateForm*>(f);
+        if (!e) return;
+        e->ExpressionE->SetFocus();
+        e->ExpressionE->SetText("10 div 3");
+        TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
+        EXPECT_EQ(e->ResultM->GetText(), "3");
+        TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    SetShowModalHook({});
+}
+
+TEST(EvaluateText, ValuesOfEachKind) {
+    EXPECT_EQ(frxEvaluateResultText(Variant(true)), "True");
+    EXPECT_EQ(frxEvaluateResultText(Variant::Null()), "Null");
+    EXPECT_EQ(frxEvaluateResultText(Variant("Žák")), "'Žák'");
+    EXPECT_EQ(frxEvaluateResultText(Variant(42)), "42");
+}
+
+}  // namespace
