@@ -4,15 +4,22 @@
 
 #include "platform/classes/StringList.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/ComCtrls.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/Forms.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxRes.h"
+#include "report/core/frxOptions.h"
+#include "report/core/frxWindowPlugins.h"
 #include "report/designer/frxCodeUtils.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxEvaluateForm.h"
 #include "report/designer/frxSyntaxMemo.h"
 #include "report/output/frxCtrls.h"
+#include "script/Interpreter.h"
+#include "script/ScriptTools.h"
 
 TfrxScriptDialogDefaults frxScriptDialogDefaults(const std::string& language) {
     struct Entry {
@@ -74,4 +81,114 @@ void frxShowEvaluateForm(TfrxDesignerForm* designer) {
     std::unique_ptr<TfrxEvaluateForm> form(new TfrxEvaluateForm(designer));
     form->Script = designer->Report->Script();
     form->ShowModal();
+}
+
+// --- preview, run, step, stop ---------------------------------------------------------------
+
+KAROMIL_IMPLEMENT_CLASS(TfrxScriptDebugger, TComponent)
+
+TfrxScriptDebugger::TfrxScriptDebugger(TfrxDesignerForm* designer) : TComponent(designer), FDesigner(designer) {
+    SetName("frxScriptDebugger");
+}
+
+TfrxScriptDebugger* frxScriptDebugger(TfrxDesignerForm* designer) {
+    if (auto* found = dynamic_cast<TfrxScriptDebugger*>(designer->FindComponent("frxScriptDebugger"))) return found;
+    return new TfrxScriptDebugger(designer);
+}
+
+void TfrxScriptDebugger::Preview() {
+    TfrxDesignerForm* d = FDesigner;
+    TfrxReport* report = d->Report;
+    if (!d->CheckOp(drDontPreviewReport)) return;
+    d->StoreScrollPosition(d->Tab->GetTabIndex());
+    report->GetScriptText()->Assign(d->CodeWindow->Lines());
+    TfsScript* script = report->Script();
+    if (!report->PrepareScript()) {
+        const TfsPoint at = fsPosToPoint(script->ErrorPos);
+        d->SetPage(nullptr);
+        d->CodeWindow->SetPos(at.X, at.Y);
+        d->CodeWindow->SetErrorText(script->ErrorMsg);
+        return;
+    }
+    const int pageIndex = d->Page ? report->Objects()->IndexOf(d->Page) : -1;
+    const bool modal = report->GetPreviewOptions()->Modal;
+    TfrxCustomPreview* preview = report->GetPreview();
+    d->Lock();
+    try {
+        report->SetPreview(nullptr);
+        report->GetPreviewOptions()->Modal = true;
+        report->ShowReport(true);
+    } catch (...) {
+        // Whatever failed while preparing or showing: the designer goes on with its settings
+        // restored and its pages reloaded below.
+    }
+    script->ClearItems(report);
+    report->SetPreview(preview);
+    report->GetPreviewOptions()->Modal = modal;
+    d->ReloadPages(pageIndex);
+}
+
+void TfrxScriptDebugger::StartRun(bool step) {
+    TfrxDesignerForm* d = FDesigner;
+    TfsScript* script = d->Report->Script();
+    if (step)
+        script->OnRunLine = [this](TfsScript* sender, const std::string& unit, const std::string& pos) {
+            DoRunLine(sender, unit, pos);
+        };
+    else script->OnRunLine = nullptr;
+    d->ScriptRunning = true;
+    ScriptFirstStop = true;
+    auto done = OnScopeExit([d, script, this] {
+        d->ScriptRunning = false;
+        ScriptPaused = false;
+        script->OnRunLine = nullptr;
+        d->CodeWindow->SetActiveLine(-1);
+    });
+    Preview();
+}
+
+void TfrxScriptDebugger::Run() {
+    if (FDesigner->ScriptRunning) {
+        FDesigner->Report->Script()->OnRunLine = nullptr;
+        ScriptPaused = false;
+        return;
+    }
+    StartRun(false);
+}
+
+void TfrxScriptDebugger::Step() {
+    if (FDesigner->ScriptRunning) {
+        ScriptPaused = false;
+        return;
+    }
+    StartRun(true);
+}
+
+void TfrxScriptDebugger::RunToCaret() {
+    FDesigner->CodeWindow->SetBreakLine(FDesigner->CodeWindow->GetPos().Y);
+    Step();
+}
+
+void TfrxScriptDebugger::Stop() {
+    TfsScript* script = FDesigner->Report->Script();
+    script->OnRunLine = nullptr;
+    script->Terminate();
+    FDesigner->Report->SetTerminated(true);
+    ScriptPaused = false;
+}
+
+void TfrxScriptDebugger::DoRunLine(TfsScript*, const std::string&, const std::string& pos) {
+    TfrxSyntaxMemo* code = FDesigner->CodeWindow;
+    const TfsPoint at = fsPosToPoint(pos);
+    const int breakLine = code->GetBreakLine();
+    if (breakLine >= 1 && breakLine != at.Y) return;
+    code->SetBreakLine(0);
+    ScriptFirstStop = false;
+    TCustomForm* active = Screen->ActiveForm();
+    if (FDesigner->CanFocus()) FDesigner->SetFocus();
+    code->SetActiveLine(at.Y);
+    code->SetPos(at.X, at.Y);
+    ScriptPaused = true;
+    while (ScriptPaused && !Application->Terminated()) Application->HandleMessage();
+    if (active && active != FDesigner && active->CanFocus()) active->SetFocus();
 }

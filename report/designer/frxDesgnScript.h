@@ -1,9 +1,12 @@
 #pragma once
 // The designer window's code page commands that live apart from the window's own files: the
 // script language choice, the script file dialogs that follow the language, opening and
-// saving script files, and the evaluate window. The window's commands call these.
+// saving script files, the evaluate window, and the preview with its script debugger (run,
+// step, run to the caret, stop). The window's commands call these.
 
 #include <string>
+
+#include "platform/classes/Component.h"
 
 class TfrxDesignerForm;
 
@@ -33,3 +36,46 @@ void frxSaveScriptFile(TfrxDesignerForm* designer);
 
 // Shows the evaluate window over the designer on the report's script, modally.
 void frxShowEvaluateForm(TfrxDesignerForm* designer);
+
+// --- preview, run, step, stop ---------------------------------------------------------------
+
+class TfsScript;
+
+// The script debugger of one designer window: the preview command, and running the report
+// with the script stopping before statements. A stop is a nested message loop inside the
+// script's run-line callback, which itself runs while the report is prepared for the modal
+// preview; Run, Step and Stop from the window end it. The window's ScriptRunning is on from
+// Run or Step until the preview command returns.
+class TfrxScriptDebugger : public TComponent {
+    KAROMIL_CLASS(TfrxScriptDebugger, TComponent)
+public:
+    explicit TfrxScriptDebugger(TfrxDesignerForm* designer);
+
+    bool ScriptPaused = false;  // stopped in DoRunLine
+    bool ScriptFirstStop = false;  // no stop yet in this run
+
+    // The preview command: the code editor's text becomes the report's script and is
+    // compiled; a compile error shows the code page with the caret at the error and its
+    // message, and opens nothing. Otherwise the report is shown in a modal preview, any
+    // failure there swallowed, and the window's pages are reloaded, back on the page shown.
+    // Nothing when the designer's restrictions forbid previewing.
+    void Preview();
+    // Not running: runs the preview without stops. Paused: the script runs on to its end.
+    void Run();
+    // Not running: runs the preview stopping before the first statement. Paused: runs to the
+    // next statement.
+    void Step();
+    // F4 / F5: runs on to the caret's line, then stops there.
+    void RunToCaret();
+    // Ends the run: the script is terminated and the report's preparing stopped.
+    void Stop();
+    // The script's run-line callback: pos is "line:column" of the statement about to run.
+    void DoRunLine(TfsScript* sender, const std::string& unitName, const std::string& pos);
+
+private:
+    void StartRun(bool step);
+    TfrxDesignerForm* FDesigner;
+};
+
+// The window's debugger, made (owned by the window) on first use.
+TfrxScriptDebugger* frxScriptDebugger(TfrxDesignerForm* designer);

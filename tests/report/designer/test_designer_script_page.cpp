@@ -1,5 +1,7 @@
 // The code page's commands kept apart from the window: the language choice with its question,
 // the script dialogs that follow the language, script files, and the evaluate window.
+#include <QtCore/QTimer>
+
 #include "platform/classes/StringList.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Strings.h"
@@ -8,6 +10,8 @@
 #include "report/designer/frxEvaluateForm.h"
 #include "report/designer/frxSyntaxMemo.h"
 #include "report/output/frxCtrls.h"
+#include "report/core/frxPreviewPages.h"
+#include "script/Interpreter.h"
 #include "tests/report/designer/DesignerFixture.h"
 
 namespace {
@@ -141,6 +145,78 @@ TEST(EvaluateText, ValuesOfEachKind) {
     EXPECT_EQ(frxEvaluateResultText(Variant::Null()), "Null");
     EXPECT_EQ(frxEvaluateResultText(Variant("Žák")), "'Žák'");
     EXPECT_EQ(frxEvaluateResultText(Variant(42)), "42");
+}
+
+// The debugger on a report prepared at once (no preview window is linked here): each pause is
+// answered by the action the case names, from a timer running inside the paused loop.
+class DebuggerTest : public DesignerTest {
+protected:
+    DebuggerTest() {
+        Report.OldStyleProgress = true;
+        Report.GetEngineOptions()->SilentMode = true;
+        Report.GetScriptText()->SetText(
+            "var n: Integer;\r\nbegin\r\n  n := 1;\r\n  n := n + 1;\r\n  n := n + 2;\r\nend.");
+    }
+    // Runs start() with answer() called at every pause; the lines paused at.
+    std::vector<int> Debug(const std::function<void()>& start, const std::function<void(TfrxScriptDebugger*)>& answer) {
+        TfrxScriptDebugger* dbg = frxScriptDebugger(Form.get());
+        std::vector<int> stops;
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (++ticks > 2000) dbg->Stop();  // a stuck run must not hang the suite
+            if (!dbg->ScriptPaused) return;
+            EXPECT_TRUE(Form->ScriptRunning);
+            stops.push_back(Form->CodeWindow->GetActiveLine());
+            answer(dbg);
+        });
+        timer.start();
+        start();
+        timer.stop();
+        EXPECT_FALSE(Form->ScriptRunning);
+        EXPECT_FALSE(dbg->ScriptPaused);
+        EXPECT_EQ(Form->CodeWindow->GetActiveLine(), -1);
+        EXPECT_FALSE(Report.Script()->OnRunLine);
+        return stops;
+    }
+};
+
+TEST_F(DebuggerTest, StepStopsBeforeEachStatementAndRunGoesOnToTheEnd) {
+    Open();
+    TfrxScriptDebugger* dbg = frxScriptDebugger(Form.get());
+    int answered = 0;
+    const std::vector<int> stops = Debug([&] { dbg->Step(); },
+        [&](TfrxScriptDebugger* d) {
+            if (++answered == 2) d->Run();
+            else d->Step();
+        });
+    EXPECT_EQ(stops, (std::vector<int>{3, 4}));
+    EXPECT_GT(Report.PreviewPages()->GetCount(), 0);  // the report was prepared
+
+    // Run alone never stops.
+    EXPECT_TRUE(Debug([&] { dbg->Run(); }, [](TfrxScriptDebugger* d) { d->Step(); }).empty());
+}
+
+TEST_F(DebuggerTest, RunToTheCaretLineAndStop) {
+    Open();
+    TfrxScriptDebugger* dbg = frxScriptDebugger(Form.get());
+    Form->CodeWindow->SetPos(3, 5);
+    EXPECT_EQ(Debug([&] { dbg->RunToCaret(); }, [](TfrxScriptDebugger* d) { d->Step(); }), (std::vector<int>{5}));
+    EXPECT_EQ(Form->CodeWindow->GetBreakLine(), 0);
+    // Stop at the first pause ends the run there.
+    EXPECT_EQ(Debug([&] { dbg->Step(); }, [](TfrxScriptDebugger* d) { d->Stop(); }), (std::vector<int>{3}));
+}
+
+TEST_F(DebuggerTest, ACompileErrorShowsTheCodePageAndOpensNothing) {
+    Report.GetScriptText()->SetText("begin\r\n  n := ;\r\nend.");
+    Open();
+    ASSERT_NE(Form->Page, nullptr);
+    frxScriptDebugger(Form.get())->Preview();
+    EXPECT_EQ(Form->Page, nullptr);
+    EXPECT_EQ(Form->CodeWindow->GetPos().Y, 2);
+    EXPECT_FALSE(Form->CodeWindow->GetErrorText().empty());
+    EXPECT_EQ(Report.PreviewPages()->GetCount(), 0);
 }
 
 }  // namespace
