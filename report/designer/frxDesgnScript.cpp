@@ -7,6 +7,8 @@
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Menus.h"
+#include "platform/gui/ActnList.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxReport.h"
@@ -14,6 +16,8 @@
 #include "report/core/frxOptions.h"
 #include "report/core/frxWindowPlugins.h"
 #include "report/designer/frxCodeUtils.h"
+#include "report/designer/frxDataTree.h"
+#include "report/designer/frxDesgnStatusBar.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxEvaluateForm.h"
 #include "report/designer/frxSyntaxMemo.h"
@@ -81,6 +85,43 @@ void frxShowEvaluateForm(TfrxDesignerForm* designer) {
     std::unique_ptr<TfrxEvaluateForm> form(new TfrxEvaluateForm(designer));
     form->Script = designer->Report->Script();
     form->ShowModal();
+}
+
+// --- code editor events ------------------------------------------------------------------------
+
+void frxCodeWindowChanged(TfrxDesignerForm* designer) {
+    if (designer->Page) return;
+    designer->Modified = true;
+    designer->SaveCmd->SetEnabled(true);
+}
+
+void frxCodeWindowMoved(TfrxDesignerForm* designer) {
+    if (designer->Page) return;
+    const TPoint at = designer->CodeWindow->GetPos();
+    designer->StatusPosition = Format("%d; %d", {Variant(at.Y), Variant(at.X)});
+    designer->StatusSize.clear();
+    designer->StatusScale.clear();
+    designer->StatusBar->Invalidate();
+}
+
+bool frxCodeWindowAcceptsDrag(TfrxDesignerForm* designer, TObject* source) {
+    auto* tree = dynamic_cast<TTreeView*>(source);
+    TfrxDataTreeForm* data = designer->DataTreeForm;
+    return tree && data && tree->GetOwner() == data && !data->GetFieldName().empty();
+}
+
+void frxCodeWindowDrop(TfrxDesignerForm* designer) {
+    designer->CodeWindow->SetSelText(designer->DataTreeForm->GetFieldName());
+    if (designer->CodeWindow->CanFocus()) designer->CodeWindow->SetFocus();
+}
+
+void frxDataTreeDblClick(TfrxDesignerForm* designer) {
+    if (!designer->Page) {
+        frxCodeWindowDrop(designer);
+        return;
+    }
+    if (designer->DataTreeForm->IsDataTabActive() && designer->Report->DataSets()->Count() == 0)
+        designer->ReportDataMI->Click();
 }
 
 // --- preview, run, step, stop ---------------------------------------------------------------

@@ -37,6 +37,26 @@ void frxSaveScriptFile(TfrxDesignerForm* designer);
 // Shows the evaluate window over the designer on the report's script, modally.
 void frxShowEvaluateForm(TfrxDesignerForm* designer);
 
+// --- code editor events ------------------------------------------------------------------------
+
+class TObject;
+
+// The code editor changed, on the code page: the report is modified, directly and without an
+// undo snapshot, and saving is enabled.
+void frxCodeWindowChanged(TfrxDesignerForm* designer);
+// The caret moved, on the code page: the status bar's position shows "line; column" and its
+// size and scale are cleared.
+void frxCodeWindowMoved(TfrxDesignerForm* designer);
+// A drag over the code editor is accepted from a tree of the data tree window whose selected
+// node gives a text to insert.
+bool frxCodeWindowAcceptsDrag(TfrxDesignerForm* designer, TObject* source);
+// A drop on the code editor (or a double click in the data tree on the code page): the data
+// tree's text replaces the selection or goes in at the caret, and the editor takes the focus.
+void frxCodeWindowDrop(TfrxDesignerForm* designer);
+// A double click in the data tree: on the code page as a drop; on a page, with the data tab
+// shown and no dataset in the report, the report-datasets dialog (its menu item's click).
+void frxDataTreeDblClick(TfrxDesignerForm* designer);
+
 // --- preview, run, step, stop ---------------------------------------------------------------
 
 class TfsScript;

@@ -3,6 +3,10 @@
 #include <QtCore/QTimer>
 
 #include "platform/classes/StringList.h"
+#include "platform/db/Fields.h"
+#include "platform/db/MemDataSet.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/ComCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Strings.h"
 #include "report/designer/frxCodeUtils.h"
@@ -10,7 +14,11 @@
 #include "report/designer/frxEvaluateForm.h"
 #include "report/designer/frxSyntaxMemo.h"
 #include "report/output/frxCtrls.h"
+#include "report/core/frxDataSet.h"
+#include "report/core/frxOptions.h"
 #include "report/core/frxPreviewPages.h"
+#include "report/designer/frxDataTree.h"
+#include "report/designer/frxUndoBuffer.h"
 #include "script/Interpreter.h"
 #include "tests/report/designer/DesignerFixture.h"
 
@@ -138,6 +146,60 @@ TEST_F(ScriptPageTest, EvaluateShowsValuesAsTheDebuggerDoes) {
     });
     EXPECT_EQ(form.ShowModal(), mrCancel);
     SetShowModalHook({});
+}
+
+TEST_F(ScriptPageTest, CodeEditorChangesAndMovesOnTheCodePageOnly) {
+    TfrxReportPage* page = AddPage("Page1");
+    Open();
+    Form->SetPage(nullptr);
+    const int snapshots = Form->UndoBuffer()->UndoCount();
+    Form->SaveCmd->SetEnabled(false);
+    frxCodeWindowChanged(Form.get());
+    EXPECT_TRUE(Form->Modified);
+    EXPECT_TRUE(Form->SaveCmd->GetEnabled());
+    EXPECT_EQ(Form->UndoBuffer()->UndoCount(), snapshots);  // no snapshot
+    Form->StatusSize = "x";
+    Form->CodeWindow->SetPos(1, 3);
+    frxCodeWindowMoved(Form.get());
+    EXPECT_EQ(Form->StatusPosition, "3; 1");
+    EXPECT_EQ(Form->StatusSize, "");
+    // On a report page neither does anything.
+    Form->SetPage(page);
+    Form->Modified = false;
+    Form->StatusPosition = "p";
+    frxCodeWindowChanged(Form.get());
+    frxCodeWindowMoved(Form.get());
+    EXPECT_FALSE(Form->Modified);
+    EXPECT_EQ(Form->StatusPosition, "p");
+}
+
+TEST_F(ScriptPageTest, TheDataTreesTextGoesIntoTheCode) {
+    TMemDataSet mem(nullptr);
+    mem.FieldDefs()->Add("Jmeno", ftString, 20);
+    mem.Open();
+    auto* data = new TfrxDBDataset(nullptr);
+    data->SetName("Zaci");
+    data->SetDataSet(&mem);
+    Report.DataSets()->Add(data);
+    Open();
+    Form->SetPage(nullptr);
+    Form->DataTreeForm->UpdateItems();
+    TTreeView* tree = Form->DataTreeForm->DataTree;
+    TTreeNode* field = nullptr;
+    for (int i = 0; i < tree->GetItems()->Count(); ++i)
+        if (tree->GetItems()->Item(i)->GetText() == "Jmeno") field = tree->GetItems()->Item(i);
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(frxCodeWindowAcceptsDrag(Form.get(), tree));  // nothing selected yet
+    tree->SetSelected(field);
+    const std::string text = Form->DataTreeForm->GetFieldName();
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(frxCodeWindowAcceptsDrag(Form.get(), tree));
+    EXPECT_FALSE(frxCodeWindowAcceptsDrag(Form.get(), Form->CodeWindow));
+    Form->CodeWindow->SetPos(1, 2);
+    frxDataTreeDblClick(Form.get());  // on the code page: as a drop
+    EXPECT_NE(Form->CodeWindow->Lines()->Strings(1).find(text), std::string::npos);
+    Report.DataSets()->Clear();
+    delete data;
 }
 
 TEST(EvaluateText, ValuesOfEachKind) {
