@@ -6,7 +6,11 @@
 #include "platform/gui/ImageList.h"
 #include "platform/gui/ListView.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/db/Fields.h"
+#include "platform/db/MemDataSet.h"
 #include "report/core/frxDMPClass.h"
+#include "report/core/frxDataSet.h"
+#include "report/core/frxOptions.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxRegistries.h"
 #include "report/designer/frxNewItem.h"
@@ -122,6 +126,40 @@ TEST_F(NewItemTest, ADoubleClickRunsTheChosenEmptyWizardAfterTheWindowClosed) {
         Form.reset();
         Report.Clear();
     }
+}
+
+TEST_F(NewItemTest, TheStandardWizardBuildsTheReportTheDesignerThenShows) {
+    TMemDataSet mem(nullptr);
+    mem.FieldDefs()->Add("Jmeno", ftString, 20);
+    mem.FieldDefs()->Add("Trida", ftString, 4);
+    mem.Open();
+    TDataModule module(nullptr);
+    module.SetName("DM");
+    auto* cards = new TfrxDBDataset(&module);
+    cards->SetName("Vysvedceni");
+    cards->SetDataSet(&mem);
+    AddPage("Stranka");
+    Open();
+    SetShowModalHook([](TCustomForm* f) {
+        if (auto* items = dynamic_cast<TfrxNewItemForm*>(f)) {
+            items->ItemsLV->SetSelected(items->ItemsLV->GetItems()->Item(0));
+            items->OkB->Click();
+        } else if (auto* wizard = dynamic_cast<TfrxStdWizardForm*>(f)) {
+            wizard->AddAllFieldsBClick(nullptr);
+            wizard->FinishB->Click();
+        }
+    });
+    EXPECT_TRUE(frxShowNewItemForm(Form.get()));
+    SetShowModalHook({});
+    EXPECT_TRUE(Form->Modified);
+    ASSERT_EQ(Report.GetPageCount(), 1);
+    EXPECT_EQ(Report.GetPageAt(0)->GetName(), "Page1");
+    EXPECT_EQ(Form->Page, Report.GetPageAt(0));  // reloaded by the designer
+    ASSERT_EQ(Report.DataSets()->Count(), 1);
+    EXPECT_EQ(Report.DataSets()->GetItem(0)->GetDataSet(), cards);
+    EXPECT_EQ(Form->Tab->GetTabs()->Count(), 2);  // the code page and the new page
+    Form.reset();
+    Report.Clear();
 }
 
 TEST_F(NewItemTest, CancelOrNoChoiceRunsNothing) {
