@@ -1,6 +1,7 @@
 // The component editors of report objects: the context-menu items each object class gets,
 // the items applied to the selection, the registry's choice of editor, and the double-click
 // actions (memo and system text windows, subreport page, dialog control's handler).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +195,47 @@ TEST_F(ComponentEditorTest, BandItemsChangeOnlyTheFirstBandAndNeverALockedOne) {
     auto* sub = Add<TfrxSubreport>(Page, "Subreport1");
     EXPECT_TRUE(EditorFor(sub)->ExecuteMenuItem(0, true));
     EXPECT_TRUE(sub->PrintOnParent);
+}
+
+TEST_F(ComponentEditorTest, EachItemSwitchesItsOwnOption) {
+    auto* line = Add<TfrxLineView>(Page, "Line1");
+    auto* picture = Add<TfrxPictureView>(Page, "Picture1");
+    auto* header = Add<TfrxHeader>(Page, "Header1");
+    auto* pageHeader = Add<TfrxPageHeader>(Page, "PageHeader1");
+    auto* pageFooter = Add<TfrxPageFooter>(Page, "PageFooter1");
+    auto* group = Add<TfrxGroupHeader>(Page, "GroupHeader1");
+    const struct {
+        TfrxComponent* Object;
+        int Tag;
+        bool Checked;
+        std::function<bool()> Holds;
+    } cases[] = {
+        {line, 0, true, [&] { return line->Diagonal; }},
+        {line, 1, true, [&] { return line->StretchMode == smMaxHeight; }},
+        {line, 1, false, [&] { return line->StretchMode == smDontStretch; }},
+        {picture, 0, true, [&] { return picture->GetAutoSize(); }},
+        {picture, 1, false, [&] { return !picture->Stretched; }},
+        {picture, 2, true, [&] { return picture->Center; }},
+        {picture, 3, false, [&] { return !picture->KeepAspectRatio; }},
+        {picture, 51, true, [&] { return picture->ShiftMode == smWhenOverlapped; }},
+        {picture, 53, false, [&] { return !picture->Printable; }},
+        {header, 0, true, [&] { return header->ReprintOnNewPage; }},
+        {header, 12, true, [&] { return header->KeepChild; }},
+        {pageHeader, 0, false, [&] { return !pageHeader->PrintOnFirstPage; }},
+        {pageFooter, 1, false, [&] { return !pageFooter->PrintOnLastPage; }},
+        {group, 0, true, [&] { return group->KeepTogether; }},
+        {group, 1, true, [&] { return group->ReprintOnNewPage && !group->KeepChild; }},
+        {group, 13, true, [&] { return group->PrintChildIfInvisible; }},
+    };
+    for (const auto& c : cases) {
+        Select({c.Object});
+        EXPECT_TRUE(EditorFor(c.Object)->ExecuteMenuItem(c.Tag, c.Checked)) << c.Object->GetName() << " " << c.Tag;
+        EXPECT_TRUE(c.Holds()) << c.Object->GetName() << " " << c.Tag;
+    }
+    // A locked page footer or subreport keeps its options and reports no change.
+    pageFooter->SetRestrictions(TfrxRestrictions{rfDontModify});
+    EXPECT_FALSE(EditorFor(pageFooter)->ExecuteMenuItem(0, false));
+    EXPECT_TRUE(pageFooter->PrintOnFirstPage);
 }
 
 TEST_F(ComponentEditorTest, FormatItemGivesTheChosenFormatToEverySelectedMemo) {

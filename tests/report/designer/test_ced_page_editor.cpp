@@ -11,6 +11,7 @@
 #include "report/core/frxObjects.h"
 #include "report/core/frxPrinter.h"
 #include "report/core/frxText.h"
+#include "report/designer/frxComponentEditors.h"
 #include "report/designer/frxEditPage.h"
 #include "tests/common/TextFit.h"
 #include "tests/report/designer/DesignerFixture.h"
@@ -150,6 +151,25 @@ TEST_F(PageEditorTest, ColumnsTraysAndOptionsReachThePageAndItsSubreports) {
         EXPECT_EQ(p->Bin, DMBIN_AUTO);
         EXPECT_DOUBLE_EQ(p->GetPaperWidth(), 210);
     }
+}
+
+TEST_F(PageEditorTest, ADoubleClickOnThePageOpensItsOptions) {
+    Open();
+    Form->SetPage(Page);
+    Form->Units = 0;
+    Form->SelectedObjects()->Clear();
+    Form->SelectedObjects()->Add(Page);
+    Form->Modified = false;
+    Answer = [](TfrxPageEditorForm* f) { f->CancelB->Click(); };
+    EXPECT_FALSE(frxEditComponent(Form.get()));
+    EXPECT_FALSE(Form->Modified);
+    Answer = [](TfrxPageEditorForm* f) {
+        f->MarginLeftE->SetText("2");
+        f->OKB->Click();
+    };
+    EXPECT_TRUE(frxEditComponent(Form.get()));
+    EXPECT_TRUE(Form->Modified);
+    EXPECT_DOUBLE_EQ(Page->LeftMargin, 20);
 }
 
 TEST_F(PageEditorTest, WrongEntriesAreNamedAndNothingIsWritten) {
