@@ -321,16 +321,17 @@ void TfrxBrushProperty::DrawListItem(TWinControl* control, int index, const TRec
     TCanvas* c = ListCanvas(control, items);
     if (!c || index < 0 || index >= items->Count()) return;
     const int style = GetEnumValue(PropInfo()->PropType(), items->Strings(index));
-    c->Brush()->SetStyle(TBrushStyle(style < 0 ? 0 : style));
+    // The colour first: a colour set on a clear brush would make it solid again.
     c->Brush()->SetColor(clBlack);
+    c->Brush()->SetStyle(TBrushStyle(style < 0 ? 0 : style));
     const int h = rect.Bottom - rect.Top;
     c->Rectangle(rect.Left + 2, rect.Top + 2, rect.Left + h - 2, rect.Bottom - 2);
     c->Brush()->SetStyle(bsSolid);
 }
 void TfrxBrushProperty::DrawValue(TCanvas* canvas, const TRect& rect) {
     TfrxEnumProperty::DrawValue(canvas, rect);
-    canvas->Brush()->SetStyle(TBrushStyle(GetOrdValue()));
     canvas->Brush()->SetColor(clBlack);
+    canvas->Brush()->SetStyle(TBrushStyle(GetOrdValue()));
     const int h = rect.Bottom - rect.Top;
     canvas->Rectangle(rect.Left, rect.Top + 1, rect.Left + h - 5, rect.Bottom - 4);
     canvas->Brush()->SetStyle(bsSolid);

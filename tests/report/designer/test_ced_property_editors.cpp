@@ -136,6 +136,37 @@ TEST_F(DesignerPropertyEditorTest, EveryDesignerEditorKeepsTheEditorContract) {
     }
 }
 
+TEST_F(DesignerPropertyEditorTest, SwatchesShowTheValueTheyStandFor) {
+    TfrxPropertyList rows(Designer.get());
+    rows.SetComponent(Memo);
+    // Each case: the row, its value, a point of the swatch and whether it is black there.
+    const struct {
+        const char* Path;
+        const char* Value;
+        int X, Y;
+        bool Black;
+    } cases[] = {
+        {"WordWrap", "True", 3, 6, true},  // the tick
+        {"WordWrap", "False", 3, 6, false}, {"BrushStyle", "bsSolid", 5, 8, true},
+        {"BrushStyle", "bsClear", 5, 8, false}, {"Frame.Style", "fsSolid", 10, 7, true},  // the sample line
+        {"Frame.Style", "fsDouble", 10, 6, false},  // two thin lines with a gap between
+    };
+    for (const auto& c : cases) {
+        TfrxPropertyItem* row = rows.Find(c.Path);
+        if (std::string(c.Path) == "Frame.Style") row = rows.Find("Frame")->SubProperty->Find("Style");
+        ASSERT_NE(row, nullptr) << c.Path;
+        TfrxPropertyEditor* e = row->Editor;
+        e->SetValue(c.Value);
+        e->ItemHeight = 16;
+        TBitmap b;
+        b.SetSize(120, 16);
+        b.Canvas()->Brush()->SetColor(clWhite);
+        b.Canvas()->FillRect(Rect(0, 0, 120, 16));
+        e->DrawValue(b.Canvas(), Rect(0, 0, 120, 16));
+        EXPECT_EQ(b.GetPixel(c.X, c.Y) == clBlack, c.Black) << c.Path << " " << c.Value;
+    }
+}
+
 TEST_F(DesignerPropertyEditorTest, HiddenPropertiesStayOutOfTheInspector) {
     const std::pair<TfrxComponent*, std::vector<const char*>> cases[] = {
         {Page, {"Bin", "BinOtherPages", "ColumnWidth", "ColumnPositions", "PaperSize", "DataSetName", "HGuides"}},
