@@ -8,6 +8,7 @@
 #include "report/output/frxDialogControls.h"
 #include "report/designer/frxEditorTexts.h"
 #include "report/designer/frxCodeUtils.h"
+#include "report/designer/frxComponentEditors.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesignerTexts.h"
 #include "report/designer/frxPropertyDescriptions.h"
@@ -46,6 +47,7 @@ void frxRegisterDesigner() {
     // A template's dialog pages must load as their controls, or saving would drop them.
     frxRegisterDialogControls();
     RegisterPaletteObjects();
+    frxRegisterDesignerEditors();
     frxDesignerClass() = [](TComponent* owner, TfrxReport* report, bool previewDesigner) -> TfrxCustomDesigner* {
         return new TfrxDesignerForm(owner, report, previewDesigner);
     };

@@ -1,0 +1,303 @@
+// The memo text, system text and display-format windows: expressions and local formats put
+// into the text, the word-wrap setting kept, system texts opened and built (aggregates
+// refused without their names), format lists from the text table and a format applied.
+#include <memory>
+#include <string>
+
+#include "platform/gui/ComCtrls.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Strings.h"
+#include "platform/settings/IniFiles.h"
+#include "report/core/frxBands.h"
+#include "report/core/frxMemoView.h"
+#include "report/designer/frxEditFormat.h"
+#include "report/designer/frxEditMemo.h"
+#include "report/designer/frxEditSysMemo.h"
+#include "report/output/frxCtrls.h"
+#include "tests/common/TextFit.h"
+#include "tests/report/designer/test_ced_fixture.h"
+
+namespace {
+
+TEST(MemoTextRules, ExpressionsGoInTheObjectsDelimiters) {
+    const struct {
+        const char* Expression;
+        const char* Delimiters;
+        const char* Text;
+    } cases[] = {
+        {"<frxDBDSVys.\"Jmeno\">", "[,]", "[frxDBDSVys.\"Jmeno\"]"},
+        {"<a.\"x\"> + <b.\"y\">", "[,]", "[<a.\"x\"> + <b.\"y\">]"},
+        {"Date", "<%,%>", "<%Date%>"},
+        {"", "[,]", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(frxMemoExpressionText(c.Expression, c.Delimiters), c.Text) << c.Expression;
+}
+
+TEST(MemoTextRules, LocalFormatsTakeTheirMarkAndOnlyTheDecimalMarkChanges) {
+    const struct {
+        TfrxFormatKind Kind;
+        const char* FormatStr;
+        const char* Separator;
+        const char* Text;
+    } cases[] = {
+        {fkNumeric, "%2.2f", ",", " #n%2,2f"},
+        {fkNumeric, "%-10.2f", ",", " #n%-10,2f"},  // the left-justify flag stays
+        {fkNumeric, "%2.2n", "", " #n%2,2n"},  // the locale's mark
+        {fkNumeric, "%g", ".", " #n%g"},
+        {fkDateTime, "dd.mm.yyyy", ",", " #ddd.mm.yyyy"},
+        {fkBoolean, "Ne,Ano", ",", " #bNe,Ano"},
+        {fkText, "", ",", ""},
+    };
+    for (const auto& c : cases) {
+        TfrxFormat f;
+        f.Kind = c.Kind;
+        f.FormatStr = c.FormatStr;
+        f.DecimalSeparator = c.Separator;
+        EXPECT_EQ(frxLocalFormatText(f), c.Text) << c.FormatStr;
+    }
+}
+
+class MemoEditorTest : public CedTest {
+protected:
+    MemoEditorTest() {
+        Memo = new TfrxMemoView(Page);
+        Memo->SetName("Memo1");
+    }
+    TfrxMemoView* Memo;
+};
+
+TEST_F(MemoEditorTest, ButtonsInsertAnExpressionAnAggregateAndALocalFormat) {
+    Memo->SetText("Známka: [Value]");
+    Designer->Expression = "<frxDBDSVys.\"Jmeno\">";
+    auto* master = new TfrxMasterData(Page);
+    master->SetName("MasterData1");
+    AddDataSet("frxDBDSVys", {"Jmeno", "Znamka1A"});
+    TfrxMemoEditorForm form(Designer.get());
+    form.MemoView = Memo;
+    Answer = [&](TCustomForm* f) {
+        if (&form == f) {
+            EXPECT_EQ(form.GetCaption(), "Text");
+            // The caret after "[Value]": the local format goes inside the bracket.
+            form.Memo->SetSelStart(15);
+            form.LocalFormatBClick(nullptr);
+            EXPECT_EQ(form.Memo->GetText(), "Známka: [Value #n%2,2f]");
+            form.Memo->SetSelStart(0);
+            form.Memo->SetSelLength(0);
+            form.ExprBClick(nullptr);
+            EXPECT_EQ(form.Memo->GetText(), "[frxDBDSVys.\"Jmeno\"]Známka: [Value #n%2,2f]");
+            form.Memo->SetSelStart(0);
+            form.Memo->SetSelLength(int(Utf8Length(form.Memo->GetText())));
+            form.AggregateBClick(nullptr);
+            EXPECT_EQ(form.Memo->GetText(), "[SUM(<frxDBDSVys.\"Znamka1A\">,MasterData1)]");
+            CedShot(&form, "memo-editor.png");
+            form.OkB->Click();
+        } else if (auto* format = dynamic_cast<TfrxFormatEditorForm*>(f)) {
+            format->CategoryLB->SetItemIndex(1);
+            format->CategoryLBClick(nullptr);
+            format->FormatLB->SetItemIndex(1);
+            format->FormatLBClick(nullptr);
+            format->SeparatorE->SetText(",");
+            format->OkB->Click();
+        } else if (auto* sys = dynamic_cast<TfrxSysMemoEditorForm*>(f)) {
+            EXPECT_EQ(sys->GetCaption(), "Vložit agregátní proměnnou");
+            EXPECT_FALSE(sys->TextRB->GetVisible());
+            EXPECT_TRUE(sys->AggregatePanel->GetVisible());
+            EXPECT_EQ(sys->AggregatePanel->GetTop(), 4);
+            sys->DataBandCB->SetItemIndex(sys->DataBandCB->GetItems()->IndexOf("MasterData1"));
+            sys->DataSetCB->SetItemIndex(sys->DataSetCB->GetItems()->IndexOf("frxDBDSVys"));
+            sys->DataSetCBChange(nullptr);
+            sys->DataFieldCB->SetItemIndex(sys->DataFieldCB->GetItems()->IndexOf("Znamka1A"));
+            sys->OKB->Click();
+        }
+    };
+    EXPECT_EQ(form.ShowModal(), mrOk);
+}
+
+TEST_F(MemoEditorTest, WordWrapIsKeptInTheSettingsAndKeysCloseTheWindow) {
+    Memo->SetText("Řádek");
+    {
+        TfrxMemoEditorForm form(Designer.get());
+        form.MemoView = Memo;
+        Answer = [&](TCustomForm*) {
+            EXPECT_FALSE(form.WordWrapB->GetDown());
+            EXPECT_EQ(form.Memo->GetScrollBars(), ssBoth);
+            form.WordWrapB->Click();
+            EXPECT_TRUE(form.Memo->GetWordWrap());
+            EXPECT_EQ(form.Memo->GetScrollBars(), ssVertical);
+            form.Memo->SetFocus();
+            TestKit::Key(Qt::Key_Escape);
+        };
+        EXPECT_EQ(form.ShowModal(), mrCancel);
+    }
+    std::unique_ptr<TCustomIniFile> ini(Report.GetIniFile());
+    EXPECT_TRUE(ini->ReadBool("Form.TfrxMemoEditorForm", "WordWrap", false));
+    TfrxMemoEditorForm form(Designer.get());
+    form.MemoView = Memo;
+    Answer = [&](TCustomForm*) {
+        EXPECT_TRUE(form.WordWrapB->GetDown());
+        EXPECT_TRUE(form.Memo->GetWordWrap());
+        form.Memo->SetFocus();
+        TestKit::Key(Qt::Key_Return, Qt::ControlModifier);
+    };
+    EXPECT_EQ(form.ShowModal(), mrOk);
+}
+
+// --- system text ----------------------------------------------------------------------------------
+
+class SysMemoEditorTest : public CedTest {
+protected:
+    SysMemoEditorTest() {
+        auto* master = new TfrxMasterData(Page);
+        master->SetName("MasterData1");
+        master->SetDataSet(AddDataSet("frxDBDSVys", {"Jmeno", "Znamka1A"}));
+    }
+    // Opens the window on text and hands it to check before it is cancelled.
+    void OpenOn(const std::string& text, const std::function<void(TfrxSysMemoEditorForm*)>& check) {
+        TfrxSysMemoEditorForm form(Designer.get());
+        form.Text = text;
+        AnswerWith<TfrxSysMemoEditorForm>([&](TfrxSysMemoEditorForm* f) {
+            check(f);
+            f->CancelB->Click();
+        });
+        form.ShowModal();
+        EXPECT_EQ(form.Text, text);  // Cancel leaves it
+    }
+};
+
+TEST_F(SysMemoEditorTest, OpensWithTheChoiceTheTextMakes) {
+    OpenOn("[PAGE#]\r\n", [](TfrxSysMemoEditorForm* f) {
+        EXPECT_TRUE(f->SysVariableRB->GetChecked());
+        EXPECT_EQ(f->SysVariableCB->GetText(), "[PAGE#]");
+    });
+    OpenOn("", [](TfrxSysMemoEditorForm* f) {
+        EXPECT_TRUE(f->SysVariableRB->GetChecked());
+        EXPECT_EQ(f->SysVariableCB->GetText(), "");
+    });
+    OpenOn("Celkem\r\n", [](TfrxSysMemoEditorForm* f) {
+        EXPECT_TRUE(f->TextRB->GetChecked());
+        EXPECT_EQ(f->TextE->GetText(), "Celkem");
+    });
+    // A text with a bare line feed, or without any break, keeps every character.
+    OpenOn("Celkem\n", [](TfrxSysMemoEditorForm* f) { EXPECT_EQ(f->TextE->GetText(), "Celkem"); });
+    OpenOn("Celkem", [](TfrxSysMemoEditorForm* f) { EXPECT_EQ(f->TextE->GetText(), "Celkem"); });
+    OpenOn("", [this](TfrxSysMemoEditorForm* f) {
+        EXPECT_EQ(f->GetCaption(), "Systémový text");
+        EXPECT_EQ(f->SysVariableCB->GetItems()->Count(), 6);
+        EXPECT_EQ(f->DataBandCB->GetItems()->Strings(0), "MasterData1");
+        // The band brings its dataset and that dataset's fields.
+        f->DataBandCB->SetItemIndex(0);
+        f->DataBandCBChange(nullptr);
+        EXPECT_EQ(f->DataSetCB->GetText(), "frxDBDSVys");
+        EXPECT_EQ(f->DataFieldCB->GetItems()->Count(), 2);
+        EXPECT_EQ(testsupport::Joined(testsupport::CutTexts(f)), "");
+        CedShot(f, "sysmemo-editor.png");
+        (void)this;
+    });
+}
+
+TEST_F(SysMemoEditorTest, AggregatesAreBuiltFromTheChoices) {
+    const struct {
+        const char* Function;
+        const char* Band;
+        const char* Field;
+        const char* Expression;
+        bool Invisible, Running;
+        const char* Text;
+    } cases[] = {
+        {"SUM", "MasterData1", "Znamka1A", "", true, false, "[SUM(<frxDBDSVys.\"Znamka1A\">,MasterData1,1)]"},
+        {"COUNT", "MasterData1", "", "", false, true, "[COUNT(MasterData1,2)]"},
+        {"MAX", "MasterData1", "Znamka1A", "<frxDBDSVys.\"Znamka1A\">*2", false, false,
+            "[MAX(<frxDBDSVys.\"Znamka1A\">*2,MasterData1)]"},
+        {"SUM", "", "Znamka1A", "", false, true, "[SUM(<frxDBDSVys.\"Znamka1A\">)]"},
+        {"AVG", "MasterData1", "Znamka1A", "", true, true, "[AVG(<frxDBDSVys.\"Znamka1A\">,MasterData1,3)]"},
+    };
+    for (const auto& c : cases) {
+        TfrxSysMemoEditorForm form(Designer.get());
+        AnswerWith<TfrxSysMemoEditorForm>([&](TfrxSysMemoEditorForm* f) {
+            f->AggregateRB->SetChecked(true);
+            f->FunctionCB->SetItemIndex(f->FunctionCB->GetItems()->IndexOf(c.Function));
+            f->DataBandCB->SetItemIndex(f->DataBandCB->GetItems()->IndexOf(c.Band));
+            f->DataSetCB->SetItemIndex(f->DataSetCB->GetItems()->IndexOf("frxDBDSVys"));
+            f->DataSetCBChange(nullptr);
+            f->DataFieldCB->SetItemIndex(f->DataFieldCB->GetItems()->IndexOf(c.Field));
+            f->ExpressionE->SetText(c.Expression);
+            f->CountInvisibleCB->SetChecked(c.Invisible);
+            f->RunningTotalCB->SetChecked(c.Running);
+            f->OKB->Click();
+        });
+        EXPECT_EQ(form.ShowModal(), mrOk);
+        EXPECT_EQ(form.Text, c.Text);
+    }
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(SysMemoEditorTest, AnAggregateWithoutItsNamesIsRefused) {
+    TfrxSysMemoEditorForm form(Designer.get());
+    form.Text = "[DATE]";
+    AnswerWith<TfrxSysMemoEditorForm>([&](TfrxSysMemoEditorForm* f) {
+        f->AggregateRB->SetChecked(true);
+        f->FunctionCB->SetItemIndex(0);
+        f->OKB->Click();  // no dataset, no field, no expression
+        EXPECT_EQ(f->GetModalResult(), mrNone);
+        f->FunctionCB->SetItemIndex(4);
+        f->OKB->Click();  // COUNT of no band
+        EXPECT_EQ(f->GetModalResult(), mrNone);
+        f->DataBandCB->SetItemIndex(0);
+        f->OKB->Click();
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[0], "Vyberte datovou sadu a datové pole, nebo zadejte výraz.");
+    EXPECT_EQ(form.Text, "[COUNT(MasterData1)]");
+}
+
+// --- display format ----------------------------------------------------------------------------
+
+TEST_F(CedTest, FormatWindowListsTheSamplesAndAppliesTheChoice) {
+    auto form = std::make_unique<TfrxFormatEditorForm>(Designer.get());
+    form->Format()->Kind = fkNumeric;
+    form->Format()->FormatStr = "%2.2f";
+    form->Format()->DecimalSeparator = ".";
+    AnswerWith<TfrxFormatEditorForm>([&](TfrxFormatEditorForm* f) {
+        EXPECT_EQ(f->GetCaption(), "Formát zobrazení");
+        EXPECT_EQ(f->CategoryLB->GetItemIndex(), 1);
+        EXPECT_EQ(f->FormatLB->GetItemIndex(), 1);
+        EXPECT_EQ(f->FormatE->GetText(), "%2.2f");
+        EXPECT_EQ(f->SeparatorE->GetText(), ".");
+        EXPECT_TRUE(f->SeparatorE->GetEnabled());
+        EXPECT_EQ(testsupport::Joined(testsupport::CutTexts(f)), "");
+        CedShot(f, "format-editor.png");
+        const int counts[] = {0, 4, 7, 4};
+        for (int category = 0; category < 4; ++category) {
+            f->CategoryLB->SetItemIndex(category);
+            f->CategoryLBClick(nullptr);
+            EXPECT_EQ(f->FormatLB->GetItems()->Count(), counts[category]) << category;
+            EXPECT_EQ(f->SeparatorE->GetEnabled(), category == 1);
+        }
+        f->FormatLB->SetItemIndex(2);
+        f->FormatLBClick(nullptr);
+        EXPECT_EQ(f->FormatE->GetText(), "_,x");
+        f->OkB->Click();
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(form->Format()->Kind, fkBoolean);
+    EXPECT_EQ(form->Format()->FormatStr, "_,x");
+    EXPECT_EQ(form->Format()->DecimalSeparator, ".");
+    form.reset();
+
+    // A format the list does not hold is shown as typed, with nothing chosen in the list; an
+    // empty separator means the locale's.
+    TfrxFormatEditorForm other(Designer.get());
+    other.Format()->Kind = fkDateTime;
+    other.Format()->FormatStr = "yyyy";
+    AnswerWith<TfrxFormatEditorForm>([](TfrxFormatEditorForm* f) {
+        EXPECT_EQ(f->FormatLB->GetItemIndex(), -1);
+        EXPECT_EQ(f->FormatE->GetText(), "yyyy");
+        f->SeparatorE->SetText("");
+        f->OkB->Click();
+    });
+    EXPECT_EQ(other.ShowModal(), mrOk);
+    EXPECT_EQ(other.Format()->DecimalSeparator, ",");
+}
+
+}  // namespace
