@@ -691,6 +691,8 @@ void TfrxDockSite::DockOver(TControl* source, int x, int y, bool& accept) {
 void TfrxDockSite::DockDrop(TControl* source, int x, int y) {
     TDockPanel::DockDrop(source, x, y);
     if (GetWidth() < FDockWidth) source->SetWidth(FDockWidth);
+    // Placed on the inner side before it shows, so that aligning by place keeps it there.
+    if (!FPanel->GetVisible()) FPanel->SetLeft(GetAlign() == alLeft ? GetLeft() + GetWidth() + 3 : GetLeft() - 3);
     FPanel->Show();
 }
 

@@ -209,6 +209,16 @@ TEST_F(DesignerDockTest, BuiltInLayoutDocksTheToolWindows) {
     ProcessEvents();
     if (const char* dir = std::getenv("KAROMIL_SHOTS"))
         Grab(Form.get()).save(QString::fromUtf8(dir) + "/designer-docked.png");
+    // The sizer on the site's inner side widens the site and its windows.
+    TGraphicControl* sizer = Form->LeftDockSite2->Sizer();
+    ASSERT_TRUE(sizer->GetVisible());
+    EXPECT_EQ(sizer->GetLeft(), Form->LeftDockSite2->GetLeft() + 159);
+    MouseDown(sizer, {1, 50});
+    MouseMove(sizer, {21, 50}, Qt::LeftButton);
+    MouseUp(sizer, {21, 50});
+    EXPECT_EQ(Form->LeftDockSite2->GetWidth(), 180);
+    EXPECT_EQ(Form->ObjectInspector->GetWidth(), 180);
+    EXPECT_EQ(Form->ReportTreeForm->GetWidth(), 180);
 }
 
 TEST_F(DesignerDockTest, LayoutIsKeptOverClosingAndReopening) {
