@@ -703,7 +703,10 @@ void TfrxDockSite::DoUnDock(TControl* client) {
 }
 
 TControl* TfrxDockSite::ReloadDockedControl(const std::string& name) {
-    // Sound: a component of that name that is no control is not found, never cast blindly.
+    // Sound: the window of that name that belongs with the site comes first, so that a second
+    // designer never takes the first one's tool windows; and a component of that name that is
+    // no control is not found, never cast blindly.
+    if (TComponent* own = GetOwner() ? GetOwner()->FindComponent(name) : nullptr) return dynamic_cast<TControl*>(own);
     return dynamic_cast<TControl*>(FindGlobalComponent(name));
 }
 

@@ -259,6 +259,16 @@ TEST_F(DesignerDockTest, LayoutIsKeptOverClosingAndReopening) {
         Grab(Form.get()).save(QString::fromUtf8(dir) + "/designer-redocked.png");
 }
 
+// A second designer (the prepared-page one opened from a preview) docks its own tool windows.
+TEST_F(DesignerDockTest, SecondDesignerKeepsToItsOwnWindows) {
+    Open();
+    TfrxDesignerForm second(nullptr, &Report, true);
+    EXPECT_EQ(HostDockSite(Form->ObjectInspector), Form->LeftDockSite2);
+    EXPECT_EQ(HostDockSite(Form->DataTreeForm), Form->RightDockSite);
+    EXPECT_EQ(HostDockSite(second.ObjectInspector), second.LeftDockSite2);
+    EXPECT_EQ(HostDockSite(second.ReportTreeForm), second.LeftDockSite2);
+}
+
 TEST_F(DesignerDockTest, DamagedStoredLayoutLeavesTheBuiltInOne) {
     const struct {
         const char* Section;
