@@ -49,6 +49,7 @@ void BM_LoadBuiltInDockLayout(benchmark::State& state) {
         tools[i]->SetName(names[i]);
         tools[i]->SetBorderStyle(bsSizeToolWin);
         tools[i]->SetBounds(100, 100, 159, 300);
+        tools[i]->SetVisible(true);  // as the designer shows them before it loads the trees
     }
     TestKit::ShowAndActivate(&window);
     for (auto _ : state) {
