@@ -42,6 +42,7 @@ harnesses=(
   "fuzz_fs3 xml 8192"
   "fuzz_fp3 xml 8192"
   "fuzz_picture - 8192"
+  "fuzz_dock_layout - 1024"
 )
 if [ $# -gt 0 ]; then
   chosen=()

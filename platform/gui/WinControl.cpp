@@ -138,8 +138,21 @@ void TWinControl::Realign() {
 void TWinControl::AlignControls(TControl*, TRect& rect) {
     ++FAlignLevel;
     auto place = [&](TAlign a) {
-        for (TControl* c : std::vector<TControl*>(FControls)) {
-            if (c->FAlign != a || !c->FVisible) continue;
+        // Controls of one alignment stack in the order of their places when the alignment
+        // runs, nearest the edge first; equal places keep the order of the children.
+        std::vector<TControl*> list;
+        for (TControl* c : FControls)
+            if (c->FAlign == a && c->FVisible) list.push_back(c);
+        std::stable_sort(list.begin(), list.end(), [a](const TControl* x, const TControl* y) {
+            switch (a) {
+            case alTop: return x->FTop < y->FTop;
+            case alBottom: return x->FTop + x->FHeight > y->FTop + y->FHeight;
+            case alLeft: return x->FLeft < y->FLeft;
+            case alRight: return x->FLeft + x->FWidth > y->FLeft + y->FWidth;
+            default: return false;
+            }
+        });
+        for (TControl* c : list) {
             int w = c->FWidth, h = c->FHeight;
             switch (a) {
             case alTop:

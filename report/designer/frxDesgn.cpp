@@ -193,6 +193,9 @@ void TfrxDesignerForm::ReloadObjects() {
     Workspace->SetPage(Page);
     Workspace->Unlock();
     Workspace->AdjustBands();
+    // Sound: the rows are rebuilt for the new selection before the inspector paints again; the
+    // old rows may name objects an undo has just freed.
+    ObjectInspector->UpdateProperties();
     ObjectInspector->Unlock();
     UpdateDataTree();
     ReportTreeForm->UpdateItems();

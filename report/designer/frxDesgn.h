@@ -25,6 +25,7 @@
 #include "report/core/frxView.h"
 #include "report/designer/frxDesgnWorkspace.h"
 #include "report/designer/frxDesignerOptions.h"
+#include "report/designer/frxDock.h"
 
 class TAction;
 class TActionList;
@@ -64,7 +65,8 @@ public:
 
     // --- the window's components (named as stored)
     TBevel* Bevel1;
-    TPanel *DockTop, *StandardTB, *TextTB, *FrameTB, *AlignTB, *ExtraToolsTB;
+    TfrxDock* DockTop;
+    TfrxToolBar *StandardTB, *TextTB, *FrameTB, *AlignTB, *ExtraToolsTB;
     TToolBar *StandardTB1, *TextTB1, *FrameTB1, *AlignTB1, *ExtraToolsTB1;
     TToolButton *NewB, *OpenB, *SaveB, *PreviewB, *NewPageB, *NewDialogB, *DeletePageB, *PageSettingsB, *VariablesB,
         *CutB, *CopyB, *PasteB, *SampleFormatB, *UndoB, *RedoB, *GroupB, *UngroupB, *ShowGridB, *AlignToGridB,
@@ -78,16 +80,17 @@ public:
         *FrameColorB, *FrameStyleB;
     TToolButton *AlignLeftsB, *AlignHorzCentersB, *AlignRightsB, *AlignTopsB, *AlignVertCentersB, *AlignBottomsB,
         *SpaceHorzB, *SpaceVertB, *CenterHorzB, *CenterVertB, *SameWidthB, *SameHeightB;
-    TPanel* LeftDockSite1;
+    TfrxDockSite* LeftDockSite1;
     TToolBar* ObjectsTB1;
     TToolButton *ObjectSelectB, *HandToolB, *ZoomToolB, *TextToolB, *FormatToolB, *ObjSep1, *ObjectBandB;
     TTabControl* Tab;
-    TPanel *LeftDockSite2, *RightDockSite, *ScrollBoxPanel, *TopRuler, *LeftRuler, *CodePanel;
+    TfrxDockSite *LeftDockSite2, *RightDockSite;
+    TPanel *ScrollBoxPanel, *TopRuler, *LeftRuler, *CodePanel;
     TScrollBox* ScrollBox;
     TToolBar* CodeTB;
     TfrxComboBox* LangCB;
     TToolButton *OpenScriptB, *SaveScriptB, *RunScriptB, *StepScriptB, *StopScriptB, *EvaluateB;
-    TPanel *DockRight, *DockBottom;
+    TfrxDock *DockRight, *DockBottom;
     TfrxDesignerStatusBar* StatusBar;
     TMainMenu* MainMenu;
     TMenuItem *FileMenu, *EditMenu, *ReportMenu, *ViewMenu, *HelpMenu, *SepMI11, *SepMI4;
@@ -241,6 +244,7 @@ public:
 
 private:
     void BuildForm();
+    void ArrangeDocks();  // the tool bars sized to their buttons, the docks to their rows
     void BuildToolBars();
     void BuildMenus();
     void SetupActions();

@@ -134,19 +134,19 @@ void TfrxDesignerForm::BuildForm() {
     const TfrxControlRow<F> rows[] = {
         {frxField<&F::Bevel1>, "Bevel1", form, {0, 0, 1000, 1}, nullptr, {}, alTop},
         // The top dock with its tool bars in two rows: the standard bar above, the text and
-        // frame bars below; the alignment and wizard bars are hidden at first.
-        {dockTop, "DockTop", form, {0, 1, 1000, 54}, "", {}, alTop},
-        {frxField<&F::StandardTB>, "StandardTB", dockTop, {0, 0, 1000, 27}, "", {}, alTop},
-        {std1, "StandardTB1", frxField<&F::StandardTB>, {}, nullptr, {}, alClient},
-        {frxField<&F::TextTB>, "TextTB", dockTop, {0, 27, 600, 27}, "", {}, alLeft},
-        {frxField<&F::TextTB1>, "TextTB1", frxField<&F::TextTB>, {}, nullptr, {}, alClient},
-        {frxField<&F::FrameTB>, "FrameTB", dockTop, {600, 27, 290, 27}, "", {}, alLeft},
-        {frxField<&F::FrameTB1>, "FrameTB1", frxField<&F::FrameTB>, {}, nullptr, {}, alClient},
-        {frxField<&F::AlignTB>, "AlignTB", dockTop, {890, 27, 280, 27}, "", {}, alLeft, false},
-        {frxField<&F::AlignTB1>, "AlignTB1", frxField<&F::AlignTB>, {}, nullptr, {}, alClient},
-        {frxField<&F::ExtraToolsTB>, "ExtraToolsTB", dockTop, {890, 27, 0, 27}, "", {}, alLeft, false},
-        {frxField<&F::ExtraToolsTB1>, "ExtraToolsTB1", frxField<&F::ExtraToolsTB>, {}, nullptr, {}, alClient},
-        // Bottom first, so that the status bar keeps the lowest place.
+        // frame bars below; the alignment and wizard bars are hidden at first. Each bar holds
+        // one button bar aligned left, which the bar turns when it docks at a side.
+        {dockTop, "DockTop", form, {0, 1, 1000, 55}, "", {}, alTop},
+        {frxField<&F::StandardTB>, "StandardTB", dockTop, {0, 0, 1000, 27}, "Standardní"},
+        {std1, "StandardTB1", frxField<&F::StandardTB>, {0, 0, 990, 25}, nullptr, {}, alLeft},
+        {frxField<&F::TextTB>, "TextTB", dockTop, {0, 27, 600, 27}, "Text"},
+        {frxField<&F::TextTB1>, "TextTB1", frxField<&F::TextTB>, {0, 0, 590, 25}, nullptr, {}, alLeft},
+        {frxField<&F::FrameTB>, "FrameTB", dockTop, {600, 27, 290, 27}, "Rámeček"},
+        {frxField<&F::FrameTB1>, "FrameTB1", frxField<&F::FrameTB>, {0, 0, 280, 25}, nullptr, {}, alLeft},
+        {frxField<&F::AlignTB>, "AlignTB", dockTop, {890, 27, 280, 27}, "Paleta zarovnání", {}, {}, false},
+        {frxField<&F::AlignTB1>, "AlignTB1", frxField<&F::AlignTB>, {0, 0, 270, 25}, nullptr, {}, alLeft},
+        {frxField<&F::ExtraToolsTB>, "ExtraToolsTB", dockTop, {890, 27, 40, 27}, "Nástroje", {}, {}, false},
+        {frxField<&F::ExtraToolsTB1>, "ExtraToolsTB1", frxField<&F::ExtraToolsTB>, {0, 0, 30, 25}, nullptr, {}, alLeft},
         {frxField<&F::StatusBar>, "StatusBar", form, {}, nullptr, {}, alBottom},
         {frxField<&F::DockBottom>, "DockBottom", form, {0, 0, 1000, 0}, "", {}, alBottom},
         {frxField<&F::LeftDockSite1>, "LeftDockSite1", form, {0, 0, 0, 600}, "", {}, alLeft},
@@ -195,9 +195,10 @@ void TfrxDesignerForm::BuildForm() {
     BuildMenus();
     BuildToolBars();
 
-    for (TPanel* p : {DockTop, StandardTB, TextTB, FrameTB, AlignTB, ExtraToolsTB, LeftDockSite1, LeftDockSite2,
-             RightDockSite, DockRight, DockBottom, ScrollBoxPanel, CodePanel})
-        p->SetBevelOuter(bvNone);
+    for (TPanel* p : {ScrollBoxPanel, CodePanel}) p->SetBevelOuter(bvNone);
+    for (TfrxDock* d : {DockTop, DockBottom, DockRight}) d->RowSize = 27;
+    // The bars with combo boxes keep to horizontal docks.
+    for (TfrxToolBar* b : {StandardTB, TextTB, FrameTB}) b->Orientation = toHorzOnly;
     for (TPanel* ruler : {TopRuler, LeftRuler}) ruler->SetColor(clBtnFace);
     for (TToolBar* bar : {StandardTB1, TextTB1, FrameTB1, AlignTB1, ExtraToolsTB1, CodeTB}) {
         bar->SetFlat(true);
@@ -268,4 +269,15 @@ void TfrxDesignerForm::BuildForm() {
     OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FormKeyDown(key, shift); };
     OnClose = [this](TObject*, TCloseAction&) { IsClosed = true; };
     loader.Finish();
+    ArrangeDocks();
+}
+
+void TfrxDesignerForm::ArrangeDocks() {
+    // The bars take the length of their buttons once these are laid out; the second row's bars
+    // stand side by side.
+    for (TfrxToolBar* bar : {StandardTB, TextTB, FrameTB, AlignTB, ExtraToolsTB}) bar->AdjustBounds();
+    FrameTB->SetLeft(TextTB->GetLeft() + TextTB->GetWidth());
+    AlignTB->SetLeft(FrameTB->GetLeft() + FrameTB->GetWidth());
+    ExtraToolsTB->SetLeft(AlignTB->GetLeft() + AlignTB->GetWidth());
+    for (TfrxDock* d : {DockTop, DockBottom, DockRight}) d->AdjustBounds();
 }

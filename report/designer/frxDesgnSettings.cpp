@@ -2,15 +2,22 @@
 // is created, written when it is destroyed, and reset to the built-in layout on request.
 
 #include <memory>
+#include <vector>
 
 #include "platform/classes/StringList.h"
+#include "platform/classes/Streams.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/settings/IniFiles.h"
+#include "report/core/frxComponentLookup.h"
 #include "report/core/frxReport.h"
+#include "report/core/frxStreamText.h"
 #include "report/core/frxText.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxDataTree.h"
 #include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxInsp.h"
+#include "report/designer/frxReportTree.h"
 
 namespace {
 constexpr const char* kForm = "Form.TfrxDesignerForm";
@@ -27,6 +34,62 @@ constexpr const char* kBuiltInLayout =
     "0000000048020000120000006672784F626A656374496E73706563746F72FFFFFFFF;[Dock.RightDockSite];Data="
     "000004000000000000000000000000000000000000000000000100000000000000000F0000006672784461746154726565466F726DFFFFFF"
     "FF";
+
+// The layout's parts in the order they are stored and restored: windows, tool bars, docks.
+std::vector<TCustomForm*> ToolWindows(TfrxDesignerForm* d) {
+    return {d->ObjectInspector, d->DataTreeForm, d->ReportTreeForm};
+}
+std::vector<TfrxToolBar*> ToolBars(TfrxDesignerForm* d) {
+    return {d->StandardTB, d->TextTB, d->FrameTB, d->AlignTB, d->ExtraToolsTB};
+}
+std::vector<TfrxDockSite*> DockSites(TfrxDesignerForm* d) {
+    return {d->LeftDockSite1, d->LeftDockSite2, d->RightDockSite};
+}
+
+// Reads every place the layout names without changing anything: a dock or site of the wrong
+// kind, or a dock tree that is no layout, raises here, before a window has moved.
+void CheckLayout(TfrxDesignerForm* d, TCustomIniFile* ini) {
+    for (TCustomForm* f : ToolWindows(d)) {
+        const std::string name = ini->ReadString("Form." + f->ClassName(), "Dock", "");
+        if (name.empty()) continue;
+        TComponent* c = frxFindComponent(f->GetOwner(), name);
+        if (c && !dynamic_cast<TDockPanel*>(c)) throw EInvalidCast("Prvek " + name + " není místo pro okna.");
+    }
+    for (TfrxToolBar* b : ToolBars(d)) {
+        const std::string name = ini->ReadString("ToolBar." + b->GetName(), "Dock", "");
+        TComponent* c = name.empty() ? nullptr : d->FindComponent(name);
+        if (c && !dynamic_cast<TfrxDock*>(c)) throw EInvalidCast("Prvek " + name + " není dok panelů nástrojů.");
+    }
+    for (TfrxDockSite* site : DockSites(d)) {
+        const std::string hex = ini->ReadString("Dock." + site->GetName(), "Data", "");
+        if (hex.empty()) continue;
+        if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+            throw EReadError("Poškozené rozvržení doku " + site->GetName() + ".");
+        TMemoryStream stream;
+        frxHexToStream(hex, &stream);
+        stream.SetPosition(0);
+        ReadDockTreeImage(&stream);
+    }
+}
+
+void RestoreLayout(TfrxDesignerForm* d, TCustomIniFile* ini) {
+    // The window's own place is written but not read back here: whoever opens the designer
+    // shows and places it.
+    for (TCustomForm* f : ToolWindows(d)) frxRestoreFormPosition(ini, f);
+    for (TfrxToolBar* b : ToolBars(d)) frxRestoreToolbarPosition(ini, b);
+    for (TfrxDockSite* site : DockSites(d)) frxRestoreDock(ini, site);
+    for (TfrxDock* dock : {d->DockTop, d->DockBottom, d->DockRight}) dock->AdjustBounds();
+    // A tool window that docks nowhere floats in a window of ours, which can dock it again.
+    for (TCustomForm* f : ToolWindows(d))
+        if (!HostDockSite(f) && !FloatHost(f)) ManualFloat(f, Bounds(f->GetLeft(), f->GetTop(), 0, 0));
+}
+
+void SaveLayout(TfrxDesignerForm* d, TCustomIniFile* ini) {
+    frxSaveFormPosition(ini, d);
+    for (TCustomForm* f : ToolWindows(d)) frxSaveFormPosition(ini, f);
+    for (TfrxToolBar* b : ToolBars(d)) frxSaveToolbarPosition(ini, b);
+    for (TfrxDockSite* site : DockSites(d)) frxSaveDock(ini, site);
+}
 
 // A float read with either decimal separator; a text that is no number falls back to def.
 double ReadFloatAny(TCustomIniFile* ini, const char* section, const char* key, double def) {
@@ -89,14 +152,23 @@ void TfrxDesignerForm::ReadSettings(TCustomIniFile* ini) {
 void TfrxDesignerForm::LoadSettings(bool useDefault) {
     std::unique_ptr<TCustomIniFile> ini(Report->GetIniFile());
     if (useDefault || ReadFloatAny(ini.get(), kForm, "Scale", 0) == 0) ini = frxBuiltInDesignerLayout();
-    // The window's, tool windows' and tool bars' places and the dock trees are kept by the
-    // docking layer; what is read here are the designer's own keys.
     try {
         ReadSettings(ini.get());
     } catch (const EConvertError&) {
         // A stored value that is no number: the built-in layout instead, once.
         ini = frxBuiltInDesignerLayout();
         ReadSettings(ini.get());
+    }
+    // The places of the window, its tool windows and tool bars, and the dock trees. A stored
+    // layout that names the wrong kind of component or holds a damaged dock tree is refused as
+    // a whole before anything moves, and the built-in layout applies instead.
+    try {
+        CheckLayout(this, ini.get());
+        RestoreLayout(this, ini.get());
+    } catch (const Exception&) {
+        // Recovers a damaged stored layout; the built-in one is known to be sound.
+        std::unique_ptr<TCustomIniFile> builtIn = frxBuiltInDesignerLayout();
+        RestoreLayout(this, builtIn.get());
     }
     RebuildRecentMenu();
 }
@@ -132,5 +204,6 @@ void TfrxDesignerForm::SaveSettings() {
     ini->WriteInteger(kForm, "BandsGap", Workspace->BandsGap);
     ini->WriteBool(kForm, "ShowBandCaptions", Workspace->GetShowBandCaptions());
     ini->WriteBool(kForm, "DropFields", DropFields);
+    SaveLayout(this, ini.get());
     ini->UpdateFile();
 }
