@@ -1,6 +1,7 @@
 // Keys of the tree list: focus moves, selection by keyboard, the incremental search's own keys,
-// expanding with * + -, and Esc ending a sizing or dragging state. Editor keys belong to the
-// editor hosting, which overrides ShowEditorKey.
+// expanding with * + -, Esc ending a sizing or dragging state, and the editor keys: F2 and
+// (with tlxEnterShowEditor) Enter or typing open the editor; Enter, Tab, Esc and the vertical
+// moves close it, Esc after the editor restored its text.
 
 #include <algorithm>
 
@@ -66,6 +67,14 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
     if (Count() == 0) return;
     const bool ctrl = shift.Contains(ssCtrl);
     bool shifted = shift.Contains(ssShift);
+
+    // Keys that leave the editor: its value is posted first; Esc does nothing more.
+    if (GetState() == tsEditing &&
+        (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR || key == VK_NEXT || key == VK_UP ||
+            key == VK_DOWN)) {
+        CloseEditor();
+        if (key == VK_ESCAPE) return;
+    }
 
     // The incremental search's own keys.
     if (IsSearching() &&
@@ -143,8 +152,18 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
     }
     case VK_ESCAPE:
         ClearSelection();
+        UpdateEditor();
         CloseEditor();
         break;
+    case VK_RETURN:
+        if (IsEnterThrough()) {
+            const int next = NextTabStopColumn(GetFocusedVisibleColumn() + 1, true);
+            if (next >= 0) SetFocusedColumn(next);
+            else if (FocusNextNode(false)) SetFocusedColumn(std::max(NextTabStopColumn(0, true), 0));
+            ShowEditor();
+        }
+        break;
+    case VK_F2: ShowEditor(); break;
     case VK_PRIOR: KeyMoveWithRange(shifted, [this] { PageMove(-1); }); break;
     case VK_NEXT: KeyMoveWithRange(shifted, [this] { PageMove(1); }); break;
     case VK_END:
@@ -200,7 +219,20 @@ void TCustomdxTreeList::KeyPress(char32_t& key) {
     if (GetState() == tsNormal && !IsSearching() && IsAutoSearch() && key != back && key != tab && key != enter &&
         key != esc && !ctrlOnly)
         StartSearch(-1, std::string());
-    inherited::KeyPress(key);
+    if (IsSearching() || !IsEnterShowEditor() || GetState() == tsEditing) {
+        inherited::KeyPress(key);
+    } else if (key == enter) {
+        ShowEditor();
+        if (GetState() == tsEditing) key = 0;
+    } else if (key == back || key == 22 || key == 24 || (key >= 32 && key != 127)) {
+        // Deliberate: every printable character opens the editor, not only the 8-bit range,
+        // so that a Czech letter typed into a cell is not lost.
+        ShowEditorChar(key);
+        if (!GetInplaceEdit() || GetState() != tsEditing) inherited::KeyPress(key);
+        else key = 0;
+    } else {
+        inherited::KeyPress(key);
+    }
     if (key == 0) return;
     TdxTreeListNode* const focused = GetFocusedNode();
     if (GetState() != tsEditing && focused) {
