@@ -216,15 +216,14 @@ void TCustomdxTreeList::BuildHeaderDragImage(int header, bool isBand) {
     width = std::min(width, GetSystemMetrics(SM_CXSCREEN) > 0 ? GetSystemMetrics(SM_CXSCREEN) : width);
     height = std::max(height, 1);
     params.Text = caption;
-    TBitmap bitmap;
-    bitmap.SetWidth(width);
-    bitmap.SetHeight(height);
+    TBitmap bitmap(width, height);
     TCanvas* canvas = bitmap.Canvas();
     canvas->Font()->Assign(font);
+    canvas->Font()->SetColor(clBtnText);
     TBrushData brush;
     brush.Color = color;
     const TRect r(0, 0, width, height);
-    dxDrawHeaderCell(canvas, r, r, params, brush);
+    dxDrawHeaderCell(canvas->Handle(), r, r, params, brush);
     FDragImages = std::make_unique<TDragImageList>(width, height);
     FDragImages->AddMasked(&bitmap, clNone);
     FDragImages->SetDragImage(0, width / 2, height / 2);

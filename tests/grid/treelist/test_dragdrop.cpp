@@ -159,6 +159,7 @@ TEST_F(DragFixture, ABandDraggedRightOfTheLastLandsLast) {
 }
 
 TEST_F(DragFixture, ADraggedColumnWithItsArrowsShot) {
+    Grid->SetBounds(0, 24, 520, 276);  // room above the header for the upper arrow
     Build(false);
     const TRect a = HeaderRect(0), c = HeaderRect(2);
     Drag(Left(a), Left(c));
@@ -186,6 +187,9 @@ TEST_F(DragFixture, ADraggedColumnWithItsArrowsShot) {
     // The arrows are drawn in ArrowsColor (lime).
     const QImage arrow = Grid->GetDragArrows()->Window(0)->grab().toImage();
     EXPECT_EQ(Pixel(arrow, 5, 2), TColor(0x00FF00));
+    // The image under the pointer is the header itself: its face, not an empty white box.
+    const QImage image = Grid->GetHeaderDragImages()->ImageWindow()->grab().toImage();
+    EXPECT_EQ(Pixel(image, image.width() / 2, image.height() - 3), ColorToRGB(clBtnFace));
     TestKit::MouseUp(Grid, Left(c));
     EXPECT_EQ(Order(), "Příjmení Jméno Třída");
 }
