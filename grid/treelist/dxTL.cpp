@@ -218,6 +218,7 @@ void TCustomdxTreeList::NodeDeleted(
     if (FDragNode == node) FDragNode = nullptr;
     if (FHotTrackNode == node) FHotTrackNode = nullptr;
     if (FHotTrack.Node == node) FHotTrack = TdxTreeListHotTrackInfo();
+    if (FDragExpandNode == node) FDragExpandNode = nullptr;
     if (FSelectionAnchor == node) FSelectionAnchor = prevNode ? prevNode : nextVisibleNode;
     // The edited row itself is going: its value has nowhere to go.
     ForgetEditorCell(node);
@@ -282,6 +283,7 @@ void TCustomdxTreeList::ClearNodeReferences() {
     FDragNode = nullptr;
     FHotTrackNode = nullptr;
     FHotTrack = TdxTreeListHotTrackInfo();
+    FDragExpandNode = nullptr;
 }
 
 void TCustomdxTreeList::SetTopVisibleNode(TdxTreeListNode* node) {

@@ -350,6 +350,19 @@ public:
     std::function<void(TObject* sender, const TdxTreeListHotTrackInfo& info, TCursor& cursor)> OnHotTrackCell;
     void InvalidateHotTrack(const TdxTreeListHotTrackInfo& info);
 
+    // --- node dragging (dxTLNodeDrag.cpp) through the class library's drag and drop
+    void DoStartDrag(TDragObject*& dragObject) override;
+    void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+    void DoEndDrag(TObject* target, int x, int y) override;
+    TDragImageList* GetDragImages() override;
+    // The dragged cell as an image: the cell 26 wider and 6 higher, three dotted frames from 20
+    // pixels in, the node's images and its drag text.
+    virtual void CreateNodeDragImage(TdxTreeListNode* node, int column);
+    // The drag-expand timer fired: the node still under the pointer's expand button expands
+    // (with tlxDragCollapse toggles, and the wait doubles).
+    void DragExpandTimer();
+    TdxTreeListNode* GetDragExpandNode() const noexcept { return FDragExpandNode; }
+
     // The wheel button's free scrolling (dxTLFullScroll.cpp); it returns when the mode ends.
     virtual void FullScrollMode();
     bool IsFullScrolling() const noexcept { return FFullScrolling; }
@@ -1105,6 +1118,11 @@ private:
     int FDragScrollDirection = 0;
     bool FFullScrolling = false;
     TdxTreeListHotTrackInfo FHotTrack;
+    void StartNodeDragScroll(int direction);
+    std::unique_ptr<TDragImageList> FNodeDragImages;
+    TPoint FDragOverPoint;
+    TdxTreeListNode* FDragExpandNode = nullptr;
+    int FNodeScrollDirection = 0;
     TCursor FHotTrackDefaultCursor = crDefault;
     bool FSettingHotTrackCursor = false;
     bool FNewItemRowActive = false;

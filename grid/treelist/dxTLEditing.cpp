@@ -272,6 +272,11 @@ void TCustomdxTreeList::ResetEditorCell() {
 bool TCustomdxTreeList::DispatchEditing(TMessage& message) {
     switch (message.Msg) {
     case WM_TIMER:
+        if (message.WParam == 101) {
+            DragExpandTimer();
+            message.Result = 0;
+            return true;
+        }
         if (message.WParam != kEditorTimer) return false;
         KillEditorTimer();
         if (FState == tsNormal) ShowEditor();

@@ -194,4 +194,48 @@ TEST_F(DragFixture, ADraggedColumnWithItsArrowsShot) {
     EXPECT_EQ(Order(), "Příjmení Jméno Třída");
 }
 
+TEST_F(DragFixture, RestingOnAnExpandButtonWhileDraggingNodesTogglesIt) {
+    Build(false);
+    TdxTreeListNode* anna = Grid->Items(0);
+    Row({"Adam", "Nový", "1.A", "Brno"}, anna);
+    Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxDragExpand | tlxDragCollapse);
+    Grid->SetFocusedNode(Grid->Items(1));
+    TRect row;
+    Grid->GetNodeRect(anna, row);
+    TPoint button(-1, (row.Top + row.Bottom) / 2);
+    for (int x = row.Left; x < row.Right && button.X < 0; ++x) {
+        TdxTreeListHitInfo hit;
+        Grid->GetHitInfo(TPoint(x, button.Y), hit);
+        if (hit.HitTest == htButton) button.X = x + 2;
+    }
+    ASSERT_GE(button.X, 0);
+    TDragObject* object = nullptr;
+    Grid->DoStartDrag(object);
+    EXPECT_EQ(Grid->GetState(), tsNodeDragging);
+    EXPECT_EQ(Grid->GetDragNode(), Grid->Items(1));
+    ASSERT_NE(Grid->GetDragImages(), nullptr);
+    EXPECT_EQ(Grid->GetDragImages()->GetWidth(), Cell(Grid->Items(1), 0).Right - Cell(Grid->Items(1), 0).Left + 26);
+    bool accept = false;
+    Grid->DragOver(nullptr, button.X, button.Y, dsDragMove, accept);
+    EXPECT_EQ(Grid->GetDragExpandNode(), anna);
+    EXPECT_TRUE(TimerRunning(Grid->WindowHandle(), 101));
+    // The wait passes: it expands, and after twice the wait it collapses again.
+    std::vector<bool> states;
+    for (int i = 0; i < 3; ++i) {
+        Grid->Perform(WM_TIMER, 101, 0);
+        states.push_back(anna->GetExpanded());
+        EXPECT_TRUE(TimerRunning(Grid->WindowHandle(), 101));
+    }
+    EXPECT_EQ(states, (std::vector<bool>{true, false, true}));
+    // The pointer moved away from the button: nothing more.
+    Grid->DragOver(nullptr, Right(HeaderRect(2)).X, button.Y, dsDragMove, accept);
+    Grid->Perform(WM_TIMER, 101, 0);
+    EXPECT_TRUE(anna->GetExpanded());
+    EXPECT_FALSE(TimerRunning(Grid->WindowHandle(), 101));
+    Grid->DoEndDrag(nullptr, 0, 0);
+    EXPECT_EQ(Grid->GetState(), tsNormal);
+    EXPECT_EQ(Grid->GetDragImages(), nullptr);
+    EXPECT_EQ(Grid->GetDragNode(), nullptr);
+}
+
 }  // namespace
