@@ -76,6 +76,18 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
         if (key == VK_ESCAPE) return;
     }
 
+    // Down and Page Down leave the new-item row for the top row.
+    if (IsNewItemRowActive() && (key == VK_NEXT || key == VK_DOWN)) {
+        SetNewItemRowActive(false);
+        if (TdxTreeListNode* top = GetTopVisibleNode()) SetFocusedNode(top);
+        if (!ctrl && !shifted) {
+            ClearSelection();
+            SetSelectionAnchor(nullptr);
+            if (GetFocusedNode()) SetNodeSelected(GetFocusedNode(), true);
+        }
+        return;
+    }
+
     // The incremental search's own keys.
     if (IsSearching() &&
         (key == VK_BACK || key == VK_DELETE || key == VK_ESCAPE || (key == VK_RETURN && (shifted || ctrl)))) {
@@ -121,6 +133,7 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
         case VK_RIGHT: SetFocusedColumn(VisibleColumns(*this) - 1); break;
         case VK_UP:
             if (!IsFirstNode(focused)) SetFocusedAbsoluteIndex(GetFocusedAbsoluteIndex() - 1);
+            else SetNewItemRowActive(true);
             break;
         case VK_DOWN: SetFocusedAbsoluteIndex(GetFocusedAbsoluteIndex() + 1); break;
         case VK_INSERT: CopySelectedToClipboard(); break;
@@ -164,7 +177,12 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
         }
         break;
     case VK_F2: ShowEditor(); break;
-    case VK_PRIOR: KeyMoveWithRange(shifted, [this] { PageMove(-1); }); break;
+    case VK_PRIOR:
+        KeyMoveWithRange(shifted, [this] {
+            if (IsFirstNode(GetFocusedNode()) && IsNewItemRowShown()) SetNewItemRowActive(true);
+            else PageMove(-1);
+        });
+        break;
     case VK_NEXT: KeyMoveWithRange(shifted, [this] { PageMove(1); }); break;
     case VK_END:
     case VK_HOME: {
@@ -206,7 +224,11 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
             SetFocusedColumn(0);
         }
         break;
-    case VK_UP: MoveFocusBy(-1, shifted); break;
+    case VK_UP:
+        // From the first row up into the new-item row.
+        if (IsFirstNode(focused) && IsNewItemRowShown()) SetNewItemRowActive(true);
+        else MoveFocusBy(-1, shifted);
+        break;
     case VK_DOWN: MoveFocusBy(1, shifted); break;
     default: ShowEditorKey(key, shift); return;
     }
