@@ -289,6 +289,9 @@ bool TCustomdxTreeList::DispatchEditing(TMessage& message) {
         return true;
     case WM_SETFOCUS: {
         inherited::Dispatch(message);
+        // Something to act on: the top row and, for cells, the first column.
+        if (!FFocused && GetTopVisibleNode()) SetFocusedNode(GetTopVisibleNode());
+        if (!IsRowSelect() && FFocusedColumn < 0 && GetAbsoluteIndex(0) >= 0) SetFocusedColumn(0);
         const HWND from = HWND(message.WParam);
         const bool fromEditor = FInplaceEdit && FInplaceEdit->HandleAllocated() && from == FInplaceEdit->WindowHandle();
         if (!fromEditor && !FFocusLoss) {

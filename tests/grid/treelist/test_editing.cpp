@@ -55,6 +55,14 @@ protected:
     std::vector<std::string> Edited;
 };
 
+TEST_F(EditFixture, TakingTheFocusGivesACellToActOn) {
+    // Shown and focused without a column chosen: the first one, so F2 has a cell to open.
+    EXPECT_EQ(Grid->GetFocusedColumn(), 0);
+    EXPECT_EQ(Grid->GetFocusedNode(), Node("Anna"));
+    Type(Qt::Key_F2);
+    EXPECT_EQ(EditorText(), "Anna");
+}
+
 TEST_F(EditFixture, TypingIntoACellEditsItAndEnterPostsTheValue) {
     Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxEnterShowEditor);
     FocusCell("Bohouš", 1);
