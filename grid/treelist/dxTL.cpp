@@ -6,6 +6,7 @@
 #include "grid/editors/dxInplaceEdit.h"
 #include "platform/classes/StringList.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/DragArrows.h"
 #include "platform/gui/ImageList.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -19,6 +20,8 @@ TCustomdxTreeList::TCustomdxTreeList(TComponent* owner) : TCustomdxContainer(own
     style.Include(csOpaque);
     style.Include(csDoubleClicks);
     style.Include(csDisplayDragImage);
+    // Click and DblClick come from the mouse code, only for the presses that mean them.
+    style.Exclude(csClickEvents);
     SetControlStyle(style);
     SetBounds(GetLeft(), GetTop(), 250, 150);
     SetColor(clWindow);
@@ -40,6 +43,7 @@ TCustomdxTreeList::TCustomdxTreeList(TComponent* owner) : TCustomdxContainer(own
 
 TCustomdxTreeList::~TCustomdxTreeList() {
     Destroying();
+    ForgetEditorTimer();
     // The editor belongs to the window being torn down: nothing is posted any more.
     FEditNode = nullptr;
     FEditColumn = -1;
@@ -71,6 +75,12 @@ void TCustomdxTreeList::Notification(TComponent* component, TOperation operation
     if (operation != opRemove) return;
     if (component == FImages) SetImages(nullptr);
     if (component == FStateImages) SetStateImages(nullptr);
+    if (component == FInplaceEdit) {
+        FInplaceEdit = nullptr;
+        FEditNode = nullptr;
+        FEditColumn = -1;
+        if (FState == tsEditing) FState = tsNormal;
+    }
 }
 
 void TCustomdxTreeList::Loaded() {
@@ -207,6 +217,8 @@ void TCustomdxTreeList::NodeDeleted(
     if (FPressedNode == node) FPressedNode = nullptr;
     if (FDragNode == node) FDragNode = nullptr;
     if (FHotTrackNode == node) FHotTrackNode = nullptr;
+    if (FHotTrack.Node == node) FHotTrack = TdxTreeListHotTrackInfo();
+    if (FDragExpandNode == node) FDragExpandNode = nullptr;
     if (FSelectionAnchor == node) FSelectionAnchor = prevNode ? prevNode : nextVisibleNode;
     // The edited row itself is going: its value has nowhere to go.
     ForgetEditorCell(node);
@@ -270,6 +282,8 @@ void TCustomdxTreeList::ClearNodeReferences() {
     FPressedNode = nullptr;
     FDragNode = nullptr;
     FHotTrackNode = nullptr;
+    FHotTrack = TdxTreeListHotTrackInfo();
+    FDragExpandNode = nullptr;
 }
 
 void TCustomdxTreeList::SetTopVisibleNode(TdxTreeListNode* node) {
@@ -293,6 +307,14 @@ void TCustomdxTreeList::SetState(TdxTreeListState value) {
 }
 
 void TCustomdxTreeList::CancelState() {
+    if (FState == tsBandDragging) {
+        EndBandDrag(false);
+        return;
+    }
+    if (FState == tsColumnDragging) {
+        EndHeaderDrag(false);
+        return;
+    }
     // A sizing line is erased; nothing of the sizing is applied.
     if (IsSizingState()) DrawSizingLine();
     FPressedHeader = FPressedBand = -1;
@@ -342,18 +364,6 @@ void TCustomdxTreeList::AssignEditValue(
     TdxTreeListNode* node, int column, const Variant& value, TdxInplaceEdit* editor) {
     (void)editor;
     SetNodeValue(node, column, value);
-}
-
-void TCustomdxTreeList::HideEditor() {
-    // Validation before posting comes with the navigation code; here the editor is put away.
-    if (FState == tsEditing) FState = tsNormal;
-    if (!FInplaceEdit) return;
-    auto forget = OnScopeExit([this] {
-        FEditNode = nullptr;
-        FEditColumn = -1;
-    });
-    if (!FInplaceEdit->GetComponentState().Contains(csDestroying)) PostEditValue();
-    if (FInplaceEdit->IsShown()) FInplaceEdit->HideEdit();
 }
 
 void TCustomdxTreeList::DoExit() {

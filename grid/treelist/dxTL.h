@@ -131,6 +131,25 @@ using TdxTreeListEditValidateEvent = std::function<void(TObject* sender, std::st
 using TdxTreeListCompareEvent =
     std::function<void(TObject* sender, TdxTreeListNode* node1, TdxTreeListNode* node2, int& compare)>;
 
+// Where a dragged header would land: visible band, header row, position in the row, and the
+// target: the header the drop refers to, -1 nowhere (hide), -2 no move, -3 a free place. For
+// a band only Band counts: its new visible index, -1 or -2.
+struct TdxHeaderPosInfo {
+    int Band = -1, Row = -1, Col = -1, Target = -1;
+    friend bool operator==(const TdxHeaderPosInfo&, const TdxHeaderPosInfo&) = default;
+};
+
+class TDragArrows;
+
+// The cell (node and absolute column) or header part under the mouse while hot tracking: part
+// 0 a cell; for a header 1 its body, 2 its drop-down button, 3 that button pressed.
+struct TdxTreeListHotTrackInfo {
+    TdxTreeListNode* Node = nullptr;
+    int Column = -1;
+    int Part = 0;
+    friend bool operator==(const TdxTreeListHotTrackInfo&, const TdxTreeListHotTrackInfo&) = default;
+};
+
 // One cell as the painting code hands it to DrawCell and DrawDataCell.
 struct TdxTreeListCellParams {
     bool IsLast = false, IsFirst = false;
@@ -283,6 +302,75 @@ public:
     virtual void HeaderClickFromMouse(int header, TShiftState shift) { (void)shift, HeaderClick(header); }
     bool IsSizingState() const noexcept;
     int GetSizingPos() const noexcept { return FSizingPos; }
+    // Row sizing: the line goes from the row's top plus its smallest height to the footer (or
+    // the client bottom) less 1; the release makes the row line height the largest whose row
+    // still fits above the line.
+    void GetRowSizingLimits(TdxTreeListNode* node, int y, int& max, int& min);
+    void EndRowSizing(TdxTreeListNode* node, int rowTop, int pos);
+    // The row height of node for a given line height (the default row height in GetRowHeight),
+    // never cached.
+    int CalcRowHeight(TdxTreeListNode* node, int lineHeight);
+    // The press that the current state began with.
+    TPoint GetPressPoint() const noexcept { return FPressPoint; }
+    const TdxTreeListHitInfo& GetMouseDownHit() const noexcept { return FDownHit; }
+
+    // --- header and band dragging (dxTLDragDrop.cpp). Bands by item index, headers absolute.
+    virtual void StartBandDrag(int bandItem);
+    virtual void StartHeaderDrag(int header);
+    virtual void EndBandDrag(bool accept);
+    virtual void EndHeaderDrag(bool accept);
+    void TrackBandDrag(int x, int y);
+    void TrackHeaderDrag(int x, int y);
+    // p: the pointer in screen coordinates; answers the arrows' point there ((-100, -100):
+    // none). pressed is -1 when the drag did not start in the panel.
+    virtual void GetHeaderDropPosition(TPoint& p, TdxHeaderPosInfo& pos, int dragged, int pressed, bool isBand);
+    virtual void DoDragEndHeader(TPoint p, int header, bool& accept, TdxHeaderPosInfo& pos) {
+        (void)p, (void)header, (void)accept, (void)pos;
+    }
+    virtual void DoStartBandDrag(int bandItem) { (void)bandItem; }
+    virtual void DoStartHeaderDrag(int header) { (void)header; }
+    // Feedback of a header or band drag (tests look at them); nil outside a drag.
+    TDragArrows* GetDragArrows() const noexcept { return FDragArrows.get(); }
+    TDragImageList* GetHeaderDragImages() const noexcept { return FDragImages.get(); }
+    bool IsDragAccepted() const noexcept { return FDragAccepted; }
+    int VisibleHeaderCount();
+    int GetDraggedBand() const noexcept { return FDraggedBand; }
+    int GetDraggedHeader() const noexcept { return FDraggedHeader; }
+    // --- hot tracking (dxTLHotTrack.cpp): with tlxHotTrack the cell or header part under the
+    // mouse is remembered and repainted, and the handler may choose the cursor over it.
+    void UpdateHotTrackAt(const TdxTreeListHitInfo& hit);
+    const TdxTreeListHotTrackInfo& GetHotTrackInfo() const noexcept { return FHotTrack; }
+    bool IsHotTrackedCell(TdxTreeListNode* node, int column) const noexcept {
+        return node && node == FHotTrack.Node && column == FHotTrack.Column;
+    }
+    // Whether the cell at (x, y) tracks the mouse; part 0. Base: the option.
+    virtual bool IsHotTrackCellAt(int x, int y, int& part, int column, TdxTreeListNode* node);
+    // OnHotTrackNode with the record; cursor starts as the control's own.
+    virtual void DoHotTrackInfo(TdxTreeListHotTrackInfo& info, TCursor& cursor);
+    std::function<void(TObject* sender, const TdxTreeListHotTrackInfo& info, TCursor& cursor)> OnHotTrackCell;
+    void InvalidateHotTrack(const TdxTreeListHotTrackInfo& info);
+
+    // --- node dragging (dxTLNodeDrag.cpp) through the class library's drag and drop
+    void DoStartDrag(TDragObject*& dragObject) override;
+    void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+    void DoEndDrag(TObject* target, int x, int y) override;
+    TDragImageList* GetDragImages() override;
+    // The dragged cell as an image: the cell 26 wider and 6 higher, three dotted frames from 20
+    // pixels in, the node's images and its drag text.
+    virtual void CreateNodeDragImage(TdxTreeListNode* node, int column);
+    // The drag-expand timer fired: the node still under the pointer's expand button expands
+    // (with tlxDragCollapse toggles, and the wait doubles).
+    void DragExpandTimer();
+    TdxTreeListNode* GetDragExpandNode() const noexcept { return FDragExpandNode; }
+
+    // The wheel button's free scrolling (dxTLFullScroll.cpp); it returns when the mode ends.
+    virtual void FullScrollMode();
+    bool IsFullScrolling() const noexcept { return FFullScrolling; }
+    // One line in a direction of the free scrolling (1 left, 2 up, 3 right, 4 down).
+    void FullScrollStep(int direction);
+    int FullScrollTickInterval = 20;  // milliseconds
+    // Activates or leaves the new-item row (only while it is shown).
+    void SetNewItemRowActive(bool value);
 
     // --- keys (dxTLKeyboard.cpp)
     // Esc ends a sizing or dragging state; otherwise focus moves, keyboard selection and the
@@ -329,6 +417,62 @@ public:
     int GetEditingColumn() const noexcept { return FEditColumn; }
     // Makes editor the hosted editor of the cell (node, column); nil forgets the cell.
     void SetEditorCell(TdxInplaceEdit* editor, TdxTreeListNode* node, int column);
+
+    // --- in-place editor hosting (dxTLEditing.cpp). Columns are visible indexes.
+    // With editing allowed (options, OnEditing) the editor opens over the focused cell.
+    void ShowEditor();
+    // ShowEditor, then the key goes to the editor: Ctrl+V pastes, Ctrl+X cuts, others are typed.
+    void ShowEditorChar(char32_t key);
+    void ShowEditorMouseDown(int x, int y);
+    void ShowEditorMouseUp();
+    // The delayed editor: one timer for all tree lists of the process.
+    void KillEditorTimer();
+    static bool IsEditorTimerRunning() noexcept;
+    // Loads the editor again from the focused cell (unless the control is losing the focus).
+    void UpdateEditor();
+    // Creates, reuses or re-initialises the editor for the focused cell and shows it (notify:
+    // the editor's shown notification runs). False when no editor can be shown now.
+    bool UpdateEditorState(bool notify);
+    // Posts and hides the editor; refocus: the control takes the focus back.
+    void EndEditorCell(bool refocus);
+    // Forgets the edited cell and, unless destroying, closes the editor.
+    void ResetEditorCell();
+    // Validates, posts and hides: HideEditor refocuses the control only when the editor had the
+    // focus, CloseEditor always. A refused value raises EdxEditInvalidInput and stays open.
+    virtual void HideEditor();
+    virtual void CloseEditor();
+    // How long a click on the focused cell waits before its editor opens (a double click in
+    // that time toggles the node instead); the system's double-click time.
+    virtual UINT GetEditorDelay() { return GetDoubleClickTime(); }
+    // While set the control neither takes the focus back nor reloads the editor.
+    void SetFocusLossMark(bool value) noexcept { FFocusLoss = value; }
+    bool GetFocusLossMark() const noexcept { return FFocusLoss; }
+    // The column the editor was initialised for.
+    int GetEditorInitColumn() const noexcept { return FEditorInitColumn; }
+
+    // Host answers to the editor.
+    bool CanEditorModify() override { return true; }
+    bool IsEditorCharValid(char32_t key) override { return (void)key, true; }
+    TdxEditStyle* CreateEditStyle(TdxInplaceEdit* edit) override;
+    // The focused column's colour (the control's without one), then OnGetEditColor.
+    TColor GetEditColor() override;
+    TFont* GetEditFont() override;
+    bool IsEditorCellChanged() override;
+    void MoveFocusedColumn(bool backward) override;
+    void InvalidateSelection() override { RepaintSelection(); }
+    std::function<void(TObject* sender, TColor& color)> OnGetEditColor;
+
+    // Editor hooks.
+    virtual TdxInplaceEdit* CreateEditor(int column);
+    virtual TdxInplaceEdit* GetColumnEditor(int column) { return (void)column, FInplaceEdit; }
+    virtual void InitEditor(TdxInplaceEdit* editor);
+    // The value the editor starts with; the base loads an empty text.
+    virtual void InitEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value);
+    virtual void DoNewItemRowEditing(bool& allow) { (void)allow; }
+    virtual void NewItemRowEditingHook() {}
+    // Empty outside the editing state.
+    virtual void GetEditorText(std::string& text);
+    virtual void SetEditorText(const std::string& text);
 
     // Nodes kept outside the tree (a descendant's new-item and footer nodes); owned here.
     std::vector<TdxTreeListNode*>& ExtraNodes() noexcept { return FExtraNodes; }
@@ -668,7 +812,7 @@ public:
     virtual bool IsMouseScroll() { return HasOptionEx(tlxMouseScroll) && (IsRowSelect() || !IsEditing()); }
     virtual bool IsMultiSelect() { return HasOption(tloMultiSelect); }
     virtual bool IsMultiSort() { return HasOptionEx(tlxMultiSort); }
-    virtual bool IsNewItemRowActive() { return false; }
+    virtual bool IsNewItemRowActive() { return FNewItemRowActive; }
     virtual bool IsNewItemRowShown() { return FShowNewItemRow && FMetrics.NewItemRowHeight > 0; }
     virtual bool IsRowAutoHeight() { return HasOptionEx(tlxRowAutoHeight) && FMaxRowLineCount != 0; }
     virtual bool IsRowSelect() { return HasOption(tloRowSelect); }
@@ -797,7 +941,8 @@ public:
     virtual void UpdateScrollBars();
     // Stores the edited value; the column-owning control writes the cell.
     virtual void AssignEditValue(TdxTreeListNode* node, int column, const Variant& value, TdxInplaceEdit* editor);
-    virtual bool IsEditorShowing() { return FState == tsEditing && FInplaceEdit != nullptr; }
+    // In the editing state, outside an update bracket, with the window made.
+    virtual bool IsEditorShowing();
     virtual bool CanProcessKey() { return true; }
     virtual void UpdateHotTrack() {}
     virtual void DoHotTrackNode(TdxTreeListNode* node);
@@ -895,9 +1040,6 @@ public:
     virtual void EndSelection();
 
 protected:
-    // Editing ends: posts a modified editor value, hides it and forgets the cell.
-    virtual void HideEditor();
-    virtual void CloseEditor() { HideEditor(); }
     // OnEdited always, AssignEditValue when the editor was modified.
     void PostEditValue();
     void DoExit() override;
@@ -949,6 +1091,41 @@ private:
     // A row press: answers True when the press is fully handled (no OnMouseDown).
     bool PressRow(TMouseButton button, TShiftState shift, const TdxTreeListHitInfo& hit);
     bool FKeysSelection = false;  // Ctrl or Shift took part in the press's selection
+    bool PressNewItemRow(TMouseButton button, const TdxTreeListHitInfo& hit, bool wasActive);
+    bool IsPastDragThreshold(int x, int y) const noexcept;
+    void RowDownMove(int x, int y);
+    void StartFocusFollow(int direction);
+    void StopFocusFollow();
+    void FocusFollowStep();
+    TPoint FPressPoint;
+    TdxTreeListHitInfo FDownHit;
+    bool FPressUnfocused = false;  // the press gave the control the focus
+    int FRowSizingTop = 0;
+    int FFollowDirection = 0;
+    int FDraggedBand = -1, FDraggedHeader = -1;
+    // --- header and band dragging (dxTLDragDrop.cpp)
+    void BuildHeaderDragImage(int item, bool isBand);
+    void StartDragFeedback(int item, bool isBand);
+    void EndDragFeedback();
+    void TrackDrag(int x, int y, bool isBand);
+    void StartDragScroll(int direction);
+    void StopDragScroll();
+    std::unique_ptr<TDragImageList> FDragImages;
+    std::unique_ptr<TDragArrows> FDragArrows;
+    TPoint FArrowPos{-100, -100};
+    TPoint FDragPoint;
+    bool FDragAccepted = true;
+    int FDragScrollDirection = 0;
+    bool FFullScrolling = false;
+    TdxTreeListHotTrackInfo FHotTrack;
+    void StartNodeDragScroll(int direction);
+    std::unique_ptr<TDragImageList> FNodeDragImages;
+    TPoint FDragOverPoint;
+    TdxTreeListNode* FDragExpandNode = nullptr;
+    int FNodeScrollDirection = 0;
+    TCursor FHotTrackDefaultCursor = crDefault;
+    bool FSettingHotTrackCursor = false;
+    bool FNewItemRowActive = false;
     bool FSelectOnRelease = false;  // the pressed row was selected: the selection collapses to it
     // --- key helpers (dxTLKeyboard.cpp)
     void FocusAndSelect(TdxTreeListNode* node);
@@ -1014,6 +1191,15 @@ private:
     int FSearchColumn = -1;
     std::string FSearchText;
     int FSearchNesting = 0;
+    // --- editor hosting (dxTLEditing.cpp)
+    void InitEditorForCell(TdxInplaceEdit* editor);
+    void StartEditorTimer();
+    void ForgetEditorTimer() noexcept;
+    // Timer, left press and focus messages of the editing code; True when handled.
+    bool DispatchEditing(TMessage& message);
+    void EndEditing(bool refocus);
+    bool FFocusLoss = false;
+    int FEditorInitColumn = -1;
     bool FClearingNodes = false;
     bool FCacheClearLocked = false;
     std::vector<TdxTreeListNode*> FExtraNodes;

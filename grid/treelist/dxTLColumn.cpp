@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "grid/editors/dxInplaceEdit.h"
+#include "grid/editors/dxMaskEdit.h"
 #include "grid/editors/dxTextEdit.h"
 #include "grid/treelist/dxTLControl.h"
+#include "grid/treelist/dxTLEdit.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/classes/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -376,6 +378,15 @@ void TdxTreeListColumn::InitEditor(TdxInplaceEdit* editor) {
     }
 }
 
+TdxInplaceEdit* TdxTreeListColumn::CreateEditor(TComponent* owner) { return new TdxInplaceTreeListTextEdit(owner); }
+
+void TdxTreeListColumn::LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) {
+    std::string text;
+    if (FTreeList && node) FTreeList->GetNodeString(node, GetIndex(), text);
+    editor->SetEditValue(Variant(text));
+    editor->GetEditValue(value);
+}
+
 void TdxTreeListColumn::EditChange(TObject*) {
     if (!FTreeList) return;
     FTreeList->DoEditChange(this);
@@ -389,6 +400,18 @@ void TdxTreeListColumn::EditValidate(TObject*, std::string& errorText, bool& acc
 }
 
 // --- the mask column -----------------------------------------------------------------------------
+
+const TdxInplaceEditClass& TdxTreeListMaskColumn::GetEditClass() const { return dxInplaceMaskEditClass(); }
+
+TdxInplaceEdit* TdxTreeListMaskColumn::CreateEditor(TComponent* owner) { return new TdxInplaceTreeListMaskEdit(owner); }
+
+void TdxTreeListMaskColumn::InitEditor(TdxInplaceEdit* editor) {
+    inherited::InitEditor(editor);
+    if (auto* mask = dynamic_cast<TdxInplaceMaskEdit*>(editor)) {
+        mask->SetEditMask(EditMask);
+        mask->SetIgnoreMaskBlank(IgnoreMaskBlank);
+    }
+}
 
 void TdxTreeListMaskColumn::Assign(TPersistent* source) {
     auto* src = dynamic_cast<TdxTreeListMaskColumn*>(source);

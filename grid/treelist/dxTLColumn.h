@@ -141,6 +141,12 @@ public:
     virtual int GetMinLineHeight(TCanvas* canvas) { return (void)canvas, 0; }
     TdxEditViewData* GetViewData() const noexcept { return FViewData.get(); }
     virtual void InitEditor(TdxInplaceEdit* editor);
+    // A new editor of GetEditClass owned by owner; a column kind with another editor class
+    // answers its own kind.
+    virtual TdxInplaceEdit* CreateEditor(TComponent* owner);
+    // The editor shows the node's string; value is the text it then holds (its own
+    // conversions applied).
+    virtual void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value);
     virtual bool IsHotTrackPoint(int x, int y) { return (void)x, (void)y, false; }
     virtual bool HasHeaderDropDown() { return !FDisableFilter; }
     virtual bool IsMultiLine() { return false; }
@@ -243,6 +249,10 @@ public:
     explicit TdxTreeListMaskColumn(TComponent* owner) : TdxTreeListColumn(owner) {}
     std::string EditMask;
     bool IgnoreMaskBlank = false;
+    const TdxInplaceEditClass& GetEditClass() const override;
+    TdxInplaceEdit* CreateEditor(TComponent* owner) override;
+    // The mask and IgnoreMaskBlank go to a mask editor.
+    void InitEditor(TdxInplaceEdit* editor) override;
     void Assign(TPersistent* source) override;
     void RestoreDefaults() override;
 };

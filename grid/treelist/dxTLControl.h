@@ -19,6 +19,9 @@
 #include "grid/treelist/dxTL.h"
 #include "grid/treelist/dxTLColumn.h"
 
+class TdxRegIniWrapper;
+class TCustomIniFile;
+
 using TdxTreeListColumnClass = TdxTreeListColumn* (*)(TComponent* owner);
 
 class TCustomdxTreeListControl : public TCustomdxTreeList {
@@ -111,6 +114,60 @@ public:
     std::function<void(TObject* sender, TdxTreeListColumn* column, bool& allow)> OnCanColumnSort;
     std::function<void(TObject* sender, TdxTreeListColumn* column)> OnHeaderClick;
 
+    // --- header and band moves by dragging (dxTLControlDrag.cpp); bands by visible index
+    // unless named items
+    void MoveBand(int fromIndex, int toIndex) override;
+    void ShowBand(int newIndex, int bandItem) override;
+    void HideBand(int bandItem) override;
+    void MoveHeader(int header, int band, int col, int row) override;
+    void ShowHeader(int band, int row, int header, int col) override;
+    void HideHeader(int header) override;
+    void DoStartBandDrag(int bandItem) override;
+    void DoStartHeaderDrag(int header) override;
+    void DoDragEndHeader(TPoint p, int header, bool& accept, TdxHeaderPosInfo& pos) override;
+    void DoDragEndBand(TPoint p, int bandItem, bool& accept, int& newIndex, int visibleIndex) override;
+    std::function<void(TObject*sender, TdxTreeListBand*band)> OnStartBandDragging, OnHideBand;
+    std::function<void(TObject*sender, TdxTreeListColumn*column)> OnStartHeaderDragging, OnHeaderMoved, OnHideHeader;
+    std::function<void(TObject* sender, TdxTreeListBand* band, int newIndex)> OnShowBand;
+    std::function<void(TObject* sender, TdxTreeListColumn* column, int bandIndex, int rowIndex, int colIndex)>
+        OnShowHeader;
+    std::function<void(TObject* sender, TdxTreeListColumn* column, TPoint p, TdxHeaderPosInfo& pos, bool& accept)>
+        OnDragEndHeader;
+    std::function<void(TObject* sender, TdxTreeListBand* band, TPoint p, int absoluteIndex, int visibleIndex,
+        int& newIndex, bool& accept)>
+        OnDragEndBand;
+    std::function<void(TObject* sender, int fromIndex, int toIndex)> OnColumnMoved;
+
+    // --- layout storage (dxTLStore.cpp): loaded once after the form is read, saved once when
+    // the control goes; into the registry stand-in (tloStoreToRegistry, RegistryPath) and/or
+    // an INI file (tloStoreToIniFile, IniFileName, IniSectionName or "<form>_<name>"). A stored
+    // layout with a damaged value, or one that names none of these columns, is not applied at
+    // all: the grid keeps what it has.
+    std::string RegistryPath, IniFileName, IniSectionName;
+    void LoadLayout() override;
+    void SaveLayout() override;
+    void LoadFromRegistry(const std::string& key);
+    void SaveToRegistry(const std::string& key);
+    void LoadFromIniFile(const std::string& fileName);
+    void SaveToIniFile(const std::string& fileName);
+    // The store is not owned. Load answers whether a layout was applied.
+    bool LoadLayoutFrom(TCustomIniFile* store, const std::string& key);
+    void SaveLayoutTo(TCustomIniFile* store, const std::string& key);
+    // "\" in front, trailing "\" removed; empty stays empty.
+    static std::string NormalizeLayoutKey(const std::string& key);
+    // The INI section key when IniSectionName is empty.
+    std::string DefaultIniSectionName();
+    // Hooks a descendant extends (calling these first).
+    virtual void BeginLoadLayout(TdxRegIniWrapper* wrapper);
+    virtual void LoadGridLayout(TdxRegIniWrapper* wrapper, const std::string& key);
+    virtual void LoadColumnLayout(TdxRegIniWrapper* wrapper, const std::string& section, TdxTreeListColumn* column);
+    virtual void EndLoadLayout(TdxRegIniWrapper* wrapper);
+    virtual void SaveGridLayout(TdxRegIniWrapper* wrapper, const std::string& key);
+    virtual void SaveColumnLayout(TdxRegIniWrapper* wrapper, const std::string& section, TdxTreeListColumn* column);
+    // A descendant adds its own checks of the stored values before anything is applied;
+    // False rejects the whole layout.
+    virtual bool IsStoredLayoutValid(TdxRegIniWrapper* wrapper, const std::string& key);
+
     // --- streaming
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void SetChildOrder(TComponent* child, int order) override;
@@ -188,6 +245,18 @@ public:
     void ClearSortedColumns() override;
     void DoEditing(TdxTreeListNode* node, bool& allow) override;
 
+    // --- in-place editors (dxTLControlEdit.cpp): one per editor class, kept for reuse
+    TdxInplaceEdit* CreateEditor(int column) override;
+    // The editor made earlier for the column's editor class; nil before the first one.
+    TdxInplaceEdit* GetColumnEditor(int column) override;
+    void InitEditor(TdxInplaceEdit* editor) override;
+    void InitEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
+    // False without a focused column or when it is read-only.
+    bool CanEditorModify() override;
+    // The edited text goes into the node's string of the column (column: visible index).
+    void AssignEditValue(TdxTreeListNode* node, int column, const Variant& value, TdxInplaceEdit* editor) override;
+    void Notification(TComponent* component, TOperation operation) override;
+
     // --- painting (dxTLControlPaint.cpp)
     // A cell is painted by its column's editor class from the column's view data.
     void DrawCellViewData(TCanvas* canvas, const TRect& rect, TdxTreeListCellViewData& data, int column) override;
@@ -229,6 +298,11 @@ private:
     std::unique_ptr<TdxTreeListBands> FBands;
     std::vector<TdxTreeListColumn*> FColumns;
     std::vector<TdxTreeListColumn*> FSortedColumns;
+    bool FLayoutLoaded = false, FLayoutSaved = false;
+    std::string FStoredFormName;
+    // The editors made so far, by the editor class they were made for.
+    std::vector<std::pair<const TdxInplaceEditClass*, TdxInplaceEdit*>> FEditors;
+    TdxTreeListColumn* FocusedColumnObject();
     bool FDefaultLayout = true;
     int FHeaderMinRowCount = 1;
     int FHeaderPanelMaxRowCount = 5;

@@ -1,6 +1,7 @@
 // Keys of the tree list: focus moves, selection by keyboard, the incremental search's own keys,
-// expanding with * + -, and Esc ending a sizing or dragging state. Editor keys belong to the
-// editor hosting, which overrides ShowEditorKey.
+// expanding with * + -, Esc ending a sizing or dragging state, and the editor keys: F2 and
+// (with tlxEnterShowEditor) Enter or typing open the editor; Enter, Tab, Esc and the vertical
+// moves close it, Esc after the editor restored its text.
 
 #include <algorithm>
 
@@ -67,6 +68,26 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
     const bool ctrl = shift.Contains(ssCtrl);
     bool shifted = shift.Contains(ssShift);
 
+    // Keys that leave the editor: its value is posted first; Esc does nothing more.
+    if (GetState() == tsEditing &&
+        (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR || key == VK_NEXT || key == VK_UP ||
+            key == VK_DOWN)) {
+        CloseEditor();
+        if (key == VK_ESCAPE) return;
+    }
+
+    // Down and Page Down leave the new-item row for the top row.
+    if (IsNewItemRowActive() && (key == VK_NEXT || key == VK_DOWN)) {
+        SetNewItemRowActive(false);
+        if (TdxTreeListNode* top = GetTopVisibleNode()) SetFocusedNode(top);
+        if (!ctrl && !shifted) {
+            ClearSelection();
+            SetSelectionAnchor(nullptr);
+            if (GetFocusedNode()) SetNodeSelected(GetFocusedNode(), true);
+        }
+        return;
+    }
+
     // The incremental search's own keys.
     if (IsSearching() &&
         (key == VK_BACK || key == VK_DELETE || key == VK_ESCAPE || (key == VK_RETURN && (shifted || ctrl)))) {
@@ -112,6 +133,7 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
         case VK_RIGHT: SetFocusedColumn(VisibleColumns(*this) - 1); break;
         case VK_UP:
             if (!IsFirstNode(focused)) SetFocusedAbsoluteIndex(GetFocusedAbsoluteIndex() - 1);
+            else SetNewItemRowActive(true);
             break;
         case VK_DOWN: SetFocusedAbsoluteIndex(GetFocusedAbsoluteIndex() + 1); break;
         case VK_INSERT: CopySelectedToClipboard(); break;
@@ -143,9 +165,24 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
     }
     case VK_ESCAPE:
         ClearSelection();
+        UpdateEditor();
         CloseEditor();
         break;
-    case VK_PRIOR: KeyMoveWithRange(shifted, [this] { PageMove(-1); }); break;
+    case VK_RETURN:
+        if (IsEnterThrough()) {
+            const int next = NextTabStopColumn(GetFocusedVisibleColumn() + 1, true);
+            if (next >= 0) SetFocusedColumn(next);
+            else if (FocusNextNode(false)) SetFocusedColumn(std::max(NextTabStopColumn(0, true), 0));
+            ShowEditor();
+        }
+        break;
+    case VK_F2: ShowEditor(); break;
+    case VK_PRIOR:
+        KeyMoveWithRange(shifted, [this] {
+            if (IsFirstNode(GetFocusedNode()) && IsNewItemRowShown()) SetNewItemRowActive(true);
+            else PageMove(-1);
+        });
+        break;
     case VK_NEXT: KeyMoveWithRange(shifted, [this] { PageMove(1); }); break;
     case VK_END:
     case VK_HOME: {
@@ -187,7 +224,11 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
             SetFocusedColumn(0);
         }
         break;
-    case VK_UP: MoveFocusBy(-1, shifted); break;
+    case VK_UP:
+        // From the first row up into the new-item row.
+        if (IsFirstNode(focused) && IsNewItemRowShown()) SetNewItemRowActive(true);
+        else MoveFocusBy(-1, shifted);
+        break;
     case VK_DOWN: MoveFocusBy(1, shifted); break;
     default: ShowEditorKey(key, shift); return;
     }
@@ -200,7 +241,20 @@ void TCustomdxTreeList::KeyPress(char32_t& key) {
     if (GetState() == tsNormal && !IsSearching() && IsAutoSearch() && key != back && key != tab && key != enter &&
         key != esc && !ctrlOnly)
         StartSearch(-1, std::string());
-    inherited::KeyPress(key);
+    if (IsSearching() || !IsEnterShowEditor() || GetState() == tsEditing) {
+        inherited::KeyPress(key);
+    } else if (key == enter) {
+        ShowEditor();
+        if (GetState() == tsEditing) key = 0;
+    } else if (key == back || key == 22 || key == 24 || (key >= 32 && key != 127)) {
+        // Deliberate: every printable character opens the editor, not only the 8-bit range,
+        // so that a Czech letter typed into a cell is not lost.
+        ShowEditorChar(key);
+        if (!GetInplaceEdit() || GetState() != tsEditing) inherited::KeyPress(key);
+        else key = 0;
+    } else {
+        inherited::KeyPress(key);
+    }
     if (key == 0) return;
     TdxTreeListNode* const focused = GetFocusedNode();
     if (GetState() != tsEditing && focused) {

@@ -1,17 +1,34 @@
 // The mouse on the panels and rows: a press on a sizing edge starts a sizing state whose line
 // follows the mouse inside its limits and is applied at the release; a press on a header and a
-// release on the same header is a header click; a press on a row focuses and selects it. The line is drawn outside a paint, in
-// XOR, so drawing it twice erases it.
+// release on the same header is a header click, a move of more than 5 pixels first starts
+// dragging it; a press on a row focuses and selects it, and a press on the cell that was already
+// focused opens its editor one double-click time later (a double click toggles the node
+// instead). The line is drawn outside a paint, in XOR, so drawing it twice erases it.
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/editors/dxInplaceEdit.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/XorDraw.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
 bool IsVerticalLine(TdxTreeListState s) { return s == tsColumnSizing || s == tsBandSizing; }
+
+constexpr int kDragThreshold = 5;
+constexpr uintptr_t kScrollTimer = 1;
+constexpr UINT kFocusFollowInterval = 60;
+
+bool IsRowPart(TdxTreeListHitTest kind) {
+    return kind == htIcon || kind == htStateIcon || kind == htCell || kind == htNewItemRow || kind == htRowFooter ||
+        kind == htPreview;
+}
+
+// A double click here is the control's own (rows toggle their node instead).
+bool IsDblClickKind(TdxTreeListHitTest kind) { return kind == htNowhere || (kind >= htButton && kind <= htOutside); }
 
 }  // namespace
 
@@ -57,13 +74,70 @@ void TCustomdxTreeList::EndSizingLine() {
     SetState(tsNormal);
 }
 
+
+// --- row sizing -------------------------------------------------------------------------------------
+
+void TCustomdxTreeList::GetRowSizingLimits(TdxTreeListNode* node, int y, int& max, int& min) {
+    max = min = y;
+    if (!node) return;
+    TRect row;
+    GetNodeRect(node, row);
+    if (row.Top < 0 && row.Bottom < 0) return;
+    min = row.Top + CalcRowHeight(node, FMetrics.RowLineHeight);
+    TdxTreeListDrawInfo info;
+    CalcRectInfo(info);
+    max = (FShowFooter && !IsRectEmpty(info.FooterRect) ? info.FooterRect.Top : GetClientRect().Bottom) - 1;
+    max = std::max(max, min);
+}
+
+void TCustomdxTreeList::EndRowSizing(TdxTreeListNode* node, int rowTop, int pos) {
+    if (!node) return;
+    const int height = pos - rowTop;
+    const int minLine = FMetrics.RowLineHeight;
+    if (height < minLine) return;
+    // The largest line height whose row still fits the height the line was dragged to.
+    int line = minLine;
+    while (line < height && CalcRowHeight(node, line + 1) <= height) ++line;
+    SetDefaultRowHeightValue(line);
+}
+
+// --- the delayed editor and the focus-follow timer --------------------------------------------------
+
+void TCustomdxTreeList::StartFocusFollow(int direction) {
+    FFollowDirection = direction;
+    if (!HandleAllocated()) return;
+    SetTimer(WindowHandle(), kScrollTimer, kFocusFollowInterval, [this](HWND window, UINT, uintptr_t id, DWORD) {
+        if (FState != tsRowDown) {
+            KillTimer(window, id);
+            return;
+        }
+        FocusFollowStep();
+    });
+}
+
+void TCustomdxTreeList::StopFocusFollow() {
+    if (HandleAllocated()) KillTimer(WindowHandle(), kScrollTimer);
+}
+
+void TCustomdxTreeList::FocusFollowStep() {
+    const int index = GetFocusedAbsoluteIndex() + FFollowDirection;
+    if (index < 0 || index >= GetAbsoluteCount()) return;
+    SetFocusedAbsoluteIndex(index);
+    if (IsMultiSelect() && GetFocusedNode()) {
+        ClearSelection();
+        SetNodeSelected(GetFocusedNode(), true);
+    }
+}
+
+// --- presses ----------------------------------------------------------------------------------------
+
 bool TCustomdxTreeList::PressRow(TMouseButton button, TShiftState shift, const TdxTreeListHitInfo& hit) {
     const TdxTreeListHitTest kind = hit.HitTest;
-    const bool rowPart = kind == htIcon || kind == htStateIcon || kind == htCell || kind == htRowFooter ||
-        kind == htPreview;
+    const bool rowPart = IsRowPart(kind) && kind != htNewItemRow;
     if (!hit.Node || button == mbMiddle || (button == mbRight && !rowPart)) return false;
     const bool dbl = shift.Contains(ssDouble);
     if (kind == htButton || (dbl && rowPart)) {
+        KillEditorTimer();
         if (DblClkExpanding || kind == htButton) hit.Node->SetExpanded(!hit.Node->GetExpanded());
         if (dbl && IsDblClickEnabled()) DblClick();
         return true;
@@ -75,45 +149,92 @@ bool TCustomdxTreeList::PressRow(TMouseButton button, TShiftState shift, const T
     BeginSelection();
     auto end = OnScopeExit([this] { EndSelection(); });
     TdxTreeListNode* const before = GetFocusedNode();
+    const int columnBefore = GetFocusedColumn();
     const int column = hit.Column >= 0 ? GetVisibleIndex(hit.Column) : GetFocusedVisibleColumn();
     FocusNodeColumn(hit.Node, column, true);
     TdxTreeListNode* const focused = GetFocusedNode();
-    if (!focused || !IsMultiSelect()) return false;
-    FExtendedSelection = false;
-    const bool ctrl = shift.Contains(ssCtrl), shifted = shift.Contains(ssShift);
-    if (ctrl || shifted) {
-        FKeysSelection = true;
-        if (shifted) {
-            if (!FSelectionAnchor || !FSelectionAnchor->IsVisible()) SetSelectionAnchor(before);
-            TdxTreeListNode* start = nullptr;
-            if (!ctrl && FSelectionAnchor) {
-                ClearSelection();
-                start = FSelectionAnchor;
+    if (focused && IsMultiSelect()) {
+        FExtendedSelection = false;
+        const bool ctrl = shift.Contains(ssCtrl), shifted = shift.Contains(ssShift);
+        if (ctrl || shifted) {
+            FKeysSelection = true;
+            if (shifted) {
+                if (!FSelectionAnchor || !FSelectionAnchor->IsVisible()) SetSelectionAnchor(before);
+                TdxTreeListNode* start = nullptr;
+                if (!ctrl && FSelectionAnchor) {
+                    ClearSelection();
+                    start = FSelectionAnchor;
+                }
+                if (start) SelectRange(start, focused);
+                else SetNodeSelected(focused, !IsNodeSelected(focused));
+            } else {
+                SetNodeSelected(focused, !IsNodeSelected(focused));
+                SetSelectionAnchor(focused);
             }
-            if (start) SelectRange(start, focused);
-            else SetNodeSelected(focused, !IsNodeSelected(focused));
+            return true;  // the selection was the press's whole work: no OnMouseDown
+        }
+        if (IsNodeSelected(focused)) {
+            if (button != mbRight) FSelectOnRelease = true;
         } else {
-            SetNodeSelected(focused, !IsNodeSelected(focused));
+            ClearSelection();
+            SetNodeSelected(focused, true);
             SetSelectionAnchor(focused);
         }
-        return true;  // the selection was the press's whole work: no OnMouseDown
     }
-    if (IsNodeSelected(focused)) {
-        if (button != mbRight) FSelectOnRelease = true;
-    } else {
-        ClearSelection();
-        SetNodeSelected(focused, true);
-        SetSelectionAnchor(focused);
+    if (button == mbLeft && kind == htCell && hit.Column >= 0 && !IsRowSelect()) {
+        if (IsCellButtonClick()) {
+            SetState(tsNormal);
+            ShowEditorMouseDown(hit.Point.X, hit.Point.Y);
+        } else if (focused == before && GetFocusedColumn() == columnBefore && !FPressUnfocused) {
+            // The cell was focused already: the editor waits in case this is a double click.
+            StartEditorTimer();
+        }
     }
     return false;
 }
 
+bool TCustomdxTreeList::PressNewItemRow(TMouseButton button, const TdxTreeListHitInfo& hit, bool wasActive) {
+    if (!GetFocusedNode()) {
+        NewItemRowEditingHook();
+        return false;
+    }
+    const int columnBefore = GetFocusedColumn();
+    if (hit.Column >= 0 && GetVisibleIndex(hit.Column) != GetFocusedColumn())
+        SetFocusedColumn(GetVisibleIndex(hit.Column));
+    SetNewItemRowActive(true);
+    FNewItemRowClicked = true;
+    if (button == mbLeft && !IsRowSelect() && hit.Column >= 0 && wasActive && GetFocusedColumn() == columnBefore &&
+        !FPressUnfocused)
+        StartEditorTimer();
+    return false;
+}
+
 void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (FInplaceEdit && !FInplaceEdit->IsCloseEditorDisabled()) CloseEditor();
+    FKeysSelection = FSelectOnRelease = FNewItemRowClicked = false;
+    FPressUnfocused = false;
+    if (!GetComponentState().Contains(csDesigning) && HandleAllocated() && IsWindowVisible(WindowHandle()) &&
+        CanFocus()) {
+        FPressUnfocused = !IsFocusedOrEditing();
+        if (!Focused()) SetFocus();
+        // The form may count the control as focused already (its editor had the focus): the
+        // window itself then takes it.
+        if (TCustomForm* form = GetParentForm(this); !Focused() && form && form->GetActiveControl() == this)
+            ::SetFocus(WindowHandle());
+        if (!Focused() && GetFocus() != nullptr) {
+            // The focus stayed with another window (a refused validation, a modal window): the
+            // press is dropped. With no focus anywhere (another application active) it counts.
+            ReleaseCapture();
+            return;
+        }
+    }
+    TdxTreeListHitInfo hit;
+    GetHitInfo(TPoint(x, y), hit);
+    FDownHit = hit;
+    FPressPoint = TPoint(x, y);
     if (button == mbRight && FState != tsNormal) CancelState();
+    const bool dbl = shift.Contains(ssDouble);
     if (button == mbLeft && FState == tsNormal) {
-        TdxTreeListHitInfo hit;
-        GetHitInfo(TPoint(x, y), hit);
-        const bool dbl = shift.Contains(ssDouble);
         switch (hit.HitTest) {
         case htBandEdge:
             if (hit.Band < 0) break;
@@ -127,6 +248,15 @@ void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x,
             return;
         case htBandPanelEdge: StartSizing(tsBandPanelSizing, -1, y); return;
         case htHeaderPanelEdge: StartSizing(tsHeaderPanelSizing, -1, y); return;
+        case htRowEdge: {
+            if (!hit.Node) break;
+            SetPressedNode(hit.Node);
+            TRect row;
+            GetNodeRect(hit.Node, row);
+            FRowSizingTop = row.Top;
+            StartSizing(tsRowSizing, -1, y);
+            return;
+        }
         case htBand:
             if (hit.Band < 0) break;
             SetState(tsBandDown);
@@ -149,15 +279,20 @@ void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x,
             FPressedHeader = hit.Column;
             Invalidate();
             break;
-        default:
-            if (PressRow(button, shift, hit)) return;
-            break;
+        default: break;
         }
-    } else if (button == mbRight && FState == tsNormal) {
-        TdxTreeListHitInfo hit;
-        GetHitInfo(TPoint(x, y), hit);
-        if (PressRow(button, shift, hit)) return;
     }
+    // Rows.
+    const bool wasNewItemRow = IsNewItemRowActive();
+    if (FState != tsNormal) {
+        if (FState == tsEditing) CloseEditor();
+    } else if (hit.HitTest == htNewItemRow) {
+        if (button != mbMiddle) PressNewItemRow(button, hit, wasNewItemRow);
+    } else if (PressRow(button, shift, hit)) {
+        return;
+    }
+    if (button == mbLeft && dbl && IsDblClickKind(hit.HitTest) && IsDblClickEnabled()) DblClick();
+    if (button == mbMiddle && FState == tsNormal) FullScrollMode();
     inherited::MouseDown(button, shift, x, y);
 }
 
@@ -181,9 +316,76 @@ void TCustomdxTreeList::MouseMove(TShiftState shift, int x, int y) {
         SnapBandPanelPosition(y, min, pos);
         MoveSizingLine(pos);
         break;
+    case tsRowSizing:
+        GetRowSizingLimits(GetPressedNode(), y, max, min);
+        MoveSizingLine(std::clamp(y, min, std::max(min, max)));
+        break;
+    case tsBandDragging: TrackBandDrag(x, y); break;
+    case tsColumnDragging: TrackHeaderDrag(x, y); break;
+    case tsBandDown:
+        if (FPressedBand >= 0 && IsPastDragThreshold(x, y) && IsBandMoving(FPressedBand)) {
+            FDraggedBand = GetAbsoluteBandIndex(FPressedBand);
+            StartBandDrag(FDraggedBand);
+        }
+        break;
+    case tsColumnDown:
+        if (FPressedHeader >= 0 && IsPastDragThreshold(x, y) && IsColumnMoving(FPressedHeader)) {
+            FDraggedHeader = FPressedHeader;
+            StartHeaderDrag(FDraggedHeader);
+        }
+        break;
+    case tsRowDown: RowDownMove(x, y); break;
     default: break;
     }
+    if (HasOptionEx(tlxHotTrack) || IsFilterActive()) {
+        TdxTreeListHitInfo hit;
+        GetHitInfo(TPoint(x, y), hit);
+        UpdateHotTrackAt(hit);
+    }
     inherited::MouseMove(shift, x, y);
+}
+
+bool TCustomdxTreeList::IsPastDragThreshold(int x, int y) const noexcept {
+    return std::abs(x - FPressPoint.X) > kDragThreshold || std::abs(y - FPressPoint.Y) > kDragThreshold;
+}
+
+void TCustomdxTreeList::RowDownMove(int x, int y) {
+    if (GetDragMode() == dmAutomatic) {
+        if (!IsPastDragThreshold(x, y)) return;
+        TdxTreeListNode* node = GetPressedNode() ? GetPressedNode() : GetNodeAt(x, y);
+        if (!node) return;
+        if (node != GetFocusedNode()) {
+            if (!FKeysSelection) ClearSelection();
+            SetFocusedNode(node);
+        }
+        SetNodeSelected(node, true);
+        FKeysSelection = FSelectOnRelease = false;
+        BeginDrag(false, 0);
+        return;
+    }
+    if (!IsMouseScroll() || Count() == 0) return;
+    const TRect rows = GetRowsAreaRect();
+    if (y < rows.Top || y >= rows.Bottom) {
+        const bool up = y < rows.Top;
+        TdxTreeListNode* target = nullptr;
+        if (up) {
+            target = GetTopVisibleNode();
+        } else {
+            const int top = GetTopIndex();
+            target = GetAbsoluteNode(top + std::max(GetPageRowCount(), 1) - 1);
+            if (!target) target = GetLastNode();
+        }
+        if (target && target != GetFocusedNode()) SetFocusedNode(target);
+        StartFocusFollow(up ? -1 : 1);
+    } else {
+        TdxTreeListNode* node = GetNodeAt(rows.Left, y);
+        if (node) SetFocusedNode(node);
+        StopFocusFollow();
+        if (IsMultiSelect() && GetFocusedNode()) {
+            ClearSelection();
+            SetNodeSelected(GetFocusedNode(), true);
+        }
+    }
 }
 
 void TCustomdxTreeList::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -191,6 +393,8 @@ void TCustomdxTreeList::MouseUp(TMouseButton button, TShiftState shift, int x, i
     TryFinally(
         [&] {
             const TdxTreeListState state = FState;
+            TdxTreeListHitInfo hit;
+            GetHitInfo(TPoint(x, y), hit);
             switch (state) {
             case tsBandSizing:
                 EndSizingLine();
@@ -208,11 +412,21 @@ void TCustomdxTreeList::MouseUp(TMouseButton button, TShiftState shift, int x, i
                 EndSizingLine();
                 EndBandPanelSizing(FSizingPos);
                 break;
+            case tsRowSizing:
+                EndSizingLine();
+                if (FSizingPos != FSizingStart) EndRowSizing(GetPressedNode(), FRowSizingTop, FSizingPos);
+                break;
+            case tsBandDragging:
+                FDragPoint = TPoint(x, y);
+                EndBandDrag(true);
+                break;
+            case tsColumnDragging:
+                FDragPoint = TPoint(x, y);
+                EndHeaderDrag(true);
+                break;
             case tsColumnDown: {
                 SetState(tsNormal);
                 Invalidate();
-                TdxTreeListHitInfo hit;
-                GetHitInfo(TPoint(x, y), hit);
                 if (button == mbLeft && hit.HitTest == htHeader && hit.Column == FPressedHeader)
                     HeaderClickFromMouse(FPressedHeader, shift);
                 FPressedHeader = -1;
@@ -225,28 +439,36 @@ void TCustomdxTreeList::MouseUp(TMouseButton button, TShiftState shift, int x, i
                 const int band = FPressedBand;
                 CancelState();
                 Invalidate();
-                TdxTreeListHitInfo hit;
-                GetHitInfo(TPoint(x, y), hit);
                 if (button != mbLeft) break;
                 if (state == tsBandDown && hit.HitTest == htBand && hit.Band == band) DoBandClick(band);
                 else if (state == tsBandButtonDown && hit.HitTest == htBandCorner) DoBandButtonClick();
                 else if (state == tsHeaderButtonDown && hit.HitTest == htHeaderCorner) DoHeaderButtonClick();
                 break;
             }
-            case tsRowDown: {
-                SetState(tsNormal);
-                TdxTreeListNode* const focused = GetFocusedNode();
+            default: break;
+            }
+            if (FSelectOnRelease) {
                 // A press on a row that was already selected leaves only that row selected.
-                if (FSelectOnRelease && focused && focused == GetPressedNode()) {
+                TdxTreeListNode* const focused = GetFocusedNode();
+                if (focused) {
                     ClearSelection();
                     SetNodeSelected(focused, true);
                     SetSelectionAnchor(focused);
                 }
                 FSelectOnRelease = false;
-                break;
             }
-            default: break;
+            const bool rowRelease = state == tsEditing || state == tsNodeDragging || state == tsRowDown;
+            if ((rowRelease || FNewItemRowClicked) && IsImmediateEditor() && !IsRowSelect() && hit.Column >= 0 &&
+                hit.Column == FDownHit.Column && hit.Row == FDownHit.Row && hit.HitTest == FDownHit.HitTest &&
+                (hit.HitTest == htCell || hit.HitTest == htNewItemRow) && button == mbLeft &&
+                (hit.Node == GetFocusedNode() || hit.HitTest == htNewItemRow)) {
+                SetState(tsNormal);
+                if (!shift.Contains(ssShift) && !shift.Contains(ssCtrl)) ShowEditorMouseUp();
             }
+            FNewItemRowClicked = false;
+            if (FState == tsRowDown) SetState(tsNormal);
+            StopFocusFollow();
+            if (rowRelease) Click();
             inherited::MouseUp(button, shift, x, y);
         },
         [&] { EndSelection(); });

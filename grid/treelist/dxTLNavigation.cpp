@@ -65,6 +65,7 @@ void TCustomdxTreeList::FocusNodeColumn(TdxTreeListNode* node, int column, bool 
         FFocused = node;
         InvalidateNode(FFocused, false);
         FNewItemRowClicked = false;
+        SetNewItemRowActive(false);
     } else {
         MakeColumnVisible(GetAbsoluteIndex(column));
         TRect r;

@@ -173,7 +173,7 @@ void TCustomdxTreeList::DrawDataCell(TCanvas* canvas, const TRect& rect, const T
     v.Node = cell.Node;
     v.Placeholder = cell.Kind == 2 && !NewItemRowHasValues();
     v.SelectionColor = cell.Focused ? HighlightColor : HideSelectionColor;
-    v.HotTracked = false;
+    v.HotTracked = cell.Kind == 0 && IsHotTrackedCell(cell.Node, cell.Column);
     v.Text = text;
     v.Alignment = alignment;
     v.Color = color;

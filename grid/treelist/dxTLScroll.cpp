@@ -273,6 +273,7 @@ void TCustomdxTreeList::HorzScroll(int code, int trackPos) {
 }
 
 void TCustomdxTreeList::Dispatch(TMessage& message) {
+    if (DispatchEditing(message)) return;
     if (message.Msg == WM_VSCROLL || message.Msg == WM_HSCROLL) {
         const int bar = message.Msg == WM_VSCROLL ? SB_VERT : SB_HORZ;
         const int code = LoWord(message.WParam);

@@ -243,4 +243,39 @@ TEST_F(KeyFixture, EnterWithShiftOrCtrlFindsThePreviousOrNextMatch) {
     }
 }
 
+TEST_F(KeyFixture, UpFromTheFirstRowEntersTheNewItemRowAndDownLeavesIt) {
+    Options(tloRowSelect);
+    Grid->SetShowNewItemRow(true);
+    ASSERT_TRUE(Grid->IsNewItemRowShown());
+    struct Step {
+        WORD key;
+        TShiftState shift;
+        bool active;
+        const char* focused;
+    };
+    const Step steps[] = {
+        {VK_UP, {}, false, "Anna"},  // from Bohouš: one row up
+        {VK_UP, {}, true, "Anna"},  // from the first row: into the new-item row
+        {VK_DOWN, {}, false, "Anna"},  // back to the top row, selected
+        {VK_PRIOR, {}, true, "Anna"},
+        {VK_NEXT, {}, false, "Anna"},
+        {VK_UP, TShiftState{ssCtrl}, true, "Anna"},
+    };
+    Focus("Bohouš");
+    for (const Step& s : steps) {
+        Key(s.key, s.shift);
+        EXPECT_EQ(Grid->IsNewItemRowActive(), s.active) << int(s.key);
+        EXPECT_EQ(Focused(), s.focused) << int(s.key);
+    }
+    // Another row focused leaves the new-item row too.
+    Grid->SetFocusedNode(Node("Cecílie"));
+    EXPECT_FALSE(Grid->IsNewItemRowActive());
+    // Without a new-item row Up on the first row stays there.
+    Grid->SetShowNewItemRow(false);
+    Focus("Anna");
+    Key(VK_UP);
+    EXPECT_FALSE(Grid->IsNewItemRowActive());
+    EXPECT_EQ(Focused(), "Anna");
+}
+
 }  // namespace

@@ -1,0 +1,95 @@
+// The column-owning control's answers to header and band drags: a column takes its new band,
+// row and position, a band its new place in the collection; each move is reported.
+
+#include <algorithm>
+
+#include "grid/treelist/dxTLControl.h"
+#include "platform/rtl/ScopeGuard.h"
+
+void TCustomdxTreeListControl::MoveBand(int fromIndex, int toIndex) {
+    const int count = GetBandCount();
+    if (fromIndex == toIndex || fromIndex < 0 || toIndex < 0 || fromIndex >= count || toIndex >= count) return;
+    VisibleBand(fromIndex)->SetIndex(VisibleBand(toIndex)->Index());
+}
+
+void TCustomdxTreeListControl::ShowBand(int newIndex, int bandItem) {
+    if (bandItem < 0 || bandItem >= FBands->Count()) return;
+    TdxTreeListBand* band = FBands->GetItem(bandItem);
+    {
+        BeginUpdate();
+        auto end = OnScopeExit([this] { EndUpdate(); });
+        band->SetVisible(true);
+        const int visible = FBands->GetVisibleCount();
+        if (visible > 1) {
+            const int at = std::clamp(newIndex, 0, visible - 1);
+            if (TdxTreeListBand* there = FBands->GetVisibleItem(at); there && there != band)
+                band->SetIndex(there->Index());
+        }
+    }
+    if (OnShowBand) OnShowBand(this, band, newIndex);
+}
+
+void TCustomdxTreeListControl::HideBand(int bandItem) {
+    if (bandItem < 0 || bandItem >= FBands->Count()) return;
+    TdxTreeListBand* band = FBands->GetItem(bandItem);
+    band->SetVisible(false);
+    if (OnHideBand) OnHideBand(this, band);
+}
+
+void TCustomdxTreeListControl::MoveHeader(int header, int band, int col, int row) {
+    if (header < 0 || header >= GetColumnCount()) return;
+    TdxTreeListColumn* column = GetColumn(header);
+    {
+        BeginUpdate();
+        auto end = OnScopeExit([this] { EndUpdate(); });
+        column->SetBandIndex(GetAbsoluteBandIndex(band));
+        column->SetRowIndex(row);
+        column->SetColIndex(col);
+    }
+    if (OnHeaderMoved) OnHeaderMoved(this, column);
+}
+
+void TCustomdxTreeListControl::ShowHeader(int band, int row, int header, int col) {
+    if (header < 0 || header >= GetColumnCount()) return;
+    TdxTreeListColumn* column = GetColumn(header);
+    {
+        BeginUpdate();
+        auto end = OnScopeExit([this] { EndUpdate(); });
+        column->SetBandIndex(GetAbsoluteBandIndex(band));
+        column->SetRowIndex(row);
+        column->SetColIndex(col);
+        column->SetVisible(true);
+    }
+    if (OnShowHeader) OnShowHeader(this, column, col, row, band);
+}
+
+void TCustomdxTreeListControl::HideHeader(int header) {
+    if (header < 0 || header >= GetColumnCount()) return;
+    TdxTreeListColumn* column = GetColumn(header);
+    column->SetVisible(false);
+    if (OnHideHeader) OnHideHeader(this, column);
+}
+
+void TCustomdxTreeListControl::DoStartBandDrag(int bandItem) {
+    if (OnStartBandDragging && bandItem >= 0 && bandItem < FBands->Count())
+        OnStartBandDragging(this, FBands->GetItem(bandItem));
+}
+
+void TCustomdxTreeListControl::DoStartHeaderDrag(int header) {
+    if (OnStartHeaderDragging && header >= 0 && header < GetColumnCount())
+        OnStartHeaderDragging(this, GetColumn(header));
+}
+
+void TCustomdxTreeListControl::DoDragEndHeader(TPoint p, int header, bool& accept, TdxHeaderPosInfo& pos) {
+    if (header < 0 || header >= GetColumnCount()) return;
+    TdxTreeListColumn* column = GetColumn(header);
+    const int from = column->GetColIndex();
+    if (OnDragEndHeader) OnDragEndHeader(this, column, p, pos, accept);
+    if (accept && FBands->GetVisibleCount() == 1 && OnColumnMoved && pos.Target != -1 && pos.Target != -2)
+        OnColumnMoved(this, from, pos.Col);
+}
+
+void TCustomdxTreeListControl::DoDragEndBand(TPoint p, int bandItem, bool& accept, int& newIndex, int visibleIndex) {
+    if (OnDragEndBand && bandItem >= 0 && bandItem < FBands->Count())
+        OnDragEndBand(this, FBands->GetItem(bandItem), p, bandItem, visibleIndex, newIndex, accept);
+}
