@@ -117,8 +117,13 @@ void TCustomdxDBGrid::ClearGroupColumns() {
 
 void TCustomdxDBGrid::EndGrouping() {
     if (--FGroupingLock > 0) return;
-    // Regrouping reads the records again; the smart variant comes with the grouping panel.
-    if (FDataLink->Active() && !GridLoading) FullReload();
+    // With SmartReload the stored nodes are regrouped, else the records are read again.
+    if (!FDataLink->Active() || GridLoading) {
+        SmartReloadRequested = false;
+        return;
+    }
+    SmartReloadRequested = true;
+    FullReload();
 }
 
 void TCustomdxDBGrid::GroupColumnChanged(TdxDBTreeListColumn* column) {

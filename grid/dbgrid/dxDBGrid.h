@@ -207,6 +207,8 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    // The smart reload: the stored nodes are regrouped without reading a record.
+    void SmartRegroup(int& count, int& passed);
     TdxChangeNodeInfo CurrentChangeNodeInfo();
     void CheckNodeChangeEx();
     TdxTreeListNode* NewGroupNode(TdxTreeListNode* parent, TdxTreeListNode* before, int level, const Variant& value);

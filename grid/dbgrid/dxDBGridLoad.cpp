@@ -174,12 +174,8 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
             if (IsNodeFilterActive()) BindFilterColumns();
             const int groups = GroupColumnCount();
             TField* const keyField = KeyTField();
-            if (smart) {
-                // Regrouping from stored values comes with the grouping panel; a full read
-                // gives the same tree.
-                ds->First();
-            }
-            while (!ds->Eof()) {
+            if (smart) SmartRegroup(i, passed);
+            while (!smart && !ds->Eof()) {
                 TdxTreeListNode* node = nullptr;
                 TdxTreeListNode* parent = nullptr;
                 for (int g = 0; g < groups; ++g) {
@@ -267,6 +263,67 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
     if (topNode) SetTopIndex(GetNodeAbsoluteIndex(topNode));
 }
 
+void TCustomdxDBGrid::SmartRegroup(int& count, int& passed) {
+    // Flatten: the record nodes of every lowest group move to the end of the root list, then
+    // the emptied group nodes go.
+    if (TdxTreeListNode* first = GetFirstNode(); first && first->GetHasChildren()) {
+        ClearCaches();
+        std::vector<TdxTreeListNode*> groups, lowest;
+        for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext())
+            if (n->GetHasChildren()) {
+                groups.push_back(n);
+                if (!n->GetFirstChild()->GetHasChildren()) lowest.push_back(n);
+            }
+        for (TdxTreeListNode* g : lowest) g->MoveChildrenToRoot();
+        // Nested groups go with their root group.
+        for (TdxTreeListNode* g : groups)
+            if (!g->GetParent()) g->Delete();
+    }
+    count = Count();
+    const int groupCount = GroupColumnCount();
+    if (groupCount == 0) {
+        for (int r = 0; r < Count(); ++r) {
+            TdxTreeListNode* node = Items(r);
+            GridNode(node)->GroupValue = Variant();
+            if (FilterNode(node)) ++passed;
+        }
+        return;
+    }
+    const int records = Count();
+    for (int c = 0; c < records; ++c) {
+        TdxTreeListNode* record = GetFirstNode();
+        if (!FilterNode(record)) continue;
+        ++passed;
+        TdxTreeListNode* node = nullptr;
+        for (int g = 0; g < groupCount; ++g) {
+            TdxDBTreeListColumn* column = FGroupColumns[size_t(g)];
+            Variant value;
+            GetNodeValue(record, column->GetIndex(), value);
+            // A stored empty text and a Null field are one group.
+            if (value.IsString() && value.AsString().empty()) value = Variant();
+            TdxTreeListNode* parent = node;
+            TdxTreeListNode* firstSibling = node ? node->GetFirstChild() : GetFirstNode();
+            TdxTreeListNode* found = nullptr;
+            // The group roots follow the record roots not yet placed.
+            if (FindGroupNode(firstSibling, value, g == 0 ? records - c : 0, column->GetSorted() == csDown, found)) {
+                node = found;
+                continue;
+            }
+            node = NewGroupNode(parent, found, g, value);
+            auto* from = GridNode(record);
+            auto* to = GridNode(node);
+            to->KeyValue = from->KeyValue;
+            TNodeVariantData data;
+            from->GetColumnData(column->GetIndex(), data);
+            to->SetColumnData(column->GetIndex(), data);
+            to->SetString(column->GetIndex(), from->GetString(column->GetIndex()));
+            to->RecordIndex = from->RecordIndex;
+        }
+        record->MoveRootTo(0, node);
+        AccumulateGroupSummaries(record);
+    }
+}
+
 void TCustomdxDBGrid::FullReload() {
     // The top row is remembered by key and level, the nodes and the selection go.
     if (TdxTreeListNode* top = GetTopVisibleNode()) {
@@ -285,7 +342,12 @@ void TCustomdxDBGrid::FullReload() {
     }
     SelectionList()->Clear();
     EditingNode = nullptr;
-    ClearNodes();
+    // A smart reload regroups the nodes it has instead of reading the records again.
+    const bool smart = LoadOptions.SmartReload && SmartReloadRequested && GetDataLink()->Active() && Count() > 0;
+    if (!smart) {
+        SmartReloadRequested = false;
+        ClearNodes();
+    }
     if (!GetDataLink()->Active()) {
         SetKeyTField(nullptr);
         RecordCount = 0;

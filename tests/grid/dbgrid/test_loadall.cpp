@@ -253,3 +253,26 @@ TEST_F(DBGridFixture, BufferedReadsOfRowsWithoutARecordAnswerNothing) {
     Grid->GetNodeString(Grid->Items(0), 0, text);
     EXPECT_EQ(text, "Novák Jan");
 }
+
+TEST_F(DBGridFixture, ASmartReloadRegroupsTheNodesWithoutReadingRecords) {
+    Fill(FiveCards());
+    Grid->LoadOptions.SmartReload = true;
+    OpenLoadAll();
+    std::vector<TdxTreeListNode*> records;
+    for (int i = 0; i < Grid->Count(); ++i) records.push_back(Grid->Items(i));
+    Filled.clear();
+    TdxDBTreeListColumn* trida = Grid->ColumnByFieldName("Trida");
+    trida->SetGroupIndex(0);
+    EXPECT_EQ(Filled[Grid], 0);
+    EXPECT_EQ(RootGroups(), (std::vector<std::string>{"1.A", "1.B", "2.A"}));
+    EXPECT_EQ(Grid->Items(2)->Count(), 2);
+    // The same node objects, now under their groups.
+    EXPECT_EQ(Grid->Items(0)->Items(0), records[0]);
+    EXPECT_EQ(static_cast<TdxDBGridNode*>(Grid->Items(2))->KeyValue.AsInteger(), 4);
+    // Ungrouping flattens them again.
+    trida->SetGroupIndex(-1);
+    EXPECT_EQ(Filled[Grid], 0);
+    EXPECT_EQ(Grid->Count(), 5);
+    EXPECT_EQ(Grid->RecordCount, 5);
+    EXPECT_FALSE(Grid->SmartReloadRequested);
+}
