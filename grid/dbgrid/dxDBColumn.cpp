@@ -135,13 +135,14 @@ void TdxDBTreeListColumn::LoadNodeData(TdxTreeListNode* node) {
     const int index = GetIndex();
     std::string text;
     GetNodeText(node, text);
-    ValueToText(Variant(text), text);
+    if (!HasPlainValueText()) ValueToText(Variant(std::move(text)), text);
     control->SetNodeString(node, index, text);
     TNodeVariantData data;
     if (FField) {
-        auto* stringField = dynamic_cast<TStringField*>(FField);
-        if (KeepsFieldValue(FField->DataType()) || FField->IsNull() ||
-            (stringField && (stringField->OnGetText || !stringField->EditMask().empty())) || NeedsFieldValue()) {
+        const TFieldType type = FField->DataType();
+        const bool stringField = type == ftString || type == ftFixedChar || type == ftWideString || type == ftGuid;
+        if (KeepsFieldValue(type) || (stringField && (FField->OnGetText || !FField->EditMask().empty())) ||
+            NeedsFieldValue() || FField->IsNull()) {
             data.StoredFlags |= TNodeVariantData::FieldValueStored;
             data.FieldValue = FField->GetAsVariant();
         }
@@ -150,7 +151,7 @@ void TdxDBTreeListColumn::LoadNodeData(TdxTreeListNode* node) {
             data.LookupKeyValue = FField->DataSet()->GetFieldValues(FField->KeyFields);
         }
     }
-    if (auto* n = dynamic_cast<TdxDBTreeListControlNode*>(node)) n->SetColumnData(index, data);
+    static_cast<TdxDBTreeListControlNode*>(node)->SetColumnData(index, data);
 }
 
 void TdxDBTreeListColumn::GetNodeText(TdxTreeListNode* node, std::string& text) {

@@ -41,6 +41,8 @@ bool TdxDBTreeListControlNode::HasColumnData(int index) const {
 void TdxDBTreeListControlNode::SetColumnData(int index, const TNodeVariantData& data) {
     if (index < 0) return;
     if (int(FStrings.size()) <= index) FStrings.resize(size_t(index) + 1);
+    // An empty record reads like none: nothing is kept for a plain text (most cells).
+    if (data.StoredFlags == 0 && !HasColumnData(index)) return;
     if (int(FData.size()) <= index) FData.resize(size_t(index) + 1);
     auto& slot = FData[size_t(index)];
     if (slot) *slot = data;
@@ -287,9 +289,26 @@ void TCustomdxDBTreeListControl::LoadColumnValue(TdxTreeListNode* node, TdxDBTre
 void TCustomdxDBTreeListControl::LoadNodeValues(TdxTreeListNode* node) {
     auto* n = static_cast<TdxDBTreeListControlNode*>(node);
     n->KeyValue = FKeyTField ? FKeyTField->GetAsVariant() : Variant();
-    for (int i = 0; i < GetColumnCount(); ++i)
-        if (auto* c = ColumnByIndex(i); c && c->GetField()) LoadColumnValue(node, c);
+    n->FStrings.reserve(size_t(GetColumnCount()));
+    if (FBoundColumnsValid) {
+        for (TdxDBTreeListColumn* c : FBoundColumns) LoadColumnValue(node, c);
+    } else {
+        for (int i = 0; i < GetColumnCount(); ++i)
+            if (auto* c = ColumnByIndex(i); c && c->GetField()) LoadColumnValue(node, c);
+    }
     if (FPreviewField) n->Description = ReadPreviewText();
+}
+
+void TCustomdxDBTreeListControl::BeginLoadNodes() {
+    FBoundColumns.clear();
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (auto* c = ColumnByIndex(i); c && c->GetField()) FBoundColumns.push_back(c);
+    FBoundColumnsValid = true;
+}
+
+void TCustomdxDBTreeListControl::EndLoadNodes() noexcept {
+    FBoundColumnsValid = false;
+    FBoundColumns.clear();
 }
 
 std::string TCustomdxDBTreeListControl::CutPreviewText(const std::string& text, int maxLength) {

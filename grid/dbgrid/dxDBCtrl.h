@@ -53,7 +53,8 @@ struct TNodeVariantData {
 };
 
 // The record node of the data-aware control: the record's key value, its preview text and,
-// per column (by absolute index, in step with the node's strings), a value record.
+// per column (by absolute index, in step with the node's strings), a value record. Every node
+// of a data-aware control is one of these (a descendant's CreateNode returns a descendant).
 class TdxDBTreeListControlNode : public TdxTreeListTextNode {
     KAROMIL_CLASS(TdxDBTreeListControlNode, TdxTreeListTextNode)
 public:
@@ -214,6 +215,10 @@ public:
     virtual void LoadColumnValue(TdxTreeListNode* node, TdxDBTreeListColumn* column);
     // Key value, every bound column, and the preview text, from the current record.
     virtual void LoadNodeValues(TdxTreeListNode* node);
+    // Around a load of many nodes: the bound columns are listed once, not per node. No
+    // column may come or go in between.
+    void BeginLoadNodes();
+    void EndLoadNodes() noexcept;
     virtual TdxTreeListColumn* CreateColumnOfClass(TClass columnClass);
     virtual void BuildFieldMap();
     virtual void DoChangeNodeEx();
@@ -281,6 +286,8 @@ private:
     int FGrIndicatorWidthValue = 12;
     TField* FKeyTField = nullptr;
     TField* FPreviewField = nullptr;
+    std::vector<TdxDBTreeListColumn*> FBoundColumns;
+    bool FBoundColumnsValid = false;
 };
 
 // --- the data-bound column -------------------------------------------------------------------
@@ -365,6 +372,10 @@ public:
     virtual void GetValueDisplayText(const std::string& s, std::string& text) { text = s; }
     virtual void GetSummaryFooterText(std::string& text);
     virtual void ValueToText(const Variant& value, std::string& text);
+    // True while ValueToText gives a text back as it came (the node's text is then stored
+    // without the round trip through a Variant); a kind that overrides ValueToText answers
+    // False.
+    virtual bool HasPlainValueText() const { return true; }
     virtual int GetValueType();
     virtual bool SupportsBlobData() { return false; }
     virtual bool IsCurrentValueEqual(const Variant& value);

@@ -168,6 +168,8 @@ public:
     TdxDBGridNode* FindNodeByKey(const Variant& key) const;
 
     // --- hooks of the later parts (nothing, or the least the load needs)
+    // The dataset follows a node by Locate on the key (else by moving record by record).
+    virtual bool CanLocate() { return KeyTField() && LoadOptions.SmartRefresh; }
     virtual bool SmartRefreshApplies() { return false; }
     virtual void SmartRefresh() {}
     virtual void PartialLoad(int mode, int placement) { (void)mode, (void)placement; }
@@ -209,6 +211,7 @@ protected:
 private:
     // The smart reload: the stored nodes are regrouped without reading a record.
     void SmartRegroup(int& count, int& passed);
+    void SeekCollapsedGroup();
     TdxChangeNodeInfo CurrentChangeNodeInfo();
     void CheckNodeChangeEx();
     TdxTreeListNode* NewGroupNode(TdxTreeListNode* parent, TdxTreeListNode* before, int level, const Variant& value);

@@ -165,6 +165,7 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
         wasEof = ds->Eof();
     }
     BeginUpdate();
+    BeginLoadNodes();
     TryFinally(
         [&] {
             if (!smart) ds->First();
@@ -251,9 +252,12 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
                     if (wasBof) ds->Prior();
                     else ds->Next();
                 }
+                if (LoadOptions.CollapsedReload && groups > 0 && GetFirstNode() && LoadOptions.CanNavigation)
+                    SeekCollapsedGroup();
             }
         },
         [&] {
+            EndLoadNodes();
             EndUpdate();
             if (hourGlass) Screen->SetCursor(savedCursor);
             // The change EnableControls sends is the load's own: DataBusy is still set.
@@ -261,6 +265,23 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
         });
     if (!GetFocusedNode() && GetFirstNode()) SetFocusedNode(GetFirstNode());
     if (topNode) SetTopIndex(GetNodeAbsoluteIndex(topNode));
+}
+
+void TCustomdxDBGrid::SeekCollapsedGroup() {
+    TDataSet* ds = GetDataLink()->DataSet();
+    if (!KeyTField() || ds->IsEmpty()) return;
+    TdxTreeListNode* group = FindNodeByKey(KeyTField()->GetAsVariant());
+    while (group && group->GetParent()) group = group->GetParent();
+    if (!group || !group->GetHasChildren() || group->GetExpanded()) return;
+    // The current record is hidden in a collapsed group: the dataset goes to the group's first
+    // record, the one its row stands for. Controls are disabled, so no change arrives now.
+    TRollback<bool> idle(DataBusy, false);
+    if (CanLocate()) {
+        ds->Locate(GetKeyField(), GridNode(group)->KeyValue, {});
+    } else {
+        ds->First();
+        ds->MoveBy(GridNode(group)->RecordIndex);
+    }
 }
 
 void TCustomdxDBGrid::SmartRegroup(int& count, int& passed) {

@@ -57,7 +57,9 @@ void TdxDBTreeListMemoColumn::GetNodeText(TdxTreeListNode* node, std::string& te
     }
     text = field->GetAsString();
     // Characters, not bytes: a cut never splits a letter.
-    if (MaxDisplayLength >= 0 && Utf8Length(text) > MaxDisplayLength) text = Utf8Copy(text, 1, MaxDisplayLength);
+    // A text of no more bytes than the limit has no more characters either: nothing to count.
+    if (MaxDisplayLength >= 0 && int64_t(text.size()) > MaxDisplayLength && Utf8Length(text) > MaxDisplayLength)
+        text = Utf8Copy(text, 1, MaxDisplayLength);
 }
 
 const TdxInplaceEditClass& TdxDBTreeListMemoColumn::GetEditClass() const { return dxInplaceMemoEditClass(); }

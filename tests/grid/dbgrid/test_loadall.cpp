@@ -276,3 +276,24 @@ TEST_F(DBGridFixture, ASmartReloadRegroupsTheNodesWithoutReadingRecords) {
     EXPECT_EQ(Grid->RecordCount, 5);
     EXPECT_FALSE(Grid->SmartReloadRequested);
 }
+
+TEST_F(DBGridFixture, ACurrentRecordInACollapsedGroupMovesToTheGroupsFirstRecord) {
+    Fill(FiveCards());
+    Grid->LoadOptions.CollapsedReload = true;
+    Grid->LoadOptions.CanNavigation = true;
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "by key" : "by position");
+        Grid->LoadOptions.SmartRefresh = byKey;
+        OpenLoadAll();
+        Grid->ColumnByFieldName("Trida")->SetGroupIndex(0);
+        DS->Locate("ID", Variant(5), {});
+        Grid->FullReload();
+        EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 4);
+        // In an expanded group the record stays.
+        Grid->Items(2)->SetExpanded(true);
+        DS->Locate("ID", Variant(5), {});
+        Grid->ReloadKeepingGroups();
+        EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 5);
+        Grid->ColumnByFieldName("Trida")->SetGroupIndex(-1);
+    }
+}
