@@ -136,7 +136,7 @@ void TdxDBTreeListColumn::LoadNodeData(TdxTreeListNode* node) {
     std::string text;
     GetNodeText(node, text);
     if (!HasPlainValueText()) ValueToText(Variant(std::move(text)), text);
-    control->SetNodeString(node, index, text);
+    control->StoreNodeText(node, index, std::move(text));
     TNodeVariantData data;
     if (FField) {
         const TFieldType type = FField->DataType();

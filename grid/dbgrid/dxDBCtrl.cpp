@@ -299,6 +299,13 @@ void TCustomdxDBTreeListControl::LoadNodeValues(TdxTreeListNode* node) {
     if (FPreviewField) n->Description = ReadPreviewText();
 }
 
+void TCustomdxDBTreeListControl::StoreNodeText(TdxTreeListNode* node, int column, std::string&& text) {
+    if (column < 0) return;
+    auto& strings = static_cast<TdxTreeListTextNode*>(node)->FStrings;
+    if (int(strings.size()) <= column) strings.resize(size_t(column) + 1);
+    strings[size_t(column)] = std::move(text);
+}
+
 void TCustomdxDBTreeListControl::BeginLoadNodes() {
     FBoundColumns.clear();
     for (int i = 0; i < GetColumnCount(); ++i)

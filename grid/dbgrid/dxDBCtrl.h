@@ -215,6 +215,9 @@ public:
     virtual void LoadColumnValue(TdxTreeListNode* node, TdxDBTreeListColumn* column);
     // Key value, every bound column, and the preview text, from the current record.
     virtual void LoadNodeValues(TdxTreeListNode* node);
+    // The node's string for the column, taken over without a copy (the set-node-string
+    // operation of a load).
+    virtual void StoreNodeText(TdxTreeListNode* node, int column, std::string&& text);
     // Around a load of many nodes: the bound columns are listed once, not per node. No
     // column may come or go in between.
     void BeginLoadNodes();
