@@ -195,3 +195,41 @@ TEST_F(DBGridFixture, KeyFieldChangeReloadsAndEmptyReadOnly) {
     EXPECT_EQ(Grid->Count(), 5);
     EXPECT_EQ(Grid->KeyTField(), DS->FieldByName("Jmeno"));
 }
+
+TEST_F(DBGridFixture, DefaultColumnsMadeOnceTakeEveryFieldWithItsVisibility) {
+    Fill(FiveCards());
+    DS->Open();
+    DS->FieldByName("Body")->SetVisible(false);
+    Grid->SetDataSource(Source);
+    Grid->CreateDefaultColumns(DS, nullptr);
+    EXPECT_EQ(ColumnFields(Grid), (std::vector<std::string>{"ID", "Jmeno", "Trida", "Body", "Poznamka"}));
+    EXPECT_FALSE(Grid->GetColumn(3)->GetVisible());
+    EXPECT_EQ(Grid->GetColumn(0)->GetOwner(), Grid);
+    EXPECT_EQ(Grid->GetColumn(4)->GetName(), "Grid1Column5");
+}
+
+TEST_F(DBGridFixture, EscShowsTheRecordAgainOrCancelsAnUntouchedEdit) {
+    Fill(FiveCards());
+    OpenLoadAll();
+    TdxDBTreeListControlDataLink* link = Grid->GetDataLink();
+    DS->Edit();
+    link->ResetRecord();
+    EXPECT_EQ(DS->State(), dsBrowse);
+    DS->Edit();
+    link->SetModified();
+    link->ResetRecord();
+    EXPECT_EQ(DS->State(), dsEdit);
+    EXPECT_FALSE(link->Modified());
+    DS->Cancel();
+}
+
+TEST_F(DBGridFixture, ColumnTextEventsShapeRecordCells) {
+    Fill(FiveCards());
+    OpenLoadAll();
+    TdxDBTreeListColumn* jmeno = Grid->ColumnByFieldName("jmeno");
+    ASSERT_NE(jmeno, nullptr);
+    jmeno->OnGetText = [](TObject*, TdxTreeListNode*, std::string& text) { text = "<" + text + ">"; };
+    EXPECT_EQ(Texts(0).front(), "<Novák Jan>");
+    EXPECT_EQ(Grid->ColumnByName("grid1column1"), jmeno);
+    EXPECT_EQ(Grid->ColumnByName("Neni"), nullptr);
+}
