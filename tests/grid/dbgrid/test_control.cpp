@@ -233,3 +233,23 @@ TEST_F(DBGridFixture, ColumnTextEventsShapeRecordCells) {
     EXPECT_EQ(Grid->ColumnByName("grid1column1"), jmeno);
     EXPECT_EQ(Grid->ColumnByName("Neni"), nullptr);
 }
+
+TEST_F(DBGridFixture, RenamingAtDesignTimeRenamesTheColumnsNamedAfterTheControl) {
+    Grid->SetName("Grid");
+    TdxDBTreeListColumn* named = Col("Jmeno");  // GridColumn1
+    // A column of another owner keeps its name.
+    TComponent elsewhere(nullptr);
+    auto* foreign = static_cast<TdxDBTreeListColumn*>(Grid->CreateDBColumn(TdxDBGridColumn::StaticClass(), &elsewhere));
+    foreign->SetName("GridColumn9");
+    TdxDBTreeListColumn* other = Col("Body");
+    other->SetName("OtherColumn");
+    // Not at run time.
+    Grid->SetName("List");
+    EXPECT_EQ(named->GetName(), "GridColumn1");
+    Grid->SetName("Grid");
+    Form->SetDesigning(true);
+    Grid->SetName("List");
+    EXPECT_EQ(named->GetName(), "ListColumn1");
+    EXPECT_EQ(foreign->GetName(), "GridColumn9");
+    EXPECT_EQ(other->GetName(), "OtherColumn");
+}
