@@ -3,6 +3,7 @@
 
 #include "tests/grid/dbgrid/DBGridFixture.h"
 
+#include "grid/editors/dxInplaceEdit.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -118,6 +119,30 @@ TEST_P(ColumnConformance, SortBySummaryNeedsASummary) {
     EXPECT_TRUE(c->GetSortBySummary());
     c->SetSummaryType(cstNone);
     EXPECT_FALSE(c->GetSortBySummary());
+}
+
+TEST_P(ColumnConformance, AFilterEditorNeverReportsToTheColumn) {
+    Fill(FiveCards());
+    TdxDBTreeListColumn* c = Make();
+    OpenLoadAll();
+    int changes = 0;
+    c->OnChange = [&](TObject*) { ++changes; };
+    c->SetReadOnly(true);
+    std::unique_ptr<TdxInplaceEdit> edit(c->CreateFilterEdit(Form.get()));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->GetReadOnly());
+    EXPECT_FALSE(edit->OnChange);
+    EXPECT_FALSE(edit->OnValidate);
+    EXPECT_TRUE(c->OnChange);
+    c->SetFilterEditValue(edit.get(), Variant("1.A"));
+    Variant value;
+    std::string text;
+    c->GetFilterEditValue(edit.get(), value, text);
+    EXPECT_EQ(text, "1.A");
+    c->SetFilterEditValue(edit.get(), Variant::Null());
+    c->GetFilterEditValue(edit.get(), value, text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(changes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ColumnConformance,
