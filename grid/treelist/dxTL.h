@@ -409,6 +409,9 @@ public:
     TdxTreeListNode* GetDragNode() const noexcept { return FDragNode; }
     TdxTreeListNode* GetHotTrackNode() const noexcept { return FHotTrackNode; }
     bool IsClearingNodes() const noexcept { return FClearingNodes; }
+    // A selection bracket (BeginSelection) is open; an incremental-search step is running.
+    bool IsSelectionLocked() const noexcept { return FSelectionLock > 0; }
+    bool IsSearchStepRunning() const noexcept { return FSearchNesting > 0; }
     bool IsDestroying() const noexcept { return GetComponentState().Contains(csDestroying); }
 
     // --- editor cell (the editor itself is hosted by the editing code)

@@ -1,0 +1,366 @@
+// The data-aware grid: its data link, the registry of live grids, the answers to the dataset's
+// notifications and the grouping bracket.
+
+#include "grid/dbgrid/dxDBGrid.h"
+
+#include <algorithm>
+
+#include "grid/dbgrid/dxGrClms.h"
+#include "grid/treelist/dxTLSort.h"
+#include "platform/rtl/ScopeGuard.h"
+
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridNode, TdxDBTreeListControlNode)
+KAROMIL_IMPLEMENT_CLASS(TCustomdxDBGrid, TCustomdxDBTreeListControl)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridMaskColumn, TdxDBTreeListMaskColumn)
+
+namespace {
+std::vector<TCustomdxDBGrid*>& Registry() {
+    static std::vector<TCustomdxDBGrid*> grids;
+    return grids;
+}
+}  // namespace
+
+// --- lifetime ------------------------------------------------------------------------------------
+
+TCustomdxDBGrid::TCustomdxDBGrid(TComponent* owner)
+    : TCustomdxDBTreeListControl(owner), FDataLink(std::make_unique<TdxDBTreeListControlDataLink>(this)) {
+    dxDBGridStartup();
+    Registry().push_back(this);
+}
+
+TCustomdxDBGrid::~TCustomdxDBGrid() {
+    auto& grids = Registry();
+    grids.erase(std::remove(grids.begin(), grids.end(), this), grids.end());
+    // The link goes silent before the nodes and columns go.
+    FDataLink->SetDataSource(nullptr);
+    FGroupColumns.clear();
+}
+
+const std::vector<TCustomdxDBGrid*>& TCustomdxDBGrid::LiveGrids() { return Registry(); }
+
+bool TCustomdxDBGrid::IsDataSetBusy(TDataSet* dataSet) {
+    for (TCustomdxDBGrid* g : Registry())
+        if (g->FDataLink->DataSet() == dataSet && g->IsDataBusy()) return true;
+    return false;
+}
+
+void TCustomdxDBGrid::Loaded() {
+    TRollback<bool> loading(GridLoading, true);
+    inherited::Loaded();
+}
+
+void TCustomdxDBGrid::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    if (operation == opRemove && FDataLink && component == FDataLink->DataSource()) SetDataSource(nullptr);
+}
+
+// --- published -----------------------------------------------------------------------------------
+
+TDataSource* TCustomdxDBGrid::GetDataSource() const { return FDataLink->DataSource(); }
+
+void TCustomdxDBGrid::SetDataSource(TDataSource* value) {
+    if (value == FDataLink->DataSource()) return;
+    if (TDataSource* old = FDataLink->DataSource()) old->RemoveFreeNotification(this);
+    FDataLink->SetDataSource(value);
+    if (value) value->FreeNotification(this);
+}
+
+void TCustomdxDBGrid::SetDefaultFields(bool value) {
+    if (value == FDefaultFields) return;
+    FDefaultFields = value;
+    LayoutChanged();
+}
+
+void TCustomdxDBGrid::SetPartialLoad(bool value) {
+    if (value == FPartialLoad) return;
+    FPartialLoad = value;
+    if (FDataLink->Active()) FullReload();
+}
+
+bool TCustomdxDBGrid::CanBuffer() {
+    return (!FDataLink->Active() || GroupColumnCount() <= 0) && !LoadOptions.LoadAllRecords;
+}
+
+bool TCustomdxDBGrid::AreAllRecordsLoaded() {
+    // The partial window's ends come with partial loading.
+    return IsLoadAllMode();
+}
+
+// --- group columns -------------------------------------------------------------------------------
+
+TdxDBTreeListColumn* TCustomdxDBGrid::GroupColumn(int level) const {
+    return level >= 0 && level < GroupColumnCount() ? FGroupColumns[size_t(level)] : nullptr;
+}
+
+void TCustomdxDBGrid::InsertGroupColumn(int index, TdxDBTreeListColumn* column) {
+    FGroupColumns.erase(std::remove(FGroupColumns.begin(), FGroupColumns.end(), column), FGroupColumns.end());
+    index = std::clamp(index, 0, GroupColumnCount());
+    FGroupColumns.insert(FGroupColumns.begin() + index, column);
+    for (int i = 0; i < GroupColumnCount(); ++i) FGroupColumns[size_t(i)]->StoreGroupIndex(i);
+}
+
+void TCustomdxDBGrid::RemoveGroupColumn(int index) {
+    if (index < 0 || index >= GroupColumnCount()) return;
+    FGroupColumns[size_t(index)]->StoreGroupIndex(-1);
+    FGroupColumns.erase(FGroupColumns.begin() + index);
+    for (int i = 0; i < GroupColumnCount(); ++i) FGroupColumns[size_t(i)]->StoreGroupIndex(i);
+}
+
+void TCustomdxDBGrid::ClearGroupColumns() {
+    BeginGrouping();
+    auto end = OnScopeExit([this] { --FGroupingLock; });
+    while (!FGroupColumns.empty()) RemoveGroupColumn(GroupColumnCount() - 1);
+    end.Release();
+    EndGrouping();
+}
+
+void TCustomdxDBGrid::EndGrouping() {
+    if (--FGroupingLock > 0) return;
+    // With SmartReload the stored nodes are regrouped, else the records are read again.
+    if (!FDataLink->Active() || GridLoading) {
+        SmartReloadRequested = false;
+        return;
+    }
+    SmartReloadRequested = true;
+    FullReload();
+}
+
+void TCustomdxDBGrid::GroupColumnChanged(TdxDBTreeListColumn* column) {
+    if (FGroupColumnChanging || GridLoading) return;
+    TRollback<bool> running(FGroupColumnChanging, true);
+    if (column) {
+        TDataSet* ds = FDataLink->DataSet();
+        TField* field = ds ? ds->FindField(column->GetFieldName()) : nullptr;
+        const bool cannot = column->GetFieldName().empty() ||
+            (field && field->IsBlob() && !column->SupportsBlobData()) || (ds && !field);
+        if (cannot) {
+            if (column->GetGroupIndex() != -1) ChangeGroupIndex(column, -1);
+            return;
+        }
+    }
+    BeginGrouping();
+    EndGrouping();
+}
+
+void TCustomdxDBGrid::ChangeGroupIndex(TdxDBTreeListColumn* column, int newIndex) {
+    if (newIndex == column->GetGroupIndex()) return;
+    BeginUpdate();
+    auto endUpdate = OnScopeExit([this] { UnlockUpdate(); });
+    BeginGrouping();
+    TryFinally(
+        [&] {
+            const int old = column->GetGroupIndex();
+            if (old != -1) RemoveGroupColumn(old);
+            if (newIndex != -1) InsertGroupColumn(newIndex, column);
+        },
+        [&] { EndGrouping(); });
+}
+
+void TCustomdxDBGrid::RemoveColumn(TdxTreeListColumn* column) {
+    FGroupColumns.erase(std::remove(FGroupColumns.begin(), FGroupColumns.end(), column), FGroupColumns.end());
+    for (int i = 0; i < GroupColumnCount(); ++i) FGroupColumns[size_t(i)]->StoreGroupIndex(i);
+    inherited::RemoveColumn(column);
+}
+
+// --- column classes ------------------------------------------------------------------------------
+
+TClass TCustomdxDBGrid::GetDefaultColumnClass() const { return TdxDBGridColumn::StaticClass(); }
+
+TClass TCustomdxDBGrid::GetColumnClassForField(TField* field) const { return dxDBGridColumnClassForField(field); }
+
+// --- change-node info ----------------------------------------------------------------------------
+
+TdxChangeNodeInfo TCustomdxDBGrid::CurrentChangeNodeInfo() {
+    TdxChangeNodeInfo info;
+    TDataSet* ds = FDataLink->DataSet();
+    TdxTreeListNode* focused = GetFocusedNode();
+    if (focused && ds && ds->Active()) {
+        info.Level = focused->Level();
+        info.Selected = focused->Selected();
+        if (KeyTField() && KeyTField()->DataSet()) info.Id = KeyTField()->GetAsVariant();
+    }
+    return info;
+}
+
+void TCustomdxDBGrid::CheckNodeChangeEx() {
+    const TdxChangeNodeInfo now = CurrentChangeNodeInfo();
+    const TdxChangeNodeInfo& was = ChangeNodeInfo;
+    bool same = now.Level == was.Level && now.Selected == was.Selected && now.Id.VarType() == was.Id.VarType();
+    if (same) {
+        try {
+            same = VarSameValue(now.Id, was.Id);
+        } catch (const EVariantError&) {
+            // Values that cannot be compared are a change.
+            same = false;
+        }
+    }
+    if (!same) DoChangeNodeEx();
+}
+
+void TCustomdxDBGrid::DoChangeNodeEx() {
+    if (IsSelectionLocked()) return;
+    if (!IsSearchStepRunning() && !HandlingKey) CancelSearch();
+    inherited::DoChangeNodeEx();
+}
+
+void TCustomdxDBGrid::SelectedCountChanged() {
+    inherited::SelectedCountChanged();
+    if (IsDestroying() || IsSelectionLocked() || !OnChangeNodeEx) return;
+    CheckNodeChangeEx();
+    ChangeNodeInfo = CurrentChangeNodeInfo();
+}
+
+// --- notifications -------------------------------------------------------------------------------
+
+void TCustomdxDBGrid::ActiveChanged(bool value) {
+    if (!value) HideEditor();
+    // The columns find their fields before the first record is read.
+    BindFields();
+    FullReload();
+}
+
+void TCustomdxDBGrid::DataSetChanged() {
+    if (!IsSelectionLocked() && OnChangeNodeEx) {
+        CheckNodeChangeEx();
+        ChangeNodeInfo = CurrentChangeNodeInfo();
+    }
+    if (SmartRefreshApplies() && !DataBusy && !LocateEcho) {
+        TRollback<bool> refreshing(RefreshingData, true);
+        SmartRefresh();
+    }
+    LocateEcho = LocateInProgress && !DataBusy;
+    TDataSet* ds = FDataLink->DataSet();
+    const TDataSetState state = ds ? ds->State() : dsInactive;
+    if (state != dsInsert) EditingNode = nullptr;
+    if (LocateInProgress) {
+        // The echo of the grid's own Locate.
+        LocateInProgress = false;
+        return;
+    }
+    if (DataBusy || !ds) return;
+    if (IsDataSetBusy(ds) && IsLoadAllMode()) {
+        DataSetScrolled(0);
+        return;
+    }
+    if (IsBufferedMode()) {
+        if (state == dsInsert) CancelSearch();
+        Invalidate();
+        return;
+    }
+    if (state == dsEdit || state == dsSetKey) return;
+    if (state == dsInsert && KeyTField()) {
+        AddInsertedRecordNode(ds->Eof());
+        if (LoadOptions.ResetColumnFocus) SetFocusedColumn(0);
+        return;
+    }
+    if (state == dsInsert) {
+        // A record another control is inserting: reloading now would have to drop it, so the
+        // reload waits until the dataset is back in browse state.
+        ReloadPending = true;
+        return;
+    }
+    TRollback<bool> refreshing(RefreshingData, true);
+    ReloadPending = false;
+    if (!SmartRefreshApplies()) ReloadKeepingGroups();
+    if (!MovingByRecNo) LocateFocusedNodeByKey();
+}
+
+void TCustomdxDBGrid::RecordChanged(TField* field) {
+    (void)field;
+    TDataSet* ds = FDataLink->DataSet();
+    const TDataSetState state = ds ? ds->State() : dsInactive;
+    if (!IsBufferedMode() && (state == dsSetKey || (state == dsInsert && !EditingNode))) return;
+    TdxTreeListNode* node = GetFocusedNode();
+    // Showing the edited values again in the node comes with in-place editing.
+    RefreshRecordNode(node);
+    if (!EditingNode && node) EditingKeyValue = static_cast<TdxDBTreeListControlNode*>(node)->KeyValue;
+    EditingNode = node;
+}
+
+void TCustomdxDBGrid::DataSetScrolled(int distance) {
+    if (!IsBufferedMode()) {
+        if (IsPartialMode() && distance != 0) {
+            // Moving the partial window comes with partial loading.
+            PartialLoad(0, distance < 0 ? 2 : 1);
+        }
+        SyncFocusedNode();
+    } else {
+        UpdateScrollBars();
+        Invalidate();
+    }
+    if (LoadOptions.SyncSelection) SelectFocusedNode();
+    DoChangeNodeEx();
+}
+
+void TCustomdxDBGrid::LayoutRecalculated() {
+    inherited::LayoutRecalculated();
+    TDataSet* ds = FDataLink->DataSet();
+    SetKeyTField(FDataLink->Active() && !GetKeyField().empty() ? ds->FindField(GetKeyField()) : nullptr);
+    SyncFocusedNode();
+}
+
+void TCustomdxDBGrid::SyncFocusedNode() {
+    TDataSet* ds = FDataLink->DataSet();
+    if (!FDataLink->Active() || GridLoading || !ds || !ds->Active()) return;
+    TRollback<bool> syncing(Syncing, true);
+    if (IsBufferedMode()) {
+        const int row = FDataLink->ActiveRecord();
+        TdxTreeListNode* focused = GetFocusedNode();
+        if (!focused || focused->AbsoluteIndex() != row) {
+            HideEditor();
+            if (row < Count()) SetFocusedNode(Items(row));
+        }
+    } else if (!RefreshingData) {
+        LocateFocusedNodeByKey();
+    }
+    RefreshEditorValue();
+}
+
+TdxDBGridNode* TCustomdxDBGrid::FindNodeByKey(const Variant& key) const {
+    if (key.IsEmpty() || key.IsNull()) return nullptr;
+    for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext()) {
+        if (n->GetHasChildren()) continue;
+        auto* g = static_cast<TdxDBGridNode*>(n);
+        if (dxVarCompare(g->KeyValue, key) == 0) return g;
+    }
+    return nullptr;
+}
+
+void TCustomdxDBGrid::LocateFocusedNodeByKey() {
+    if (!KeyTField() || !KeyTField()->DataSet() || !KeyTField()->DataSet()->Active()) return;
+    if (KeyTField()->DataSet()->IsEmpty()) return;
+    TdxDBGridNode* node = FindNodeByKey(KeyTField()->GetAsVariant());
+    if (node && node != GetFocusedNode()) SetFocusedNode(node);
+}
+
+bool TCustomdxDBGrid::LocateByKey(const Variant& key) {
+    TDataSet* ds = FDataLink->DataSet();
+    if (!ds || !ds->Active() || GetKeyField().empty()) return false;
+    LocateInProgress = true;
+    bool found = false;
+    try {
+        found = ds->Locate(GetKeyField(), key, {});
+    } catch (...) {
+        LocateInProgress = false;
+        throw;
+    }
+    // Nothing moved, so no change will come to consume the flag.
+    if (!found) LocateInProgress = false;
+    return found;
+}
+
+void TCustomdxDBGrid::AddInsertedRecordNode(bool atEnd) {
+    if (GroupColumnCount() > 0) {
+        // Placing an inserted record among the groups comes with the grid's refresh code;
+        // until then the grid shows it after the next reload.
+        return;
+    }
+    TdxTreeListNode* focused = GetFocusedNode();
+    TdxTreeListNode* node = atEnd || !focused ? Add() : Insert(focused->GetParent() ? nullptr : focused);
+    LoadNodeValues(node);
+    DoRefreshNodeData(node);
+    EditingNode = node;
+    EditingKeyValue = static_cast<TdxDBGridNode*>(node)->KeyValue;
+    SetFocusedNode(node);
+}

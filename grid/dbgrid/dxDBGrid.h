@@ -1,0 +1,243 @@
+#pragma once
+// TCustomdxDBGrid: the data-aware grid's answers to the control's operations (dxDBCtrl.h):
+// its data link, the loading modes, load-all with group nodes, node values and texts, and the
+// answers to the dataset's notifications. Also the grid's node (TdxDBGridNode) and its two
+// plain column classes (TdxDBGridColumn, TdxDBGridMaskColumn).
+//
+// Loading modes: buffered (the nodes are the data link's buffer rows), partial (a window of
+// records) and load-all (every record a node; grouping always loads all). Load-all keys each
+// record node by KeyField; a KeyField must name a field of unique, non-Null values.
+//
+// The grid guards its own dataset moves with busy flags (DataBusy, LocateInProgress,
+// MovingByRecNo, Syncing, RefreshingData) so that the notifications they cause do not reload
+// it; each is released on every path. Several grids may share one dataset: while one of them
+// is busy, the other load-all grids answer a change with DataSetScrolled(0) instead of
+// reloading (IsDataSetBusy over the registry of live grids).
+//
+// Operations of the grid's later parts (selection, partial loading, summaries, grouping
+// bracket, filter, smart refresh) are virtual hooks here that do nothing or the least the
+// load needs; they are replaced where those parts are built. GUI thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/dbgrid/dxDBCtrl.h"
+
+class TCustomdxDBGrid;
+
+// The grid's node: a node with children is a group node.
+class TdxDBGridNode : public TdxDBTreeListControlNode {
+    KAROMIL_CLASS(TdxDBGridNode, TdxDBTreeListControlNode)
+public:
+    explicit TdxDBGridNode(TCustomdxTreeList* owner) : TdxDBTreeListControlNode(owner) {}
+
+    Variant GroupValue;  // a group node's value of its level's group column
+    double SummaryValue = 0;
+    bool HasSummaryValue = false;
+    int RecordIndex = 0;  // load order of the record; a group node takes its first record's
+    struct TSummaryItemValue {
+        double Value = 0;
+        bool HasValue = false;
+    };
+    std::vector<TSummaryItemValue> SummaryItemValues;
+};
+
+// The grid-only behaviours of loading; the grid's option sets map onto them.
+struct TdxDBGridLoadOptions {
+    bool CanInsert = false;
+    bool CancelOnExit = false;
+    bool CanNavigation = false;
+    bool CollapsedReload = false;
+    bool LoadAllRecords = false;
+    bool ResetColumnFocus = false;
+    bool ShowHourGlass = false;
+    bool SmartRefresh = false;
+    bool SmartReload = false;
+    bool SyncSelection = false;
+    bool UseBookmarks = false;
+};
+
+// The focused record as last reported by OnChangeNodeEx.
+struct TdxChangeNodeInfo {
+    int Level = -1;
+    bool Selected = false;
+    Variant Id;
+};
+
+using TdxGetGroupTextEvent = std::function<void(TObject* sender, TdxTreeListNode* node, std::string& text)>;
+
+class TCustomdxDBGrid : public TCustomdxDBTreeListControl {
+    KAROMIL_CLASS(TCustomdxDBGrid, TCustomdxDBTreeListControl)
+public:
+    explicit TCustomdxDBGrid(TComponent* owner);
+    ~TCustomdxDBGrid() override;
+
+    // --- published
+    TDataSource* GetDataSource() const override;
+    void SetDataSource(TDataSource* value);
+    bool GetDefaultFields() const override { return FDefaultFields; }
+    void SetDefaultFields(bool value);
+    bool GetPartialLoad() const noexcept { return FPartialLoad; }
+    void SetPartialLoad(bool value);
+    TdxDBGridLoadOptions LoadOptions;
+    TdxGetGroupTextEvent OnGetGroupText;
+
+    // --- modes
+    bool CanBuffer();
+    bool IsBufferedMode() override { return CanBuffer() && !FPartialLoad; }
+    bool IsPartialMode() { return CanBuffer() && FPartialLoad; }
+    bool IsLoadAllMode() { return !CanBuffer(); }
+
+    // --- state (the flags of the notification answers)
+    bool DataBusy = false;
+    bool LocateInProgress = false;
+    bool LocateEcho = false;
+    bool MovingByRecNo = false;
+    bool Syncing = false;
+    bool RefreshingData = false;
+    TdxTreeListNode* EditingNode = nullptr;
+    Variant EditingKeyValue;
+    TdxChangeNodeInfo ChangeNodeInfo;
+    // Records counted by the last load (only those passing the filter while it is active).
+    int RecordCount = 0;
+    Variant SavedTopKey;
+    int SavedTopLevel = 0;
+    int LastRecordColumn = -1;
+    bool SmartReloadRequested = false;
+    // A reload asked for while the dataset was being edited; it runs when the dataset is
+    // back in browse state.
+    bool ReloadPending = false;
+
+    // --- group columns, in group order
+    const std::vector<TdxDBTreeListColumn*>& GroupColumns() const noexcept { return FGroupColumns; }
+    int GroupColumnCount() const noexcept { return int(FGroupColumns.size()); }
+    TdxDBTreeListColumn* GroupColumn(int level) const;
+    void InsertGroupColumn(int index, TdxDBTreeListColumn* column);
+    void RemoveGroupColumn(int index);
+
+    // --- the registry of live grids
+    // True when a live grid on dataSet answers IsDataBusy.
+    static bool IsDataSetBusy(TDataSet* dataSet);
+    static const std::vector<TCustomdxDBGrid*>& LiveGrids();
+
+    // --- answers to the control
+    TdxDBTreeListControlDataLink* GetDataLink() const override { return FDataLink.get(); }
+    bool IsCancelOnExit() override { return LoadOptions.CancelOnExit; }
+    bool CanInsert() override { return LoadOptions.CanInsert; }
+    bool CanNavigate() override { return IsBufferedMode() || LoadOptions.CanNavigation; }
+    bool IsKeyFieldMissing() override { return !KeyTField() && !IsBufferedMode(); }
+    bool AreAllRecordsLoaded() override;
+    bool IsSelectionByBookmarks() override { return LoadOptions.UseBookmarks || IsBufferedMode(); }
+    void SetDataBusy(bool value) override { DataBusy = value; }
+    bool IsDataBusy() override { return DataBusy || LocateInProgress; }
+    void ActiveChanged(bool value) override;
+    void DataSetChanged() override;
+    void RecordChanged(TField* field) override;
+    void DataSetScrolled(int distance) override;
+    void DoChangeNodeEx() override;
+    void GroupColumnChanged(TdxDBTreeListColumn* column) override;
+    void ChangeGroupIndex(TdxDBTreeListColumn* column, int newIndex) override;
+    void ClearGroupColumns() override;
+    TClass GetDefaultColumnClass() const override;
+    TClass GetColumnClassForField(TField* field) const override;
+
+    // --- loading
+    // Every record a node (under its group nodes); oldNodes are record nodes sorted by
+    // KeyValue, reused when their record lands under the same group node again.
+    virtual void LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes);
+    // Among firstSibling and its siblings (in group order) the one whose GroupValue equals
+    // value; else found is where a new group node goes (nullptr: at the end).
+    bool FindGroupNode(
+        TdxTreeListNode* firstSibling, const Variant& value, int startIndex, bool descending, TdxTreeListNode*& found);
+    // Null (and Unassigned) first; texts folded when case-insensitive; a failed comparison
+    // orders the node value first.
+    int CompareGroupValues(const Variant& nodeValue, const Variant& value);
+    // Every group node takes the KeyValue and RecordIndex of its first child.
+    void PropagateGroupKeys();
+    // Clears the nodes and loads again (the top row comes back by key and level).
+    virtual void FullReload();
+    // Loads again keeping the group nodes, and so their expanded state.
+    virtual void ReloadKeepingGroups();
+    // The node of the current record becomes the focused node.
+    virtual void LocateFocusedNodeByKey();
+    // The focused node follows the dataset.
+    void SyncFocusedNode();
+    // Moves the dataset to the record with key; the change it causes is the grid's own echo.
+    bool LocateByKey(const Variant& key);
+    TdxDBGridNode* FindNodeByKey(const Variant& key) const;
+
+    // --- hooks of the later parts (nothing, or the least the load needs)
+    // The dataset follows a node by Locate on the key (else by moving record by record).
+    virtual bool CanLocate() { return KeyTField() && LoadOptions.SmartRefresh; }
+    virtual bool SmartRefreshApplies() { return false; }
+    virtual void SmartRefresh() {}
+    virtual void PartialLoad(int mode, int placement) { (void)mode, (void)placement; }
+    virtual bool IsNodeFilterActive() { return false; }
+    virtual void BindFilterColumns() {}
+    virtual bool FilterNode(TdxTreeListNode* node) { return (void)node, true; }
+    virtual bool NodeMatchesFilter(TdxTreeListNode* node) { return (void)node, true; }
+    virtual void ResetNodeFilter() {}
+    virtual void DestroyFilter() {}
+    virtual bool HasFilterPanel() { return false; }
+    virtual bool IsSortedBySummary(int level) { return (void)level, false; }
+    virtual void BeginGrouping() { ++FGroupingLock; }
+    virtual void EndGrouping();
+    virtual void RestoreNodeSelection(TdxTreeListNode* node) { (void)node; }
+    virtual void SelectFocusedNode() {}
+    virtual void AccumulateGroupSummaries(TdxTreeListNode* node) { (void)node; }
+    virtual void AccumulateFooterSummaries() {}
+    virtual void FinishSummaries(bool smartReload) { (void)smartReload; }
+    virtual void ClearNodeData() {}
+    // Adds the node of a record being inserted (at the end when the dataset is at EOF).
+    virtual void AddInsertedRecordNode(bool atEnd);
+
+    // --- overrides of the tree list
+    TdxTreeListNode* CreateNode() override;
+    bool IsGroupNode(TdxTreeListNode* node) override { return node && node->GetHasChildren(); }
+    void GetNodeValue(TdxTreeListNode* node, int column, Variant& value) override;
+    void GetNodeString(TdxTreeListNode* node, int column, std::string& text) override;
+    void GetPreviewText(TdxTreeListNode* node, std::string& text) override;
+    int GetCellAlignment(TdxTreeListNode* node, int header) override;
+    TColor GetGridLineColor() override;
+    void RemoveColumn(TdxTreeListColumn* column) override;
+    void LayoutRecalculated() override;
+    void SelectedCountChanged() override;
+    void Loaded() override;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    // The smart reload: the stored nodes are regrouped without reading a record.
+    void SmartRegroup(int& count, int& passed);
+    void SeekCollapsedGroup();
+    TdxChangeNodeInfo CurrentChangeNodeInfo();
+    void CheckNodeChangeEx();
+    TdxTreeListNode* NewGroupNode(TdxTreeListNode* parent, TdxTreeListNode* before, int level, const Variant& value);
+    // Reads the node's column through the buffer row the node stands for; false when the
+    // row holds no record.
+    bool PointLinkAtNode(TdxTreeListNode* node, int& saved);
+
+    std::unique_ptr<TdxDBTreeListControlDataLink> FDataLink;
+    std::vector<TdxDBTreeListColumn*> FGroupColumns;
+    bool FDefaultFields = false;
+    bool FPartialLoad = false;
+    int FGroupingLock = 0;
+    int FGroupLockCount = 0;
+    bool FGroupColumnChanging = false;
+};
+
+// --- the grid's plain column classes ---------------------------------------------------------
+
+class TdxDBGridColumn : public TdxDBTreeListColumn {
+    KAROMIL_CLASS(TdxDBGridColumn, TdxDBTreeListColumn)
+public:
+    explicit TdxDBGridColumn(TComponent* owner) : TdxDBTreeListColumn(owner) {}
+};
+
+class TdxDBGridMaskColumn : public TdxDBTreeListMaskColumn {
+    KAROMIL_CLASS(TdxDBGridMaskColumn, TdxDBTreeListMaskColumn)
+public:
+    explicit TdxDBGridMaskColumn(TComponent* owner) : TdxDBTreeListMaskColumn(owner) {}
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Column kinds of the data-aware tree-list family that this system has so far: the memo
+// column. The kinds with drop-downs and the value kinds come with their own units; until then
+// the column-class table below gives the mask column for their field types.
+
+#include <string>
+
+#include "grid/dbgrid/dxDBCtrl.h"
+#include "platform/gui/StdCtrls.h"
+
+// Shows and edits the field's whole text in a multi-line memo editor.
+class TdxDBTreeListMemoColumn : public TdxDBTreeListColumn {
+    KAROMIL_CLASS(TdxDBTreeListMemoColumn, TdxDBTreeListColumn)
+public:
+    explicit TdxDBTreeListMemoColumn(TComponent* owner);
+
+    bool HideScrollBars = true;
+    // Characters of the field's text shown in a cell; negative shows all.
+    int MaxDisplayLength = 255;
+    TScrollStyle ScrollBars = ssNone;
+    bool GetSelectionBar() const noexcept { return FSelectionBar; }
+    void SetSelectionBar(bool value);
+    bool WantReturns = true;
+    bool WantTabs = false;
+    bool WordWrap = true;
+
+    // From a memo column only MaxDisplayLength, ScrollBars and WordWrap are copied.
+    void Assign(TPersistent* source) override;
+    void RestoreDefaults() override;
+    void StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
+    void GetNodeText(TdxTreeListNode* node, std::string& text) override;
+    const TdxInplaceEditClass& GetEditClass() const override;
+    void InitEditor(TdxInplaceEdit* editor) override;
+    void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
+    bool SupportsBlobData() override { return true; }
+    bool IsMultiLine() override { return true; }
+    bool IsCurrentValueEqual(const Variant& value) override;
+
+private:
+    bool FSelectionBar = false;
+};
