@@ -608,6 +608,33 @@ TEST_F(SurfaceWithWindow, ARulerDroppedOnThePageMakesAGuide) {
     EXPECT_FALSE(accept);
 }
 
+TEST_F(SurfaceWithWindow, TheHandToolScrollsThePage) {
+    AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->SetScale(3);
+    TestKit::ProcessEvents();
+    Form->HandToolB->SetDown(true);
+    Form->SelectToolBClick();
+    EXPECT_EQ(Form->Workspace->GetTool(), dtHand);
+    TControlScrollBar* h = Form->ScrollBox->GetHorzScrollBar();
+    TControlScrollBar* v = Form->ScrollBox->GetVertScrollBar();
+    h->SetPosition(300);
+    v->SetPosition(300);
+    TestKit::ProcessEvents();
+    const int h0 = h->GetPosition(), v0 = v->GetPosition();
+    ASSERT_GT(h0, 100);
+    ASSERT_GT(v0, 100);
+    // A point well inside the visible part of the page.
+    const TPoint p{-Form->Workspace->GetLeft() + 150, -Form->Workspace->GetTop() + 150};
+    TestKit::MouseDown(Form->Workspace, p);
+    TestKit::MouseMove(Form->Workspace, TPoint{p.X + 40, p.Y + 25}, Qt::LeftButton);
+    TestKit::MouseUp(Form->Workspace, TPoint{p.X + 40, p.Y + 25});
+    EXPECT_EQ(h->GetPosition(), h0 - 40);
+    EXPECT_EQ(v->GetPosition(), v0 - 25);
+    EXPECT_FALSE(Form->Modified);
+}
+
 // The window with its rulers, a guide and objects, as a user sees it; saved where
 // $KAROMIL_SHOTS names a folder.
 TEST_F(SurfaceWithWindow, RulersAndGuideShot) {

@@ -110,7 +110,11 @@ TEST_F(Pickers, OtherCancelledChangesNothingAndConfirmedAddsARecentColour) {
     auto* again = new TfrxColorSelector(Opener);
     TColor got = clNone;
     again->OnColorChanged = [&](TObject* s) { got = static_cast<TfrxColorSelector*>(s)->Color; };
+    // The user clicks elsewhere while the dialog is open: the popup loses the focus but must
+    // not free the picker that runs the dialog.
     SetDialogHook([&](TDialogCall& call) {
+        TestKit::ShowAndActivate(Host);
+        TestKit::ProcessEvents();
         call.Accepted = true;
         call.Color = RGB(10, 20, 30);
     });
