@@ -259,6 +259,9 @@ void TfrxDesignerForm::BuildToolBars() {
     ShowGridB->OnClick = [this](TObject*) { SetShowGrid(ShowGridB->GetDown()); };
     AlignToGridB->OnClick = [this](TObject*) { SetGridAlign(AlignToGridB->GetDown()); };
     ScaleCB->OnClick = [this](TObject*) { ScaleCBClick(); };
+    StyleCB->OnDblClick = [this](TObject*) {
+        if (CheckOp(drDontChangeReportOptions)) frxDialogNotReady(*this, "Styly");
+    };
 
     static const std::pair<TToolButton * F::*, TfrxAlignCommand> aligns[] = {
         {&F::AlignLeftsB, TfrxAlignCommand::Lefts},

@@ -388,6 +388,21 @@ TEST_F(WindowCommands, DeletingASubreportsPageTakesTheSubreportAlong) {
     EXPECT_EQ(Form->Page, first);
 }
 
+TEST_F(WindowCommands, DeletingASubreportObjectRenamesItsPagesTab) {
+    TfrxReportPage* first = AddPage("Page1");
+    TfrxReportPage* second = AddPage("Page2");
+    auto* sub = new TfrxSubreport(first);
+    sub->SetName("Subreport1");
+    sub->SetBounds(10, 10, 100, 20);
+    sub->SetPage(second);
+    Open();
+    EXPECT_EQ(TabCaptions(), (std::vector<std::string>{"Kód", "Page1", "Subreport1"}));
+    Select({sub});
+    Form->DeleteCmd->Execute();
+    EXPECT_EQ(TabCaptions(), (std::vector<std::string>{"Kód", "Page1", "Page2"}));
+    EXPECT_EQ(Form->Page, first);
+}
+
 TEST_F(WindowCommands, DialogsNotBuiltYetSaySoAndChangeNothing) {
     AddPage("Page1");
     Open();

@@ -135,6 +135,19 @@ TEST_F(Pickers, LinePickerGivesTheStyleUnderThePointer) {
     EXPECT_EQ(got, fsDot);
 }
 
+TEST_F(Pickers, LosingTheFocusClosesThePopupWithoutAPickAndNotesTheTime) {
+    auto* picker = new TfrxColorSelector(Opener);
+    int fired = 0;
+    picker->OnColorChanged = [&](TObject*) { ++fired; };
+    TestKit::ShowAndActivate(picker->PopupForm());
+    TestKit::ProcessEvents();
+    frxPopupFormCloseTime() = 0;
+    TestKit::ShowAndActivate(Host);
+    TestKit::ProcessEvents();
+    EXPECT_NE(frxPopupFormCloseTime(), 0u);
+    EXPECT_EQ(fired, 0);
+}
+
 // The colour picker as a user sees it, with a recent colour; saved where $KAROMIL_SHOTS names
 // a folder.
 TEST_F(Pickers, ColourPickerShot) {
