@@ -545,8 +545,10 @@ void TfrxDesignerForm::UpdateControls() {
     FormatToolB->SetEnabled(isMemo && pageSet && n == 1);
     // Sound: a tool whose button is switched off is put down too, so the copy-format tool
     // never works from a source that is no memo.
-    for (TToolButton* b : {HandToolB, ZoomToolB, TextToolB, FormatToolB})
-        if (!b->GetEnabled() && b->GetDown()) {
+    const std::pair<TToolButton*, TfrxDesignTool> tools[] = {
+        {HandToolB, dtHand}, {ZoomToolB, dtZoom}, {TextToolB, dtText}, {FormatToolB, dtFormat}};
+    for (const auto& [b, tool] : tools)
+        if (Workspace->GetTool() == tool && !b->GetEnabled()) {
             ObjectSelectB->SetDown(true);
             Workspace->SetTool(dtSelect);
         }

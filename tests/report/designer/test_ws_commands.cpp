@@ -600,6 +600,28 @@ TEST_F(SurfaceWithWindow, TheFieldListOffersTheBandsFieldsOnlyWhenDropFieldsIsOn
     EXPECT_EQ(memo->GetDataSet(), ds);
     EXPECT_FALSE(ws->FieldList()->GetVisible());
     EXPECT_TRUE(Form->Modified);
+    // A memo locked against changes gets no list.
+    memo->SetRestrictions({rfDontModify});
+    TestKit::MouseUp(ws, at(192, top + 3));
+    TestKit::MouseMove(ws, at(150, top + 5));
+    TestKit::MouseDown(ws, at(192, top + 3));
+    EXPECT_FALSE(ws->FieldList()->GetVisible());
+    TestKit::MouseUp(ws, at(192, top + 3));
+}
+
+TEST_F(SurfaceWithWindow, TheCopyFormatToolIsPutDownWhenItsButtonIsSwitchedOff) {
+    TfrxReportPage* page = AddPage("Page1");
+    auto* memo = AddMemo(page, "Memo1", 10, 10, "");
+    Open();
+    Select({memo});
+    ASSERT_TRUE(Form->FormatToolB->GetEnabled());
+    Form->FormatToolB->SetDown(true);
+    Form->SelectToolBClick();
+    EXPECT_EQ(Form->Workspace->GetTool(), dtFormat);
+    Select({page});
+    EXPECT_FALSE(Form->FormatToolB->GetEnabled());
+    EXPECT_EQ(Form->Workspace->GetTool(), dtSelect);
+    EXPECT_TRUE(Form->ObjectSelectB->GetDown());
 }
 
 TEST_F(SurfaceWithWindow, ARulerDroppedOnThePageMakesAGuide) {
