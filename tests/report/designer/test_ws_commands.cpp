@@ -639,6 +639,15 @@ TEST_F(SurfaceWithWindow, ARulerDroppedOnThePageMakesAGuide) {
     EXPECT_DOUBLE_EQ(std::stod(page->GetVGuides()->Strings(0)), 120);
     ASSERT_EQ(page->GetHGuides()->Count(), 1);
     EXPECT_DOUBLE_EQ(std::stod(page->GetHGuides()->Strings(0)), 80);
+    // Dragged with the mouse from the top ruler onto the page.
+    TestKit::MouseDown(Form->TopRuler, TPoint{200, 10});
+    TestKit::MouseMove(Form->TopRuler, TPoint{200, 30}, Qt::LeftButton);
+    const TPoint onPage{Form->Workspace->GetWidth() / 3, int(200 * s)};
+    TestKit::MouseMove(Form->Workspace, onPage, Qt::LeftButton);
+    TestKit::MouseUp(Form->Workspace, onPage);
+    TestKit::ProcessEvents();
+    ASSERT_EQ(page->GetHGuides()->Count(), 2);
+    EXPECT_NEAR(std::stod(page->GetHGuides()->Strings(1)), 200, 1 / s);
     // Anything else dragged over a dialog page is refused.
     Form->NewDialogCmd->Execute();
     Form->Workspace->DragOver(Form->LeftRuler, 10, 10, dsDragMove, accept);
