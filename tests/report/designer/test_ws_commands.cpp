@@ -427,6 +427,17 @@ TEST_F(WindowCommands, ViewItemsShowAndHideToolBarsAndGuides) {
     Form->TextMI->Click();
     EXPECT_NE(Form->TextTB->GetVisible(), textShown);
     EXPECT_NE(Form->TextMI->GetChecked(), textShown);
+    // A tool window leaves its dock, floats and hides; shown again it floats.
+    const bool inspectorShown = Form->ObjectInspector->GetVisible();
+    Form->ToolbarsMI->Click();
+    EXPECT_EQ(Form->InspectorMI->GetChecked(), inspectorShown);
+    if (!inspectorShown) Form->InspectorMI->Click();
+    Form->InspectorMI->Click();
+    EXPECT_FALSE(Form->ObjectInspector->GetVisible());
+    EXPECT_EQ(Form->ObjectInspector->GetParent(), nullptr);
+    Form->InspectorMI->Click();
+    EXPECT_TRUE(Form->ObjectInspector->GetVisible());
+    EXPECT_EQ(Form->ObjectInspector->GetParent(), nullptr);
     Form->ShowGuidesMI->Click();
     EXPECT_FALSE(Form->ShowGuides);
     Form->DeleteGuidesMI->Click();
