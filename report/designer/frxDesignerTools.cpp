@@ -619,6 +619,10 @@ void EraseRulerLine() {
 }
 }  // namespace
 
+TDesignerWorkspace::~TDesignerWorkspace() {
+    if (gRulerLine.Owner == this) gRulerLine = {};
+}
+
 void TDesignerWorkspace::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
     accept = false;
     if (!dynamic_cast<TfrxReportPage*>(Page)) return;

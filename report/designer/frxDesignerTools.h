@@ -43,6 +43,7 @@ class TDesignerWorkspace : public TfrxDesignerWorkspace {
     KAROMIL_CLASS(TDesignerWorkspace, TfrxDesignerWorkspace)
 public:
     explicit TDesignerWorkspace(TComponent* owner);
+    ~TDesignerWorkspace() override;
     // Shows the page: grid kind by the page's kind, paper and margins in page pixels (a dialog
     // page gets none), then band stacking.
     void SetPage(TfrxPage* page);
