@@ -18,6 +18,7 @@
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxUndoBuffer.h"
+#include "platform/gui/ActnList.h"
 
 namespace {
 std::string FrontTemplate() { return std::string(KAROMIL_TEMPLATE_DIR) + "/vysvedceni-predni.fr3"; }
@@ -151,6 +152,27 @@ void BM_UpdateControls200Selected(benchmark::State& state) {
     for (auto _ : state) o.Form->UpdateControls();
 }
 
+// Copy and Paste of the 200 selected text objects through the window's commands (the clipboard
+// text both ways, the new names, the undo snapshot, the picked-up move and its paint); the
+// pasted objects are deleted again outside the timing.
+void BM_CopyPaste200(benchmark::State& state) {
+    Opened o;
+    for (auto _ : state) {
+        state.PauseTiming();
+        o.SelectAll();
+        state.ResumeTiming();
+        o.Form->CopyCmd->Execute();
+        o.Form->PasteCmd->Execute();
+        TestKit::MouseUp(o.Form->Workspace, TPoint{30, 30});
+        TestKit::ProcessEvents();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(o.Form->Objects()->Count());
+        o.Form->Workspace->DeleteObjects();
+        TestKit::ProcessEvents();
+        state.ResumeTiming();
+    }
+}
+
 void BM_FrontTemplateNewWindow(benchmark::State& s) { OpenInNewWindow(s, FrontTemplate()); }
 void BM_FrontTemplateOpenCommand(benchmark::State& s) { OpenInOpenWindow(s, FrontTemplate()); }
 void BM_Generated200NewWindow(benchmark::State& s) { OpenInNewWindow(s, GeneratedTemplate()); }
@@ -166,3 +188,4 @@ BENCHMARK(BM_Workspace200MoveByMouse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Workspace200Undo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Workspace200UndoSnapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateControls200Selected)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPaste200)->Unit(benchmark::kMillisecond);

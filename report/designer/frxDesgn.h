@@ -37,6 +37,8 @@ class TPanel;
 class TPopupMenu;
 class TSaveDialog;
 class TScrollBox;
+class TfrxRuler;
+class TfrxScrollBox;
 class TfrxDesignerStatusBar;
 class TCanvas;
 class TCustomIniFile;
@@ -85,8 +87,9 @@ public:
     TToolButton *ObjectSelectB, *HandToolB, *ZoomToolB, *TextToolB, *FormatToolB, *ObjSep1, *ObjectBandB;
     TTabControl* Tab;
     TfrxDockSite *LeftDockSite2, *RightDockSite;
-    TPanel *ScrollBoxPanel, *TopRuler, *LeftRuler, *CodePanel;
-    TScrollBox* ScrollBox;
+    TPanel *ScrollBoxPanel, *CodePanel;
+    TfrxRuler *TopRuler, *LeftRuler;
+    TfrxScrollBox* ScrollBox;
     TToolBar* CodeTB;
     TfrxComboBox* LangCB;
     TToolButton *OpenScriptB, *SaveScriptB, *RunScriptB, *StepScriptB, *StopScriptB, *EvaluateB;
@@ -137,6 +140,11 @@ public:
     // What panel 1 of the status bar shows; an empty text is not drawn.
     std::string StatusPosition, StatusSize, StatusScale;
     bool ScriptRunning = false;
+    // The last search (frxDesgnEditCommands.cpp): FindStart is an index into Objects on a
+    // page, a text offset in the code editor.
+    std::string FindString, ReplaceString;
+    bool FindCaseSensitive = false, ReplaceMode = false;
+    int FindStart = 0;
     TStringList* RecentFiles() const noexcept { return FRecentFiles.get(); }  // oldest first, at most 8
     // 256 entries "horizontal:vertical", one per tab; only tabs 1 to 254 are used.
     TStringList* TabScrollPositions() const noexcept { return FTabScrollPositions.get(); }

@@ -23,6 +23,7 @@
 #include "report/core/frxRes.h"
 #include "report/core/frxStyles.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesgnEditCommands.h"
 #include "report/designer/frxDesgnImages.h"
 #include "report/designer/frxDesgnStatusBar.h"
 #include "report/designer/frxDesignerTools.h"
@@ -53,8 +54,8 @@ void TfrxDesignerForm::SetupActions() {
                 if (f.CheckOp(drDontCreateReport)) f.NewReport();
             },
             dbiNew},
-        {&F::NewPageCmd, "NewPageCmd", "Nová stránka", "", nullptr, dbiNewPage},
-        {&F::NewDialogCmd, "NewDialogCmd", "Nový dialog", "", nullptr, dbiNewDialog},
+        {&F::NewPageCmd, "NewPageCmd", "Nová stránka", "", [](F& f, TObject*) { frxNewPageCmd(f); }, dbiNewPage},
+        {&F::NewDialogCmd, "NewDialogCmd", "Nový dialog", "", [](F& f, TObject*) { frxNewDialogCmd(f); }, dbiNewDialog},
         {&F::OpenCmd, "OpenCmd", "Otevřít...", "Ctrl+O",
             [](F& f, TObject* s) {
                 if (f.CheckOp(drDontLoadReport)) f.LoadFile("", s == f.OpenCmd);
@@ -69,23 +70,34 @@ void TfrxDesignerForm::SetupActions() {
             [](F& f, TObject* s) {
                 if (f.CheckOp(drDontSaveReport)) f.SaveFile(true, s == f.SaveAsCmd);
             }},
-        {&F::VariablesCmd, "VariablesCmd", "Proměnné...", "", nullptr, dbiVariables},
-        {&F::PageSettingsCmd, "PageSettingsCmd", "Nastavení stránky...", "", nullptr, dbiPageSettings},
+        {&F::VariablesCmd, "VariablesCmd", "Proměnné...", "",
+            [](F& f, TObject*) {
+                if (f.CheckOp(drDontEditVariables)) frxDialogNotReady(f, "Proměnné");
+            },
+            dbiVariables},
+        {&F::PageSettingsCmd, "PageSettingsCmd", "Nastavení stránky...", "",
+            [](F& f, TObject*) {
+                auto* rp = dynamic_cast<TfrxReportPage*>(f.Page);
+                if (f.CheckOp(drDontChangePageOptions) && rp && !rp->Subreport)
+                    frxDialogNotReady(f, "Nastavení stránky");
+            },
+            dbiPageSettings},
         {&F::PreviewCmd, "PreviewCmd", "Náhled", "Ctrl+P", nullptr, dbiPreview},
         {&F::ExitCmd, "ExitCmd", "Konec", "Alt+X", [](F& f, TObject*) { f.Close(); }},
-        {&F::UndoCmd, "UndoCmd", "Zpět", "Ctrl+Z", [](F& f, TObject*) { f.Undo(); }, dbiUndo},
-        {&F::RedoCmd, "RedoCmd", "Znovu", "", [](F& f, TObject*) { f.Redo(); }, dbiRedo},
-        {&F::CutCmd, "CutCmd", "Vyjmout", "Ctrl+X", nullptr, dbiCut},
-        {&F::CopyCmd, "CopyCmd", "Kopírovat", "Ctrl+C", nullptr, dbiCopy},
-        {&F::PasteCmd, "PasteCmd", "Vložit", "Ctrl+V", nullptr, dbiPaste},
-        {&F::DeleteCmd, "DeleteCmd", "Smazat", "", nullptr},
-        {&F::DeletePageCmd, "DeletePageCmd", "Smazat stránku", "", nullptr, dbiDeletePage},
-        {&F::SelectAllCmd, "SelectAllCmd", "Vybrat vše", "Ctrl+A", nullptr},
-        {&F::EditCmd, "EditCmd", "Upravit...", "", nullptr},
-        {&F::BringToFrontCmd, "BringToFrontCmd", "Přenést dopředu", "", nullptr},
-        {&F::SendToBackCmd, "SendToBackCmd", "Přenést dozadu", "", nullptr},
-        {&F::GroupCmd, "GroupCmd", "Seskupit", "", nullptr, dbiGroup},
-        {&F::UngroupCmd, "UngroupCmd", "Zrušit seskupení", "", nullptr, dbiUngroup},
+        {&F::UndoCmd, "UndoCmd", "Zpět", "Ctrl+Z", [](F& f, TObject*) { frxUndoCmd(f); }, dbiUndo},
+        {&F::RedoCmd, "RedoCmd", "Znovu", "", [](F& f, TObject*) { frxRedoCmd(f); }, dbiRedo},
+        {&F::CutCmd, "CutCmd", "Vyjmout", "Ctrl+X", [](F& f, TObject*) { frxCutCmd(f); }, dbiCut},
+        {&F::CopyCmd, "CopyCmd", "Kopírovat", "Ctrl+C", [](F& f, TObject*) { frxCopyCmd(f); }, dbiCopy},
+        {&F::PasteCmd, "PasteCmd", "Vložit", "Ctrl+V", [](F& f, TObject*) { frxPasteCmd(f); }, dbiPaste},
+        {&F::DeleteCmd, "DeleteCmd", "Smazat", "", [](F& f, TObject*) { frxDeleteCmd(f); }},
+        {&F::DeletePageCmd, "DeletePageCmd", "Smazat stránku", "", [](F& f, TObject*) { frxDeletePageCmd(f); },
+            dbiDeletePage},
+        {&F::SelectAllCmd, "SelectAllCmd", "Vybrat vše", "Ctrl+A", [](F& f, TObject*) { frxSelectAllCmd(f); }},
+        {&F::EditCmd, "EditCmd", "Upravit...", "", [](F& f, TObject*) { frxEditCmd(f); }},
+        {&F::BringToFrontCmd, "BringToFrontCmd", "Přenést dopředu", "", [](F& f, TObject*) { frxBringToFrontCmd(f); }},
+        {&F::SendToBackCmd, "SendToBackCmd", "Přenést dozadu", "", [](F& f, TObject*) { frxSendToBackCmd(f); }},
+        {&F::GroupCmd, "GroupCmd", "Seskupit", "", [](F& f, TObject*) { frxGroupCmd(f); }, dbiGroup},
+        {&F::UngroupCmd, "UngroupCmd", "Zrušit seskupení", "", [](F& f, TObject*) { frxUngroupCmd(f); }, dbiUngroup},
     };
     for (const ActionRow& row : rows) {
         auto* action = new TAction(this);
@@ -247,6 +259,43 @@ void TfrxDesignerForm::BuildToolBars() {
     ShowGridB->OnClick = [this](TObject*) { SetShowGrid(ShowGridB->GetDown()); };
     AlignToGridB->OnClick = [this](TObject*) { SetGridAlign(AlignToGridB->GetDown()); };
     ScaleCB->OnClick = [this](TObject*) { ScaleCBClick(); };
+    StyleCB->OnDblClick = [this](TObject*) {
+        if (CheckOp(drDontChangeReportOptions)) frxDialogNotReady(*this, "Styly");
+    };
+
+    static const std::pair<TToolButton * F::*, TfrxAlignCommand> aligns[] = {
+        {&F::AlignLeftsB, TfrxAlignCommand::Lefts},
+        {&F::AlignHorzCentersB, TfrxAlignCommand::HorzCenters},
+        {&F::AlignRightsB, TfrxAlignCommand::Rights},
+        {&F::AlignTopsB, TfrxAlignCommand::Tops},
+        {&F::AlignVertCentersB, TfrxAlignCommand::VertCenters},
+        {&F::AlignBottomsB, TfrxAlignCommand::Bottoms},
+        {&F::SpaceHorzB, TfrxAlignCommand::SpaceHorz},
+        {&F::SpaceVertB, TfrxAlignCommand::SpaceVert},
+        {&F::CenterHorzB, TfrxAlignCommand::CenterHorz},
+        {&F::CenterVertB, TfrxAlignCommand::CenterVert},
+        {&F::SameWidthB, TfrxAlignCommand::SameWidth},
+        {&F::SameHeightB, TfrxAlignCommand::SameHeight},
+    };
+    for (const auto& [field, command] : aligns)
+        (this->*field)->OnClick = [this, command = command](TObject*) { frxAlignCmd(*this, command); };
+    // The colour buttons and the frame-style button open their pickers under them; a pick
+    // runs the formatting handler with the picker (which carries the button's Tag).
+    for (TToolButton* b : {FontColorB, FillColorB, FrameColorB})
+        b->OnClick = [this](TObject* sender) {
+            auto* picker = new TfrxColorSelector(static_cast<TControl*>(sender));
+            picker->OnColorChanged = [this](TObject* s) {
+                PickedColor = static_cast<TfrxColorSelector*>(s)->Color;
+                ToolButtonClick(s);
+            };
+        };
+    FrameStyleB->OnClick = [this](TObject* sender) {
+        auto* picker = new TfrxLineSelector(static_cast<TControl*>(sender));
+        picker->OnStyleChanged = [this](TObject* s) {
+            PickedFrameStyle = static_cast<TfrxLineSelector*>(s)->Style;
+            ToolButtonClick(s);
+        };
+    };
 }
 
 // --- menus ---------------------------------------------------------------------------------------
@@ -326,6 +375,24 @@ void TfrxDesignerForm::BuildMenus() {
     OptionsMI = item(ViewMenu, "Volby...", nullptr, "OptionsMI");
     ShowRulersMI->OnClick = [this](TObject*) { SetShowRulers(!ShowRulers); };
     ShowGuidesMI->OnClick = [this](TObject*) { SetShowGuides(!ShowGuides); };
+    DeleteGuidesMI->OnClick = [this](TObject*) { frxDeleteGuidesCmd(*this); };
+    OptionsMI->OnClick = [this](TObject*) { frxOptionsCmd(*this); };
+    ToolbarsMI->OnClick = [this](TObject*) { frxToolbarsPopup(*this); };
+    for (TMenuItem* mi : {StandardMI, TextMI, FrameMI, AlignmentMI, ToolsMI, InspectorMI, DataTreeMI, ReportTreeMI})
+        mi->OnClick = [this](TObject* sender) { frxToggleToolWindow(*this, sender); };
+    FindMI->OnClick = [this](TObject*) { frxFindCmd(*this, false); };
+    ReplaceMI->OnClick = [this](TObject*) { frxFindCmd(*this, true); };
+    FindNextMI->OnClick = [this](TObject*) { frxDoFind(*this); };
+    // The report dialogs are not built yet: each says so and changes nothing.
+    ReportDataMI->OnClick = [this](TObject*) {
+        if (CheckOp(drDontEditReportData)) frxDialogNotReady(*this, "Data reportu");
+    };
+    ReportStylesMI->OnClick = [this](TObject*) {
+        if (CheckOp(drDontChangeReportOptions)) frxDialogNotReady(*this, "Styly");
+    };
+    ReportSettingsMI->OnClick = [this](TObject*) {
+        if (CheckOp(drDontChangeReportOptions)) frxDialogNotReady(*this, "Volby reportu");
+    };
 
     HelpMenu = item(root, "&Nápověda", nullptr, "HelpMenu");
     // There is no help system to open: the item stays without action.
@@ -333,6 +400,7 @@ void TfrxDesignerForm::BuildMenus() {
     HelpContentsMI->SetEnabled(false);
     item(HelpMenu, "-");
     AboutMI = item(HelpMenu, "O programu...", nullptr, "AboutMI");
+    AboutMI->OnClick = [this](TObject*) { frxDialogNotReady(*this, "O programu"); };
 
     TMenuItem* page = PagePopup->GetItems();
     EditMI1 = item(page, "", EditCmd, "EditMI1");
@@ -348,6 +416,11 @@ void TfrxDesignerForm::BuildMenus() {
     BringtoFrontMI1 = item(page, "", BringToFrontCmd, "BringtoFrontMI1");
     SendtoBackMI1 = item(page, "", SendToBackCmd, "SendtoBackMI1");
     TabOrderMI = item(page, "Pořadí tabulátorů...", nullptr, "TabOrderMI");
+    TabOrderMI->OnClick = [this](TObject*) {
+        frxDialogNotReady(*this, "Pořadí tabulátorů");
+        ReloadObjects();
+    };
+    PagePopup->OnPopup = [this](TObject*) { frxPagePopupOpening(*this); };
 
     for (TAction* a : {NewPageCmd, NewDialogCmd, DeletePageCmd, PageSettingsCmd}) item(TabPopup->GetItems(), "", a);
 
@@ -470,6 +543,15 @@ void TfrxDesignerForm::UpdateControls() {
     ScaleCB->SetEnabled(onReportPage);
     for (TToolButton* b : {HandToolB, ZoomToolB, TextToolB}) b->SetEnabled(onReportPage);
     FormatToolB->SetEnabled(isMemo && pageSet && n == 1);
+    // Sound: a tool whose button is switched off is put down too, so the copy-format tool
+    // never works from a source that is no memo.
+    const std::pair<TToolButton*, TfrxDesignTool> tools[] = {
+        {HandToolB, dtHand}, {ZoomToolB, dtZoom}, {TextToolB, dtText}, {FormatToolB, dtFormat}};
+    for (const auto& [b, tool] : tools)
+        if (Workspace->GetTool() == tool && !b->GetEnabled()) {
+            ObjectSelectB->SetDown(true);
+            Workspace->SetTool(dtSelect);
+        }
 
     TabOrderMI->SetVisible(!onReportPage);
 

@@ -141,8 +141,13 @@ void TfrxDesignerForm::BuildBandsMenu() {
 }
 
 void TfrxDesignerForm::SelectToolBClick() {
-    // The tools themselves (hand, zoom, text, format) belong to the designer's surface tools;
-    // choosing any tool ends a pending insertion.
+    // The surface takes the tool whose button is down; choosing any tool ends a pending
+    // insertion.
+    Workspace->SetTool(HandToolB->GetDown() ? dtHand
+            : ZoomToolB->GetDown()          ? dtZoom
+            : TextToolB->GetDown()          ? dtText
+            : FormatToolB->GetDown()        ? dtFormat
+                                            : dtSelect);
     Workspace->SetInsertion(nullptr, 0, 0, 0);
 }
 

@@ -205,7 +205,7 @@ protected:
     void DrawInsertion();
     void DrawLineCross();
     void ParkInsertion();
-    void NotifyPosition(TfrxExtRect r);
+    virtual void NotifyPosition(TfrxExtRect r);
     bool IsPageOrReport(TfrxComponent* c) const;
     // A key step applied to every selected object but the page (defined where the keys are).
     template <class F>

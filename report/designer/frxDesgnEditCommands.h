@@ -1,0 +1,74 @@
+#pragma once
+// The designer window's edit, arrange and find commands and its page, report and view
+// commands. On the code page the edit commands act on the code editor instead.
+//
+// The align, space and size commands work on a selection list by themselves, so that they
+// can be used (and checked) without a window.
+
+#include <string>
+
+class TList;
+class TObject;
+class TfrxDesignerForm;
+
+enum class TfrxAlignCommand {
+    Lefts,
+    HorzCenters,
+    Rights,
+    Tops,
+    VertCenters,
+    Bottoms,
+    SpaceHorz,
+    SpaceVert,
+    CenterHorz,
+    CenterVert,
+    SameWidth,
+    SameHeight
+};
+
+// Applies one align/space/size command to the selection (its first object is the anchor).
+// The page and the report are never moved. surfaceWidth/Height: the design surface in page
+// pixels, for centring objects that do not lie in a band. False (nothing changed) when the
+// selection is too small for the command.
+bool frxAlignObjects(TList* selected, TfrxAlignCommand command, double surfaceWidth, double surfaceHeight);
+
+// The replace-all loop's text part: every occurrence of what in text replaced by with,
+// continuing after each inserted replacement (so a replacement that contains the searched
+// text ends). Case ignored by the locale's upper case unless caseSensitive. An empty what
+// finds nothing.
+std::string frxReplaceAll(
+    const std::string& text, const std::string& what, const std::string& with, bool caseSensitive);
+// Whether text contains what (same rules).
+bool frxContainsText(const std::string& text, const std::string& what, bool caseSensitive);
+
+// --- the window's commands (frxDesgnEditCommands.cpp)
+void frxUndoCmd(TfrxDesignerForm& f);
+void frxRedoCmd(TfrxDesignerForm& f);
+void frxCutCmd(TfrxDesignerForm& f);
+void frxCopyCmd(TfrxDesignerForm& f);
+void frxPasteCmd(TfrxDesignerForm& f);
+void frxDeleteCmd(TfrxDesignerForm& f);
+void frxSelectAllCmd(TfrxDesignerForm& f);
+void frxEditCmd(TfrxDesignerForm& f);
+void frxBringToFrontCmd(TfrxDesignerForm& f);
+void frxSendToBackCmd(TfrxDesignerForm& f);
+void frxGroupCmd(TfrxDesignerForm& f);
+void frxUngroupCmd(TfrxDesignerForm& f);
+void frxAlignCmd(TfrxDesignerForm& f, TfrxAlignCommand command);
+// Opens the search dialog (replace mode for the replace item) and searches on OK.
+void frxFindCmd(TfrxDesignerForm& f, bool replace);
+// Searches on from the last match with the stored search; the "not found" message when
+// nothing is found.
+void frxDoFind(TfrxDesignerForm& f);
+
+// --- page, report and view commands (frxDesgnPageCommands.cpp)
+void frxNewPageCmd(TfrxDesignerForm& f);
+void frxNewDialogCmd(TfrxDesignerForm& f);
+void frxDeletePageCmd(TfrxDesignerForm& f);
+// The commands whose dialogs are not built yet: a message saying so, nothing changes.
+void frxDialogNotReady(TfrxDesignerForm& f, const std::string& what);
+void frxToolbarsPopup(TfrxDesignerForm& f);
+void frxToggleToolWindow(TfrxDesignerForm& f, TObject* item);
+void frxDeleteGuidesCmd(TfrxDesignerForm& f);
+void frxOptionsCmd(TfrxDesignerForm& f);
+void frxPagePopupOpening(TfrxDesignerForm& f);
