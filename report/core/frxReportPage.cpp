@@ -104,6 +104,9 @@ void TfrxReportPage::SetDefaults() {
 }
 
 void TfrxReportPage::SetColumns(int32_t value) {
+    // Sound: a script (or any caller) may not size the column list past what a stored template
+    // may hold; two thousand million positions would exhaust the memory.
+    if (value > 100) throw Exception("Počet sloupců stránky může být nejvýše 100, ne " + std::to_string(value) + ".");
     FColumns = value;
     FColumnPositions->Clear();
     if (value <= 0) return;

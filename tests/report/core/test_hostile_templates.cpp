@@ -181,6 +181,8 @@ TEST_F(HostileTemplates, ReportAndStreamFileMethodsAreConfinedToo) {
         // The settings file is written later, when the designer closes.
         {"begin Report.IniFile := '/etc/karomil.ini'; end.", "Skript nesmí zapisovat do souboru „/etc/karomil.ini“"},
         {"begin Report.IniFile := '../../.bashrc'; end.", "Skript nesmí zapisovat do souboru"},
+        // Not a file, but sized by a script all the same.
+        {"begin Page1.Columns := 2147483647; end.", "Počet sloupců stránky může být nejvýše 100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Script);
