@@ -85,12 +85,12 @@ bool TDragArrows::IsShown() const { return FImpl->Upper.isVisible(); }
 
 TRect TDragArrows::UpperRect() const {
     const QRect r = FImpl->Upper.geometry();
-    return TRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 TRect TDragArrows::LowerRect() const {
     const QRect r = FImpl->Lower.geometry();
-    return TRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 QWidget* TDragArrows::Window(int index) const {

@@ -61,7 +61,7 @@ protected:
         case QEvent::MouseButtonDblClick: {
             auto* m = static_cast<QMouseEvent*>(e);
             const QPointF g = m->globalPosition();
-            in.Screen = TPoint(int(g.x()), int(g.y()));
+            in.Screen = TPoint{int(g.x()), int(g.y())};
             in.Button = ButtonOf(m->button());
             in.Kind = e->type() == QEvent::MouseMove      ? TLoopInput::MouseMove
                 : e->type() == QEvent::MouseButtonPress   ? TLoopInput::ButtonDown
