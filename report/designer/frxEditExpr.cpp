@@ -10,6 +10,7 @@
 #include "report/core/frxRes.h"
 #include "report/core/frxWindowPlugins.h"
 #include "report/designer/frxDataTree.h"
+#include "report/designer/frxDock.h"
 #include "report/designer/frxEditorTexts.h"
 #include "report/output/frxFormBuilder.h"
 
@@ -51,8 +52,14 @@ TfrxExprEditorForm::TfrxExprEditorForm(TComponent* owner, TfrxReport* report) : 
         if (Report) {
             std::unique_ptr<TCustomIniFile> ini(Report->GetIniFile());
             ini->WriteBool("Form.TfrxExprEditorForm", "Visible", true);
+            frxRestoreFormPosition(ini.get(), this);
         }
         if (ExprMemo->CanFocus()) ExprMemo->SetFocus();
+    };
+    OnHide = [this](TObject*) {
+        if (!Report) return;
+        std::unique_ptr<TCustomIniFile> ini(Report->GetIniFile());
+        frxSaveFormPosition(ini.get(), this);
     };
     loader.Finish();
     frxGetResources()->LocalizeForm(this);

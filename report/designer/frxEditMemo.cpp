@@ -13,6 +13,7 @@
 #include "report/core/frxReport.h"
 #include "report/core/frxRes.h"
 #include "report/core/frxWindowPlugins.h"
+#include "report/designer/frxDock.h"
 #include "report/designer/frxEditFormat.h"
 #include "report/designer/frxEditSysMemo.h"
 #include "report/output/frxFormBuilder.h"
@@ -121,6 +122,7 @@ void TfrxMemoEditorForm::FormShow(TObject*) {
         std::unique_ptr<TCustomIniFile> ini(report->GetIniFile());
         ini->WriteBool(kSection, "Visible", true);
         WordWrapB->SetDown(ini->ReadBool(kSection, "WordWrap", false));
+        frxRestoreFormPosition(ini.get(), this);
     }
     WordWrapBClick(nullptr);
     if (FDesigner && FDesigner->UseObjectFont && MemoView) {
@@ -139,6 +141,7 @@ void TfrxMemoEditorForm::FormHide(TObject*) {
     TfrxReport* report = FDesigner ? FDesigner->Report : nullptr;
     if (!report) return;
     std::unique_ptr<TCustomIniFile> ini(report->GetIniFile());
+    frxSaveFormPosition(ini.get(), this);
     ini->WriteBool(kSection, "WordWrap", Memo->GetWordWrap());
 }
 

@@ -15,6 +15,7 @@
 #include "report/core/frxWindowPlugins.h"
 #include "report/designer/frxDataTree.h"
 #include "report/designer/frxDesgnImages.h"
+#include "report/designer/frxDock.h"
 #include "report/designer/frxEditExpr.h"
 #include "report/designer/frxEditStrings.h"
 #include "report/designer/frxEditorTexts.h"
@@ -136,6 +137,7 @@ void TfrxVarEditorForm::FormShow() {
     if (Report) {
         std::unique_ptr<TCustomIniFile> ini(Report->GetIniFile());
         ini->WriteBool(kSection, "Visible", true);
+        frxRestoreFormPosition(ini.get(), this);
         ExprMemo->SetHeight(ini->ReadInteger(kSection, "Split1Pos", 76));
         FDataTree->Tabs->SetWidth(ini->ReadInteger(kSection, "Split2Pos", 400));
     }
@@ -147,6 +149,7 @@ void TfrxVarEditorForm::FormHide() {
     FInplace->Finish(false);
     if (!Report) return;
     std::unique_ptr<TCustomIniFile> ini(Report->GetIniFile());
+    frxSaveFormPosition(ini.get(), this);
     ini->WriteInteger(kSection, "Split1Pos", ExprMemo->GetHeight());
     ini->WriteInteger(kSection, "Split2Pos", FDataTree->Tabs->GetWidth());
 }

@@ -113,12 +113,13 @@ TEST_F(MemoEditorTest, ButtonsInsertAnExpressionAnAggregateAndALocalFormat) {
     EXPECT_EQ(form.ShowModal(), mrOk);
 }
 
-TEST_F(MemoEditorTest, WordWrapIsKeptInTheSettingsAndKeysCloseTheWindow) {
+TEST_F(MemoEditorTest, WordWrapAndPlaceAreKeptInTheSettingsAndKeysCloseTheWindow) {
     Memo->SetText("Řádek");
     {
         TfrxMemoEditorForm form(Designer.get());
         form.MemoView = Memo;
         Answer = [&](TCustomForm*) {
+            form.SetBounds(123, 77, 450, 310);
             EXPECT_FALSE(form.WordWrapB->GetDown());
             EXPECT_EQ(form.Memo->GetScrollBars(), ssBoth);
             form.WordWrapB->Click();
@@ -134,6 +135,11 @@ TEST_F(MemoEditorTest, WordWrapIsKeptInTheSettingsAndKeysCloseTheWindow) {
     TfrxMemoEditorForm form(Designer.get());
     form.MemoView = Memo;
     Answer = [&](TCustomForm*) {
+        // The place comes back within a frame's width (the window system reports it).
+        EXPECT_NEAR(form.GetLeft(), 123, 4);
+        EXPECT_NEAR(form.GetTop(), 77, 4);
+        EXPECT_EQ(form.GetWidth(), 450);
+        EXPECT_EQ(form.GetHeight(), 310);
         EXPECT_TRUE(form.WordWrapB->GetDown());
         EXPECT_TRUE(form.Memo->GetWordWrap());
         form.Memo->SetFocus();

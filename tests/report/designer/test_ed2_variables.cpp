@@ -258,7 +258,9 @@ TEST_F(VariablesTest, OkWritesTheCopyCancelLeavesTheReport) {
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(Dump(Report.Variables()), " A=;x=42;y=<x> + 1; B=;z='z';");
     std::unique_ptr<TCustomIniFile> ini(Report.GetIniFile());
-    EXPECT_TRUE(ini->ReadBool("Form.TfrxVarEditorForm", "Visible", false));
+    // The place is kept on hide, with the window no longer visible.
+    EXPECT_TRUE(ini->ValueExists("Form.TfrxVarEditorForm", "Left"));
+    EXPECT_FALSE(ini->ReadBool("Form.TfrxVarEditorForm", "Visible", true));
     EXPECT_EQ(ini->ReadInteger("Form.TfrxVarEditorForm", "Split1Pos", 0), 76);
 }
 
