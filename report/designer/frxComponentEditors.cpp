@@ -428,47 +428,6 @@ void RegisterComponentEditor(TClass componentClass) {
             return new E(c, d, dynamic_cast<TMenu*>(menu));
         });
 }
-
-// The context-menu texts of the report objects as the component editors name them; they
-// replace the table's provisional wording of the same keys.
-void RegisterMenuTexts() {
-    const std::pair<const char*, const char*> texts[] = {
-        {"mvFormat", "Formát zobrazení..."},
-        {"mvClear", "Odstranit obsah"},
-        {"mvAutoWidth", "Autom. šířka"},
-        {"mvWWrap", "Zalamování"},
-        {"mvSuppress", "Potlačit opakované hodnoty"},
-        {"mvHideZ", "Skrýt nuly"},
-        {"mvExpr", "Povolit výrazy"},
-        {"mvHTML", "Povolit HTML tagy"},
-        {"mvStretch", "Přizpůsobit velikost"},
-        {"mvStretchToMax", "Přizpůsobit max. výšce"},
-        {"mvShift", "Posunout"},
-        {"mvShiftOver", "Posunout při přesahu"},
-        {"mvVisible", "Viditelné"},
-        {"mvPrintable", "Tisknutelné"},
-        {"lvDiagonal", "Úhlopříčné"},
-        {"pvAutoSize", "Autom. velikost"},
-        {"pvCenter", "Vystředit"},
-        {"pvAspect", "Dodržet stran. poměr"},
-        {"bvSplit", "Povolit rozdělení"},
-        {"bvKeepChild", "Držet podřazené u sebe"},
-        {"bvPrintChild", "Tisknout neviditelné podřazené"},
-        {"bvStartPage", "Začít novou stránku"},
-        {"bvPrintIfEmpty", "Tisknout i prázdné detaily"},
-        {"bvFooterAfterEach", "Zápatí po každé řádce"},
-        {"bvKeepDetail", "Držet detaily u sebe"},
-        {"bvKeepFooter", "Držet zápatí u sebe"},
-        {"bvKeepHeader", "Keep Header Together"},
-        {"bvReprint", "Znova tisknout na novou stranu"},
-        {"bvOnFirst", "Tisknout na první stranu"},
-        {"bvOnLast", "Tisknout na poslední stranu"},
-        {"bvKeepGroup", "Držet spolu"},
-        {"srParent", "Tisknout do nadřazené"},
-        {"agAggregate", "Vložit agregátní proměnnou"},
-    };
-    for (auto [key, text] : texts) frxGetResources()->Add(key, text);
-}
 }  // namespace
 
 
@@ -476,7 +435,6 @@ void frxRegisterDesignerEditors() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterMenuTexts();
 
     RegisterComponentEditor<TfrxPageEditor>(TfrxReportPage::StaticClass());
     RegisterComponentEditor<TfrxViewEditor>(TfrxView::StaticClass());

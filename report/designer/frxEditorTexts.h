@@ -1,9 +1,7 @@
 #pragma once
-// The texts of the designer's editor dialogs (variables, expressions, highlight, styles,
-// options, report settings and data, tab order, bands, groups, lines, pictures, frames): the
-// window entries that give their controls Czech captions, and the messages they show. Added
-// to the report library's text table once; every editor calls it before it localises itself,
-// so an editor made without the designer still speaks Czech.
+// Helpers of the designer's editor dialogs. Their texts (window entries and messages) live in
+// the designer's table; every editor registers that table before it localises itself, so an
+// editor made without the designer still speaks Czech.
 
 #include <string>
 

@@ -6,7 +6,6 @@
 #include "report/core/frxRegistries.h"
 #include "report/core/frxReport.h"
 #include "report/output/frxDialogControls.h"
-#include "report/designer/frxEditorTexts.h"
 #include "report/designer/frxCodeUtils.h"
 #include "report/designer/frxComponentEditors.h"
 #include "report/designer/frxDesgn.h"
@@ -40,7 +39,6 @@ void RegisterPaletteObjects() {
 
 void frxRegisterDesigner() {
     frxRegisterDesignerTexts();
-    frxRegisterEditorTexts();  // after the table above: the editors' own texts win
     frxRegisterPropertyDescriptions();
     frxRegisterStandardPropertyEditors();
     frxAddCodeRes();

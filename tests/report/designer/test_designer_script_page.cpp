@@ -59,7 +59,7 @@ TEST_F(ScriptPageTest, ChoosingALanguageAsksAndReplacesTheScript) {
     Answers = {IDNO};
     frxChangeScriptLanguage(Form.get());
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], "Potvrdit: Tím smažete celý kód. Chcete pokračovat?");
+    EXPECT_EQ(Boxes[0], "Potvrdit: Toto vymaže celý kód. Chcete pokračovat?");
     EXPECT_EQ(Form->LangCB->GetItems()->Strings(Form->LangCB->GetItemIndex()), "PascalScript");
     EXPECT_EQ(Report.ScriptLanguage, "PascalScript");
     EXPECT_EQ(Code(Form->CodeWindow->Lines()), before);
