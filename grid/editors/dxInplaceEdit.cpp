@@ -519,10 +519,7 @@ void TdxInplaceEdit::Dispatch(TMessage& m) {
         if ((m.LParam & GCS_RESULTSTR) && HasEditWindow() && !CanModify()) return;
         break;
     case WM_GETDLGCODE:
-        // The inherited answer is the edit window's own (none without one): an open editor keeps
-        // its arrows instead of handing them to the form's focus navigation.
-        m.Result = 0;
-        DefaultHandler(m);
+        inherited::Dispatch(m);
         m.Result |= DLGC_WANTCHARS;
         if (c) {
             m.Result |= DLGC_WANTALLKEYS;
