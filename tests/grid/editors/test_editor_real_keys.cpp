@@ -3,6 +3,7 @@
 // shrink a masked editor's selection with the overwrite look kept.
 
 #include <functional>
+#include <ostream>
 
 #include "EditorsFixture.h"
 
@@ -51,6 +52,8 @@ struct ArrowCase {
     int AfterRight, AfterLeft;  // selection start after Right, then after Left
     bool DownToHost;  // Down is the host's (row movement), not the editor's
 };
+
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.Name; }
 
 class ArrowsStayInTheEditor : public RealKeysTest, public ::testing::WithParamInterface<ArrowCase> {};
 
