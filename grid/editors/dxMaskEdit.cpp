@@ -379,9 +379,23 @@ void TdxInplaceMaskEdit::LeftRight(WORD key, TShiftState shift) {
     GetSel(selStart, selStop);
     const int selLength = selStop - selStart;
     if (shift.Contains(ssShift)) {
-        // The control extends the selection; the anchor of Shift selections follows.
-        if (key == VK_RIGHT) FCaretPos = std::min(FCaretPos + 1 + (selLength == 1 ? 1 : 0), FPositionCount);
-        else FCaretPos = std::max(FCaretPos - 1, 0);
+        // The control extends the selection by the key itself; the anchor of Shift selections
+        // follows. The one character of the overwrite look has the caret on its left, so it is
+        // selected again with the caret on its right first, or Shift+Right would only unselect
+        // it; likewise two characters shrink to the first with the caret back on its left.
+        if (key == VK_RIGHT) {
+            if (selLength == 1) {
+                Perform(EM_SETSEL, WPARAM(selStart), LPARAM(selStop));
+                ++FCaretPos;
+            }
+            FCaretPos = std::min(FCaretPos + 1, FPositionCount);
+        } else {
+            if (selLength == 2 && FCaretPos > selStart) {
+                Perform(EM_SETSEL, WPARAM(selStart + 1), LPARAM(selStart + 1));
+                --FCaretPos;
+            }
+            FCaretPos = std::max(FCaretPos - 1, 0);
+        }
         return;
     }
     if (selLength > 1) {

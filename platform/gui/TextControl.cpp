@@ -622,6 +622,11 @@ bool TPlainTextControl::DefaultHandler(TMessage& m) {
     TImpl& d = *FImpl;
     if (!d.Widget()) return false;
     switch (m.Msg) {
+    case WM_GETDLGCODE:
+        // As an edit window: arrows and characters are its own, and the multi-line kind also
+        // keeps Enter and Escape from the dialog.
+        m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL | (d.Doc() ? LRESULT(DLGC_WANTALLKEYS) : 0);
+        return true;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         if (gInput.HostedKey && gInput.HostedKey->type() == QEvent::KeyPress) {

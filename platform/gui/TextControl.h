@@ -142,8 +142,9 @@ public:
     bool Exists() const noexcept;
     // The edit messages of the contract above; false for any other message.
     bool Handle(TMessage& message);
-    // The default processing of key and character messages: the widget gets them. False for
-    // other messages.
+    // The default processing of key and character messages: the widget gets them; and the
+    // edit window's answer to WM_GETDLGCODE (arrows, characters, selection; all keys in the
+    // multi-line kind). False for other messages.
     bool DefaultHandler(TMessage& message);
     // Follows the owner's client size (WM_SIZE) and colour and font (CM_COLORCHANGED,
     // CM_FONTCHANGED).

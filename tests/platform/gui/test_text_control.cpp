@@ -192,6 +192,19 @@ TEST_P(TextControlTest, TypedCharactersFollowCaseAndLimit) {
     EXPECT_NE(Host->Perform(EM_GETMODIFY), 0);
 }
 
+TEST_P(TextControlTest, AnswersTheDialogCodeOfAnEditWindow) {
+    const bool multi = GetParam() & ES_MULTILINE;
+    TMessage m{WM_GETDLGCODE, 0, 0, 0};
+    ASSERT_TRUE(Host->Text.DefaultHandler(m));
+    EXPECT_EQ(m.Result & (DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL),
+        LRESULT(DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL));
+    EXPECT_EQ((m.Result & DLGC_WANTALLKEYS) != 0, multi) << "only the multi-line kind keeps Enter";
+    EXPECT_EQ(m.Result & DLGC_WANTTAB, 0) << "Tab is for the owner to want";
+    Host->Text.Destroy();
+    TMessage gone{WM_GETDLGCODE, 0, 0, 0};
+    EXPECT_FALSE(Host->Text.DefaultHandler(gone)) << "without its widget the owner answers";
+}
+
 TEST_P(TextControlTest, LineScrollingMovesTheViewNotTheSelection) {
     const bool multi = GetParam() & ES_MULTILINE;
     std::string text;
