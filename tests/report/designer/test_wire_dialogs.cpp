@@ -8,19 +8,26 @@
 #include <vector>
 
 #include "DesignerFixture.h"
+#include "platform/classes/StringList.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Strings.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/TestKit.h"
 #include "report/core/frxBands.h"
+#include "report/core/frxView.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxObjects.h"
 #include "report/core/frxRegistries.h"
 #include "report/designer/frxComponentEditors.h"
 #include "report/designer/frxDesgnWorkspace.h"
 #include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxEditFrame.h"
+#include "report/designer/frxEditStrings.h"
 #include "report/designer/frxNewItem.h"
+#include "report/designer/frxSyntaxMemo.h"
 #include "report/output/frxCtrls.h"
 
 namespace {
@@ -171,6 +178,60 @@ TEST_F(WiredDialogs, ComponentEditorsOpenTheirWindows) {
         EXPECT_EQ(ModalClasses(), std::vector<std::string>{formClass});
     }
     EXPECT_FALSE(Form->Modified);
+}
+
+TEST_F(WiredDialogs, CodePageControlsReachTheirCommands) {
+    Report.GetScriptText()->SetText("begin\r\n  n := ;\r\nend.");
+    AddPage("Page1");
+    Open();
+    // The preview command compiles first: the error shows on the code page, nothing opens.
+    Form->PreviewCmd->Execute();
+    EXPECT_EQ(Form->Page, nullptr);
+    EXPECT_FALSE(Form->CodeWindow->GetErrorText().empty());
+    EXPECT_TRUE(Modals.empty());
+    // A run started by key stops at the same error.
+    Form->SetPage(static_cast<TfrxPage*>(Report.GetPageAt(0)));
+    WORD key = VK_F9;
+    Form->OnKeyDown(Form.get(), key, TShiftState{});
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(Form->Page, nullptr);
+    EXPECT_FALSE(Form->ScriptRunning);
+    // An edit in the code editor marks the report modified.
+    Form->CodeWindow->OnChange(Form->CodeWindow);
+    EXPECT_TRUE(Form->Modified);
+    // Choosing a language asks first; No keeps the script.
+    Form->SetModified(false);
+    Form->LangCB->SetItemIndex(Form->LangCB->GetItems()->IndexOf("JScript"));
+    Form->LangCB->OnClick(Form->LangCB);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Report.ScriptLanguage, "PascalScript");
+    EXPECT_FALSE(Form->Modified);
+    // The script file buttons open their dialogs (cancelled here).
+    Form->OpenScriptB->Click();
+    Form->SaveScriptB->Click();
+    EXPECT_EQ(Dialogs.size(), 2u);
+}
+
+TEST_F(WiredDialogs, EditorWindowsGiveTheirValueBackOnOkOnly) {
+    AddPage("Page1");
+    Open();
+    TfrxEditorDialogs& d = frxEditorDialogs();
+    ASSERT_TRUE(d.Picture && d.Frame && d.Strings && d.DataBand && d.Group);
+    for (const int answer : {int(mrCancel), int(mrOk)}) {
+        SCOPED_TRACE(answer);
+        SetShowModalHook([answer](TCustomForm* f) {
+            if (auto* strings = dynamic_cast<TfrxStringsEditorForm*>(f)) strings->Memo->GetLines()->SetText("nový");
+            if (auto* frame = dynamic_cast<TfrxFrameEditorForm*>(f)) frame->Frame()->Color = clRed;
+            f->SetModalResult(answer);
+        });
+        TStringList lines;
+        lines.SetText("starý");
+        TfrxFrame frame;
+        EXPECT_EQ(d.Strings(Form.get(), &lines), answer == mrOk);
+        EXPECT_EQ(d.Frame(Form.get(), &frame), answer == mrOk);
+        EXPECT_EQ(Trim(lines.Text()), answer == mrOk ? "nový" : "starý");
+        EXPECT_EQ(frame.Color, answer == mrOk ? clRed : clBlack);
+    }
 }
 
 TEST_F(WiredDialogs, ScreenshotOfADialogOverTheDesigner) {
