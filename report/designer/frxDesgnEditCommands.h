@@ -65,8 +65,6 @@ void frxDoFind(TfrxDesignerForm& f);
 void frxNewPageCmd(TfrxDesignerForm& f);
 void frxNewDialogCmd(TfrxDesignerForm& f);
 void frxDeletePageCmd(TfrxDesignerForm& f);
-// A command whose dialog is not built: a message saying so, nothing changes.
-void frxDialogNotReady(TfrxDesignerForm& f, const std::string& what);
 // The report's dialogs, each refused by its restriction; OK marks the report modified and
 // brings the window up to date, Cancel changes nothing.
 void frxPageSettingsCmd(TfrxDesignerForm& f);

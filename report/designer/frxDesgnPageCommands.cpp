@@ -66,12 +66,6 @@ void frxDeletePageCmd(TfrxDesignerForm& f) {
     f.SetModified(true);
 }
 
-void frxDialogNotReady(TfrxDesignerForm& f, const std::string& what) {
-    (void)f;
-    Application->MessageBox("Dialog „" + what + "“ zatím není k dispozici. Nic se nezměnilo.",
-        frxGetResources()->Get("mbInfo"), MB_OK | MB_ICONINFORMATION);
-}
-
 // --- the report's dialogs ------------------------------------------------------------------------
 // Each dialog is owned by the window, shown modally and freed; it writes its own result on OK.
 
