@@ -18,6 +18,8 @@
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
 #include "report/core/frxRes.h"
+#include "report/designer/frxComponentEditors.h"
+#include "report/designer/frxDesgnScript.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxEditExpr.h"
 #include "report/output/frxCtrls.h"
@@ -137,6 +139,7 @@ void TfrxDesignerForm::ReloadReport() {
     }
     LangCB->SetItemIndex(LangCB->GetItems()->IndexOf(Report->ScriptLanguage));
     CodeWindow->SetLines(Report->GetScriptText());
+    frxSetScriptDialogs(this);
     UpdateStyles();
     ReloadPages(0);
     UpdateRecentFiles(Report->FileName);
@@ -175,9 +178,8 @@ void TfrxDesignerForm::DoSelectionChanged(TObject* sender) {
     UpdateControls();
 }
 
-// The component editors come with the property-editor framework; until then no object has
-// an editor and nothing changes.
-void TfrxDesignerForm::DoEditObject(TObject*) {}
+// A double click on an object (or inserting one with edit-after-insert): its component editor.
+void TfrxDesignerForm::DoEditObject(TObject*) { frxEditComponent(this); }
 
 void TfrxDesignerForm::ReloadObjects() {
     TList* objects = Objects();
@@ -278,8 +280,12 @@ void TfrxDesignerForm::DetachDialogForm() {
 
 // --- keys ----------------------------------------------------------------------------------------
 
-// The window's own keys (it sees every key first). The script keys come with the script page.
+// The window's own keys (it sees every key first).
 void TfrxDesignerForm::FormKeyDown(WORD& key, TShiftState shift) {
+    if (ScriptKey(key, shift)) {
+        key = 0;
+        return;
+    }
     if (!Page) return;
     const bool ctrl = shift == TShiftState{ssCtrl}, shiftOnly = shift == TShiftState{ssShift};
     TAction* run = nullptr;

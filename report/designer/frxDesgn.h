@@ -273,6 +273,10 @@ private:
     void RebuildRecentMenu();
     void ApplyPageDimensions();
     void FormKeyDown(WORD& key, TShiftState shift);
+    // The code page's controls and the code editor's and data tree's events to their commands.
+    void ConnectScriptPage();
+    // F9, F7/F8, F4/F5, Ctrl+F2, Ctrl+F7: true when key was one of them and ran.
+    bool ScriptKey(WORD key, TShiftState shift);
 
     std::unique_ptr<TfrxUndoBuffer> FUndoBuffer;
     std::unique_ptr<TfrxClipboard> FClipboard;

@@ -110,6 +110,7 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
     ReportDataMI->SetEnabled(CheckOp(drDontEditReportData));
     VariablesCmd->SetEnabled(CheckOp(drDontEditVariables));
     PreviewCmd->SetEnabled(CheckOp(drDontPreviewReport));
+    ConnectScriptPage();
 
     ReloadPages(0);
     UpdateCaption();

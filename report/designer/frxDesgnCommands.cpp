@@ -22,11 +22,15 @@
 #include "report/core/frxReportPage.h"
 #include "report/core/frxRes.h"
 #include "report/core/frxStyles.h"
+#include "report/designer/frxDataTree.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesgnEditCommands.h"
 #include "report/designer/frxDesgnImages.h"
+#include "report/designer/frxDesgnScript.h"
 #include "report/designer/frxDesgnStatusBar.h"
 #include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxNewItem.h"
+#include "report/designer/frxSyntaxMemo.h"
 #include "report/designer/frxUndoBuffer.h"
 #include "report/output/frxCtrls.h"
 
@@ -48,7 +52,10 @@ void TfrxDesignerForm::SetupActions() {
     // A command run from its menu item, button or shortcut has the action as sender; then the
     // options component's load and save events take part.
     static const ActionRow rows[] = {
-        {&F::NewItemCmd, "NewItemCmd", "Nový...", "", nullptr},
+        {&F::NewItemCmd, "NewItemCmd", "Nový...", "",
+            [](F& f, TObject*) {
+                if (f.CheckOp(drDontCreateReport)) frxShowNewItemForm(&f);
+            }},
         {&F::NewReportCmd, "NewReportCmd", "Nový report", "",
             [](F& f, TObject*) {
                 if (f.CheckOp(drDontCreateReport)) f.NewReport();
@@ -70,19 +77,11 @@ void TfrxDesignerForm::SetupActions() {
             [](F& f, TObject* s) {
                 if (f.CheckOp(drDontSaveReport)) f.SaveFile(true, s == f.SaveAsCmd);
             }},
-        {&F::VariablesCmd, "VariablesCmd", "Proměnné...", "",
-            [](F& f, TObject*) {
-                if (f.CheckOp(drDontEditVariables)) frxDialogNotReady(f, "Proměnné");
-            },
-            dbiVariables},
+        {&F::VariablesCmd, "VariablesCmd", "Proměnné...", "", [](F& f, TObject*) { frxVariablesCmd(f); }, dbiVariables},
         {&F::PageSettingsCmd, "PageSettingsCmd", "Nastavení stránky...", "",
-            [](F& f, TObject*) {
-                auto* rp = dynamic_cast<TfrxReportPage*>(f.Page);
-                if (f.CheckOp(drDontChangePageOptions) && rp && !rp->Subreport)
-                    frxDialogNotReady(f, "Nastavení stránky");
-            },
-            dbiPageSettings},
-        {&F::PreviewCmd, "PreviewCmd", "Náhled", "Ctrl+P", nullptr, dbiPreview},
+            [](F& f, TObject*) { frxPageSettingsCmd(f); }, dbiPageSettings},
+        {&F::PreviewCmd, "PreviewCmd", "Náhled", "Ctrl+P", [](F& f, TObject*) { frxScriptDebugger(&f)->Preview(); },
+            dbiPreview},
         {&F::ExitCmd, "ExitCmd", "Konec", "Alt+X", [](F& f, TObject*) { f.Close(); }},
         {&F::UndoCmd, "UndoCmd", "Zpět", "Ctrl+Z", [](F& f, TObject*) { frxUndoCmd(f); }, dbiUndo},
         {&F::RedoCmd, "RedoCmd", "Znovu", "", [](F& f, TObject*) { frxRedoCmd(f); }, dbiRedo},
@@ -111,6 +110,38 @@ void TfrxDesignerForm::SetupActions() {
         this->*row.Field = action;
     }
     PasteCmd->SetEnabled(false);
+}
+
+// --- the code page ----------------------------------------------------------------------------
+
+void TfrxDesignerForm::ConnectScriptPage() {
+    LangCB->OnClick = [this](TObject*) { frxChangeScriptLanguage(this); };
+    OpenScriptB->OnClick = [this](TObject*) { frxOpenScriptFile(this); };
+    SaveScriptB->OnClick = [this](TObject*) { frxSaveScriptFile(this); };
+    RunScriptB->OnClick = [this](TObject*) { frxScriptDebugger(this)->Run(); };
+    StepScriptB->OnClick = [this](TObject*) { frxScriptDebugger(this)->Step(); };
+    StopScriptB->OnClick = [this](TObject*) { frxScriptDebugger(this)->Stop(); };
+    EvaluateB->OnClick = [this](TObject*) { frxShowEvaluateForm(this); };
+    CodeWindow->OnChange = [this](TObject*) { frxCodeWindowChanged(this); };
+    CodeWindow->OnChangePos = [this](TObject*) { frxCodeWindowMoved(this); };
+    CodeWindow->OnDragOver = [this](TObject*, TObject* source, int, int, TDragState, bool& accept) {
+        accept = frxCodeWindowAcceptsDrag(this, source);
+    };
+    CodeWindow->OnDragDrop = [this](TObject*, TObject*, int, int) { frxCodeWindowDrop(this); };
+    DataTreeForm->OnDblClick = [this](TObject*) { frxDataTreeDblClick(this); };
+    frxSetScriptDialogs(this);
+}
+
+// The script keys, on any tab: the debugger's commands stay reachable while a run is paused.
+bool TfrxDesignerForm::ScriptKey(WORD key, TShiftState shift) {
+    const bool plain = shift.Empty(), ctrl = shift == TShiftState{ssCtrl};
+    if (plain && key == VK_F9) frxScriptDebugger(this)->Run();
+    else if (plain && (key == VK_F7 || key == VK_F8)) frxScriptDebugger(this)->Step();
+    else if (plain && (key == VK_F4 || key == VK_F5)) frxScriptDebugger(this)->RunToCaret();
+    else if (ctrl && key == VK_F2) frxScriptDebugger(this)->Stop();
+    else if (ctrl && key == VK_F7) frxShowEvaluateForm(this);
+    else return false;
+    return true;
 }
 
 // --- tool bars -----------------------------------------------------------------------------------
@@ -259,9 +290,7 @@ void TfrxDesignerForm::BuildToolBars() {
     ShowGridB->OnClick = [this](TObject*) { SetShowGrid(ShowGridB->GetDown()); };
     AlignToGridB->OnClick = [this](TObject*) { SetGridAlign(AlignToGridB->GetDown()); };
     ScaleCB->OnClick = [this](TObject*) { ScaleCBClick(); };
-    StyleCB->OnDblClick = [this](TObject*) {
-        if (CheckOp(drDontChangeReportOptions)) frxDialogNotReady(*this, "Styly");
-    };
+    StyleCB->OnDblClick = [this](TObject*) { frxStylesCmd(*this); };
 
     static const std::pair<TToolButton * F::*, TfrxAlignCommand> aligns[] = {
         {&F::AlignLeftsB, TfrxAlignCommand::Lefts},
@@ -383,16 +412,9 @@ void TfrxDesignerForm::BuildMenus() {
     FindMI->OnClick = [this](TObject*) { frxFindCmd(*this, false); };
     ReplaceMI->OnClick = [this](TObject*) { frxFindCmd(*this, true); };
     FindNextMI->OnClick = [this](TObject*) { frxDoFind(*this); };
-    // The report dialogs are not built yet: each says so and changes nothing.
-    ReportDataMI->OnClick = [this](TObject*) {
-        if (CheckOp(drDontEditReportData)) frxDialogNotReady(*this, "Data reportu");
-    };
-    ReportStylesMI->OnClick = [this](TObject*) {
-        if (CheckOp(drDontChangeReportOptions)) frxDialogNotReady(*this, "Styly");
-    };
-    ReportSettingsMI->OnClick = [this](TObject*) {
-        if (CheckOp(drDontChangeReportOptions)) frxDialogNotReady(*this, "Volby reportu");
-    };
+    ReportDataMI->OnClick = [this](TObject*) { frxReportDataCmd(*this); };
+    ReportStylesMI->OnClick = [this](TObject*) { frxStylesCmd(*this); };
+    ReportSettingsMI->OnClick = [this](TObject*) { frxReportSettingsCmd(*this); };
 
     HelpMenu = item(root, "&Nápověda", nullptr, "HelpMenu");
     // There is no help system to open: the item stays without action.
@@ -400,7 +422,7 @@ void TfrxDesignerForm::BuildMenus() {
     HelpContentsMI->SetEnabled(false);
     item(HelpMenu, "-");
     AboutMI = item(HelpMenu, "O programu...", nullptr, "AboutMI");
-    AboutMI->OnClick = [this](TObject*) { frxDialogNotReady(*this, "O programu"); };
+    AboutMI->OnClick = [this](TObject*) { frxAboutCmd(*this); };
 
     TMenuItem* page = PagePopup->GetItems();
     EditMI1 = item(page, "", EditCmd, "EditMI1");
@@ -416,10 +438,7 @@ void TfrxDesignerForm::BuildMenus() {
     BringtoFrontMI1 = item(page, "", BringToFrontCmd, "BringtoFrontMI1");
     SendtoBackMI1 = item(page, "", SendToBackCmd, "SendtoBackMI1");
     TabOrderMI = item(page, "Pořadí tabulátorů...", nullptr, "TabOrderMI");
-    TabOrderMI->OnClick = [this](TObject*) {
-        frxDialogNotReady(*this, "Pořadí tabulátorů");
-        ReloadObjects();
-    };
+    TabOrderMI->OnClick = [this](TObject*) { frxTabOrderCmd(*this); };
     PagePopup->OnPopup = [this](TObject*) { frxPagePopupOpening(*this); };
 
     for (TAction* a : {NewPageCmd, NewDialogCmd, DeletePageCmd, PageSettingsCmd}) item(TabPopup->GetItems(), "", a);

@@ -65,8 +65,16 @@ void frxDoFind(TfrxDesignerForm& f);
 void frxNewPageCmd(TfrxDesignerForm& f);
 void frxNewDialogCmd(TfrxDesignerForm& f);
 void frxDeletePageCmd(TfrxDesignerForm& f);
-// The commands whose dialogs are not built yet: a message saying so, nothing changes.
-void frxDialogNotReady(TfrxDesignerForm& f, const std::string& what);
+// The report's dialogs, each refused by its restriction; OK marks the report modified and
+// brings the window up to date, Cancel changes nothing.
+void frxPageSettingsCmd(TfrxDesignerForm& f);
+void frxReportSettingsCmd(TfrxDesignerForm& f);
+void frxStylesCmd(TfrxDesignerForm& f);
+void frxReportDataCmd(TfrxDesignerForm& f);
+void frxVariablesCmd(TfrxDesignerForm& f);
+// The page's objects are reloaded afterwards whatever the answer.
+void frxTabOrderCmd(TfrxDesignerForm& f);
+void frxAboutCmd(TfrxDesignerForm& f);
 void frxToolbarsPopup(TfrxDesignerForm& f);
 void frxToggleToolWindow(TfrxDesignerForm& f, TObject* item);
 void frxDeleteGuidesCmd(TfrxDesignerForm& f);

@@ -16,8 +16,19 @@
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
 #include "report/core/frxRes.h"
+#include "report/core/frxStyles.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxAbout.h"
 #include "report/designer/frxDesgnEditCommands.h"
+#include "report/designer/frxDesgnWorkspace.h"
+#include "report/designer/frxDock.h"
+#include "report/designer/frxEditOptions.h"
+#include "report/designer/frxEditPage.h"
+#include "report/designer/frxEditReport.h"
+#include "report/designer/frxEditReportData.h"
+#include "report/designer/frxEditStyle.h"
+#include "report/designer/frxEditTabOrder.h"
+#include "report/designer/frxEditVar.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxPropertyEditor.h"
 
@@ -55,10 +66,62 @@ void frxDeletePageCmd(TfrxDesignerForm& f) {
     f.SetModified(true);
 }
 
-void frxDialogNotReady(TfrxDesignerForm& f, const std::string& what) {
-    (void)f;
-    Application->MessageBox("Dialog „" + what + "“ zatím není k dispozici. Nic se nezměnilo.",
-        frxGetResources()->Get("mbInfo"), MB_OK | MB_ICONINFORMATION);
+// --- the report's dialogs ------------------------------------------------------------------------
+// Each dialog is owned by the window, shown modally and freed; it writes its own result on OK.
+
+void frxPageSettingsCmd(TfrxDesignerForm& f) {
+    auto* rp = dynamic_cast<TfrxReportPage*>(f.Page);
+    if (!f.CheckOp(drDontChangePageOptions) || !rp || rp->Subreport) return;
+    TfrxPageEditorForm editor(&f);
+    if (editor.ShowModal() != mrOk) return;
+    f.SetModified(true);
+    f.UpdatePageDimensions();
+}
+
+void frxReportSettingsCmd(TfrxDesignerForm& f) {
+    if (!f.CheckOp(drDontChangeReportOptions)) return;
+    TfrxReportEditorForm editor(&f, f.Report);
+    if (editor.ShowModal() == mrOk) f.SetModified(true);
+}
+
+void frxStylesCmd(TfrxDesignerForm& f) {
+    if (!f.CheckOp(drDontChangeReportOptions)) return;
+    TfrxStyleEditorForm editor(&f, f.Report);
+    if (editor.ShowModal() != mrOk) return;
+    f.SetModified(true);
+    f.UpdateStyles();
+    f.Report->Styles()->Apply();
+    f.Workspace->Invalidate();
+}
+
+void frxReportDataCmd(TfrxDesignerForm& f) {
+    if (!f.CheckOp(drDontEditReportData)) return;
+    TfrxReportDataForm editor(&f, f.Report);
+    if (editor.ShowModal() != mrOk) return;
+    f.SetModified(true);
+    f.UpdateDataTree();
+}
+
+void frxVariablesCmd(TfrxDesignerForm& f) {
+    if (!f.CheckOp(drDontEditVariables)) return;
+    TfrxVarEditorForm editor(&f, f.Report);
+    if (editor.ShowModal() != mrOk) return;
+    f.SetModified(true);
+    f.UpdateDataTree();
+}
+
+void frxTabOrderCmd(TfrxDesignerForm& f) {
+    {
+        TfrxTabOrderEditorForm editor(&f);
+        if (editor.ShowModal() == mrOk) f.SetModified(true);
+    }
+    // A cancelled dialog has put the old order back: the list follows it either way.
+    f.ReloadObjects();
+}
+
+void frxAboutCmd(TfrxDesignerForm& f) {
+    TfrxAboutForm about(&f);
+    about.ShowModal();
 }
 
 // --- view --------------------------------------------------------------------------------------
@@ -93,10 +156,17 @@ void frxToggleToolWindow(TfrxDesignerForm& f, TObject* item) {
     if (!mi) return;
     TWinControl* e = ToolElement(f, mi->GetTag());
     if (!e) return;
-    const bool show = !e->GetVisible();
+    auto* bar = dynamic_cast<TfrxToolBar*>(e);
+    const bool show = !(bar ? bar->GetIsVisible() : e->GetVisible());
     mi->SetChecked(show);
-    // A tool window leaves its dock first and floats; a tool bar stays where it is.
-    if (mi->GetTag() >= 5 && e->GetParent()) e->SetParent(nullptr);
+    if (bar) {
+        // A floating bar shows or hides its float window; a docked one its place in the dock.
+        bar->SetIsVisible(show);
+        if (auto* dock = dynamic_cast<TfrxDock*>(bar->GetParent())) dock->AdjustBounds();
+        return;
+    }
+    // A tool window leaves its dock first and floats.
+    if (e->GetParent()) e->SetParent(nullptr);
     e->SetVisible(show);
 }
 
@@ -109,10 +179,12 @@ void frxDeleteGuidesCmd(TfrxDesignerForm& f) {
 }
 
 void frxOptionsCmd(TfrxDesignerForm& f) {
-    // The options dialog is not built yet; what follows it runs all the same, as after a
-    // cancelled dialog: the units and the grid as they are.
+    // What follows the dialog runs whatever it answered: the units and the grid as they are now.
     const int units = f.Units;
-    frxDialogNotReady(f, "Volby návrháře");
+    {
+        TfrxOptionsEditor editor(&f);
+        editor.ShowModal();
+    }
     if (f.Units != units) f.ReportUnits = f.Units;
     if (f.Workspace->GetGridType() == gtDialog) f.Workspace->GridX = f.Workspace->GridY = f.GridSize4;
     f.Workspace->UpdateView();

@@ -1,6 +1,7 @@
 #pragma once
 // What the designer window's tests share: the application, the registered designer, answers
-// for message boxes and file dialogs (recorded), and a temporary folder.
+// for message boxes, file dialogs and modal windows (recorded), and a temporary folder. A modal
+// window is answered Cancel unless a test installs its own hook, so no test can block on one.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/TestKit.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
@@ -66,11 +68,16 @@ protected:
             call.Value = FileAnswers.front();
             FileAnswers.pop_front();
         });
+        SetShowModalHook([this](TCustomForm* form) {
+            Modals.push_back(form->ClassName() + ": " + form->GetCaption());
+            form->SetModalResult(mrCancel);
+        });
     }
     ~DesignerTest() override {
         Form.reset();
         SetMessageBoxHandler({});
         SetDialogHook({});
+        SetShowModalHook({});
     }
     // A report page named name (empty: unnamed) at the end of the report.
     TfrxReportPage* AddPage(const std::string& name) {
@@ -92,4 +99,5 @@ protected:
     std::deque<std::string> FileAnswers;  // chosen files in order; a dialog is cancelled when none is left
     std::vector<std::string> Boxes;  // "caption: text" of every message box
     std::vector<TDialogCall> Dialogs;
+    std::vector<std::string> Modals;  // "class: caption" of every modal window the default hook cancelled
 };

@@ -403,14 +403,14 @@ TEST_F(WindowCommands, DeletingASubreportObjectRenamesItsPagesTab) {
     EXPECT_EQ(Form->Page, first);
 }
 
-TEST_F(WindowCommands, DialogsNotBuiltYetSaySoAndChangeNothing) {
+TEST_F(WindowCommands, CancelledReportDialogsChangeNothing) {
     AddPage("Page1");
     Open();
     for (TMenuItem* mi : {Form->ReportDataMI, Form->ReportStylesMI, Form->ReportSettingsMI}) mi->Click();
     Form->VariablesCmd->Execute();
     Form->PageSettingsCmd->Execute();
-    ASSERT_EQ(Boxes.size(), 5u);
-    for (const std::string& b : Boxes) EXPECT_NE(b.find("zatím není k dispozici"), std::string::npos) << b;
+    EXPECT_EQ(Modals.size(), 5u);  // each cancelled by the fixture
+    EXPECT_TRUE(Boxes.empty());
     EXPECT_FALSE(Form->Modified);
 }
 
