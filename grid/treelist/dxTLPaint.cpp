@@ -481,8 +481,8 @@ void TCustomdxTreeList::Paint() {
         const int s = SaveDC(dc);
         dc->SelectFont(GetFont()->Data());
         SetTextColor(dc, ColorToRGB(clBtnHighlight));
-        dxDrawCellText(dc, text, -1, fr, tr, dxCellTextVCenter, b.Panel, GetFont()->Data(), ColorToRGB(b.PanelColor),
-            ColorToRGB(clBtnHighlight));
+        dxDrawCellText(dc, text, int(Utf8Length(text)), fr, tr, dxCellTextVCenter, b.Panel, GetFont()->Data(),
+            ColorToRGB(b.PanelColor), ColorToRGB(clBtnHighlight));
         if (active) {
             const int top = (fr.Top + fr.Bottom - 11) / 2;
             dxDrawFilterButton(

@@ -335,6 +335,11 @@ TEST_F(RowHeightFixture, FooterFilterPanelAndNewItemRow) {
     const int mid = (p.Top + p.Bottom) / 2;
     EXPECT_TRUE(HasInk(shot, TRect(p.Left + 3, mid - 5, p.Left + 15, mid + 5))) << "clear button";
     EXPECT_NE(Pixel(shot, p.Right - 5, mid), ColorToRGB(clWindow)) << "the panel colour";
+    bool text = false;
+    for (int y = p.Top; y < p.Bottom && !text; ++y)
+        for (int x = p.Left + 18; x < p.Left + 120 && !text; ++x)
+            text = Pixel(shot, x, y) == ColorToRGB(clBtnHighlight);
+    EXPECT_TRUE(text) << "the filter text in the highlight colour";
     const TRect& nr = info.NewItemRowRect;
     const int sep = Grid->Metrics().NewItemRowSeparator;
     EXPECT_EQ(Pixel(shot, cellA.Left + 40, nr.Bottom - sep / 2 - 1), ColorToRGB(Grid->HeaderColor))
