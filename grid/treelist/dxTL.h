@@ -779,7 +779,7 @@ public:
     virtual bool NewItemRowHasValues() { return true; }
     virtual int GetGrIndicatorWidth() { return FGrIndicatorWidth; }
 
-    // --- row metrics, footer and filter (measuring comes with the row-height code)
+    // --- row metrics, footer and filter (measured in dxTLRowHeight.cpp)
     virtual int GetColumnLineHeight(TCanvas* canvas, int header);
     virtual void GetPreviewText(TdxTreeListNode* node, std::string& text) { (void)node, text.clear(); }
     virtual int GetIndicatorKind(TdxTreeListNode* node) { return (void)node, 0; }
@@ -927,7 +927,7 @@ public:
     virtual int GetHeaderPanelRowCountValue() { return 1; }
     virtual int GetHeaderMinRowCount() { return 1; }
 
-    // --- header and band dragging and customizing (drag feedback comes with the drag code)
+    // --- header and band dragging and customizing (dxTLDragDrop.cpp)
     virtual void GetNodeDragText(TdxTreeListNode* node, int column, std::string& text) {
         GetCellText(node, column, text);
     }
