@@ -455,19 +455,6 @@ int TCustomdxTreeList::GetMaxColumnLineHeight(TCanvas* canvas) {
     return best;
 }
 
-int TCustomdxTreeList::GetRowLineCount(TdxTreeListNode* node, int& lineHeight) {
-    // Measuring the tallest cell comes with the row-height code: one line of the text height.
-    (void)node;
-    lineHeight = FMetrics.TextHeight;
-    return 1;
-}
-
-int TCustomdxTreeList::GetPreviewLineCount(TdxTreeListNode* node) {
-    // Counting a node's own preview lines comes with the row-height code.
-    (void)node;
-    return IsShowPreview() ? std::max(FPreviewLines, 0) : 0;
-}
-
 // --- selection hooks -----------------------------------------------------------------------------
 
 bool TCustomdxTreeList::CanNodeSelected(TdxTreeListNode* node) {

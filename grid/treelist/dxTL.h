@@ -194,6 +194,7 @@ struct TdxTreeListCellViewData {
     TColor Color = clWindow, TextColor = clWindowText;
     TBrushData Brush;
     TFont* Font = nullptr;
+    bool Transparent = false;  // over what is painted already, with an opaque text background
 };
 
 // --- the control ---------------------------------------------------------------------------------
@@ -309,7 +310,7 @@ public:
     void EndRowSizing(TdxTreeListNode* node, int rowTop, int pos);
     // The row height of node for a given line height (the default row height in GetRowHeight),
     // never cached.
-    int CalcRowHeight(TdxTreeListNode* node, int lineHeight);
+    int CalcRowHeight(TdxTreeListNode* node, int lineHeight, int* lineCount = nullptr);
     // The press that the current state began with.
     TPoint GetPressPoint() const noexcept { return FPressPoint; }
     const TdxTreeListHitInfo& GetMouseDownHit() const noexcept { return FDownHit; }
@@ -324,6 +325,9 @@ public:
     // p: the pointer in screen coordinates; answers the arrows' point there ((-100, -100):
     // none). pressed is -1 when the drag did not start in the panel.
     virtual void GetHeaderDropPosition(TPoint& p, TdxHeaderPosInfo& pos, int dragged, int pressed, bool isBand);
+    // The cursor while a header or band is dragged (p in screen coordinates); crNoDrop refuses
+    // the drop.
+    virtual void GetHeaderDragCursor(TPoint p, TCursor& cursor);
     virtual void DoDragEndHeader(TPoint p, int header, bool& accept, TdxHeaderPosInfo& pos) {
         (void)p, (void)header, (void)accept, (void)pos;
     }
@@ -609,11 +613,22 @@ public:
     // (-1, -1, -1, -1) when the row is not shown or the column has no header entry.
     void GetCellRect(TdxTreeListNode* node, int visibleColumn, TRect& rect);
     void GetEditorRect(TdxTreeListNode* node, int visibleColumn, TRect& rect);
-    // Row height with the default row height; cached in the node. Auto height and previews
-    // are measured by the row-height code; this answers the fixed layout.
+    // Row height with the default row height; cached in the node unless CanCacheRowHeights
+    // answers False.
     virtual int GetRowHeight(TdxTreeListNode* node);
-    // Row footer lines below a node (none until row footers are laid out).
-    virtual int GetRowFooterCount(TdxTreeListNode* node) { return (void)node, 0; }
+    // Auto row height applies: no preview, one header row and the option on.
+    bool CanRowAutoHeight() { return !IsShowPreview() && FMetrics.HeaderPanelRowCount == 1 && IsRowAutoHeight(); }
+    // Row footer lines below a last leaf: one per ancestor level with a footer, walking up while
+    // each node passed is the last of its siblings.
+    virtual int GetRowFooterCount(TdxTreeListNode* node);
+    // Level of the index-th (nearest first) footer below node; -1 when node has none.
+    int GetFooterLevel(TdxTreeListNode* node, int index);
+    // How many of node's footers belong to levels deeper than level; -1 unless a last leaf.
+    int GetFooterBelowCount(TdxTreeListNode* node, int level);
+    // Width left for the cells of node's row (the bands less its tree part).
+    int GetNodeCellsWidth(TdxTreeListNode* node);
+    // Removes both scroll bars when they are only there because of each other.
+    void PruneScrollBars();
     // Tree part of a row: right edge of the tree indent and left edge of the cells.
     void GetNodeIndent(TdxTreeListNode* node, int& treeRight, int& cellLeft);
 
@@ -764,7 +779,7 @@ public:
     virtual bool NewItemRowHasValues() { return true; }
     virtual int GetGrIndicatorWidth() { return FGrIndicatorWidth; }
 
-    // --- row metrics, footer and filter (measuring comes with the row-height code)
+    // --- row metrics, footer and filter (measured in dxTLRowHeight.cpp)
     virtual int GetColumnLineHeight(TCanvas* canvas, int header);
     virtual void GetPreviewText(TdxTreeListNode* node, std::string& text) { (void)node, text.clear(); }
     virtual int GetIndicatorKind(TdxTreeListNode* node) { return (void)node, 0; }
@@ -782,8 +797,18 @@ public:
         (void)node, (void)header, text.clear();
     }
     virtual bool IsExistFooterCell(int header) { return (void)header, false; }
-    virtual bool HasRowFooterCell() { return false; }
-    virtual bool IsFooterLevel() { return false; }
+    virtual bool HasRowFooterCell(TdxTreeListNode* node, int header, int footerIndex) {
+        return (void)node, (void)header, (void)footerIndex, false;
+    }
+    virtual bool IsFooterLevel(int level) { return (void)level, false; }
+    // Measures one cell for auto row height: True with lineCount and lineHeight (the cell's
+    // text height plus 3) set. The base measures nothing.
+    virtual bool CalcCellHeight(TdxTreeListNode* node, int header, int& lineHeight, int& lineCount, bool gridFlag,
+        bool inflateFlag, int maxLineCount, int textHeight, int boundsWidth, const std::string& text) {
+        (void)node, (void)header, (void)lineHeight, (void)lineCount, (void)gridFlag, (void)inflateFlag;
+        (void)maxLineCount, (void)textHeight, (void)boundsWidth, (void)text;
+        return false;
+    }
 
     // --- option tests (the base reads the option sets; a descendant may answer otherwise)
     bool HasOption(uint32_t bit) const noexcept { return (FOptions & bit) != 0; }
@@ -902,7 +927,7 @@ public:
     virtual int GetHeaderPanelRowCountValue() { return 1; }
     virtual int GetHeaderMinRowCount() { return 1; }
 
-    // --- header and band dragging and customizing (drag feedback comes with the drag code)
+    // --- header and band dragging and customizing (dxTLDragDrop.cpp)
     virtual void GetNodeDragText(TdxTreeListNode* node, int column, std::string& text) {
         GetCellText(node, column, text);
     }
@@ -1002,6 +1027,12 @@ public:
         (void)band, (void)canvas, (void)rect, (void)text, (void)color, (void)font, (void)alignment, (void)done;
     }
     virtual void DoCustomDrawCell(TdxTreeListCustomDrawCell& cell) { (void)cell; }
+    // A footer cell: footerIndex -1 for the summary footer (node nil), else a row footer line.
+    virtual void DoCustomDrawFooter(TCanvas* canvas, const TRect& rect, bool& done, int& alignment, TFont* font,
+        TColor& color, std::string& text, int footerIndex, int header, TdxTreeListNode* node) {
+        (void)canvas, (void)rect, (void)done, (void)alignment, (void)font, (void)color, (void)text;
+        (void)footerIndex, (void)header, (void)node;
+    }
     virtual void DoCustomDrawColumnHeader(int header, TCanvas* canvas, bool& done, TdxTreeListColumnSort& sorted,
         int& alignment, TFont* font, TColor& color, std::string& text, const TRect& rect) {
         (void)header, (void)canvas, (void)done, (void)sorted, (void)alignment, (void)font, (void)color, (void)text,

@@ -640,3 +640,37 @@ void DrawCellFrame(TCanvas* dc, TRect& rect, const TBrushData& brush, bool right
         --rect.Right;
     }
 }
+
+void TdxTreeListColumn::PrepareViewData(
+    TdxEditViewData& viewData, const TdxTreeListCellViewData& cell, const TRect& bounds) {
+    TdxEditViewData& v = viewData;
+    v.Enabled = true;
+    v.HasFocus = false;
+    v.Highlighted = cell.Selected;
+    v.BorderColor = clNone;
+    v.BorderStyle = xbsNone;
+    static constexpr TdxEditButtonViewStyle buttons[] = {bts3D, btsFlat, btsHotFlat};
+    v.ButtonStyle = FTreeList ? buttons[FTreeList->GetLookAndFeel()] : bts3D;
+    v.ButtonsTransparent = false;
+    v.Edges = dxAllEdges();
+    v.Shadow = false;
+    v.Transparent = cell.Transparent;
+    v.OpaqueText = cell.Transparent;
+    v.TextMargins = TRect(1, 0, 0, 0);
+    v.Bounds = bounds;
+    v.TextLayout = cell.MultiLine ? 3 : uint8_t(FVertAlignment);
+    if (cell.Font) v.FontHandle = cell.Font->Data();
+    v.BrushHandle = cell.Brush;
+    v.BackColor = ColorToRGB(cell.Color);
+    v.FontColor = ColorToRGB(cell.TextColor);
+    v.Alignment = TAlignment(cell.Alignment);
+    v.HasEditWindow = false;
+    v.Value = Variant(cell.Text);
+    v.ValueLength = cell.SearchMark ? cell.SearchLength : 0;
+    v.MeasureOnly = false;
+    if (auto* t = dynamic_cast<TdxTextEditViewData*>(&v)) {
+        t->CharCase = FCharCase;
+        t->ShowEndEllipsis = cell.EndEllipsis;
+        t->PasswordChar = FPasswordChar;
+    }
+}

@@ -139,6 +139,8 @@ public:
     virtual void GetNodeText(TdxTreeListNode* node, std::string& text);
     virtual bool CanEditing() { return !FDisableEditor; }
     virtual int GetMinLineHeight(TCanvas* canvas) { return (void)canvas, 0; }
+    // Fills the view data that paints (or measures) one cell without an editor window.
+    virtual void PrepareViewData(TdxEditViewData& viewData, const TdxTreeListCellViewData& cell, const TRect& bounds);
     TdxEditViewData* GetViewData() const noexcept { return FViewData.get(); }
     virtual void InitEditor(TdxInplaceEdit* editor);
     // A new editor of GetEditClass owned by owner; a column kind with another editor class
@@ -184,6 +186,9 @@ public:
         bool selected, bool focused, bool newItemRow, std::string& text, TColor& color, TFont* font,
         TAlignment& alignment, bool& done)>
         OnCustomDrawCell;
+    std::function<void(TObject* sender, TdxTreeListColumn* column, TCanvas* canvas, TRect rect, std::string& text,
+        TColor& color, TFont* font, TAlignment& alignment, TdxTreeListColumnSort& sorted, bool& done)>
+        OnCustomDrawColumnHeader;
     TdxColumnValidateEvent OnValidate;
 
 protected:

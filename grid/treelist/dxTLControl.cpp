@@ -1,6 +1,7 @@
 #include "grid/treelist/dxTLControl.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -164,7 +165,7 @@ void TCustomdxTreeListControl::SetBandMaxRowCount(int value) {
 void TCustomdxTreeListControl::SetHeaderPanelRowCount(int value) {
     value = std::clamp(value, 1, FHeaderPanelMaxRowCount);
     if (value == FHeaderPanelRowCount) return;
-    if (!FAutoHeightSetting) SetOptionsEx(GetOptionsEx() & ~tlxAutoHeaderPanelHeight);
+    if (!FAutoHeightSetting) ClearAutoHeaderPanelHeight();
     FHeaderPanelRowCount = value;
     if (value > 1) FDefaultLayout = false;
     NormalizeRowIndexes();
@@ -485,4 +486,32 @@ void TCustomdxTreeListControl::CalcHeaderWidths() {
 
 int TCustomdxTreeListControl::GetColumnLineHeight(TCanvas* canvas, int header) {
     return std::max(inherited::GetColumnLineHeight(canvas, header), GetColumn(header)->GetMinLineHeight(canvas));
+}
+
+void TCustomdxTreeListControl::AssignColumns(TCustomdxTreeListControl* source) {
+    if (!source || source == this) return;
+    BeginUpdate();
+    auto end = OnScopeExit([this] { EndUpdate(); });
+    TComponent* owner = FColumns.empty() ? this : FColumns.front()->GetOwner();
+    DestroyColumns();
+    for (int i = 0; i < source->GetColumnCount(); ++i) {
+        TdxTreeListColumn* from = source->GetColumn(i);
+        std::unique_ptr<TComponent> made(from->ClassType()->CreateComponent(owner));
+        auto* column = dynamic_cast<TdxTreeListColumn*>(made.get());
+        if (!column) continue;
+        made.release();
+        column->SetTreeList(this);
+        column->Assign(from);
+        // Both controls on one form cannot share names: the copy then takes a numbered one.
+        try {
+            column->SetName(from->GetName());
+        } catch (const EComponentError&) {
+            for (int n = GetColumnCount();; ++n) {
+                try {
+                    column->SetName(GetName() + "Column" + std::to_string(n));
+                    break;
+                } catch (const EComponentError&) {}
+            }
+        }
+    }
 }

@@ -44,6 +44,10 @@ public:
     void AddColumn(TdxTreeListColumn* column);
     virtual void RemoveColumn(TdxTreeListColumn* column);
     virtual void DestroyColumns();
+    // This control's columns become copies of source's (same classes, names and values).
+    virtual void AssignColumns(TCustomdxTreeListControl* source);
+    // Switches automatic header panel rows off.
+    virtual void ClearAutoHeaderPanelHeight() { SetOptionsEx(GetOptionsEx() & ~uint32_t(tlxAutoHeaderPanelHeight)); }
     TdxTreeListColumn* FindColumnByName(const std::string& name) const;  // case ignored
     void RestoreDefaultWidths();
     // Node strings follow a column that moves from one absolute index to another.
@@ -137,6 +141,19 @@ public:
         int& newIndex, bool& accept)>
         OnDragEndBand;
     std::function<void(TObject* sender, int fromIndex, int toIndex)> OnColumnMoved;
+    // Fixed bands and bands or columns with DisableDragging never move; the handlers may refuse.
+    bool IsBandMoving(int band) override;
+    bool IsColumnMoving(int header) override;
+    void DoDragOverBand(TPoint p, int bandItem, bool& accept) override;
+    void DoDragOverHeader(TPoint p, int header, bool& accept) override;
+    void GetNodeDragText(TdxTreeListNode* node, int column, std::string& text) override;
+    std::function<void(TObject* sender, TdxTreeListColumn* column)> OnColumnDropped;
+    std::function<void(TObject* sender, TdxTreeListBand* band, bool& allow)> OnCanBandDragging;
+    std::function<void(TObject* sender, TdxTreeListColumn* column, bool& allow)> OnCanHeaderDragging;
+    std::function<void(TObject* sender, TdxTreeListBand* band, TPoint p, bool& accept)> OnDragOverBand;
+    std::function<void(TObject* sender, TdxTreeListColumn* column, TPoint p, bool& accept)> OnDragOverHeader;
+    std::function<void(TObject* sender, TdxTreeListNode* node, TdxTreeListColumn* column, std::string& text)>
+        OnGetNodeDragText;
 
     // --- layout storage (dxTLStore.cpp): loaded once after the form is read, saved once when
     // the control goes; into the registry stand-in (tloStoreToRegistry, RegistryPath) and/or
@@ -217,7 +234,19 @@ public:
     int GetHeaderWidth(int header) override;
     int GetHeaderMaxLineCount(int header) override { return GetColumn(header)->GetHeaderMaxLineCount(); }
     int GetHeaderMinWidth(int header) override;
-    TdxTreeListColumnSort GetHeaderSorted(int header) override { return GetColumn(header)->GetSorted(); }
+    // The column's Sorted, then OnGetHeaderSorted may change it.
+    TdxTreeListColumnSort GetHeaderSorted(int header) override {
+        TdxTreeListColumnSort sorted = GetColumn(header)->GetSorted();
+        if (OnGetHeaderSorted) OnGetHeaderSorted(this, GetColumn(header), sorted);
+        return sorted;
+    }
+    std::function<void(TObject* sender, TdxTreeListColumn* column, TdxTreeListColumnSort& sorted)> OnGetHeaderSorted;
+    bool IsExistFooterCell(int header) override {
+        bool exists = false;
+        if (OnIsExistFooterCell) OnIsExistFooterCell(this, GetColumn(header), exists);
+        return exists;
+    }
+    std::function<void(TObject* sender, TdxTreeListColumn* column, bool& exists)> OnIsExistFooterCell;
     bool GetHeaderTabStop(int header) override { return GetColumn(header)->GetTabStop(); }
     void GetHeaderCaption(int header, std::string& text) override { text = GetColumn(header)->GetCaption(); }
     int GetColumnWidth(int header) override { return GetColumn(header)->GetWidth(); }
@@ -267,6 +296,58 @@ public:
         bool selected, bool focused, bool newItemRow, std::string& text, TColor& color, TFont* font,
         TAlignment& alignment, bool& done)>
         OnCustomDrawCell;
+    // Auto row height: the cell's lines measured by its column's editor class, unless
+    // OnCalcRowLineHeight sets done with its own lineCount and lineHeight.
+    bool CalcCellHeight(TdxTreeListNode* node, int header, int& lineHeight, int& lineCount, bool gridFlag,
+        bool inflateFlag, int maxLineCount, int textHeight, int boundsWidth, const std::string& text) override;
+    std::function<void(TObject* sender, TdxTreeListNode* node, TdxTreeListColumn* column, const std::string& text,
+        int boundsWidth, int textHeight, int maxLineCount, bool inflateFlag, bool gridFlag, int& lineCount,
+        int& lineHeight, bool& done)>
+        OnCalcRowLineHeight;
+
+    // The other custom-draw events: a handler may change what it is given and set done to
+    // skip the built-in drawing.
+    bool IsCustomDrawBand() override { return bool(OnCustomDrawBand); }
+    bool IsCustomDrawFooter(int footerIndex) override {
+        return footerIndex == -1 ? bool(OnCustomDrawFooter) : bool(OnCustomDrawFooterNode);
+    }
+    bool IsCustomDrawColumnHeader(int header) override;
+    bool IsCustomDrawPreview() override { return OnCustomDrawPreview || OnCustomDrawPreviewCell; }
+    bool IsCustomLevelColor() override { return bool(OnGetLevelColor); }
+    void DoCustomDrawBand(int band, TCanvas* canvas, const TRect& rect, std::string& text, TColor& color, TFont* font,
+        int& alignment, bool& done) override;
+    void DoCustomDrawFooter(TCanvas* canvas, const TRect& rect, bool& done, int& alignment, TFont* font, TColor& color,
+        std::string& text, int footerIndex, int header, TdxTreeListNode* node) override;
+    // The control's handler, then, unless done, the column's.
+    void DoCustomDrawColumnHeader(int header, TCanvas* canvas, bool& done, TdxTreeListColumnSort& sorted,
+        int& alignment, TFont* font, TColor& color, std::string& text, const TRect& rect) override;
+    // OnCustomDrawPreview, then, unless done, OnCustomDrawPreviewCell.
+    void DoCustomDrawPreview(TCanvas* canvas, const TRect& rect, bool& done, TFont* font, TColor& color,
+        TColor& textColor, std::string& text, bool selected, TdxTreeListNode* node) override;
+    void DoGetLevelColor(int level, TColor& color) override {
+        if (OnGetLevelColor) OnGetLevelColor(this, level, color);
+    }
+    // Asked before OnCustomDrawCell with the whole cell record.
+    std::function<void(TObject* sender, TdxTreeListCustomDrawCell& cell)> OnCustomDrawCellEx;
+    std::function<void(TObject* sender, TdxTreeListBand* band, TCanvas* canvas, TRect rect, std::string& text,
+        TColor& color, TFont* font, TAlignment& alignment, bool& done)>
+        OnCustomDrawBand;
+    std::function<void(TObject* sender, TCanvas* canvas, TRect rect, TdxTreeListNode* node, TdxTreeListColumn* column,
+        std::string& text, TColor& color, TFont* font, TAlignment& alignment, bool& done)>
+        OnCustomDrawFooter;
+    std::function<void(TObject* sender, TCanvas* canvas, TRect rect, TdxTreeListNode* node, TdxTreeListColumn* column,
+        int footerIndex, std::string& text, TColor& color, TFont* font, TAlignment& alignment, bool& done)>
+        OnCustomDrawFooterNode;
+    std::function<void(TObject* sender, TdxTreeListColumn* column, TCanvas* canvas, TRect rect, std::string& text,
+        TColor& color, TFont* font, TAlignment& alignment, TdxTreeListColumnSort& sorted, bool& done)>
+        OnCustomDrawColumnHeader;
+    std::function<void(TObject* sender, TCanvas* canvas, TRect rect, TdxTreeListNode* node, bool selected,
+        const std::string& text, bool& done)>
+        OnCustomDrawPreview;
+    std::function<void(TObject* sender, TCanvas* canvas, TRect rect, TdxTreeListNode* node, bool selected,
+        std::string& text, TColor& color, TColor& textColor, TFont* font, bool& done)>
+        OnCustomDrawPreviewCell;
+    std::function<void(TObject* sender, int level, TColor& color)> OnGetLevelColor;
 
     // --- best fit (dxTLBestFit.cpp)
     // The column (every column for nullptr) as wide as its widest cell or caption; a column

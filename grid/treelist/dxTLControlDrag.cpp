@@ -87,6 +87,41 @@ void TCustomdxTreeListControl::DoDragEndHeader(TPoint p, int header, bool& accep
     if (OnDragEndHeader) OnDragEndHeader(this, column, p, pos, accept);
     if (accept && FBands->GetVisibleCount() == 1 && OnColumnMoved && pos.Target != -1 && pos.Target != -2)
         OnColumnMoved(this, from, pos.Col);
+    if (accept && FBands->GetVisibleCount() == 1 && OnColumnDropped) OnColumnDropped(this, column);
+}
+
+bool TCustomdxTreeListControl::IsBandMoving(int band) {
+    if (!inherited::IsBandMoving(band)) return false;
+    TdxTreeListBand* b = FBands->GetVisibleItem(band);
+    if (!b || b->GetFixed() != bfNone || b->DisableDragging) return false;
+    bool allow = true;
+    if (OnCanBandDragging) OnCanBandDragging(this, b, allow);
+    return allow;
+}
+
+bool TCustomdxTreeListControl::IsColumnMoving(int header) {
+    if (!inherited::IsColumnMoving(header) || header < 0 || header >= GetColumnCount()) return false;
+    TdxTreeListColumn* c = GetColumn(header);
+    if (c->GetDisableDragging()) return false;
+    bool allow = true;
+    if (OnCanHeaderDragging) OnCanHeaderDragging(this, c, allow);
+    return allow;
+}
+
+void TCustomdxTreeListControl::DoDragOverBand(TPoint p, int bandItem, bool& accept) {
+    if (OnDragOverBand && bandItem >= 0 && bandItem < FBands->Count())
+        OnDragOverBand(this, FBands->GetItem(bandItem), p, accept);
+}
+
+void TCustomdxTreeListControl::DoDragOverHeader(TPoint p, int header, bool& accept) {
+    if (OnDragOverHeader && header >= 0 && header < GetColumnCount())
+        OnDragOverHeader(this, GetColumn(header), p, accept);
+}
+
+void TCustomdxTreeListControl::GetNodeDragText(TdxTreeListNode* node, int column, std::string& text) {
+    inherited::GetNodeDragText(node, column, text);
+    if (OnGetNodeDragText)
+        OnGetNodeDragText(this, node, column >= 0 && column < GetColumnCount() ? GetColumn(column) : nullptr, text);
 }
 
 void TCustomdxTreeListControl::DoDragEndBand(TPoint p, int bandItem, bool& accept, int& newIndex, int visibleIndex) {

@@ -284,7 +284,9 @@ void TCustomdxTreeList::TrackDrag(int x, int y, bool isBand) {
     TdxTreeListDrawInfo info;
     CalcRectInfo(info);
     const TRect panel = isBand ? info.BandPanelRect : info.HeaderPanelRect;
-    bool accept = PtInRect(panel, FDragPoint) || (isBand ? pos.Band >= 0 : pos.Target != -1);
+    TCursor cursor = PtInRect(panel, FDragPoint) || (isBand ? pos.Band >= 0 : pos.Target != -1) ? crDefault : crNoDrop;
+    GetHeaderDragCursor(p, cursor);
+    bool accept = cursor != crNoDrop;
     if (isBand) DoDragOverBand(FDragPoint, FDraggedBand, accept);
     else DoDragOverHeader(FDragPoint, FDraggedHeader, accept);
     FDragAccepted = accept;
@@ -383,4 +385,10 @@ void TCustomdxTreeList::StartDragScroll(int direction) {
 
 void TCustomdxTreeList::StopDragScroll() {
     if (HandleAllocated() && FState != tsRowDown) KillTimer(WindowHandle(), 1);
+}
+
+void TCustomdxTreeList::GetHeaderDragCursor(TPoint p, TCursor& cursor) {
+    (void)p;
+    // A header has nowhere to go without bands.
+    if (FState == tsColumnDragging && GetBandCount() == 0) cursor = crNoDrop;
 }

@@ -82,29 +82,8 @@ void TCustomdxTreeList::CalcSizes() {
     RefreshVisibleNodes();
     LayoutRecalculated();
     if (!FCacheBuilt) RefreshVisibleNodes();
+    PruneScrollBars();
     RepaintAll();
-}
-
-int TCustomdxTreeList::GetRowHeight(TdxTreeListNode* node) {
-    if (CanCacheRowHeights() && node->GetCachedHeight() > 0) return node->GetCachedHeight();
-    const int h = CalcRowHeight(node, FDefaultRowHeight);
-    node->SetCachedHeight(h, 1);
-    return h;
-}
-
-int TCustomdxTreeList::CalcRowHeight(TdxTreeListNode* node, int lineHeight) {
-    const TMetrics& m = FMetrics;
-    const bool grids = FShowGrid && FShowPreviewGrid;
-    const int preview = IsShowPreview() ? GetPreviewLineCount(node) : 0;
-    const bool group = IsGroupNode(node);
-    int h = FShowGrid ? GetRowSeparatorLineWidth() : 0;
-    if (group) h += lineHeight;
-    else h += m.HeaderPanelRowCount * lineHeight + preview * m.PreviewTextHeight + (preview > 0 && grids);
-    if (!FShowGrid && node->Count() > 0 && !m.TreeMode) ++h;
-    if (preview > 0 && !group) h += 2;
-    if (grids) --h;
-    h += GetRowFooterCount(node) * m.RowFooterLineHeight;
-    return h;
 }
 
 void TCustomdxTreeList::GetNodeIndent(TdxTreeListNode* node, int& treeRight, int& cellLeft) {

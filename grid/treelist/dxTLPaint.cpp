@@ -93,19 +93,26 @@ void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTr
     bool done = false;
     const bool custom = cell.Kind == 1 ? IsCustomDrawFooter(cell.FooterIndex)
                                        : IsCustomDrawCell(cell.Node, cell.Column);
-    if (custom && cell.Kind != 1) {
+    if (custom) {
         TFont font;
         font.SetData(dc->SelectedFont());
         font.SetColor(GetTextColor(dc));
-        TdxTreeListCustomDrawCell cd = CustomDrawRecord(cell, canvas, rect, alignment, &font, color, text, brush);
-        DoCustomDrawCell(cd);
-        done = cd.Done;
-        if (cd.Color != color) {
-            color = cd.Color;
+        TColor newColor = color;
+        if (cell.Kind == 1) {
+            DoCustomDrawFooter(
+                canvas, rect, done, alignment, &font, newColor, text, cell.FooterIndex, cell.Column, cell.Node);
+        } else {
+            TdxTreeListCustomDrawCell cd = CustomDrawRecord(cell, canvas, rect, alignment, &font, color, text, brush);
+            DoCustomDrawCell(cd);
+            done = cd.Done;
+            newColor = cd.Color;
+            text = cd.Text;
+            alignment = cd.Alignment;
+        }
+        if (newColor != color) {
+            color = newColor;
             brush = Solid(color);
         }
-        text = cd.Text;
-        alignment = cd.Alignment;
         dc->SelectFont(font.Data());
         SetTextColor(dc, ColorToRGB(font.GetColor()));
     }
@@ -474,8 +481,8 @@ void TCustomdxTreeList::Paint() {
         const int s = SaveDC(dc);
         dc->SelectFont(GetFont()->Data());
         SetTextColor(dc, ColorToRGB(clBtnHighlight));
-        dxDrawCellText(dc, text, -1, fr, tr, dxCellTextVCenter, b.Panel, GetFont()->Data(), ColorToRGB(b.PanelColor),
-            ColorToRGB(clBtnHighlight));
+        dxDrawCellText(dc, text, int(Utf8Length(text)), fr, tr, dxCellTextVCenter, b.Panel, GetFont()->Data(),
+            ColorToRGB(b.PanelColor), ColorToRGB(clBtnHighlight));
         if (active) {
             const int top = (fr.Top + fr.Bottom - 11) / 2;
             dxDrawFilterButton(
@@ -724,9 +731,43 @@ void TCustomdxTreeList::Paint() {
             if (grids) segments.Add(pr.Left, pr.Top - 1, pr.Right, pr.Top - 1);
         }
         // Row footer lines.
+        // Each line starts under the tree part of its footer's level.
         for (int j = 0; j < row.FooterCount; ++j) {
             const int top = rowBottom - row.FooterHeight + j * m.RowFooterLineHeight;
-            FillRect(dc, TRect(rowsLeft, top, contentRight, top + m.RowFooterLineHeight), b.RowFooter);
+            const int level = GetFooterLevel(node, j);
+            const int left = std::max(rowsLeft, treeBase + (level + 1) * indent);
+            TBrushData brush = b.RowFooter;
+            if (IsCustomLevelColor()) {
+                TColor color = RowFooterColor;
+                DoGetLevelColor(level, color);
+                brush = Solid(color);
+            }
+            FillRect(dc, TRect(left, top, contentRight, top + m.RowFooterLineHeight), brush);
+            for (const TdxTreeListHeaderDrawInfo& h : info.Headers) {
+                if (!HasRowFooterCell(node, h.AbsoluteIndex, j)) continue;
+                const int fh = m.FooterLineHeight;
+                TRect cell(std::max(h.Rect.Left, left), top + 1 + fh * h.RowIndex, h.Rect.Right,
+                    top + 1 + fh * (h.RowIndex + h.RowCount));
+                InflateRect(cell, -1, -1);
+                if (look == lfUltraFlat) {
+                    FrameRect(dc, cell, Solid(clBtnShadow));
+                    InflateRect(cell, -1, -1);
+                } else {
+                    DrawEdge(dc, cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+                }
+                TdxTreeListCellParams c;
+                c.Kind = 1;
+                c.FooterIndex = j;
+                c.Column = h.AbsoluteIndex;
+                c.Node = node;
+                c.Color = RowFooterColor;
+                c.Brush = Solid(RowFooterColor);
+                c.MultiLine = h.RowCount > 1;
+                const int cs = SaveDC(dc);
+                SetTextColor(dc, ColorToRGB(RowFooterTextColor));
+                DrawCell(canvas, cell, c);
+                RestoreDC(dc, cs);
+            }
         }
         // The focus mark.
         if (isFocusedNode && showFocus && !newItemActive) {

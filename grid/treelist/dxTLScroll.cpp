@@ -288,6 +288,11 @@ void TCustomdxTreeList::Dispatch(TMessage& message) {
         message.Result = 0;
         return;
     }
+    if (message.Msg == WM_SIZE && !IsDestroying()) {
+        // A new width re-wraps measured rows; bars may no longer be needed.
+        ResetNodeHeights();
+        PruneScrollBars();
+    }
     inherited::Dispatch(message);
     if (message.Msg == WM_SIZE && !IsDestroying()) {
         // A new height changes the page; a new width may leave the rows scrolled too far.

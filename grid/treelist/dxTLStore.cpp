@@ -263,7 +263,7 @@ void TCustomdxTreeListControl::LoadGridLayout(TdxRegIniWrapper* wrapper, const s
     SetDefaultRowHeight(wrapper->ReadInteger(key, "DefaultRowHeight", GetDefaultRowHeight()));
     const int rows = wrapper->ReadInteger(key, "HeaderPanelRowCount", -1);
     if (rows != -1) {
-        SetOptionsEx(GetOptionsEx() & ~tlxAutoHeaderPanelHeight);
+        ClearAutoHeaderPanelHeight();
         SetHeaderPanelRowCount(rows);
     }
 }

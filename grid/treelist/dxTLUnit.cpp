@@ -139,3 +139,8 @@ void dxTLShutdown() {
 }
 
 bool dxTLStarted() { return Unit().UseCount > 0; }
+
+TCanvas& dxTLMeasureCanvas() {
+    static TCanvas* const canvas = new TCanvas;
+    return *canvas;
+}

@@ -21,3 +21,7 @@ enum : int {
 void dxTLStartup();
 void dxTLShutdown();
 bool dxTLStarted();
+
+class TCanvas;
+// The device the row-height code measures cell text on (one for the process, never freed).
+TCanvas& dxTLMeasureCanvas();

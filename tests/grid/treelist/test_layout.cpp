@@ -419,6 +419,8 @@ TEST_F(HitFixture, PreviewLinesAtTheRowBottom) {
     Grid->GetPreviewFont()->SetHeight(height);
     Grid->SetPreviewLines(2);
     Grid->SetOptions(Grid->GetOptions() | tloPreview);
+    // Two preview lines whatever the (empty) preview text.
+    Grid->SetOptionsEx(Grid->GetOptionsEx() & ~uint32_t(tlxAutoCalcPreviewLines));
     ASSERT_EQ(Grid->Metrics().PreviewTextHeight, 13);
     const auto [top, bottom] = Row(P);
     const int x = Info().RowsRect.Left + 200;
