@@ -13,6 +13,7 @@ KAROMIL_IMPLEMENT_CLASS(TdxDBGridNode, TdxDBTreeListControlNode)
 KAROMIL_IMPLEMENT_CLASS(TCustomdxDBGrid, TCustomdxDBTreeListControl)
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridColumn, TdxDBTreeListColumn)
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridMaskColumn, TdxDBTreeListMaskColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGrid, TCustomdxDBGrid)
 
 namespace {
 std::vector<TCustomdxDBGrid*>& Registry() {
@@ -26,6 +27,28 @@ std::vector<TCustomdxDBGrid*>& Registry() {
 TCustomdxDBGrid::TCustomdxDBGrid(TComponent* owner)
     : TCustomdxDBTreeListControl(owner), FDataLink(std::make_unique<TdxDBTreeListControlDataLink>(this)) {
     dxDBGridStartup();
+    // The option sets start at their defaults, written literally (no setter runs yet).
+    FOptionsBehavior = dxSet({edgoAutoSort, edgoDragScroll, edgoEditing, edgoEnterShowEditor, edgoImmediateEditor,
+        edgoTabThrough, edgoVertThrough});
+    FOptionsCustomize = dxSet({edgoBandMoving, edgoBandSizing, edgoColumnMoving, edgoColumnSizing});
+    FOptionsDB = dxSet(
+        {edgoCancelOnExit, edgoCanDelete, edgoCanInsert, edgoCanNavigation, edgoConfirmDelete, edgoUseBookmarks});
+    FOptionsView = dxSet({edgoBandHeaderWidth, edgoUseBitmap});
+    FOptions = dxSet({egoColumnSizing, egoColumnMoving, egoEditing, egoTabThrough, egoCanDelete, egoConfirmDelete,
+        egoCanNavigation, egoCancelOnExit, egoImmediateEditor, egoCanInsert});
+    FOptionsEx = dxSet({egoUseBitmap, egoBandHeaderWidth, egoBandSizing, egoBandMoving, egoVertThrough,
+        egoEnterShowEditor, egoDragScroll, egoAutoSort});
+    LoadOptions.CancelOnExit = LoadOptions.CanInsert = LoadOptions.CanNavigation = LoadOptions.UseBookmarks = true;
+    SetOptions(tloColumnSizing | tloColumnMoving | tloEditing | tloTabThrough | tloImmediateEditor);
+    SetOptionsEx(tlxUseBitmap | tlxBandHeaderWidth | tlxBandSizing | tlxBandMoving | tlxVertThrough |
+        tlxEnterShowEditor | tlxDragScroll);
+    HideFocusRect = HideSelection = false;
+    SetFlatLeafNodes(true);
+    SetShowGrid(true);
+    HideSelectionColor = HighlightColor;
+    HideSelectionTextColor = HighlightTextColor;
+    SummarySeparator = ", ";
+    PartialLoadBufferCount = 100;
     Registry().push_back(this);
 }
 
@@ -73,9 +96,11 @@ void TCustomdxDBGrid::SetDefaultFields(bool value) {
 }
 
 void TCustomdxDBGrid::SetPartialLoad(bool value) {
-    if (value == FPartialLoad) return;
-    FPartialLoad = value;
-    if (FDataLink->Active()) FullReload();
+    SetOptionsDB(value ? FOptionsDB | (1u << edgoPartialLoad) : FOptionsDB & ~(1u << edgoPartialLoad));
+}
+
+void TCustomdxDBGrid::SetUseBookmarks(bool value) {
+    SetOptionsDB(value ? FOptionsDB | (1u << edgoUseBookmarks) : FOptionsDB & ~(1u << edgoUseBookmarks));
 }
 
 bool TCustomdxDBGrid::CanBuffer() {
@@ -332,6 +357,54 @@ void TCustomdxDBGrid::LocateFocusedNodeByKey() {
     if (KeyTField()->DataSet()->IsEmpty()) return;
     TdxDBGridNode* node = FindNodeByKey(KeyTField()->GetAsVariant());
     if (node && node != GetFocusedNode()) SetFocusedNode(node);
+}
+
+namespace {
+bool SameKey(const Variant& a, const Variant& b) {
+    try {
+        return a == b;
+    } catch (const EVariantError&) {
+        return false;
+    }
+}
+}  // namespace
+
+bool TCustomdxDBGrid::MoveDataSetToNode(TdxTreeListNode* node) {
+    TDataSet* ds = FDataLink->DataSet();
+    if (!node || !ds || !FDataLink->Active()) return false;
+    auto* n = static_cast<TdxDBGridNode*>(node);
+    if (CanLocate()) return LocateByKey(n->KeyValue) || SameKey(KeyTField()->Value(), n->KeyValue);
+    const int recNo = ds->RecNo();
+    if (recNo < 1) return false;
+    {
+        TRollback<bool> moving(MovingByRecNo, true);
+        ds->MoveBy(n->RecordIndex + 1 - recNo);
+    }
+    DataSetScrolled(0);
+    if (ds->RecNo() != n->RecordIndex + 1) return false;
+    TField* key = KeyTField();
+    return !key || n->KeyValue.IsNull() || n->KeyValue.IsEmpty() || SameKey(key->Value(), n->KeyValue);
+}
+
+void TdxDBGridNode::DeleteRecord() {
+    auto* g = static_cast<TCustomdxDBGrid*>(GetOwner());
+    TdxDBTreeListControlDataLink* link = g->GetDataLink();
+    if (!link->Active()) return;
+    if (g->IsBufferedMode()) {
+        // The dataset stands on the focused row's record only.
+        if (g->GetFocusedNode() != this) return;
+    } else if (GetHasChildren() || !g->LoadOptions.CanNavigation || !g->MoveDataSetToNode(this)) {
+        return;
+    }
+    g->EditingNode = this;
+    g->EditingKeyValue = KeyValue;
+    try {
+        link->DataSet()->Delete();
+    } catch (...) {
+        g->EditingNode = nullptr;
+        g->EditingKeyValue = Variant::Null();
+        throw;
+    }
 }
 
 bool TCustomdxDBGrid::LocateByKey(const Variant& key) {
