@@ -355,8 +355,31 @@ TdxDBGridNode* TCustomdxDBGrid::FindNodeByKey(const Variant& key) const {
 void TCustomdxDBGrid::LocateFocusedNodeByKey() {
     if (!KeyTField() || !KeyTField()->DataSet() || !KeyTField()->DataSet()->Active()) return;
     if (KeyTField()->DataSet()->IsEmpty()) return;
-    TdxDBGridNode* node = FindNodeByKey(KeyTField()->GetAsVariant());
+    const Variant key = KeyTField()->GetAsVariant();
+    // A focused group row whose first record is the current one stays focused.
+    auto* focused = static_cast<TdxDBGridNode*>(GetFocusedNode());
+    if (focused && focused->GetHasChildren() && dxVarCompare(focused->KeyValue, key) == 0) return;
+    TdxDBGridNode* node = FindNodeByKey(key);
     if (node && node != GetFocusedNode()) SetFocusedNode(node);
+}
+
+void TCustomdxDBGrid::DoChangeNode(TdxTreeListNode* oldNode, TdxTreeListNode* node) {
+    inherited::DoChangeNode(oldNode, node);
+    FollowFocusedNode(node);
+}
+
+void TCustomdxDBGrid::FollowFocusedNode(TdxTreeListNode* node) {
+    TDataSet* ds = FDataLink->DataSet();
+    if (!node || IsBufferedMode() || !FDataLink->Active() || !ds || !ds->Active() || GridLoading) return;
+    // The focus came from the dataset (or the grid's own move): nothing to follow.
+    if (Syncing || RefreshingData || LocateInProgress || MovingByRecNo || DataBusy) return;
+    // An inserted record is never followed: moving away would post or lose it.
+    if (ds->State() == dsInsert || node == EditingNode) return;
+    // A pending edit is posted by the move and its notifications must reach the grid.
+    const bool editPending = ds->State() == dsEdit;
+    TRollback<bool> busy(DataBusy, editPending ? DataBusy : true);
+    auto echoDone = OnScopeExit([this] { LocateInProgress = false; });
+    MoveDataSetToNode(node);
 }
 
 namespace {
@@ -372,18 +395,21 @@ bool SameKey(const Variant& a, const Variant& b) {
 bool TCustomdxDBGrid::MoveDataSetToNode(TdxTreeListNode* node) {
     TDataSet* ds = FDataLink->DataSet();
     if (!node || !ds || !FDataLink->Active()) return false;
-    auto* n = static_cast<TdxDBGridNode*>(node);
-    if (CanLocate()) return LocateByKey(n->KeyValue) || SameKey(KeyTField()->Value(), n->KeyValue);
+    // Copied: posting a pending edit may reload the grid and free the node.
+    const Variant keyValue = static_cast<TdxDBGridNode*>(node)->KeyValue;
+    const int recordIndex = static_cast<TdxDBGridNode*>(node)->RecordIndex;
+    if (ds->State() == dsEdit) ds->Post();
+    if (CanLocate()) return LocateByKey(keyValue) || SameKey(KeyTField()->Value(), keyValue);
     const int recNo = ds->RecNo();
     if (recNo < 1) return false;
     {
         TRollback<bool> moving(MovingByRecNo, true);
-        ds->MoveBy(n->RecordIndex + 1 - recNo);
+        ds->MoveBy(recordIndex + 1 - recNo);
     }
     DataSetScrolled(0);
-    if (ds->RecNo() != n->RecordIndex + 1) return false;
+    if (ds->RecNo() != recordIndex + 1) return false;
     TField* key = KeyTField();
-    return !key || n->KeyValue.IsNull() || n->KeyValue.IsEmpty() || SameKey(key->Value(), n->KeyValue);
+    return !key || keyValue.IsNull() || keyValue.IsEmpty() || SameKey(key->Value(), keyValue);
 }
 
 void TdxDBGridNode::DeleteRecord() {
@@ -393,11 +419,20 @@ void TdxDBGridNode::DeleteRecord() {
     if (g->IsBufferedMode()) {
         // The dataset stands on the focused row's record only.
         if (g->GetFocusedNode() != this) return;
-    } else if (GetHasChildren() || !g->LoadOptions.CanNavigation || !g->MoveDataSetToNode(this)) {
+    } else if (GetHasChildren() || !g->LoadOptions.CanNavigation) {
         return;
     }
-    g->EditingNode = this;
-    g->EditingKeyValue = KeyValue;
+    const Variant key = KeyValue;
+    TdxTreeListNode* node = this;
+    if (!g->IsBufferedMode()) {
+        // Posting a pending edit on the way may reload the grid and free this node: from here
+        // on the node is found again by its key.
+        const bool browsing = link->DataSet()->State() == dsBrowse;
+        if (!g->MoveDataSetToNode(this)) return;
+        if (!browsing) node = key.IsNull() || key.IsEmpty() ? nullptr : g->FindNodeByKey(key);
+    }
+    g->EditingNode = node;
+    g->EditingKeyValue = key;
     try {
         link->DataSet()->Delete();
     } catch (...) {

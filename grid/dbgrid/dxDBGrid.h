@@ -198,6 +198,9 @@ public:
     // reached by position must still carry the node's key, so a moved table never loses the
     // wrong record).
     bool MoveDataSetToNode(TdxTreeListNode* node);
+    // The dataset follows the focused node (load-all and partial modes; the buffered mode's
+    // rows are the dataset's own).
+    void FollowFocusedNode(TdxTreeListNode* node);
 
     // --- hooks of the later parts (nothing, or the least the load needs)
     // The dataset follows a node by Locate on the key (else by moving record by record).
@@ -236,6 +239,7 @@ public:
     TColor GetGridLineColor() override;
     void RemoveColumn(TdxTreeListColumn* column) override;
     void LayoutRecalculated() override;
+    void DoChangeNode(TdxTreeListNode* oldNode, TdxTreeListNode* node) override;
     void SelectedCountChanged() override;
     void Loaded() override;
 

@@ -58,3 +58,16 @@ TEST_F(DBGridFixture, GroupNodesAndGridsWithoutNavigationDeleteNothing) {
     static_cast<TdxDBGridNode*>(Grid->Items(0))->DeleteRecord();
     EXPECT_EQ(DS->RecordCount(), 5);
 }
+
+// The move to the node's record posts a pending edit, which reloads the grid under the node.
+TEST_F(DBGridFixture, DeletingWhileAnotherRecordIsEditedPostsItFirst) {
+    Fill(FiveCards());
+    OpenLoadAll();
+    Grid->SetFocusedNode(Grid->FindNodeByKey(Variant(1)));
+    DS->Edit();
+    DS->FieldByName("Jmeno")->SetAsString("Novák Jan ml.");
+    Grid->FindNodeByKey(Variant(2))->DeleteRecord();
+    EXPECT_EQ(DS->RecordCount(), 4);
+    EXPECT_EQ(Grid->FindNodeByKey(Variant(2)), nullptr);
+    EXPECT_EQ(Texts(0).front(), "Novák Jan ml.");
+}
