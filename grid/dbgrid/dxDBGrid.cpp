@@ -8,6 +8,7 @@
 #include "grid/dbgrid/dxGrClms.h"
 #include "grid/treelist/dxTLSort.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridNode, TdxDBTreeListControlNode)
 KAROMIL_IMPLEMENT_CLASS(TCustomdxDBGrid, TCustomdxDBTreeListControl)
@@ -39,7 +40,8 @@ TCustomdxDBGrid::TCustomdxDBGrid(TComponent* owner)
     FOptionsEx = dxSet({egoUseBitmap, egoBandHeaderWidth, egoBandSizing, egoBandMoving, egoVertThrough,
         egoEnterShowEditor, egoDragScroll, egoAutoSort});
     LoadOptions.CancelOnExit = LoadOptions.CanInsert = LoadOptions.CanNavigation = LoadOptions.UseBookmarks = true;
-    SetOptions(tloColumnSizing | tloColumnMoving | tloEditing | tloTabThrough | tloImmediateEditor);
+    // AutoSort too, so that the tree list agrees with OptionsBehavior from the start.
+    SetOptions(tloColumnSizing | tloColumnMoving | tloEditing | tloTabThrough | tloImmediateEditor | tloAutoSort);
     SetOptionsEx(tlxUseBitmap | tlxBandHeaderWidth | tlxBandSizing | tlxBandMoving | tlxVertThrough |
         tlxEnterShowEditor | tlxDragScroll);
     HideFocusRect = HideSelection = false;
@@ -471,4 +473,29 @@ void TCustomdxDBGrid::AddInsertedRecordNode(bool atEnd) {
     EditingNode = node;
     EditingKeyValue = static_cast<TdxDBGridNode*>(node)->KeyValue;
     SetFocusedNode(node);
+}
+
+// --- sorting -------------------------------------------------------------------------------------
+
+void TCustomdxDBGrid::PrepareColumnSort(TdxTreeListColumn* column) {
+    // A plain click sorts by the clicked column alone; Shift with multi-sort adds it.
+    if (!IsAutoSort() || IsHeaderClickAddingSort() || IsSortingLocked()) return;
+    if (std::find(FGroupColumns.begin(), FGroupColumns.end(), column) != FGroupColumns.end()) return;
+    ClearSortedColumns();
+}
+
+void TCustomdxDBGrid::ColumnSortedChanged(TdxTreeListColumn* column) {
+    inherited::ColumnSortedChanged(column);
+    if (IsAutoSort() && !IsSortingLocked()) SortingChanged();
+}
+
+void TCustomdxDBGrid::SortingChanged() {
+    // The buffered rows stand in the dataset's order; sorting them is the dataset's business.
+    if (IsBufferedMode() || GetSortedColumnCount() == 0) return;
+    SortNodes(GroupColumnCount() == 0 ? -1 : GroupColumnCount(), GetSortedColumnIndex(0), IsSortedColumnDescending(0));
+}
+
+void TCustomdxDBGrid::GetNodeSortValue(TdxTreeListNode* node, int column, Variant& value) {
+    GetNodeValue(node, column, value);
+    if (value.IsString() && IsCaseInsensitive()) value = Variant(AnsiUpperCase(value.AsString()));
 }

@@ -240,6 +240,14 @@ public:
     void RemoveColumn(TdxTreeListColumn* column) override;
     void LayoutRecalculated() override;
     void DoChangeNode(TdxTreeListNode* oldNode, TdxTreeListNode* node) override;
+
+    // --- sorting: the record level below the groups is sorted by the sorted columns
+    bool IsMultiSort() override { return dxIn(FOptionsBehavior, edgoMultiSort) && !IsBufferedMode(); }
+    void PrepareColumnSort(TdxTreeListColumn* column) override;
+    void ColumnSortedChanged(TdxTreeListColumn* column) override;
+    void SortingChanged() override;
+    // The node's stored value; a text upper-cased when the grid is case-insensitive.
+    void GetNodeSortValue(TdxTreeListNode* node, int column, Variant& value) override;
     void SelectedCountChanged() override;
     void Loaded() override;
 
