@@ -55,3 +55,25 @@ TEST_F(DBGridFixture, FocusMovesPostAnEditAndNeverLeaveAnInsert) {
     EXPECT_EQ(DS->State(), dsInsert);
     DS->Cancel();
 }
+
+// A double click on a row reports OnDblClick with the table already on that row's card (the
+// "edit card" path of a list window); no in-place editor opens.
+TEST_F(DBGridFixture, ADoubleClickedRowIsTheTablesCurrentCard) {
+    Fill(FiveCards());
+    Grid->SetOptionsView(Grid->GetOptionsView() | dxSet({edgoRowSelect}));
+    OpenLoadAll();
+    int clicks = 0, idAtClick = 0;
+    Grid->OnDblClick = [&](TObject*) {
+        ++clicks;
+        idAtClick = DS->FieldByName("ID")->GetAsInteger();
+    };
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
+    TRect r;
+    Grid->GetNodeRect(Grid->Items(3), r);
+    TestKit::DblClick(Grid, TPoint{60, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(idAtClick, 4);
+    EXPECT_FALSE(Grid->IsEditorShowing());
+}
