@@ -499,3 +499,19 @@ void TCustomdxDBGrid::GetNodeSortValue(TdxTreeListNode* node, int column, Varian
     GetNodeValue(node, column, value);
     if (value.IsString() && IsCaseInsensitive()) value = Variant(AnsiUpperCase(value.AsString()));
 }
+
+// --- leaving the grid ----------------------------------------------------------------------------
+
+void TCustomdxDBGrid::DoExit() {
+    if (FDataLink->Active()) {
+        TDataSet* ds = FDataLink->DataSet();
+        try {
+            if (IsCancelOnExit() && ds->State() == dsInsert && !ds->Modified() && !FDataLink->Modified()) ds->Cancel();
+            else FDataLink->UpdateRecord();
+        } catch (...) {
+            if (CanFocus()) SetFocus();
+            throw;
+        }
+    }
+    inherited::DoExit();
+}

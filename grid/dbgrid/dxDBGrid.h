@@ -253,6 +253,9 @@ public:
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
+    // Leaving the grid: an insert nobody typed into is cancelled (with CancelOnExit), anything
+    // else typed is written to the record; a failure keeps the focus here.
+    void DoExit() override;
 
 private:
     // The smart reload: the stored nodes are regrouped without reading a record.
