@@ -8,11 +8,13 @@
 #include "grid/dbgrid/dxGrClms.h"
 #include "grid/treelist/dxTLSort.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridNode, TdxDBTreeListControlNode)
 KAROMIL_IMPLEMENT_CLASS(TCustomdxDBGrid, TCustomdxDBTreeListControl)
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridColumn, TdxDBTreeListColumn)
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridMaskColumn, TdxDBTreeListMaskColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGrid, TCustomdxDBGrid)
 
 namespace {
 std::vector<TCustomdxDBGrid*>& Registry() {
@@ -26,6 +28,29 @@ std::vector<TCustomdxDBGrid*>& Registry() {
 TCustomdxDBGrid::TCustomdxDBGrid(TComponent* owner)
     : TCustomdxDBTreeListControl(owner), FDataLink(std::make_unique<TdxDBTreeListControlDataLink>(this)) {
     dxDBGridStartup();
+    // The option sets start at their defaults, written literally (no setter runs yet).
+    FOptionsBehavior = dxSet({edgoAutoSort, edgoDragScroll, edgoEditing, edgoEnterShowEditor, edgoImmediateEditor,
+        edgoTabThrough, edgoVertThrough});
+    FOptionsCustomize = dxSet({edgoBandMoving, edgoBandSizing, edgoColumnMoving, edgoColumnSizing});
+    FOptionsDB = dxSet(
+        {edgoCancelOnExit, edgoCanDelete, edgoCanInsert, edgoCanNavigation, edgoConfirmDelete, edgoUseBookmarks});
+    FOptionsView = dxSet({edgoBandHeaderWidth, edgoUseBitmap});
+    FOptions = dxSet({egoColumnSizing, egoColumnMoving, egoEditing, egoTabThrough, egoCanDelete, egoConfirmDelete,
+        egoCanNavigation, egoCancelOnExit, egoImmediateEditor, egoCanInsert});
+    FOptionsEx = dxSet({egoUseBitmap, egoBandHeaderWidth, egoBandSizing, egoBandMoving, egoVertThrough,
+        egoEnterShowEditor, egoDragScroll, egoAutoSort});
+    LoadOptions.CancelOnExit = LoadOptions.CanInsert = LoadOptions.CanNavigation = LoadOptions.UseBookmarks = true;
+    // AutoSort too, so that the tree list agrees with OptionsBehavior from the start.
+    SetOptions(tloColumnSizing | tloColumnMoving | tloEditing | tloTabThrough | tloImmediateEditor | tloAutoSort);
+    SetOptionsEx(tlxUseBitmap | tlxBandHeaderWidth | tlxBandSizing | tlxBandMoving | tlxVertThrough |
+        tlxEnterShowEditor | tlxDragScroll);
+    HideFocusRect = HideSelection = false;
+    SetFlatLeafNodes(true);
+    SetShowGrid(true);
+    HideSelectionColor = HighlightColor;
+    HideSelectionTextColor = HighlightTextColor;
+    SummarySeparator = ", ";
+    PartialLoadBufferCount = 100;
     Registry().push_back(this);
 }
 
@@ -73,9 +98,11 @@ void TCustomdxDBGrid::SetDefaultFields(bool value) {
 }
 
 void TCustomdxDBGrid::SetPartialLoad(bool value) {
-    if (value == FPartialLoad) return;
-    FPartialLoad = value;
-    if (FDataLink->Active()) FullReload();
+    SetOptionsDB(value ? FOptionsDB | (1u << edgoPartialLoad) : FOptionsDB & ~(1u << edgoPartialLoad));
+}
+
+void TCustomdxDBGrid::SetUseBookmarks(bool value) {
+    SetOptionsDB(value ? FOptionsDB | (1u << edgoUseBookmarks) : FOptionsDB & ~(1u << edgoUseBookmarks));
 }
 
 bool TCustomdxDBGrid::CanBuffer() {
@@ -330,8 +357,91 @@ TdxDBGridNode* TCustomdxDBGrid::FindNodeByKey(const Variant& key) const {
 void TCustomdxDBGrid::LocateFocusedNodeByKey() {
     if (!KeyTField() || !KeyTField()->DataSet() || !KeyTField()->DataSet()->Active()) return;
     if (KeyTField()->DataSet()->IsEmpty()) return;
-    TdxDBGridNode* node = FindNodeByKey(KeyTField()->GetAsVariant());
+    const Variant key = KeyTField()->GetAsVariant();
+    // A focused group row whose first record is the current one stays focused.
+    auto* focused = static_cast<TdxDBGridNode*>(GetFocusedNode());
+    if (focused && focused->GetHasChildren() && dxVarCompare(focused->KeyValue, key) == 0) return;
+    TdxDBGridNode* node = FindNodeByKey(key);
     if (node && node != GetFocusedNode()) SetFocusedNode(node);
+}
+
+void TCustomdxDBGrid::DoChangeNode(TdxTreeListNode* oldNode, TdxTreeListNode* node) {
+    inherited::DoChangeNode(oldNode, node);
+    FollowFocusedNode(node);
+}
+
+void TCustomdxDBGrid::FollowFocusedNode(TdxTreeListNode* node) {
+    TDataSet* ds = FDataLink->DataSet();
+    if (!node || IsBufferedMode() || !FDataLink->Active() || !ds || !ds->Active() || GridLoading) return;
+    // The focus came from the dataset (or the grid's own move): nothing to follow.
+    if (Syncing || RefreshingData || LocateInProgress || MovingByRecNo || DataBusy) return;
+    // An inserted record is never followed: moving away would post or lose it.
+    if (ds->State() == dsInsert || node == EditingNode) return;
+    // A pending edit is posted by the move and its notifications must reach the grid.
+    const bool editPending = ds->State() == dsEdit;
+    TRollback<bool> busy(DataBusy, editPending ? DataBusy : true);
+    auto echoDone = OnScopeExit([this] { LocateInProgress = false; });
+    MoveDataSetToNode(node);
+}
+
+namespace {
+bool SameKey(const Variant& a, const Variant& b) {
+    try {
+        return a == b;
+    } catch (const EVariantError&) {
+        return false;
+    }
+}
+}  // namespace
+
+bool TCustomdxDBGrid::MoveDataSetToNode(TdxTreeListNode* node) {
+    TDataSet* ds = FDataLink->DataSet();
+    if (!node || !ds || !FDataLink->Active()) return false;
+    // Copied: posting a pending edit may reload the grid and free the node.
+    const Variant keyValue = static_cast<TdxDBGridNode*>(node)->KeyValue;
+    const int recordIndex = static_cast<TdxDBGridNode*>(node)->RecordIndex;
+    if (ds->State() == dsEdit) ds->Post();
+    if (CanLocate()) return LocateByKey(keyValue) || SameKey(KeyTField()->Value(), keyValue);
+    const int recNo = ds->RecNo();
+    if (recNo < 1) return false;
+    {
+        TRollback<bool> moving(MovingByRecNo, true);
+        ds->MoveBy(recordIndex + 1 - recNo);
+    }
+    DataSetScrolled(0);
+    if (ds->RecNo() != recordIndex + 1) return false;
+    TField* key = KeyTField();
+    return !key || keyValue.IsNull() || keyValue.IsEmpty() || SameKey(key->Value(), keyValue);
+}
+
+void TdxDBGridNode::DeleteRecord() {
+    auto* g = static_cast<TCustomdxDBGrid*>(GetOwner());
+    TdxDBTreeListControlDataLink* link = g->GetDataLink();
+    if (!link->Active()) return;
+    if (g->IsBufferedMode()) {
+        // The dataset stands on the focused row's record only.
+        if (g->GetFocusedNode() != this) return;
+    } else if (GetHasChildren() || !g->LoadOptions.CanNavigation) {
+        return;
+    }
+    const Variant key = KeyValue;
+    TdxTreeListNode* node = this;
+    if (!g->IsBufferedMode()) {
+        // Posting a pending edit on the way may reload the grid and free this node: from here
+        // on the node is found again by its key.
+        const bool browsing = link->DataSet()->State() == dsBrowse;
+        if (!g->MoveDataSetToNode(this)) return;
+        if (!browsing) node = key.IsNull() || key.IsEmpty() ? nullptr : g->FindNodeByKey(key);
+    }
+    g->EditingNode = node;
+    g->EditingKeyValue = key;
+    try {
+        link->DataSet()->Delete();
+    } catch (...) {
+        g->EditingNode = nullptr;
+        g->EditingKeyValue = Variant::Null();
+        throw;
+    }
 }
 
 bool TCustomdxDBGrid::LocateByKey(const Variant& key) {
@@ -363,4 +473,45 @@ void TCustomdxDBGrid::AddInsertedRecordNode(bool atEnd) {
     EditingNode = node;
     EditingKeyValue = static_cast<TdxDBGridNode*>(node)->KeyValue;
     SetFocusedNode(node);
+}
+
+// --- sorting -------------------------------------------------------------------------------------
+
+void TCustomdxDBGrid::PrepareColumnSort(TdxTreeListColumn* column) {
+    // A plain click sorts by the clicked column alone; Shift with multi-sort adds it.
+    if (!IsAutoSort() || IsHeaderClickAddingSort() || IsSortingLocked()) return;
+    if (std::find(FGroupColumns.begin(), FGroupColumns.end(), column) != FGroupColumns.end()) return;
+    ClearSortedColumns();
+}
+
+void TCustomdxDBGrid::ColumnSortedChanged(TdxTreeListColumn* column) {
+    inherited::ColumnSortedChanged(column);
+    if (IsAutoSort() && !IsSortingLocked()) SortingChanged();
+}
+
+void TCustomdxDBGrid::SortingChanged() {
+    // The buffered rows stand in the dataset's order; sorting them is the dataset's business.
+    if (IsBufferedMode() || GetSortedColumnCount() == 0) return;
+    SortNodes(GroupColumnCount() == 0 ? -1 : GroupColumnCount(), GetSortedColumnIndex(0), IsSortedColumnDescending(0));
+}
+
+void TCustomdxDBGrid::GetNodeSortValue(TdxTreeListNode* node, int column, Variant& value) {
+    GetNodeValue(node, column, value);
+    if (value.IsString() && IsCaseInsensitive()) value = Variant(AnsiUpperCase(value.AsString()));
+}
+
+// --- leaving the grid ----------------------------------------------------------------------------
+
+void TCustomdxDBGrid::DoExit() {
+    if (FDataLink->Active()) {
+        TDataSet* ds = FDataLink->DataSet();
+        try {
+            if (IsCancelOnExit() && ds->State() == dsInsert && !ds->Modified() && !FDataLink->Modified()) ds->Cancel();
+            else FDataLink->UpdateRecord();
+        } catch (...) {
+            if (CanFocus()) SetFocus();
+            throw;
+        }
+    }
+    inherited::DoExit();
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "grid/dbgrid/dxDBCtrl.h"
+#include "grid/dbgrid/dxDBGridOptions.h"
 
 class TCustomdxDBGrid;
 
@@ -41,6 +42,10 @@ public:
         bool HasValue = false;
     };
     std::vector<TSummaryItemValue> SummaryItemValues;
+
+    // Deletes the node's record: the dataset is moved to it first; a group node, or a record
+    // the dataset cannot be brought to, deletes nothing.
+    void DeleteRecord() override;
 };
 
 // The grid-only behaviours of loading; the grid's option sets map onto them.
@@ -56,6 +61,7 @@ struct TdxDBGridLoadOptions {
     bool SmartReload = false;
     bool SyncSelection = false;
     bool UseBookmarks = false;
+    bool UseLocate = false;
 };
 
 // The focused record as last reported by OnChangeNodeEx.
@@ -80,8 +86,29 @@ public:
     void SetDefaultFields(bool value);
     bool GetPartialLoad() const noexcept { return FPartialLoad; }
     void SetPartialLoad(bool value);
+    // The grid-only switches of the option sets below (kept in step by their setters).
     TdxDBGridLoadOptions LoadOptions;
+
+    // --- option sets (dxDBGridOptions.h); the old-style pair mirrors the four published ones
+    TdxDBGridOptionsBehavior GetOptionsBehavior() const noexcept { return FOptionsBehavior; }
+    TdxDBGridOptionsCustomize GetOptionsCustomize() const noexcept { return FOptionsCustomize; }
+    TdxDBGridOptionsDB GetOptionsDB() const noexcept { return FOptionsDB; }
+    TdxDBGridOptionsView GetOptionsView() const noexcept { return FOptionsView; }
+    TdxDBGridOptions GetGridOptions() const noexcept { return FOptions; }
+    TdxDBGridOptionsEx GetGridOptionsEx() const noexcept { return FOptionsEx; }
+    void SetOptionsBehavior(TdxDBGridOptionsBehavior value);
+    void SetOptionsCustomize(TdxDBGridOptionsCustomize value);
+    void SetOptionsDB(TdxDBGridOptionsDB value);
+    void SetOptionsView(TdxDBGridOptionsView value);
+    // The old-style sets (named apart from the tree list's own internal SetOptions).
+    void SetGridOptions(TdxDBGridOptions value);
+    void SetGridOptionsEx(TdxDBGridOptionsEx value);
+    bool GetUseBookmarks() const noexcept { return dxIn(FOptionsDB, edgoUseBookmarks); }
+    void SetUseBookmarks(bool value);
     TdxGetGroupTextEvent OnGetGroupText;
+    std::string SummarySeparator;
+    TColor GroupPanelColor = clBtnShadow, GroupPanelFontColor = clBtnFace;
+    int PartialLoadBufferCount = 0;
 
     // --- modes
     bool CanBuffer();
@@ -166,10 +193,20 @@ public:
     // Moves the dataset to the record with key; the change it causes is the grid's own echo.
     bool LocateByKey(const Variant& key);
     TdxDBGridNode* FindNodeByKey(const Variant& key) const;
+    // Brings the dataset to the node's record: by key when the grid locates, else by its load
+    // position. False when the dataset does not stand on that record afterwards (a record
+    // reached by position must still carry the node's key, so a moved table never loses the
+    // wrong record).
+    bool MoveDataSetToNode(TdxTreeListNode* node);
+    // The dataset follows the focused node (load-all and partial modes; the buffered mode's
+    // rows are the dataset's own).
+    void FollowFocusedNode(TdxTreeListNode* node);
 
     // --- hooks of the later parts (nothing, or the least the load needs)
     // The dataset follows a node by Locate on the key (else by moving record by record).
-    virtual bool CanLocate() { return KeyTField() && LoadOptions.SmartRefresh; }
+    virtual bool CanLocate() {
+        return KeyTField() && (LoadOptions.UseLocate || LoadOptions.SmartRefresh || IsNodeFilterActive());
+    }
     virtual bool SmartRefreshApplies() { return false; }
     virtual void SmartRefresh() {}
     virtual void PartialLoad(int mode, int placement) { (void)mode, (void)placement; }
@@ -202,11 +239,23 @@ public:
     TColor GetGridLineColor() override;
     void RemoveColumn(TdxTreeListColumn* column) override;
     void LayoutRecalculated() override;
+    void DoChangeNode(TdxTreeListNode* oldNode, TdxTreeListNode* node) override;
+
+    // --- sorting: the record level below the groups is sorted by the sorted columns
+    bool IsMultiSort() override { return dxIn(FOptionsBehavior, edgoMultiSort) && !IsBufferedMode(); }
+    void PrepareColumnSort(TdxTreeListColumn* column) override;
+    void ColumnSortedChanged(TdxTreeListColumn* column) override;
+    void SortingChanged() override;
+    // The node's stored value; a text upper-cased when the grid is case-insensitive.
+    void GetNodeSortValue(TdxTreeListNode* node, int column, Variant& value) override;
     void SelectedCountChanged() override;
     void Loaded() override;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
+    // Leaving the grid: an insert nobody typed into is cancelled (with CancelOnExit), anything
+    // else typed is written to the record; a failure keeps the focus here.
+    void DoExit() override;
 
 private:
     // The smart reload: the stored nodes are regrouped without reading a record.
@@ -219,7 +268,14 @@ private:
     // row holds no record.
     bool PointLinkAtNode(TdxTreeListNode* node, int& saved);
 
+    uint32_t& OptionSetField(int set);
+    void MapToTreeList(int set, uint32_t value);
+    void UpdateMirrors(int set);
+    void SetOldOptions(int oldSet, uint32_t value);
+
     std::unique_ptr<TdxDBTreeListControlDataLink> FDataLink;
+    uint32_t FOptionsBehavior = 0, FOptionsCustomize = 0, FOptionsDB = 0, FOptionsView = 0;
+    uint32_t FOptions = 0, FOptionsEx = 0;
     std::vector<TdxDBTreeListColumn*> FGroupColumns;
     bool FDefaultFields = false;
     bool FPartialLoad = false;
@@ -240,4 +296,11 @@ class TdxDBGridMaskColumn : public TdxDBTreeListMaskColumn {
     KAROMIL_CLASS(TdxDBGridMaskColumn, TdxDBTreeListMaskColumn)
 public:
     explicit TdxDBGridMaskColumn(TComponent* owner) : TdxDBTreeListMaskColumn(owner) {}
+};
+
+// The published grid.
+class TdxDBGrid : public TCustomdxDBGrid {
+    KAROMIL_CLASS(TdxDBGrid, TCustomdxDBGrid)
+public:
+    explicit TdxDBGrid(TComponent* owner) : TCustomdxDBGrid(owner) {}
 };

@@ -184,6 +184,7 @@ TEST_F(DBGridFixture, LiveNodesAreEmptiedWhenTheNodesGo) {
 }
 
 TEST_F(DBGridFixture, KeyFieldChangeReloadsAndEmptyReadOnly) {
+    Grid->LoadOptions.CanInsert = false;
     OpenLoadAll();
     EXPECT_EQ(Grid->Count(), 0);
     EXPECT_EQ(Grid->RecordCount, 0);

@@ -204,6 +204,7 @@ TEST_F(DBGridFixture, AnInsertWithAKeyFieldAddsOneNode) {
 TEST_F(DBGridFixture, AnInsertMadeElsewhereIsNeverCancelledByTheGrid) {
     Fill(FiveCards());
     Grid->LoadOptions.LoadAllRecords = true;
+    Grid->LoadOptions.CanNavigation = false;  // a navigating grid loads nothing without a key
     Col("Jmeno");
     DS->Open();
     Grid->SetDataSource(Source);  // no key field: an insert cannot become a node of its own

@@ -1,0 +1,79 @@
+// The dataset follows the focused row of a load-all grid, by key or by load position, and the
+// focus stays where the user put it.
+
+#include "DBGridFixture.h"
+
+using namespace dbgtest;
+
+TEST_F(DBGridFixture, TheDataSetFollowsTheFocusedRow) {
+    for (bool locate : {true, false}) {
+        SCOPED_TRACE(locate ? "by key" : "by position");
+        TearDown();
+        SetUp();
+        Fill(FiveCards());
+        Grid->LoadOptions.UseLocate = locate;
+        OpenLoadAll();
+        TCustomdxDBGrid* other = MakeGrid("Grid2");
+        OpenLoadAll(other);
+        for (int key : {4, 2, 5}) {
+            TdxTreeListNode* node = Grid->FindNodeByKey(Variant(key));
+            Grid->SetFocusedNode(node);
+            EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), key);
+            EXPECT_EQ(Grid->GetFocusedNode(), node);
+            // A second grid on the same table shows the same record.
+            EXPECT_EQ(other->GetFocusedNode(), other->FindNodeByKey(Variant(key)));
+        }
+        EXPECT_FALSE(Grid->DataBusy);
+        EXPECT_FALSE(Grid->LocateInProgress);
+    }
+}
+
+TEST_F(DBGridFixture, AFocusedGroupRowMovesToItsFirstRecordAndStaysFocused) {
+    Fill(FiveCards());
+    OpenLoadAll();
+    Grid->ColumnByFieldName("Trida")->SetGroupIndex(0);
+    TdxTreeListNode* group = Grid->Items(2);  // "2.A": Čermák (4), Horák (5)
+    Grid->SetFocusedNode(group);
+    EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 4);
+    EXPECT_EQ(Grid->GetFocusedNode(), group);
+}
+
+// A pending edit is posted by the move; an insert keeps the dataset where it is.
+TEST_F(DBGridFixture, FocusMovesPostAnEditAndNeverLeaveAnInsert) {
+    Fill(FiveCards());
+    OpenLoadAll();
+    Grid->SetFocusedNode(Grid->FindNodeByKey(Variant(1)));
+    DS->Edit();
+    DS->FieldByName("Jmeno")->SetAsString("Novák Jan ml.");
+    Grid->SetFocusedNode(Grid->FindNodeByKey(Variant(3)));
+    EXPECT_EQ(DS->State(), dsBrowse);
+    EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 3);
+    EXPECT_EQ(Texts(0).front(), "Novák Jan ml.");
+
+    DS->Append();
+    Grid->SetFocusedNode(Grid->FindNodeByKey(Variant(2)));
+    EXPECT_EQ(DS->State(), dsInsert);
+    DS->Cancel();
+}
+
+// A double click on a row reports OnDblClick with the table already on that row's card (the
+// "edit card" path of a list window); no in-place editor opens.
+TEST_F(DBGridFixture, ADoubleClickedRowIsTheTablesCurrentCard) {
+    Fill(FiveCards());
+    Grid->SetOptionsView(Grid->GetOptionsView() | dxSet({edgoRowSelect}));
+    OpenLoadAll();
+    int clicks = 0, idAtClick = 0;
+    Grid->OnDblClick = [&](TObject*) {
+        ++clicks;
+        idAtClick = DS->FieldByName("ID")->GetAsInteger();
+    };
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
+    TRect r;
+    Grid->GetNodeRect(Grid->Items(3), r);
+    TestKit::DblClick(Grid, TPoint{60, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(idAtClick, 4);
+    EXPECT_FALSE(Grid->IsEditorShowing());
+}
