@@ -150,6 +150,11 @@ void TfrxObjectInspector::BuildForm() {
     PB->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { PBMouseMove(s, sh, x, y); };
     PB->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { FSplitting = false; };
     PB->OnDblClick = [this](TObject* s) { PBDblClick(s); };
+    // The pointer leaving the rows takes a hint of a clipped text with it.
+    PB->WindowProc = [this](TMessage& m) {
+        if (m.Msg == CM_MOUSELEAVE) HideHint();
+        PB->WndProc(m);
+    };
 
     Edit1 = new TEdit(this);
     Edit1->SetName("Edit1");

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "DesignerFixture.h"
+#include "platform/gui/Messages.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxMemoView.h"
 #include "report/designer/frxDesgnPickers.h"
@@ -82,6 +83,23 @@ TEST_F(InspectorPopupTest, WheelMovesTheRowsByOneRowANotch) {
     TestKit::Wheel(Insp->PB, over, 120);  // past the top stays at the top
     TestKit::ProcessEvents();
     EXPECT_EQ(bar->GetPosition(), 0);
+}
+
+TEST_F(InspectorPopupTest, ClippedNameShowsAHintThatLeavingTheRowsHides) {
+    Memo->SetName("Velmi_dlouhy_nazev_pole_ktery_se_do_sloupce_nevejde");
+    Insp->SetSelectedObjects(&Selection);
+    Insp->SetItemIndex(RowOf("Color"));
+    THintWindow* hint = nullptr;
+    for (int i = 0; i < Insp->GetComponentCount(); ++i)
+        if (auto* h = dynamic_cast<THintWindow*>(Insp->GetComponent(i))) hint = h;
+    ASSERT_NE(hint, nullptr);
+    const int row = RowOf("Name");
+    ASSERT_GE(row, 0);
+    const int y = row * Insp->RowHeight() + Insp->RowHeight() / 2;
+    Insp->PB->OnMouseMove(Insp->PB, {}, Insp->PB->GetWidth() - 5, y);
+    EXPECT_TRUE(hint->Active());
+    Insp->PB->Perform(CM_MOUSELEAVE, 0, LPARAM(Insp->PB));
+    EXPECT_FALSE(hint->Active());
 }
 
 }  // namespace
