@@ -188,7 +188,9 @@ public:
             kb.AltForm = nullptr;
             const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
             if (e->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
-                if (TCustomForm* f = BarFormOf(receiver)) return SelectMenuBar(f);
+                // F10 given to a menu item as its shortcut stays that item's.
+                TCustomForm* f = BarFormOf(receiver);
+                if (f && !f->GetMenu()->GetItems()->FindShortCut(TShortCut(VK_F10))) return SelectMenuBar(f);
             }
             return false;
         }

@@ -222,6 +222,14 @@ TEST_F(MenuBarKeysTest, ItemsThatDoNotFitWrapToAnotherRow) {
     EXPECT_EQ(Form->GetClientHeight(), wide);
 }
 
+TEST_F(MenuBarKeysTest, F10GivenToAnItemAsItsShortcutStaysThatItems) {
+    TMenuItem* grid = View->Items(0);
+    grid->SetShortCut(TShortCut(VK_F10));
+    Key(Qt::Key_F10);
+    EXPECT_EQ(SelectedMenuBarItem(Form), nullptr);
+    EXPECT_EQ(Clicked.back(), "Mřížka");  // the shortcut ran the item (after its parent's OnClick)
+}
+
 TEST(MenuBarHeight, RowsForAWidth) {
     EnsureApplication();
     TComponent owner(nullptr);
