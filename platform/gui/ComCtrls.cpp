@@ -990,6 +990,21 @@ void TTreeNode::SetText(const std::string& v) {
     if (TCustomTreeView* tv = TreeView()) tv->Invalidate();
 }
 
+void TTreeNode::SetImageIndex(int v) {
+    FImageIndex = v;
+    if (TCustomTreeView* tv = TreeView()) tv->Invalidate();
+}
+
+void TTreeNode::SetSelectedIndex(int v) {
+    FSelectedIndex = v;
+    if (TCustomTreeView* tv = TreeView()) tv->Invalidate();
+}
+
+void TTreeNode::SetBold(bool v) {
+    FBold = v;
+    if (TCustomTreeView* tv = TreeView()) tv->Invalidate();
+}
+
 void TTreeNode::SetExpanded(bool v) {
     if (v == FExpanded) return;
     FExpanded = v;
@@ -1204,8 +1219,35 @@ int TCustomTreeView::RowOf(const TTreeNode* node) const {
 int TCustomTreeView::ItemHeight() const {
     TCanvas* c = Canvas();
     c->Font()->Assign(GetFont());
-    return c->TextHeight("Áy") + 2;
+    const int text = c->TextHeight("Áy") + 2;
+    return FImages ? std::max(text, FImages->GetHeight() + 1) : text;
 }
+
+void TCustomTreeView::SetImages(TCustomImageList* v) {
+    if (FImages == v) return;
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = v;
+    if (v) v->FreeNotification(this);
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void TCustomTreeView::Notification(TComponent* component, TOperation operation) {
+    TCustomControl::Notification(component, operation);
+    if (operation == opRemove && component == FImages) {
+        FImages = nullptr;
+        Invalidate();
+    }
+}
+
+int TCustomTreeView::ImageOf(const TTreeNode* node) const {
+    const int index = node == FSelected && node->FSelectedIndex >= 0 ? node->FSelectedIndex : node->FImageIndex;
+    return FImages && index >= 0 && index < FImages->Count() ? index : -1;
+}
+
+// Room before each caption: every node keeps the pictures' column once the tree has a list, so
+// captions on one level line up whether their node has a picture or not.
+int TCustomTreeView::ImageRoom() const { return FImages ? FImages->GetWidth() + 2 : 0; }
 
 int TCustomTreeView::PageRows() const { return std::max(1, GetClientHeight() / ItemHeight()); }
 
@@ -1289,9 +1331,11 @@ TRect TCustomTreeView::NodeRect(TTreeNode* node, bool textOnly) const {
     if (row < 0) return {};
     const int h = ItemHeight(), top = (row - FTopRow) * h;
     if (!textOnly) return Rect(0, top, GetClientWidth(), top + h);
-    const int left = NodeLeft(node);
-    Canvas()->Font()->Assign(GetFont());
-    return Rect(left - 2, top, left + Canvas()->TextWidth(node->FText) + 2, top + h);
+    const int left = NodeLeft(node) + ImageRoom();
+    TCanvas* c = Canvas();
+    c->Font()->Assign(GetFont());
+    if (node->FBold) c->Font()->SetStyle(c->Font()->GetStyle() + TFontStyles{fsBold});
+    return Rect(left - 2, top, left + c->TextWidth(node->FText) + 2, top + h);
 }
 
 TTreeNode* TCustomTreeView::GetNodeAt(int, int y) const {
@@ -1430,14 +1474,18 @@ void TCustomTreeView::Paint() {
                 c->LineTo(cx, cy + 3);
             }
         }
+        if (const int image = ImageOf(n); image >= 0)
+            FImages->Draw(c, NodeLeft(n) - 1, top + (h - FImages->GetHeight()) / 2, image, GetEnabled());
         const TRect text = NodeRect(n, true);
         const bool selected = n == FSelected && (focused || !FHideSelection);
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(selected ? (focused ? clHighlight : clBtnFace) : GetColor());
         if (selected) c->FillRect(text);
+        c->Font()->Assign(GetFont());
+        if (n->FBold) c->Font()->SetStyle(c->Font()->GetStyle() + TFontStyles{fsBold});
         c->Font()->SetColor(selected && focused ? clHighlightText : GetFont()->GetColor());
         c->Brush()->SetStyle(bsClear);
-        c->TextOut(text.Left + 2, top + 1, n->FText);
+        c->TextOut(text.Left + 2, top + (h - c->TextHeight("Áy")) / 2, n->FText);
         if (n == FSelected && focused) c->DrawFocusRect(text);
     }
 }

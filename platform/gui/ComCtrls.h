@@ -424,6 +424,15 @@ public:
     void SetText(const std::string& v);
     int32_t GetData() const noexcept { return FData; }
     void SetData(int32_t v) noexcept { FData = v; }
+    // The picture of the tree's Images drawn before the caption (-1: none), and the one drawn
+    // instead while the node is selected (-1: the same).
+    int GetImageIndex() const noexcept { return FImageIndex; }
+    void SetImageIndex(int v);
+    int GetSelectedIndex() const noexcept { return FSelectedIndex; }
+    void SetSelectedIndex(int v);
+    // The caption in bold type.
+    bool GetBold() const noexcept { return FBold; }
+    void SetBold(bool v);
     TTreeNode* GetParent() const noexcept { return FParent; }
     int Count() const noexcept { return int(FChildren.size()); }
     TTreeNode* Item(int index) const { return FChildren.at(size_t(index)).get(); }
@@ -456,6 +465,9 @@ private:
     TTreeNode* FParent;
     std::string FText;
     int32_t FData = 0;
+    int FImageIndex = -1;
+    int FSelectedIndex = -1;
+    bool FBold = false;
     bool FExpanded = false;
     std::vector<std::unique_ptr<TTreeNode>> FChildren;
 };
@@ -519,6 +531,10 @@ public:
     void SetShowRoot(bool v);
     TTreeNode* GetSelected() const noexcept { return FSelected; }
     void SetSelected(TTreeNode* node);
+    // The pictures of the nodes' ImageIndex, drawn left of the captions; without a list (or
+    // with a node's index out of the list) the caption takes the picture's place.
+    TCustomImageList* GetImages() const noexcept { return FImages; }
+    void SetImages(TCustomImageList* v);
     // The node in the first row shown.
     TTreeNode* GetTopItem() const;
     void SetTopItem(TTreeNode* node);
@@ -542,11 +558,14 @@ protected:
     void KeyDown(WORD& key, TShiftState shift) override;
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     virtual void Change(TTreeNode* node);
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     friend class TTreeNodes;
     friend class TTreeNode;
     void NodesChanged();
+    int ImageOf(const TTreeNode* node) const;
+    int ImageRoom() const;
     const std::vector<TTreeNode*>& Rows() const;
     int RowOf(const TTreeNode* node) const;
     int PageRows() const;
@@ -559,6 +578,7 @@ private:
     void Toggle(TTreeNode* node);
     std::unique_ptr<TTreeNodes> FItems;
     TTreeNode* FSelected = nullptr;
+    TCustomImageList* FImages = nullptr;
     int FTopRow = 0;
     int FIndent = 19;
     bool FReadOnly = false;

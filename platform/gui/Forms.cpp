@@ -13,6 +13,7 @@
 
 #include "platform/gui/Application.h"
 #include "platform/gui/ControlsPrivate.h"
+#include "platform/gui/MenuBar.h"
 #include "platform/gui/Menus.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -529,11 +530,11 @@ void TCustomForm::Dispatch(TMessage& m) {
     switch (m.Msg) {
     case WM_NCCALCSIZE: {
         TScrollingWinControl::Dispatch(m);
-        // The menu bar takes a row above the client area.
+        // The menu bar takes its rows above the client area.
         TRect& r = *reinterpret_cast<TRect*>(m.LParam);
         FMenuBarRect = TRect{};
         if (WantsMenuBar()) {
-            const int h = std::min(GetSystemMetrics(SM_CYMENU), std::max(r.Height(), 0));
+            const int h = std::min(MenuBarHeight(FMenu, r.Width()), std::max(r.Height(), 0));
             FMenuBarRect = Rect(r.Left, r.Top, r.Right, r.Top + h);
             r.Top += h;
         }

@@ -57,6 +57,7 @@ TfrxDataTreeForm::TfrxDataTreeForm(TComponent* owner, TfrxReport* report)
         t->SetIndent(19);
         t->SetReadOnly(true);
         t->SetShowRoot(false);
+        t->SetImages(frxGetResources()->GetButtonImages());
         t->OnDblClick = [this](TObject* sender) {
             if (OnDblClick) OnDblClick(sender);
         };
@@ -127,6 +128,10 @@ TfrxDataTreeForm::~TfrxDataTreeForm() {
 TTreeNode* TfrxDataTreeForm::AddNode(TTreeView* tree, TTreeNode* parent, const std::string& text, int image) {
     TTreeNode* node = tree->GetItems()->AddChild(parent, text);
     FInfo[node].Image = image;
+    node->SetImageIndex(image);
+    node->SetSelectedIndex(image);
+    // A node that holds others (the data root, a dataset, a category) stands out in bold.
+    if (parent) parent->SetBold(true);
     return node;
 }
 

@@ -18,6 +18,7 @@
 #include "report/core/frxReportPage.h"
 #include "report/core/frxRes.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesgnScript.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/output/frxErrorBox.h"
 
@@ -78,6 +79,8 @@ void TfrxDesignerForm::NewReport() {
         (page->GetPaperWidth() - page->LeftMargin - page->RightMargin - 20) * 3.77953, 0, 75.5906, 18.89765);
     memo->HAlign = haRight;
     memo->SetText("[Page#]");
+    // The cleared report speaks the default language again: the code page colours it so.
+    frxSetScriptDialogs(this);
     ReloadPages(0);
     UpdateCaption();
     SetModified(false);
@@ -90,8 +93,10 @@ void TfrxDesignerForm::LoadFile(const std::string& fileName, bool useEvent) {
     if (name.empty()) {
         if (useEvent && options && options->OnLoadReport) {
             Lock();
-            if (options->OnLoadReport(Report)) ReloadReport();
-            else ReloadPages(0);
+            if (options->OnLoadReport(Report)) {
+                ReloadReport();
+                frxSetScriptDialogs(this);
+            } else ReloadPages(0);
             return;
         }
         if (options) OpenDialog->SetInitialDir(options->OpenDir);
@@ -118,6 +123,8 @@ void TfrxDesignerForm::LoadFile(const std::string& fileName, bool useEvent) {
         }
     }
     ReloadReport();
+    // The code page colours the script in the language the loaded report names.
+    frxSetScriptDialogs(this);
 }
 
 bool TfrxDesignerForm::SaveFile(bool saveAs, bool useEvent) {

@@ -9,11 +9,11 @@
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxRes.h"
 #include "report/core/frxWindowPlugins.h"
-#include "report/output/frxErrorBox.h"
+#include "report/designer/frxDesgnPickers.h"
 #include "report/designer/frxStdPropertyEditors.h"
+#include "report/output/frxErrorBox.h"
 
 KAROMIL_IMPLEMENT_CLASS(TInspPanel, TPanel)
-KAROMIL_IMPLEMENT_CLASS(TfrxInspectorPopup, TForm)
 KAROMIL_IMPLEMENT_CLASS(TfrxObjectInspector, TForm)
 
 namespace {
@@ -48,16 +48,6 @@ TInspPanel::TInspPanel(TComponent* owner) : TPanel(owner) {
     SetBevelInner(bvNone);
 }
 
-uint32_t TfrxInspectorPopup::LastCloseTick = 0;
-
-TfrxInspectorPopup::TfrxInspectorPopup(TComponent* owner) : TForm(owner) {
-    SetBorderStyle(bsNone);
-    OnDeactivate = [this](TObject*) {
-        LastCloseTick = GetTickCount();
-        Hide();
-    };
-}
-
 // --- creation --------------------------------------------------------------------------------
 
 TfrxObjectInspector::TfrxObjectInspector(TComponent* owner) : TForm(owner) {
@@ -71,6 +61,12 @@ TfrxObjectInspector::TfrxObjectInspector(TComponent* owner) : TForm(owner) {
     FRowHeight = Canvas()->TextHeight("Wg") + 3;
     Box->GetVertScrollBar()->SetIncrement(FRowHeight);
     Box->GetVertScrollBar()->Tracking = true;
+    // The wheel moves the rows by one row a notch, not by the box's usual three.
+    Box->OnMouseWheel = [this](TObject*, TShiftState, int delta, TPoint, bool& handled) {
+        TControlScrollBar* bar = Box->GetVertScrollBar();
+        bar->SetPosition(bar->GetPosition() + (delta < 0 ? FRowHeight : -FRowHeight));
+        handled = true;
+    };
     FItemIndex = -1;
     FSplitterPos = PB->GetWidth() / 2;
     SetAutoScroll(false);
@@ -154,6 +150,11 @@ void TfrxObjectInspector::BuildForm() {
     PB->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { PBMouseMove(s, sh, x, y); };
     PB->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { FSplitting = false; };
     PB->OnDblClick = [this](TObject* s) { PBDblClick(s); };
+    // The pointer leaving the rows takes a hint of a clipped text with it.
+    PB->WindowProc = [this](TMessage& m) {
+        if (m.Msg == CM_MOUSELEAVE) HideHint();
+        PB->WndProc(m);
+    };
 
     Edit1 = new TEdit(this);
     Edit1->SetName("Edit1");
@@ -677,7 +678,7 @@ void TfrxObjectInspector::EditKeyDown(TObject*, WORD& key, TShiftState) {
 // --- drop-down list --------------------------------------------------------------------------
 
 void TfrxObjectInspector::ComboBtnMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    FIgnoreComboClick = GetTickCount() - TfrxInspectorPopup::LastCloseTick < kReopenGuardMs;
+    FIgnoreComboClick = GetTickCount() - frxPopupFormCloseTime() < kReopenGuardMs;
 }
 
 void TfrxObjectInspector::ShowDropDown() {
@@ -689,7 +690,9 @@ void TfrxObjectInspector::ShowDropDown() {
     if (FItemIndex < 0 || FItemIndex >= VisibleCount()) return;
     TfrxPropertyEditor* editor = VisibleItem(FItemIndex)->Editor;
     delete FPopup;
-    FPopup = new TfrxInspectorPopup(this);
+    // The designer's shared popup form: it closes (and frees itself) when it loses the focus and
+    // records when, so the click on ComboBtn that closed it does not open it again.
+    FPopup = new TfrxPopupForm(this);
     FDropList = new TListBox(FPopup);
     FDropList->SetParent(FPopup);
     FDropList->SetAlign(alClient);
@@ -733,6 +736,14 @@ void TfrxObjectInspector::ListClicked(TObject*) {
     if (Edit1->CanFocus()) Edit1->SetFocus();
     Edit1->SelectAll();
     ApplyValue(VisibleItem(FItemIndex), Edit1->GetText());
+}
+
+void TfrxObjectInspector::Notification(TComponent* component, TOperation operation) {
+    TForm::Notification(component, operation);
+    if (operation == opRemove && component == FPopup) {
+        FPopup = nullptr;
+        FDropList = nullptr;
+    }
 }
 
 // --- combo and tabs --------------------------------------------------------------------------

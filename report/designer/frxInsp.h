@@ -26,6 +26,7 @@
 #include "report/designer/frxPropertyEditor.h"
 
 class TfrxCustomDesigner;
+class TfrxPopupForm;
 
 // The panel inside the scroll box that holds the grid and the in-place controls; it paints
 // nothing of its own (the grid covers it).
@@ -36,15 +37,6 @@ public:
 
 protected:
     void Paint() override {}
-};
-
-// The drop-down list's window: a borderless form that hides itself when it loses the focus and
-// records when that happened (a click on the drop-down button that closed it must not reopen it).
-class TfrxInspectorPopup : public TForm {
-    KAROMIL_CLASS(TfrxInspectorPopup, TForm)
-public:
-    explicit TfrxInspectorPopup(TComponent* owner);
-    static uint32_t LastCloseTick;
 };
 
 class TfrxObjectInspector : public TForm {
@@ -90,7 +82,8 @@ public:
     // Opens the drop-down list of the selected row; the list box while it is open.
     void ShowDropDown();
     TListBox* DropDownList() const noexcept { return FDropList; }
-    TfrxInspectorPopup* DropDownForm() const noexcept { return FPopup; }
+    // The shared popup form that holds the list (nullptr once it closed and freed itself).
+    TfrxPopupForm* DropDownForm() const noexcept { return FPopup; }
     void Layout();  // sizes the panels and the grid, then places the in-place controls
 
     // --- the stored components
@@ -110,6 +103,9 @@ public:
     TLabel* PropL = nullptr;
     TLabel* DescrL = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void BuildForm();
@@ -150,6 +146,6 @@ private:
     uint32_t FLastClickTime = 0;
     std::unique_ptr<TBitmap> FBitmap;
     THintWindow* FHintWindow = nullptr;
-    TfrxInspectorPopup* FPopup = nullptr;
+    TfrxPopupForm* FPopup = nullptr;
     TListBox* FDropList = nullptr;
 };

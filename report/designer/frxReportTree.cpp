@@ -37,6 +37,7 @@ TfrxReportTreeForm::TfrxReportTreeForm(TComponent* owner) : TForm(owner) {
     Tree->SetIndent(19);
     Tree->SetReadOnly(true);
     Tree->SetShowRoot(false);
+    Tree->SetImages(frxGetResources()->GetButtonImages());
     Tree->OnChange = [this](TObject* s, TTreeNode* node) { TreeChanged(s, node); };
     frxGetResources()->LocalizeForm(this);
 }
@@ -65,6 +66,8 @@ void TfrxReportTreeForm::AddObject(TfrxComponent* object, TTreeNode* parent) {
     FComponents.push_back(object);
     FNodes.push_back(node);
     FImages.push_back(ImageOf(object));
+    node->SetImageIndex(FImages.back());
+    node->SetSelectedIndex(FImages.back());
     for (int i = 0; i < object->ChildCount(); ++i) AddObject(object->Child(i), node);
 }
 
