@@ -13,6 +13,7 @@
 #include "report/core/frxObjects.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
+#include "report/output/frxPreviewImages.h"
 #include "report/designer/frxDesgnWorkspacePrivate.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxDesignerWorkspace, TCustomControl)
@@ -66,6 +67,9 @@ bool HasEvents(TfrxComponent* c) {
 // --- construction ----------------------------------------------------------------------------
 
 TfrxDesignerWorkspace::TfrxDesignerWorkspace(TComponent* owner) : TCustomControl(owner) {
+    // The pencil marks line drawing; the hand, zoom and format tools share the preview's cursors.
+    frxLoadPencilCursor(crPencil);
+    frxLoadPreviewCursors();
     FSheet = new TMarginsPanel(owner);
     FSheet->Workspace = this;
     FInplaceMemo = new TInplaceMemo(this);

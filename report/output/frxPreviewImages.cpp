@@ -173,3 +173,14 @@ void frxLoadPreviewCursors() {
     });
     SetScreenCursor(crFormat, format.get(), {2, 2});
 }
+
+void frxLoadPencilCursor(int index) {
+    if (Screen->HasCursor(index)) return;
+    auto pencil = CursorPicture([](TCanvas* c) {
+        // A pencil pointing down-left, its tip at the hot spot.
+        Poly(c, {{1, 30}, {3, 23}, {22, 4}, {27, 9}, {8, 28}}, clYellow);
+        Poly(c, {{1, 30}, {3, 23}, {8, 28}}, clWhite);
+        Line(c, 19, 7, 24, 12);
+    });
+    SetScreenCursor(index, pencil.get(), {1, 30});
+}

@@ -1,5 +1,5 @@
 #pragma once
-// The preview window's pictures and the report library's three tool cursors, drawn here.
+// The preview window's pictures and the report library's drawn cursors (tools and pencil).
 
 class TBitmap;
 
@@ -7,3 +7,5 @@ class TBitmap;
 TBitmap* frxMakePreviewStrip();
 // Puts the hand, zoom and format cursors into screen slots 50, 51 and 52 (once).
 void frxLoadPreviewCursors();
+// The pencil (line drawing) into screen cursor slot `index`, once; drawn beside the others.
+void frxLoadPencilCursor(int index);

@@ -370,4 +370,9 @@ TEST_F(WorkspaceMouse, DoubleClickEditsAndSkipsItsPress) {
     EXPECT_EQ(Selection(), (std::vector<TfrxComponent*>{a}));
 }
 
+TEST_F(WorkspaceMouse, TheDrawnCursorsAreThereOnceAWorkspaceIs) {
+    // The pencil for lines, and the hand, zoom and format tools, without a preview ever opened.
+    for (int cursor : {int(crPencil), 50, 51, 52}) EXPECT_TRUE(Screen->HasCursor(cursor)) << cursor;
+}
+
 }  // namespace
