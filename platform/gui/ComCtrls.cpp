@@ -9,6 +9,7 @@
 
 #include "platform/gui/Application.h"
 #include "platform/gui/QtEntry.h"
+#include "platform/gui/ScrollCodes.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
@@ -1418,21 +1419,7 @@ bool TCustomTreeView::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mou
 void TCustomTreeView::Dispatch(TMessage& m) {
     switch (m.Msg) {
     case WM_GETDLGCODE: m.Result = DLGC_WANTARROWS; return;
-    case WM_VSCROLL: {
-        TWMScroll s(m);
-        switch (s.ScrollCode()) {
-        case SB_LINEUP: ScrollTo(FTopRow - 1); break;
-        case SB_LINEDOWN: ScrollTo(FTopRow + 1); break;
-        case SB_PAGEUP: ScrollTo(FTopRow - PageRows()); break;
-        case SB_PAGEDOWN: ScrollTo(FTopRow + PageRows()); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: ScrollTo(s.Pos()); break;
-        case SB_TOP: ScrollTo(0); break;
-        case SB_BOTTOM: ScrollTo(int(Rows().size())); break;
-        default: break;
-        }
-        return;
-    }
+    case WM_VSCROLL: ScrollTo(ScrollTargetRow(TWMScroll(m), FTopRow, PageRows(), int(Rows().size()))); return;
     case WM_SIZE:
     case CM_FONTCHANGED:
         TCustomControl::Dispatch(m);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gui/ImageList.h"
+#include "platform/gui/ScrollCodes.h"
 
 KAROMIL_IMPLEMENT_CLASS(TListItem, TPersistent)
 KAROMIL_IMPLEMENT_CLASS(TListItems, TPersistent)
@@ -285,21 +286,7 @@ bool TCustomListView::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mou
 void TCustomListView::Dispatch(TMessage& m) {
     switch (m.Msg) {
     case WM_GETDLGCODE: m.Result = DLGC_WANTARROWS; return;
-    case WM_VSCROLL: {
-        TWMScroll s(m);
-        switch (s.ScrollCode()) {
-        case SB_LINEUP: ScrollTo(FTopRow - 1); break;
-        case SB_LINEDOWN: ScrollTo(FTopRow + 1); break;
-        case SB_PAGEUP: ScrollTo(FTopRow - PageRows()); break;
-        case SB_PAGEDOWN: ScrollTo(FTopRow + PageRows()); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: ScrollTo(s.Pos()); break;
-        case SB_TOP: ScrollTo(0); break;
-        case SB_BOTTOM: ScrollTo(Rows()); break;
-        default: break;
-        }
-        return;
-    }
+    case WM_VSCROLL: ScrollTo(ScrollTargetRow(TWMScroll(m), FTopRow, PageRows(), Rows())); return;
     case WM_SIZE:
     case CM_FONTCHANGED:
         TCustomControl::Dispatch(m);

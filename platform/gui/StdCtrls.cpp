@@ -25,6 +25,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/QtEntry.h"
+#include "platform/gui/ScrollCodes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -1576,21 +1577,9 @@ void TCustomListBox::Dispatch(TMessage& m) {
         AdjustIntegralHeight();
         UpdateScrollBar();
         return;
-    case WM_VSCROLL: {
-        const TWMScroll s(m);
-        switch (s.ScrollCode()) {
-        case SB_LINEUP: SetTopIndex(FTopIndex - 1); break;
-        case SB_LINEDOWN: SetTopIndex(FTopIndex + 1); break;
-        case SB_PAGEUP: SetTopIndex(FTopIndex - std::max(1, FItems->Count() - MaxTopIndex() - 1)); break;
-        case SB_PAGEDOWN: SetTopIndex(FTopIndex + std::max(1, FItems->Count() - MaxTopIndex() - 1)); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTopIndex(s.Pos()); break;
-        case SB_TOP: SetTopIndex(0); break;
-        case SB_BOTTOM: SetTopIndex(MaxTopIndex()); break;
-        default: break;
-        }
+    case WM_VSCROLL:
+        SetTopIndex(ScrollTargetRow(TWMScroll(m), FTopIndex, FItems->Count() - MaxTopIndex() - 1, MaxTopIndex()));
         return;
-    }
     case LB_GETCOUNT: m.Result = FItems->Count(); return;
     case LB_GETCURSEL: m.Result = FItemIndex; return;
     case LB_SETCURSEL:
