@@ -1,6 +1,7 @@
 #include "report/core/frxDialogForm.h"
 
 #include "platform/gui/Graphics.h"
+#include "platform/gui/Messages.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxDialogForm, TForm)
 
@@ -12,4 +13,9 @@ TfrxDialogForm::TfrxDialogForm(TComponent* owner) : TForm(owner) {
     // Closed only through the dialog's own buttons until the page hands the question to the
     // report's script.
     OnCloseQuery = [](TObject*, bool& canClose) { canClose = false; };
+}
+
+void TfrxDialogForm::Dispatch(TMessage& message) {
+    TForm::Dispatch(message);
+    if (message.Msg == WM_EXITSIZEMOVE && OnModify) OnModify(this);
 }

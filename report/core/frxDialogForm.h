@@ -9,4 +9,9 @@ class TfrxDialogForm : public TForm {
     KAROMIL_CLASS(TfrxDialogForm, TForm)
 public:
     explicit TfrxDialogForm(TComponent* owner);
+    // Fired when the user stops moving or sizing the window (the designer takes the new bounds).
+    TNotifyEvent OnModify;
+
+protected:
+    void Dispatch(TMessage& message) override;
 };

@@ -266,6 +266,13 @@ void TfrxDesignerForm::AttachDialogForm() {
     Workspace->SetParent(DialogForm);
     Workspace->SetAlign(alClient);
     DialogForm->SetParent(this);
+    // Moving or sizing the window edits the page.
+    DialogForm->OnModify = [this](TObject*) {
+        if (auto* dialog = dynamic_cast<TfrxDialogPage*>(Page); dialog && DialogForm)
+            dialog->SetBounds(
+                DialogForm->GetLeft(), DialogForm->GetTop(), DialogForm->GetWidth(), DialogForm->GetHeight());
+        SetModified(true);
+    };
     DialogForm->Show();
 }
 
@@ -275,6 +282,7 @@ void TfrxDesignerForm::DetachDialogForm() {
     Workspace->SetAlign(alNone);
     DialogForm->SetParent(nullptr);
     DialogForm->Hide();
+    DialogForm->OnModify = nullptr;
     DialogForm = nullptr;
 }
 

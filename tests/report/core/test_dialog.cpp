@@ -7,6 +7,7 @@
 #include "platform/classes/Streams.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -43,6 +44,20 @@ protected:
 
 KAROMIL_IMPLEMENT_CLASS(TTestButtonControl, TfrxDialogControl)
 KAROMIL_IMPLEMENT_CLASS(TTestPanelControl, TfrxDialogControl)
+
+TEST_F(DialogTest, TheWindowTellsWhenTheUserStopsMovingOrSizingIt) {
+    auto* page = new TfrxDialogPage(&Report);
+    TfrxDialogForm* form = page->Form();
+    int modified = 0;
+    form->OnModify = [&](TObject* sender) {
+        EXPECT_EQ(sender, form);
+        ++modified;
+    };
+    form->Perform(WM_SIZE, 0, 0);  // moving or sizing goes on
+    EXPECT_EQ(modified, 0);
+    form->Perform(WM_EXITSIZEMOVE);
+    EXPECT_EQ(modified, 1);
+}
 
 TEST_F(DialogTest, PageMirrorsItselfOntoItsWindow) {
     auto* page = new TfrxDialogPage(&Report);

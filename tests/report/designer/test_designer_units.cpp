@@ -6,9 +6,11 @@
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/TestKit.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/settings/IniFiles.h"
+#include "report/core/frxDialogForm.h"
 #include "report/core/frxDialogPage.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxRes.h"
@@ -168,6 +170,27 @@ TEST_F(UnitsTest, UnitsPanelDoubleClickCycles) {
     doubleClick(10);
     EXPECT_EQ(Form->Units, 2);
     EXPECT_EQ(Form->ReportUnits, 0);  // the report's units are kept for report pages
+}
+
+TEST_F(UnitsTest, MovingOrSizingADialogPagesWindowEditsThePage) {
+    TfrxReportPage* page = AddPage("Page1");
+    auto* dialog = new TfrxDialogPage(&Report);
+    dialog->SetName("Dialog1");
+    Open();
+    Form->SetPage(dialog);
+    TfrxDialogForm* window = dialog->Form();
+    ASSERT_EQ(Form->DialogForm, window);
+    Form->Modified = false;
+    window->SetBounds(40, 30, 320, 240);
+    window->Perform(WM_EXITSIZEMOVE);
+    EXPECT_EQ(dialog->GetLeft(), 40);
+    EXPECT_EQ(dialog->GetTop(), 30);
+    EXPECT_EQ(dialog->GetWidth(), 320);
+    EXPECT_EQ(dialog->GetHeight(), 240);
+    EXPECT_TRUE(Form->Modified);
+    // Back on a report page the window tells nobody.
+    Form->SetPage(page);
+    EXPECT_FALSE(window->OnModify);
 }
 
 TEST_F(UnitsTest, WheelMovesThePageSixteenPixelsANotch) {
