@@ -180,7 +180,7 @@ TEST_F(HostileTemplates, ReportAndStreamFileMethodsAreConfinedToo) {
         {"uses '/etc/hostname'; begin end.", "Skript nesmí číst soubor „/etc/hostname“"},
         // The settings file is written later, when the designer closes.
         {"begin Report.IniFile := '/etc/karomil.ini'; end.", "Skript nesmí zapisovat do souboru „/etc/karomil.ini“"},
-        {"begin Report.IniFile := '../../.bashrc'; end.", "Skript nesmí zapisovat do souboru"},
+        {"begin Report.IniFile := '/tmp/../etc/karomil.ini'; end.", "Skript nesmí zapisovat do souboru"},
         // Not a file, but sized by a script all the same.
         {"begin Page1.Columns := 2147483647; end.", "Počet sloupců stránky může být nejvýše 100"},
     };
