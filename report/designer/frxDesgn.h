@@ -253,6 +253,7 @@ public:
 private:
     void BuildForm();
     void ArrangeDocks();  // the tool bars sized to their buttons, the docks to their rows
+    void AddWizardButtons();
     void BuildToolBars();
     void BuildMenus();
     void SetupActions();

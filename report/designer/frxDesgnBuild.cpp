@@ -13,14 +13,17 @@
 #include "platform/gui/ImageList.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
+#include "report/core/frxRegistries.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxRes.h"
+#include "report/core/frxWindowPlugins.h"
 #include "report/output/frxCtrls.h"
 #include "report/output/frxFormBuilder.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesgnImages.h"
 #include "report/designer/frxDesgnStatusBar.h"
 #include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxNewItem.h"
 #include "report/designer/frxUndoBuffer.h"
 #include "script/ScriptTools.h"
 
@@ -91,6 +94,7 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
     FTabScrollPositions = std::make_unique<TStringList>();
     for (int i = 0; i < 256; ++i) FTabScrollPositions->Add("");
     LoadSettings(false);
+    AddWizardButtons();
     UpdateStyles();
     if (IsPreviewDesigner) {
         FSavedOptions = frxActiveDesignerComponent();
@@ -271,6 +275,35 @@ void TfrxDesignerForm::BuildForm() {
     OnClose = [this](TObject*, TCloseAction&) { IsClosed = true; };
     loader.Finish();
     ArrangeDocks();
+}
+
+// One button on the extra tools bar for every wizard registered for the tool bar.
+void TfrxDesignerForm::AddWizardButtons() {
+    TfrxWizardCollection* wizards = frxWizards();
+    for (int i = 0; i < wizards->Count(); ++i) {
+        TfrxWizardItem* entry = wizards->GetItem(i);
+        if (!entry->IsToolbarWizard) continue;
+        std::unique_ptr<TComponent> probe(entry->WizardClass->CreateComponent(nullptr));
+        auto* wizard = dynamic_cast<TfrxCustomWizard*>(probe.get());
+        if (!wizard) continue;
+        auto* button = new TToolButton(this);
+        button->SetTag(i);
+        if (entry->Bitmap && entry->ImageIndex == -1) {
+            TImageList* images = frxGetResources()->GetButtonImages();
+            frxGetResources()->AddButtonImages(entry->Bitmap, false);
+            entry->ImageIndex = images->Count() - 1;
+        }
+        button->SetImageIndex(entry->ImageIndex);
+        button->SetHint(wizard->GetDescription());
+        button->SetBounds(1000, 0, 22, 22);
+        button->SetParent(ExtraToolsTB1);
+        button->OnClick = [this, i](TObject*) {
+            if (i < frxWizards()->Count()) frxRunWizard(this, frxWizards()->GetItem(i));
+        };
+    }
+    ExtraToolsTB->SetWidth(27);
+    ExtraToolsTB->SetHeight(27);
+    ExtraToolsTB->AdjustBounds();
 }
 
 void TfrxDesignerForm::ArrangeDocks() {

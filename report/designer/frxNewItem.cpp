@@ -88,7 +88,10 @@ TfrxWizardItem* TfrxNewItemForm::SelectedWizard() const {
 }
 
 bool TfrxNewItemForm::RunSelectedWizard(TfrxCustomDesigner* designer) {
-    TfrxWizardItem* entry = SelectedWizard();
+    return frxRunWizard(designer, SelectedWizard());
+}
+
+bool frxRunWizard(TfrxCustomDesigner* designer, TfrxWizardItem* entry) {
     if (!entry || !designer) return false;
     std::unique_ptr<TComponent> made(entry->WizardClass->CreateComponent(designer));
     auto* wizard = dynamic_cast<TfrxCustomWizard*>(made.get());

@@ -42,3 +42,7 @@ public:
 // Shows the new-item window modally over the designer and, when it closes with OK, runs the
 // chosen wizard. True when the report was changed. Registers the standard wizards first.
 bool frxShowNewItemForm(TfrxCustomDesigner* designer);
+
+// Runs the wizard of `entry` over the designer's report (the wizard's owner is the designer
+// window); a wizard that changed the report marks the designer modified. The wizard is freed.
+bool frxRunWizard(TfrxCustomDesigner* designer, TfrxWizardItem* entry);
