@@ -5,9 +5,11 @@
 #include "platform/classes/StringList.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ComCtrls.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/Menus.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxDMPClass.h"
 #include "report/core/frxDialogPage.h"
@@ -403,6 +405,38 @@ TEST_F(CommandsTest, WindowShowsToolBarsAndPalette) {
     EXPECT_GT(Form->PaletteButtons()[0]->GetTop(), Form->ObjectBandB->GetTop());
     // The selected memo's name and text in the third panel.
     EXPECT_EQ(Form->StatusBar->GetPanels()->Items(2)->GetText(), "Memo1: Vysvědčení");
+}
+
+TEST_F(CommandsTest, TheFontButtonAppliesTheDialogsFontToTheSelection) {
+    TfrxReportPage* page = AddPage("Page1");
+    TfrxMemoView* m1 = AddMemo(page, "Memo1", "Arial");
+    TfrxMemoView* m2 = AddMemo(page, "Memo2", "Courier New");
+    Open();
+    Select({m1, m2});
+    bool accept = false;
+    std::string started;
+    SetDialogHook([&](TDialogCall& call) {
+        if (call.Kind != TDialogCall::dkFont) return;
+        started = call.Font->GetName();
+        call.Font->SetName("Times New Roman");
+        call.Font->SetSize(14);
+        call.Accepted = accept;
+    });
+    auto unhook = OnScopeExit([] { SetDialogHook(nullptr); });
+    // The dialog starts with the first selected object's font; Cancel changes nothing.
+    Form->Modified = false;
+    Form->ToolButtonClick(Form->FontB);
+    EXPECT_EQ(started, "Arial");
+    EXPECT_EQ(m1->GetFont()->GetName(), "Arial");
+    EXPECT_EQ(m2->GetFont()->GetName(), "Courier New");
+    EXPECT_FALSE(Form->Modified);
+    accept = true;
+    Form->ToolButtonClick(Form->FontB);
+    for (TfrxMemoView* m : {m1, m2}) {
+        EXPECT_EQ(m->GetFont()->GetName(), "Times New Roman");
+        EXPECT_EQ(m->GetFont()->GetSize(), 14);
+    }
+    EXPECT_TRUE(Form->Modified);
 }
 
 }  // namespace
