@@ -124,7 +124,7 @@ void frxAddRecentColor(TColor color) {
 TfrxColorSelector::TfrxColorSelector(TControl* opener) : TfrxCustomSelector(opener) { FitForm(155, 125); }
 
 int TfrxColorSelector::CellAt(int x, int y) {
-    // Integer division toward zero, as the cell arithmetic is specified.
+    // Integer division toward zero, as the picker's cells are laid out.
     const int c = std::min((x - 5) / 18, 7), r = (y - 5) / 18;
     if (r > 4) return 40;
     return std::clamp(r * 8 + c, 0, 39);

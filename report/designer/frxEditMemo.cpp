@@ -42,7 +42,7 @@ std::string frxLocalFormatText(const TfrxFormat& format) {
         size_t pos = 0;
         sep = sep.empty() ? Utf8FromCodePoint(FormatSettings().DecimalSeparator)
                           : Utf8FromCodePoint(Utf8Next(sep, pos));
-        // Sound: only the mark between width and precision of each "%" specification is the
+        // Sound: only the mark between width and precision of each "%" directive is the
         // decimal mark; a '-' (left-justify) or a ',' elsewhere stays what it is.
         const std::string& f = format.FormatStr;
         std::string out;
