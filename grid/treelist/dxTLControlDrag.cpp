@@ -36,30 +36,29 @@ void TCustomdxTreeListControl::HideBand(int bandItem) {
     if (OnHideBand) OnHideBand(this, band);
 }
 
+namespace {
+// Puts a column at its new place (and shows it) in one layout pass.
+void PlaceColumn(TCustomdxTreeListControl* c, TdxTreeListColumn* column, int band, int col, int row, bool show) {
+    c->BeginUpdate();
+    auto end = OnScopeExit([c] { c->EndUpdate(); });
+    column->SetBandIndex(c->GetAbsoluteBandIndex(band));
+    column->SetRowIndex(row);
+    column->SetColIndex(col);
+    if (show) column->SetVisible(true);
+}
+}  // namespace
+
 void TCustomdxTreeListControl::MoveHeader(int header, int band, int col, int row) {
     if (header < 0 || header >= GetColumnCount()) return;
     TdxTreeListColumn* column = GetColumn(header);
-    {
-        BeginUpdate();
-        auto end = OnScopeExit([this] { EndUpdate(); });
-        column->SetBandIndex(GetAbsoluteBandIndex(band));
-        column->SetRowIndex(row);
-        column->SetColIndex(col);
-    }
+    PlaceColumn(this, column, band, col, row, false);
     if (OnHeaderMoved) OnHeaderMoved(this, column);
 }
 
 void TCustomdxTreeListControl::ShowHeader(int band, int row, int header, int col) {
     if (header < 0 || header >= GetColumnCount()) return;
     TdxTreeListColumn* column = GetColumn(header);
-    {
-        BeginUpdate();
-        auto end = OnScopeExit([this] { EndUpdate(); });
-        column->SetBandIndex(GetAbsoluteBandIndex(band));
-        column->SetRowIndex(row);
-        column->SetColIndex(col);
-        column->SetVisible(true);
-    }
+    PlaceColumn(this, column, band, col, row, true);
     if (OnShowHeader) OnShowHeader(this, column, col, row, band);
 }
 
