@@ -251,6 +251,18 @@ public:
     void SelectedCountChanged() override;
     void Loaded() override;
 
+    // --- keyboard, mouse and the record-buffer view
+
+    // --- editing, search and horizontal scrolling
+
+    // --- reload, refresh and node maintenance
+
+    // --- selection, deletion, summaries, grouping and partial loading
+
+    // --- the filter
+
+    // --- column kinds by field type
+
 protected:
     void Notification(TComponent* component, TOperation operation) override;
     // Leaving the grid: an insert nobody typed into is cancelled (with CancelOnExit), anything
