@@ -380,6 +380,14 @@ Recordset::~Recordset() = default;
 
 Fields& Recordset::GetFields() { return FImpl->FieldList; }
 
+const Variant* Recordset::CurrentValues() {
+    auto& m = *FImpl;
+    m.CheckOpen();
+    if (!m.Buf.empty()) return m.Buf.data();
+    m.CheckCurrent();
+    return m.Cur.data();
+}
+
 bool Recordset::GetBOF() const {
     auto& m = *FImpl;
     m.CheckOpen();
