@@ -360,9 +360,11 @@ struct Recordset::Impl {
     }
 
     const Variant& Value(int i) {
-        CheckOpen();
-        if (!Buf.empty()) return Buf[size_t(i)];
-        CheckCurrent();
+        if (!Buf.empty()) {
+            CheckOpen();
+            return Buf[size_t(i)];
+        }
+        CheckCurrent();  // checks that it is open too
         return Cur[size_t(i)];
     }
 };
@@ -382,8 +384,10 @@ Fields& Recordset::GetFields() { return FImpl->FieldList; }
 
 const Variant* Recordset::CurrentValues() {
     auto& m = *FImpl;
-    m.CheckOpen();
-    if (!m.Buf.empty()) return m.Buf.data();
+    if (!m.Buf.empty()) {
+        m.CheckOpen();
+        return m.Buf.data();
+    }
     m.CheckCurrent();
     return m.Cur.data();
 }
