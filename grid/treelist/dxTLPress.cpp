@@ -158,6 +158,12 @@ bool TCustomdxTreeList::DispatchPress(TMessage& message) {
         HideFilterHint();
         return false;
     case WM_DESTROY: HideFilterHint(); return false;
+    case WM_CANCELMODE:
+    case CM_CANCELMODE:
+        // A modal window or a lost activation takes the mouse away: a held element pops up
+        // without a click, a sizing or drag ends without effect.
+        if (FState != tsNormal && FState != tsEditing) CancelState();
+        return false;
     default: return false;
     }
 }

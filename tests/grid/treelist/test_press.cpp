@@ -257,12 +257,23 @@ TEST_F(PressFixture, TheFilterButtonClicksOnlyWhenReleasedOverIt) {
 }
 
 TEST_F(PressFixture, ACancelledPressPopsUpWithoutAClick) {
-    TestKit::MouseDown(Grid, Header(0));
-    Grid->CancelState();
+    // What the platform sends the control holding the mouse when a modal window comes up.
+    for (UINT message : {UINT(WM_CANCELMODE), UINT(CM_CANCELMODE)}) {
+        TestKit::MouseDown(Grid, Header(0));
+        ASSERT_TRUE(Grid->IsHeaderDrawnPressed(0));
+        Grid->Perform(message, 0, 0);
+        EXPECT_EQ(Grid->GetState(), tsNormal) << message;
+        EXPECT_FALSE(Grid->IsHeaderDrawnPressed(0)) << message;
+        TestKit::MouseUp(Grid, Header(0));
+        EXPECT_TRUE(Clicks.empty()) << message;
+    }
+    Filtered->FilterClicks = 0;
+    TestKit::MouseDown(Grid, FilterButton());
+    ASSERT_EQ(Grid->GetState(), tsFilterButtonDown);
+    Grid->Perform(WM_CANCELMODE, 0, 0);
     EXPECT_EQ(Grid->GetState(), tsNormal);
-    EXPECT_FALSE(Grid->IsHeaderDrawnPressed(0));
-    TestKit::MouseUp(Grid, Header(0));
-    EXPECT_TRUE(Clicks.empty());
+    TestKit::MouseUp(Grid, FilterButton());
+    EXPECT_EQ(Filtered->FilterClicks, 0);
 }
 
 }  // namespace
