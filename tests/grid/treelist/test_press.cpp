@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PaintFixture.h"
@@ -26,6 +27,11 @@ public:
     void GetFilterText(std::string& text) override { text = "Třída = '1.A'"; }
     void GetClearFilterCaption(std::string& text) override { text = "Zrušit filtr"; }
     void FilterButtonClick() override { ++FilterClicks; }
+    // Header drop-down buttons are there while a filter is active.
+    bool FilterActive = false;
+    std::vector<std::pair<int, int>> DropDowns;  // the column clicked, GetDropDownColumn during the call
+    bool IsFilterActive() override { return FilterActive; }
+    void HeaderDropDownClick(int header) override { DropDowns.emplace_back(header, GetDropDownColumn()); }
 };
 
 class PressFixture : public PaintFixture {
@@ -254,6 +260,52 @@ TEST_F(PressFixture, TheFilterButtonClicksOnlyWhenReleasedOverIt) {
     TestKit::Click(Grid, button);
     EXPECT_EQ(Grid->GetState(), tsNormal);
     EXPECT_EQ(Filtered->FilterClicks, 0);
+}
+
+TEST_F(PressFixture, AHeaderDropDownButtonIsPressedAndClickedLikeTheOthers) {
+    Filtered->FilterActive = true;
+    TdxTreeListDrawInfo info = Info();
+    TRect h{0, 0, 0, 0};
+    for (const auto& e : info.Headers)
+        if (e.AbsoluteIndex == 1) h = e.Rect;
+    Grid->FreeDrawInfo(info);
+    const TPoint button{h.Right - 2 - 7, (h.Top + h.Bottom) / 2}, body{h.Left + 10, button.Y}, away = RowsPoint();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<TPoint, bool>> moves;  // where, looks pressed
+        TPoint release;
+        size_t clicks;
+    };
+    const Case cases[] = {
+        {"click", {}, button, 1},
+        {"out and back", {{away, false}, {button, true}}, button, 1},
+        {"onto the header's body", {{body, false}}, body, 0},
+        {"released away", {{away, false}}, away, 0},
+    };
+    for (const Case& c : cases) {
+        Filtered->DropDowns.clear();
+        TestKit::MouseDown(Grid, button);
+        EXPECT_EQ(Grid->GetState(), tsColumnDropDown) << c.name;
+        EXPECT_EQ(Grid->GetDropDownColumn(), 1) << c.name;
+        EXPECT_TRUE(Grid->IsPressedLook()) << c.name;
+        for (const auto& [at, pressed] : c.moves) {
+            Move(at);
+            EXPECT_EQ(Grid->IsPressedLook(), pressed) << c.name;
+        }
+        TestKit::MouseUp(Grid, c.release);
+        EXPECT_EQ(Grid->GetState(), tsNormal) << c.name;
+        EXPECT_EQ(Grid->GetDropDownColumn(), -1) << c.name;
+        ASSERT_EQ(Filtered->DropDowns.size(), c.clicks) << c.name;
+        if (c.clicks) {
+            EXPECT_EQ(Filtered->DropDowns[0], (std::pair<int, int>{1, 1})) << c.name;
+        }
+        EXPECT_TRUE(Clicks.empty()) << c.name << ": no header click";
+    }
+    // The header's body is an ordinary header press.
+    TestKit::MouseDown(Grid, body);
+    EXPECT_EQ(Grid->GetState(), tsColumnDown);
+    TestKit::MouseUp(Grid, body);
+    EXPECT_EQ(Clicks, (std::vector<std::string>{"Třída"}));
 }
 
 TEST_F(PressFixture, ACancelledPressPopsUpWithoutAClick) {
