@@ -106,6 +106,7 @@ TEST_F(TreeListStreaming, AControlWithBandsAndColumnsComesBack) {
     Grid->SetHeaderPanelMaxRowCount(4);
     Grid->SetHeaderPanelRowCount(2);
     Grid->SetBandMaxRowCount(3);
+    Grid->SetTabStop(false);  // the constructor's True is the default: False must be written
     Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxMultiSort);
     TdxTreeListBand* marks = Grid->GetBands()->GetItem(1);
     marks->SetCaption("Známky");
@@ -152,6 +153,7 @@ TEST_F(TreeListStreaming, AControlWithBandsAndColumnsComesBack) {
     EXPECT_EQ(grid2->GetHeaderPanelMaxRowCount(), 4);
     EXPECT_EQ(grid2->GetHeaderPanelRowCount(), 2);
     EXPECT_EQ(grid2->GetBandMaxRowCount(), 3);
+    EXPECT_FALSE(grid2->GetTabStop());
     ASSERT_EQ(grid2->GetBands()->Count(), 3);
     struct BandCase {
         std::string caption;

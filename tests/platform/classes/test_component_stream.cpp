@@ -229,6 +229,25 @@ TEST_F(ComponentStream, EveryKindOfValueComesBack) {
     EXPECT_FALSE(box->Parts[0]->GetComponentState().Contains(csLoading));
 }
 
+TEST_F(ComponentStream, AStoredChildComesBackAsANewComponentOfItsClass) {
+    auto* part = new TStreamPart(Form.get());
+    part->SetName("Part7");
+    part->Weight = 9;
+    const std::string data = Write(part);
+    TMemoryStream stream;
+    stream.WriteBuffer(data.data(), int64_t(data.size()));
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    auto* box = new TStreamBox(&Form2);
+    auto* read = dynamic_cast<TStreamPart*>(ReadNewComponent(reader, &Form2, box));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetOwner(), &Form2);
+    EXPECT_EQ(read->GetName(), "Part7");
+    EXPECT_EQ(read->Weight, 9);
+    EXPECT_EQ(box->Parts, (std::vector<TStreamPart*>{read})) << "attached to its parent";
+    EXPECT_FALSE(read->GetComponentState().Contains(csLoading));
+}
+
 TEST_F(ComponentStream, ACollectionReplacesTheItemsItHad) {
     static_cast<TStreamItem*>(Box->GetItems()->Add())->Title = "a";
     const std::string data = Write(Box);
