@@ -407,8 +407,15 @@ void TdxDBTreeListImageColumn::SetLargeImages(TCustomImageList* value) {
 void TdxDBTreeListImageColumn::Notification(TComponent* component, TOperation operation) {
     inherited::Notification(component, operation);
     if (operation != opRemove) return;
-    if (component == FImages) SetImages(nullptr);
-    if (component == FLargeImages) SetLargeImages(nullptr);
+    // The list is being destroyed and has let go of the links itself: only forget it here.
+    if (component == FImages) {
+        FImages = nullptr;
+        Changed(true);
+    }
+    if (component == FLargeImages) {
+        FLargeImages = nullptr;
+        Changed(true);
+    }
 }
 
 void TdxDBTreeListImageColumn::SetDescriptions(TStrings* value) {
