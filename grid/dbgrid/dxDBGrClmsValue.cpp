@@ -158,6 +158,14 @@ void TdxDBTreeListCheckColumn::InitEditor(TdxInplaceEdit* editor) {
     e->SetGlyph(GetGlyph());
     e->SetGlyphCount(FGlyphCount);
     e->SetShowNullFieldStyle(FShowNullFieldStyle);
+    // After the column's change handling, a toggle is reported with the state's text.
+    e->OnChange = [this, change = e->OnChange](TObject* sender) {
+        if (change) change(sender);
+        auto* check = dynamic_cast<TdxInplaceCheckEdit*>(sender);
+        TCustomdxDBTreeListControl* control = GetControl();
+        if (!check || !OnToggleClick || FLoading || (control && control->IsDataBusy())) return;
+        OnToggleClick(this, TextOf(check->GetState()), check->GetState());
+    };
 }
 
 void TdxDBTreeListCheckColumn::LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) {
@@ -167,6 +175,8 @@ void TdxDBTreeListCheckColumn::LoadEditorValue(TdxTreeListNode* node, TdxInplace
         inherited::LoadEditorValue(node, editor, value);
         return;
     }
+    // Showing the record's state is no toggle of the user's.
+    TRollback<bool> loading(FLoading, true);
     e->SetState(StateOf(field->Text()));
     value = Variant(int(e->GetState()));
 }

@@ -79,6 +79,7 @@ private:
     int FGlyphCount = 6;
     TdxShowNullFieldStyle FShowNullFieldStyle = nsUnchecked;
     std::string FValueChecked, FValueGrayed, FValueUnchecked;
+    bool FLoading = false;
 };
 
 // --- spin --------------------------------------------------------------------------------------

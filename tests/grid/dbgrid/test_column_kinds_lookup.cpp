@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ColumnKindsFixture.h"
 #include "grid/dbgrid/dxDBEdtr.h"
 #include "platform/gui/Messages.h"
@@ -76,6 +78,29 @@ TEST_P(LookupEditTest, TheListShowsTheSubjectsAndWritesTheChosenKey) {
     e->PopupList()->SetItemIndex(0);
     e->CloseUp(false);
     EXPECT_EQ(Key(), 5);
+}
+
+TEST_P(LookupEditTest, AReleaseInTheListChoosesTheRowAndAnOutsideOneDoesNot) {
+    TdxInplaceLookupEdit* e = Edit();
+    ASSERT_NE(e, nullptr);
+    e->DropDown();
+    TPopupDBLookupListBox* list = e->PopupList();
+    ASSERT_TRUE(list->GetVisible());
+    TestKit::ProcessEvents();
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) {
+        TestKit::Grab(Form.get()).save(QString::fromStdString(std::string(dir) + "/lookup_form.png"));
+        TestKit::Grab(list).save(QString::fromStdString(std::string(dir) + "/lookup_list.png"));
+    }
+    const int row = list->GetItemHeight();
+    TestKit::Click(list, TPoint{10, row * 2 + row / 2});  // the third row: Chemie
+    EXPECT_FALSE(e->ListVisible());
+    EXPECT_EQ(Key(), 3);
+    EXPECT_EQ(e->GetText(), "Chemie");
+    e->DropDown();
+    TestKit::MouseDown(list, TPoint{10, row / 2});
+    TestKit::MouseUp(list, TPoint{10, -40});  // released above the list: nothing chosen
+    EXPECT_FALSE(e->ListVisible());
+    EXPECT_EQ(Key(), 3);
 }
 
 TEST_P(LookupEditTest, TypingSearchesCompletesAndDropsWhatMatchesNothing) {

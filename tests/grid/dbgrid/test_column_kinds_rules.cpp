@@ -181,6 +181,24 @@ TEST_F(KindRules, CheckTextsAndStates) {
     EXPECT_EQ(text, "False");
 }
 
+TEST_F(KindRules, AToggledCheckBoxReportsItsStateText) {
+    auto* c = Add<TdxDBGridCheckColumn>("Hotovo");
+    Bind();
+    auto* e = static_cast<TdxInplaceCheckEdit*>(c->CreateEditor(Form.get()));
+    e->SetParent(Form.get());
+    std::vector<std::string> toggles;
+    c->OnToggleClick = [&](TObject* sender, const std::string& text, TdxCheckBoxState) {
+        EXPECT_EQ(sender, c);
+        toggles.push_back(text);
+    };
+    c->InitEditor(e);
+    Variant v;
+    c->LoadEditorValue(Grid->Items(0), e, v);
+    EXPECT_EQ(v.AsInteger(), int(cbsChecked));
+    e->SetState(cbsUnchecked);
+    EXPECT_EQ(toggles, std::vector<std::string>{"False"});
+}
+
 TEST_F(KindRules, TheSpinRangeComesFromTheFloatField) {
     auto* ds = new TMemDataSet(Form.get());
     auto* f = new TFloatField(Form.get());
