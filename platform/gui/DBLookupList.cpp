@@ -16,13 +16,24 @@ public:
     explicit TListLink(TDBLookupListBox* list) : FList(list) { VisualControl = true; }
 
 protected:
-    void ActiveChanged() override { FList->Refill(); }
-    void LayoutChanged() override { FList->Refill(); }
-    void DataSetChanged() override { FList->Refill(); }
+    void ActiveChanged() override { Read(); }
+    void LayoutChanged() override { Read(); }
+    void DataSetChanged() override { Read(); }
     void DataSetScrolled(int) override {}
     void RecordChanged(TField*) override {}
 
 private:
+    // Called by the dataset: no error may go back into it.
+    void Read() noexcept {
+        try {
+            FList->Refill();
+        } catch (const Exception&) {
+            // The fields the list shows are gone from the dataset: it shows no rows until
+            // it is given fields that exist (setting them reports the error).
+            FList->FKeys.clear();
+            FList->GetItems()->Clear();
+        }
+    }
     TDBLookupListBox* FList;
 };
 
@@ -38,7 +49,11 @@ void TDBLookupListBox::SetListSource(TDataSource* source) {
         Refill();
         return;
     }
-    FLink->SetDataSource(source);
+    {
+        // The rows are read once below, where an error can reach the caller.
+        TRollback<bool> quiet(FFilling, true);
+        FLink->SetDataSource(source);
+    }
     if (source) source->FreeNotification(this);
     try {
         Refill();
@@ -93,11 +108,14 @@ void TDBLookupListBox::SelectKey() {
 
 void TDBLookupListBox::Refill() {
     if (FFilling) return;
+    TDataSet* ds = FLink->DataSet();
+    // While a record is being edited or inserted the dataset may not be moved: the rows are
+    // read again when it is posted or cancelled.
+    if (ds && ds->Active() && ds->State() != dsBrowse) return;
     FFilling = true;
     auto done = OnScopeExit([this] { FFilling = false; });
     FKeys.clear();
     GetItems()->Clear();
-    TDataSet* ds = FLink->DataSet();
     if (!ds || !ds->Active() || FKeyField.empty()) return;
     std::string shown = FListField.empty() ? FKeyField : FListField;
     if (const size_t semi = shown.find(';'); semi != std::string::npos) shown.resize(semi);
