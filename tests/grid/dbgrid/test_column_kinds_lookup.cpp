@@ -204,6 +204,22 @@ TEST_F(LookupKeyTest, TheKeyIsEditableOnlyWhenEveryKeyFieldIs) {
     EXPECT_FALSE(dxIsLookupKeyEditable(nullptr));
 }
 
+TEST_F(LookupKeyTest, ThePopupFrameIsAsWideAsItsBorderAndShadow) {
+    auto* list = new TPopupDBLookupListBox(Form.get());
+    struct Case {
+        TdxPopupBorder Border;
+        bool Shadow;
+        int Size;
+    };
+    const Case cases[] = {
+        {pbSingle, false, 2}, {pbFrame3D, false, 8}, {pbFlat, false, 4}, {pbSingle, true, 4}, {pbFlat, true, 6}};
+    for (const Case& k : cases) {
+        list->SetPopupBorder(k.Border);
+        list->SetShadow(k.Shadow);
+        EXPECT_EQ(list->BorderSize(), k.Size) << int(k.Border) << " " << k.Shadow;
+    }
+}
+
 // An editor whose edited data comes through a link, as a data-aware editor's does.
 class LinkedLookupEdit : public TdxInplaceLookupEdit {
 public:
