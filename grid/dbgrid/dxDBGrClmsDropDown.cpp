@@ -26,6 +26,31 @@ KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListLookupColumn, TdxDBTreeListDropDownColumn)
 KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListBlobColumn, TdxDBTreeListDropDownColumn)
 
 namespace {
+// The drop-down kinds whose editors paint as the plain drop-down editor still name a class of
+// their own: the control keeps one editor per edit class, and a date cell must not be handed
+// the pick list's editor.
+class TKindEditClass : public TdxInplaceDropDownEditClass {
+public:
+    explicit TKindEditClass(const char* name) : FName(name) {}
+    const char* ClassName() const override { return FName; }
+
+private:
+    const char* FName;
+};
+
+const TdxInplaceEditClass& DateEditClass() {
+    static const TKindEditClass instance("TdxInplaceDateEdit");
+    return instance;
+}
+const TdxInplaceEditClass& PickEditClass() {
+    static const TKindEditClass instance("TdxInplacePickEdit");
+    return instance;
+}
+const TdxInplaceEditClass& CalcEditClass() {
+    static const TKindEditClass instance("TdxInplaceCalcEdit");
+    return instance;
+}
+
 // The owner's update bracket around an assignment, closed on every path.
 template <class Work>
 void InUpdate(TCustomdxTreeListControl* control, Work work) {
@@ -240,7 +265,7 @@ bool TdxDBTreeListDateColumn::IsCurrentValueEqual(const Variant& value) {
     return x == field->GetAsFloat();
 }
 
-const TdxInplaceEditClass& TdxDBTreeListDateColumn::GetEditClass() const { return dxInplaceDropDownEditClass(); }
+const TdxInplaceEditClass& TdxDBTreeListDateColumn::GetEditClass() const { return DateEditClass(); }
 
 TdxInplaceEdit* TdxDBTreeListDateColumn::CreateEditor(TComponent* owner) { return new TdxInplaceDateEdit(owner); }
 
@@ -605,7 +630,7 @@ void TdxDBTreeListPickColumn::InitFilterEdit(TdxInplaceEdit* edit) {
     if (auto* e = dynamic_cast<TdxInplaceDropDownEdit*>(edit)) e->SetImmediateDropDown(false);
 }
 
-const TdxInplaceEditClass& TdxDBTreeListPickColumn::GetEditClass() const { return dxInplaceDropDownEditClass(); }
+const TdxInplaceEditClass& TdxDBTreeListPickColumn::GetEditClass() const { return PickEditClass(); }
 
 TdxInplaceEdit* TdxDBTreeListPickColumn::CreateEditor(TComponent* owner) { return new TdxInplacePickEdit(owner); }
 
@@ -702,7 +727,7 @@ void TdxDBTreeListCalcColumn::InitEditor(TdxInplaceEdit* editor) {
     e->SetShowButtonFrame(ShowButtonFrame);
 }
 
-const TdxInplaceEditClass& TdxDBTreeListCalcColumn::GetEditClass() const { return dxInplaceDropDownEditClass(); }
+const TdxInplaceEditClass& TdxDBTreeListCalcColumn::GetEditClass() const { return CalcEditClass(); }
 
 TdxInplaceEdit* TdxDBTreeListCalcColumn::CreateEditor(TComponent* owner) { return new TdxInplaceCalcEdit(owner); }
 

@@ -49,6 +49,12 @@ struct KindCase {
 
 std::string DisplayOf(TField* f) { return f->DisplayText(); }
 
+// An editor of the named kind: that class, or the tree list's own editor of it
+// (TdxInplaceTreeListTextEdit for TdxInplaceTextEdit).
+bool OfKind(const std::string& editor, const std::string& kind) {
+    return editor == kind || editor == "TdxInplaceTreeList" + kind.substr(std::string("TdxInplace").size());
+}
+
 const TDateTime kMay12 = EncodeDate(2024, 5, 12);
 
 std::vector<KindCase> Kinds() {
@@ -185,8 +191,8 @@ TEST_P(ColumnKindConformance, ShowsTheStoredValue) {
     std::string shown;
     Column->GetDisplayText(Node, text, shown);
     EXPECT_EQ(shown, Case.Shown(Field));
-    // The editor's class is the one the column names, so cells and editor look alike.
-    EXPECT_STREQ(Editor->EditClass().ClassName(), Column->GetEditClass().ClassName());
+    // The editor is of the kind the column names (the grid keeps one editor per named class).
+    EXPECT_TRUE(OfKind(Editor->ClassName(), Column->GetEditClass().ClassName())) << Editor->ClassName();
 }
 
 TEST_P(ColumnKindConformance, AnEditedValueIsPostedIntoTheRecord) {
@@ -231,6 +237,38 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ColumnKindConformance,
     [](const ::testing::TestParamInfo<std::tuple<Backend, size_t>>& info) {
         return std::string(Kinds().at(std::get<1>(info.param)).Name) + "_" + BackendName(std::get<0>(info.param));
     });
+
+// --- editing through the grid ----------------------------------------------------------------------
+
+class ColumnKindEditing : public KindsFixture {};
+
+TEST_F(ColumnKindEditing, EachCellGetsTheEditorOfItsKind) {
+    Open(Backend::Memory);
+    std::vector<TdxDBTreeListColumn*> columns;
+    for (const KindCase& k : Kinds()) {
+        columns.push_back(AddColumn(k.Column, k.Field));
+        if (k.Setup) k.Setup(columns.back());
+    }
+    Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoEditing}));
+    Bind();
+    TestKit::ShowAndActivate(Form.get());
+    Grid->SetFocus();
+    Grid->SetFocusedNode(Grid->Items(0));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        SCOPED_TRACE(Kinds()[i].Name);
+        Grid->SetFocusedColumn(int(i));
+        Grid->ShowEditor();
+        ASSERT_NE(Grid->GetInplaceEdit(), nullptr);
+        EXPECT_TRUE(OfKind(Grid->GetInplaceEdit()->ClassName(), columns[i]->GetEditClass().ClassName()))
+            << Grid->GetInplaceEdit()->ClassName();
+        Grid->HideEditor();
+    }
+    // Back to the date cell: its own editor again, not the last one shown.
+    Grid->SetFocusedColumn(2);
+    Grid->ShowEditor();
+    EXPECT_NE(dynamic_cast<TdxInplaceDateEdit*>(Grid->GetInplaceEdit()), nullptr);
+    Grid->HideEditor();
+}
 
 // --- every kind in one grid ------------------------------------------------------------------------
 
