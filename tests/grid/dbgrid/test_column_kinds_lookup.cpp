@@ -51,6 +51,10 @@ protected:
 };
 
 TEST_P(LookupEditTest, TheListShowsTheSubjectsAndWritesTheChosenKey) {
+    // The column's value in a row is the key of the looked-up record, not its text.
+    Variant key;
+    Column->GetNodeValue(Grid->Items(0), key);
+    EXPECT_EQ(key.AsInteger(), 2);
     TdxInplaceLookupEdit* e = Edit();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->GetText(), "Matematika");
