@@ -1034,7 +1034,15 @@ std::string TKDaoTable::BlobContent(TField* field, TKDaoRecord* r) {
         if (e.Number() == Dao::errRecordDeleted && !ForwardOnly()) ResyncAfterLostRecord();
         throw;
     }
-    return content.IsNull() || content.IsEmpty() ? std::string() : VarToStr(content);
+    if (content.IsNull() || content.IsEmpty()) return std::string();
+    // A binary column answers its bytes as a byte array: they are the contents as they stand.
+    if (content.IsArray()) {
+        std::string bytes;
+        for (int b = VarArrayLowBound(content, 1); b <= VarArrayHighBound(content, 1); ++b)
+            bytes += char(uint8_t(content.GetElement({b}).AsInteger()));
+        return bytes;
+    }
+    return VarToStr(content);
 }
 
 bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {

@@ -410,6 +410,8 @@ void TdxDBTreeListMaskColumn::RestoreDefaults() {
 
 const TdxInplaceEditClass& TdxDBTreeListMaskColumn::GetEditClass() const { return dxInplaceMaskEditClass(); }
 
+TdxInplaceEdit* TdxDBTreeListMaskColumn::CreateEditor(TComponent* owner) { return new TdxInplaceMaskEdit(owner); }
+
 void TdxDBTreeListMaskColumn::InitEditor(TdxInplaceEdit* editor) {
     inherited::InitEditor(editor);
     if (auto* mask = dynamic_cast<TdxInplaceMaskEdit*>(editor)) {

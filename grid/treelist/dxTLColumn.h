@@ -235,6 +235,9 @@ public:
 
 protected:
     void DefineProperties(TFiler* filer) override;
+    // A kind with another editor class makes its cell view data again from its constructor
+    // (the base constructor could only ask the base's class).
+    void RecreateViewData() { FViewData = GetEditClass().NewViewData(); }
     // Handlers installed as the editor's change and validation events.
     void EditChange(TObject* sender);
     void EditValidate(TObject* sender, std::string& errorText, bool& accept);
