@@ -9,6 +9,7 @@
 #include "grid/editors/dxRegIniWrapper.h"
 #include "grid/treelist/dxTLDraw.h"
 #include "grid/treelist/dxTLLayout.h"
+#include "grid/treelist/dxTLUnit.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
@@ -354,7 +355,7 @@ void TCustomdxDBGrid::GetHeaderDragCursor(TPoint p, TCursor& cursor) {
     const int dragged = GetDraggedHeader();
     auto* column = dragged >= 0 && dragged < GetColumnCount() ? ColumnByIndex(dragged) : nullptr;
     if (column && column->GetGroupIndex() == -1 && !DoAddGroupColumn(column) && !FGroupButtonDragging)
-        cursor = crNoDrop;
+        cursor = crdxTLDelete;
 }
 
 bool TCustomdxDBGrid::CanCustomizeHeaders() { return inherited::CanCustomizeHeaders() || FGroupButtonDragging; }

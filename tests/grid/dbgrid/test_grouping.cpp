@@ -300,3 +300,30 @@ TEST_F(LayoutTest, MissingAndOutOfRangeGroupIndexes) {
     EXPECT_EQ(Jmeno->GetGroupIndex(), 0);
     EXPECT_EQ(G->GroupColumnCount(), 1);
 }
+
+TEST_F(GroupingTest, WithoutGroupColumnsThePanelShowsItsHint) {
+    OpenShown();
+    TdxTreeListDrawInfo info;
+    Grid->CalcRectInfo(info);
+    const int h = Grid->Metrics().HeaderRowHeight;
+    EXPECT_EQ(info.GroupPanelRect.Bottom - info.GroupPanelRect.Top, h - h / 2 + 16);
+    const QImage shot = TestKit::Grab(Grid);
+    ASSERT_FALSE(shot.isNull());
+    // The hint's text is drawn over the panel's colour somewhere along its middle line.
+    const int y = (info.GroupPanelRect.Top + info.GroupPanelRect.Bottom) / 2;
+    const QRgb panel = shot.pixel(info.GroupPanelRect.Right - 3, y);
+    int other = 0;
+    for (int x = 4; x < 200; ++x)
+        for (int dy = -3; dy <= 3; ++dy)
+            if (shot.pixel(x, y + dy) != panel) ++other;
+    EXPECT_GT(other, 20);
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir)
+        shot.save(QString::fromStdString(std::string(dir) + "/dbgrid_group_panel_hint.png"));
+}
+
+TEST_F(GroupingTest, ClearingAutoHeaderPanelHeightClearsTheGridsOption) {
+    Grid->SetOptionsView(Grid->GetOptionsView() | (1u << edgoAutoHeaderPanelHeight));
+    Grid->ClearAutoHeaderPanelHeight();
+    EXPECT_FALSE(dxIn(Grid->GetOptionsView(), edgoAutoHeaderPanelHeight));
+    EXPECT_FALSE(Grid->IsAutoHeaderPanelHeight());
+}

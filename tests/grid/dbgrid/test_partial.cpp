@@ -142,3 +142,15 @@ TEST_F(PartialTest, AKeptRangeFollowsRecordOrderNotBookmarkOrder) {
     EXPECT_EQ(selected, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(Grid->GetSelectedCount(), 4);
 }
+
+TEST_F(PartialTest, MovingTheWindowKeepsWhatWasTypedIntoTheCurrentRecord) {
+    // Deliberate fix: the reload writes a pending edit instead of cancelling it.
+    FillMany(1000);
+    OpenPartial(500);
+    DS->Edit();
+    DS->FieldByName("Jmeno")->SetAsString("Žák pětistý");
+    Grid->PartialLoadEx(0, 0, false);
+    EXPECT_EQ(DS->State(), dsBrowse);
+    ASSERT_TRUE(DS->Locate("ID", Variant(500), {}));
+    EXPECT_EQ(DS->FieldByName("Jmeno")->GetAsString(), "Žák pětistý");
+}
