@@ -14,9 +14,11 @@
 // is busy, the other load-all grids answer a change with DataSetScrolled(0) instead of
 // reloading (IsDataSetBusy over the registry of live grids).
 //
-// Operations of the grid's later parts (selection, partial loading, summaries, grouping
-// bracket, filter, smart refresh) are virtual hooks here that do nothing or the least the
-// load needs; they are replaced where those parts are built. GUI thread only.
+// Operations of the grid's later parts (filter, smart refresh) are virtual hooks here that do
+// nothing or the least the load needs; they are replaced where those parts are built.
+// Selection and deletion, summaries, grouping with the group panel, the layout values and
+// partial loading live in dxDBGridSelect.cpp, dxDBGridSummary.cpp, dxDBGridGroup.cpp and
+// dxDBGridPartial.cpp. GUI thread only.
 
 #include <memory>
 #include <string>
