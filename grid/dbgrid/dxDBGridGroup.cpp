@@ -298,13 +298,11 @@ void TCustomdxDBGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int
     FLastMousePoint = TPoint{x, y};
     TdxDBTreeListColumn* pressed = FPressedGroupColumn;
     const bool dragging = GetState() == tsColumnDragging && FGroupButtonDragging;
-    auto reset = OnScopeExit([this] {
-        FGroupDragPending = false;
-        FPressedGroupColumn = nullptr;
-    });
-    if (pressed && button == mbLeft && !dragging) {
-        FGroupDragPending = false;
-        FPressedGroupColumn = nullptr;
+    FGroupDragPending = false;
+    FPressedGroupColumn = nullptr;
+    if (dragging) {
+        EndHeaderDrag(true);
+    } else if (pressed && button == mbLeft) {
         Invalidate();
         if (IsAutoSort()) {
             ToggleColumnSort(pressed);
@@ -313,17 +311,7 @@ void TCustomdxDBGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int
             if (pressed->GetGroupIndex() >= 0)
                 SortNodes(pressed->GetGroupIndex(), pressed->GetIndex(), pressed->GetSorted() == csDown);
         }
-        reset.Release();
-        return;
     }
-    if (dragging) {
-        EndHeaderDrag(true);
-        reset.Release();
-        return;
-    }
-    reset.Release();
-    FGroupDragPending = false;
-    FPressedGroupColumn = nullptr;
     inherited::MouseUp(button, shift, x, y);
 }
 
