@@ -473,6 +473,19 @@ void TCustomdxDBGrid::DeleteSelection() {
     });
     const bool buffered = IsBufferedMode();
     TStringList* list = SelectionList();
+    // Deliberate fix: deleting by key needs a key only one record has; Locate would otherwise
+    // find the first record with it, which may not be the selected one.
+    std::vector<Variant> keys;
+    if (!IsSelectionByBookmarks()) {
+        for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext())
+            if (!n->GetHasChildren()) keys.push_back(GridNode(n)->KeyValue);
+        std::sort(keys.begin(), keys.end(), [](const Variant& a, const Variant& b) { return dxVarCompare(a, b) < 0; });
+    }
+    auto unique = [&keys](const Variant& key) {
+        auto range = std::equal_range(
+            keys.begin(), keys.end(), key, [](const Variant& a, const Variant& b) { return dxVarCompare(a, b) < 0; });
+        return range.second - range.first == 1;
+    };
     for (int i = list->Count() - 1; i >= 0; --i) {
         if (i >= list->Count()) continue;
         TdxTreeListNode* node = buffered ? nullptr : EntryNode(list, i);
@@ -484,6 +497,9 @@ void TCustomdxDBGrid::DeleteSelection() {
                 ds->GotoBookmark(bookmark);
                 ds->Delete();
             } else if (node && !GridNode(node)->KeyValue.IsEmpty()) {
+                if (!unique(GridNode(node)->KeyValue))
+                    throw EdxDBGridError(
+                        "Vybraný záznam nelze smazat: jeho klíč " + GetKeyField() + " má i jiný záznam.");
                 if (ds->Locate(GetKeyField(), GridNode(node)->KeyValue, {})) {
                     if (ds->GetBookmark() == current) current.clear();
                     ds->Delete();

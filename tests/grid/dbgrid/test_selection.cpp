@@ -213,3 +213,23 @@ TEST_F(SelectionTest, ARangeByBookmarkFocusesEachRowAndComesBack) {
     EXPECT_EQ(Grid->GetFocusedNode(), NodeOf(1));
     EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 1);
 }
+
+TEST_F(SelectionTest, ARecordWhoseKeyIsNotItsOwnIsNotDeletedByKey) {
+    // Deliberate fix: Locate would find the first record with the key, not the selected one.
+    auto cards = SixCards();
+    cards.push_back({2, "Dvojník Karel", "3.A", 1, ""});
+    Fill(cards);
+    Grid->SetUseBookmarks(false);
+    Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | (1u << edgoMultiSelect));
+    OpenLoadAll();
+    TdxTreeListNode* twin = Grid->Items(Grid->Count() - 1);
+    ASSERT_EQ(static_cast<TdxDBGridNode*>(twin)->KeyValue.AsInteger(), 2);
+    twin->SetSelected(true);
+    try {
+        Grid->DeleteSelection();
+        FAIL() << "a key two records share was used to delete";
+    } catch (const EdxDBGridError& e) {
+        EXPECT_EQ(std::string(e.what()), "Vybraný záznam nelze smazat: jeho klíč ID má i jiný záznam.");
+    }
+    EXPECT_EQ(StoredIds(), (std::vector<int>{1, 2, 3, 4, 5, 6, 2}));
+}
