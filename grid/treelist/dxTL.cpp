@@ -10,7 +10,7 @@
 #include "platform/gui/ImageList.h"
 #include "platform/rtl/ScopeGuard.h"
 
-KAROMIL_IMPLEMENT_CLASS(TCustomdxTreeList, TCustomdxContainer)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TCustomdxTreeList, TCustomdxContainer)
 
 // --- lifetime ------------------------------------------------------------------------------------
 

@@ -63,6 +63,7 @@ enum TdxTreeListState : uint8_t {
 };
 
 enum TdxTreeListColumnSort { csNone, csUp, csDown };
+KAROMIL_ENUM_TYPE(TdxTreeListColumnSort, "csNone", "csUp", "csDown")
 enum TdxLookAndFeel { lfStandard, lfFlat, lfUltraFlat };
 
 // Bits of Options.
@@ -201,6 +202,9 @@ struct TdxTreeListCellViewData {
 
 class TCustomdxTreeList : public TCustomdxContainer {
     KAROMIL_CLASS(TCustomdxTreeList, TCustomdxContainer)
+    // The tree list publishes only TabStop, which it switches on; its display properties are
+    // published by the grids built on it.
+    KAROMIL_PUBLISHED({ KAROMIL_PROP(TabStop).Default(1); })
 public:
     explicit TCustomdxTreeList(TComponent* owner);
     ~TCustomdxTreeList() override;
