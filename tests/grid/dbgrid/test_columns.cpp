@@ -94,6 +94,7 @@ TEST_P(ColumnConformance, AssignCopiesTheBindingButNotTheGrouping) {
 TEST_P(ColumnConformance, GroupsAndLeavesGroupingWithItsField) {
     Fill(FiveCards());
     TdxDBTreeListColumn* c = Make();
+    Col("Body");  // the only visible column never groups
     OpenLoadAll();
     c->SetGroupIndex(-2);
     EXPECT_EQ(c->GetGroupIndex(), -1);
