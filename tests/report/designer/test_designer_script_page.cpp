@@ -1,6 +1,7 @@
 // The code page's commands kept apart from the window: the language choice with its question,
 // the script dialogs that follow the language, script files, and the evaluate window.
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 
 #include "platform/classes/StringList.h"
 #include "platform/db/Fields.h"
@@ -273,17 +274,22 @@ TEST_F(DebuggerTest, RunToTheCaretLineAndStop) {
 
 TEST_F(DebuggerTest, TheFirstStopMarksTheLinesThatHoldAStatement) {
     Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->ReloadPages(-1);  // the code page, to be looked at while the script waits
     TfrxScriptDebugger* dbg = frxScriptDebugger(Form.get());
     Form->CodeWindow->SetRunMark(1, true);  // left from an earlier run
     std::vector<bool> marks, executable;
     int answered = 0;
     Debug([&] { dbg->Step(); },
         [&](TfrxScriptDebugger* d) {
-            if (++answered == 1)
+            if (++answered == 1) {
                 for (int line = 1; line <= 6; ++line) {
                     marks.push_back(Form->CodeWindow->GetRunMark(line));
                     executable.push_back(Report.Script()->IsExecutableLine(line, ""));
                 }
+                if (const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR"); !dir.isEmpty())
+                    TestKit::Grab(Form->CodeWindow).save(QString::fromUtf8(dir) + "/debugger-first-stop.png");
+            }
             EXPECT_FALSE(d->ScriptFirstStop);
             d->Step();
         });
