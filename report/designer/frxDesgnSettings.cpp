@@ -74,16 +74,17 @@ void CheckLayout(TfrxDesignerForm* d, TCustomIniFile* ini) {
     }
 }
 
-// ownPlace: the window's own place and state come back too (not when the defaults are
-// restored from the options dialog: the window then stays where it is). The store says the
-// window is hidden first, so that restoring its place does not show it before its caller does.
-void RestoreLayout(TfrxDesignerForm* d, TCustomIniFile* ini, bool ownPlace) {
-    if (ownPlace) {
+// places: the window, its tool windows and tool bars take their stored places (not when the
+// defaults are restored from the options dialog: they then stay where they are, and only the
+// dock sites are laid out anew). The store says the window is hidden first, so that restoring
+// its place does not show it before its caller does.
+void RestoreLayout(TfrxDesignerForm* d, TCustomIniFile* ini, bool places) {
+    if (places) {
         ini->WriteBool(kForm, "Visible", false);
         frxRestoreFormPosition(ini, d);
+        for (TCustomForm* f : ToolWindows(d)) frxRestoreFormPosition(ini, f);
+        for (TfrxToolBar* b : ToolBars(d)) frxRestoreToolbarPosition(ini, b);
     }
-    for (TCustomForm* f : ToolWindows(d)) frxRestoreFormPosition(ini, f);
-    for (TfrxToolBar* b : ToolBars(d)) frxRestoreToolbarPosition(ini, b);
     for (TfrxDockSite* site : DockSites(d)) frxRestoreDock(ini, site);
     for (TfrxDock* dock : {d->DockTop, d->DockBottom, d->DockRight}) dock->AdjustBounds();
     // A tool window that docks nowhere floats in a window of ours, which can dock it again.

@@ -318,6 +318,25 @@ TEST_F(DesignerDockTest, TheWindowsOwnPlaceAndStateComeBack) {
     EXPECT_EQ(Form->GetHeight() + frame().top() + frame().bottom(), work.Height());
 }
 
+// Restoring the defaults lays the dock sites out anew but leaves the window, its floating
+// tool windows' hosts aside, and the tool bars where they are.
+TEST_F(DesignerDockTest, RestoringTheDefaultsLeavesTheWindowAndToolBarsInPlace) {
+    Open();
+    Form->SetWindowState(wsNormal);
+    Form->SetBounds(40, 30, 900, 650);
+    Form->TextTB->AddToDock(Form->DockBottom);
+    Form->AlignTB->SetIsVisible(true);
+    ManualFloat(Form->DataTreeForm, Bounds(600, 200, 0, 0));
+    Form->LoadSettings(true);
+    EXPECT_EQ(Form->GetWindowState(), wsNormal);
+    EXPECT_EQ(Form->GetBoundsRect(), Rect(40, 30, 940, 680));
+    EXPECT_EQ(Form->TextTB->GetParent(), Form->DockBottom);
+    EXPECT_TRUE(Form->AlignTB->GetIsVisible());
+    // The built-in dock layout names the data tree for the right site.
+    EXPECT_EQ(HostDockSite(Form->DataTreeForm), Form->RightDockSite);
+    EXPECT_EQ(Form->Scale, 0.75);
+}
+
 // A stored layout that docks the designer window itself is refused as a whole.
 TEST_F(DesignerDockTest, ALayoutDockingTheWindowItselfIsRefused) {
     {
