@@ -146,7 +146,9 @@ TEST(DialogsTest, FontColourAndPrintDialogs) {
 TEST(DialogsTest, ColourDialogCustomColoursGoInAndComeBack) {
     EnsureApplication();
     SetDialogHook(nullptr);
+    // Qt keeps its custom colours over runs of the program: each slot starts known here.
     QColorDialog::setCustomColor(0, QColor(1, 2, 3));
+    QColorDialog::setCustomColor(1, QColor(255, 255, 255));
     TColorDialog c(nullptr);
     c.CustomColors()->SetValues("ColorA", "F0E0D0");  // blue F0, green E0, red D0
     c.CustomColors()->SetValues("ColorC", "xyz");  // no colour: left out
