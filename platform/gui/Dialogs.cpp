@@ -5,12 +5,14 @@
 #include <QtWidgets/QFontDialog>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -334,18 +336,56 @@ bool TFontDialog::Execute() {
     return true;
 }
 
+namespace {
+
+// The slots of the colour dialog's custom colours: "ColorA" to "ColorP", as many as Qt has.
+constexpr int kCustomColorSlots = 16;
+std::string CustomColorName(int slot) { return std::string("Color") + char('A' + slot); }
+
+// The colour of a slot, clNone when its line is missing or holds no six hexadecimal digits.
+TColor CustomColorOf(const TStrings* list, int slot) {
+    const std::string text = list->Values(CustomColorName(slot));
+    if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return clNone;
+    return TColor(std::stoul(text, nullptr, 16));
+}
+
+}  // namespace
+
 bool TColorDialog::Execute() {
     if (gHook) {
         TDialogCall call;
         call.Kind = TDialogCall::dkColor;
         call.Color = FColor;
+        call.CustomColors = &FCustomColors;
         gHook(call);
         if (call.Accepted) FColor = call.Color;
         return call.Accepted;
     }
+    // Qt keeps one set of custom colours for the program: ours are put in for this showing and
+    // the program's own come back afterwards.
+    std::vector<QColor> programs, shown;
+    for (int i = 0; i < kCustomColorSlots; ++i) {
+        programs.push_back(QColorDialog::customColor(i));
+        const TColor c = CustomColorOf(&FCustomColors, i);
+        if (c != clNone) QColorDialog::setCustomColor(i, ToQColor(c));
+        shown.push_back(QColorDialog::customColor(i));
+    }
+    auto restore = OnScopeExit([&programs] {
+        for (int i = 0; i < kCustomColorSlots; ++i) QColorDialog::setCustomColor(i, programs[size_t(i)]);
+    });
     const QColor c = QColorDialog::getColor(ToQColor(FColor), nullptr, QString(), QColorDialog::DontUseNativeDialog);
     if (!c.isValid()) return false;
     FColor = RGB(c.red(), c.green(), c.blue());
+    // Confirmed: our slots, and any the user set while the dialog was open, come back.
+    for (int i = 0; i < kCustomColorSlots; ++i) {
+        const QColor slot = QColorDialog::customColor(i);
+        const TColor value = RGB(slot.red(), slot.green(), slot.blue());
+        if (CustomColorOf(&FCustomColors, i) != clNone || slot != shown[size_t(i)]) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%06X", unsigned(value) & 0xFFFFFFu);
+            FCustomColors.SetValues(CustomColorName(i), hex);
+        }
+    }
     return true;
 }
 

@@ -68,6 +68,7 @@ struct TDialogCall {
     std::string Value;  // input text (starts as the current one) or the full file name
     TFont* Font = nullptr;  // font dialog: edit it in place
     TColor Color = clBlack;  // colour dialog
+    TStrings* CustomColors = nullptr;  // colour dialog: its custom colours, to read or change
 };
 using TDialogHook = std::function<void(TDialogCall& call)>;
 // While set, every dialog of this unit is answered by the hook. Empty removes it.
@@ -182,10 +183,15 @@ public:
     explicit TColorDialog(TComponent* owner) : TCommonDialog(owner) {}
     TColor GetColor() const noexcept { return FColor; }
     void SetColor(TColor v) { FColor = v; }
+    // The custom colour slots, "ColorA=" to "ColorP=" each followed by six hexadecimal digits
+    // of the colour's value ("ColorA=F0F0F0"); the dialog starts with them and, confirmed,
+    // writes its slots back. A line of another name or with no colour is left out.
+    TStrings* CustomColors() noexcept { return &FCustomColors; }
     bool Execute() override;
 
 private:
     TColor FColor = clBlack;
+    TStringList FCustomColors;
 };
 
 // The print dialogs need the printer layer to list printers; until a provider is installed

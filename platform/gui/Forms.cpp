@@ -13,7 +13,9 @@
 
 #include "platform/gui/Application.h"
 #include "platform/gui/ControlsPrivate.h"
+#include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/MenuBar.h"
+#include "platform/gui/ModalWindows.h"
 #include "platform/gui/Menus.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -324,10 +326,48 @@ void TCustomForm::SetFormStyle(TFormStyle v) {
     ApplyWindowFlags();
 }
 
+namespace {
+
+// Where no window manager maximizes (the offscreen platform of the tests), the window is laid
+// over the work area by our own code, so that its bounds are the size it really has; the work
+// area is the screen's, or the one a test stands in for it.
+bool MaximizedByHand() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+// The bounds a window had before it was maximized by hand, for going back to normal.
+constexpr const char* kNormalBounds = "karomilNormalBounds";
+
+void MaximizeByHand(TCustomForm* f) {
+    QWidget* w = f->OuterWidget();
+    if (!w->property(kNormalBounds).isValid()) w->setProperty(kNormalBounds, ToQRect(f->GetBoundsRect()));
+    // The window system's frame lies outside our bounds and inside the work area.
+    QMargins frame;
+    if (w->windowHandle()) frame = w->windowHandle()->frameMargins();
+    const TRect work = Screen->WorkAreaRect();
+    f->SetBounds(work.Left + frame.left(), work.Top + frame.top(), work.Width() - frame.left() - frame.right(),
+        work.Height() - frame.top() - frame.bottom());
+}
+
+void UnmaximizeByHand(TCustomForm* f) {
+    QWidget* w = f->OuterWidget();
+    const QVariant normal = w->property(kNormalBounds);
+    if (!normal.isValid()) return;
+    w->setProperty(kNormalBounds, QVariant());
+    const QRect r = normal.toRect();
+    f->SetBounds(r.x(), r.y(), r.width(), r.height());
+}
+
+}  // namespace
+
 void TCustomForm::SetWindowState(TWindowState v) {
     FWindowState = v;
     if (!HandleAllocated() || !OuterWidget()->isVisible()) return;
     QWidget* w = OuterWidget();
+    if (MaximizedByHand()) {
+        if (v == wsMaximized) MaximizeByHand(this);
+        else UnmaximizeByHand(this);
+        if (v == wsMinimized) w->showMinimized();
+        return;
+    }
     if (v == wsMaximized) w->showMaximized();
     else if (v == wsMinimized) w->showMinimized();
     else w->showNormal();
@@ -411,7 +451,10 @@ void TCustomForm::Show() {
     BringToFront();
     if (HandleAllocated()) {
         QWidget* w = OuterWidget();
-        if (FWindowState == wsMaximized) w->showMaximized();
+        if (FWindowState == wsMaximized) {
+            if (MaximizedByHand()) MaximizeByHand(this);
+            else w->showMaximized();
+        }
         w->raise();
         w->activateWindow();
         // Shown again: the focus goes back to the active control.
@@ -465,12 +508,29 @@ TModalResult TCustomForm::ShowModal() {
     FFormState.Include(fsModal);
     FModalResult = mrNone;
     HandleNeeded();
-    OuterWidget()->setWindowModality(Qt::ApplicationModal);
-    auto end = OnScopeExit([this] {
-        FFormState.Exclude(fsModal);
-        if (HandleAllocated()) OuterWidget()->setWindowModality(Qt::NonModal);
-    });
+    // Modality as the class library has it: the other windows of the program are disabled
+    // while the loop runs, not blocked by Qt, so that a caller may enable one of them again
+    // (the designer does while a script stops inside its modal preview). Windows opened later
+    // stay enabled; those disabled here get their state back at the end, before the window
+    // active before takes the activation again.
+    std::vector<QPointer<QWidget>> disabled;
+    auto enableAgain = [&disabled] {
+        for (const QPointer<QWidget>& w : std::exchange(disabled, {})) {
+            if (!w) continue;
+            // A form switched off meanwhile through its Enabled stays off.
+            const TWinControl* c = FindControl(w.data());
+            if (!c || c->GetEnabled()) EnableWindow(w.data(), true);
+        }
+    };
+    auto enableOnFault = OnScopeExit(enableAgain);
+    auto end = OnScopeExit([this] { FFormState.Exclude(fsModal); });
     Show();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == OuterWidget() || !w->isVisible() || !w->isEnabled()) continue;
+        if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        EnableWindow(w, false);
+        disabled.emplace_back(w);
+    }
     // Shown again after closing with no other window to activate, the window is still the
     // window system's focus window, which then reports no new activation: activate it here.
     if (QWidget* w = OuterWidget();
@@ -491,6 +551,7 @@ TModalResult TCustomForm::ShowModal() {
         if (Application->Terminated()) FModalResult = mrCancel;
         if (FModalResult != mrNone) CloseModal();
     }
+    enableAgain();
     // OnHide runs before the caller sees the result, and may change it.
     Hide();
     if (beforeWindow && before->GetVisible() && before->GetEnabled()) {

@@ -2,6 +2,7 @@
 // scroll bars.
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/ModalWindows.h"
 
 #include <QtCore/QBasicTimer>
 #include <QtCore/QTimer>
@@ -120,6 +121,13 @@ HWND WindowFromPoint(TPoint screenPos) {
 
 bool IsWindowVisible(HWND window) { return window && window->isVisible(); }
 bool IsWindowEnabled(HWND window) { return window && window->isEnabled(); }
+
+bool EnableWindow(HWND window, bool enable) {
+    if (!window) return false;
+    const bool was = !window->isEnabled();
+    window->setEnabled(enable);
+    return was;
+}
 
 bool ShowWindow(HWND window, int cmdShow) {
     if (!window) return false;

@@ -430,10 +430,11 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
         return false;
     case QEvent::Move:
         if (!client && widget->isWindow()) {
-            // The event's position, like the geometry the bounds are set with, leaves out the
-            // frame; the widget's pos() counts it, which moved a framed window by its frame's
-            // width at every SetBounds.
-            const QPoint p = static_cast<QMoveEvent*>(e)->pos();
+            // The bounds leave out the frame, as the geometry they are set with does. Neither
+            // the widget's pos() nor, on some platforms (offscreen), the event's position does:
+            // either moved a framed window by its frame's width at every place read and set
+            // again. The geometry, updated before the event comes, is the client's place.
+            const QPoint p = widget->geometry().topLeft();
             c->ChangeBounds(p.x(), p.y(), c->FWidth, c->FHeight);
             NoteSystemMoveSize(c, widget);
         }

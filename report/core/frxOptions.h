@@ -65,6 +65,10 @@ public:
     bool SilentMode = false;
     std::string TempDir;
     bool UseFileCache = false;
+    // Not published, never stored nor copied by Assign: PrepareReport saves the report before
+    // a run and reads it back afterwards, so that a script may change objects freely. The
+    // designer switches it on for its preview run and puts it back afterwards.
+    bool SaveRestoreReport = true;
 };
 
 class TfrxPreviewOptions : public TPersistent {

@@ -316,7 +316,8 @@ bool TfrxReport::PrepareReport(bool clearLastReport) {
             ErrorList->Add(Format(Res("clDSNotExist"), {Variant(FDataSets->GetItem(i)->GetDataSetName())}));
     if (ErrorList->Count() == 0) {
         TMemoryStream snapshot;
-        SaveToStream(&snapshot, true, false);
+        const bool restore = FEngineOptions->SaveRestoreReport;
+        if (restore) SaveToStream(&snapshot, true, false);
         try {
             if (OnBeginDoc) OnBeginDoc(this);
             if (PrepareScript()) {
@@ -332,14 +333,16 @@ bool TfrxReport::PrepareReport(bool clearLastReport) {
             // Whatever the run raised becomes an error line; the report is read back below.
             ErrorList->Add(e.what());
         }
-        TStringList kept;
-        kept.Assign(ErrorList);
-        {
-            TRollback<bool> reloading(ReloadingAfterRun, true);
-            snapshot.SetPosition(0);
-            LoadFromStream(&snapshot);
+        if (restore) {
+            TStringList kept;
+            kept.Assign(ErrorList);
+            {
+                TRollback<bool> reloading(ReloadingAfterRun, true);
+                snapshot.SetPosition(0);
+                LoadFromStream(&snapshot);
+            }
+            ErrorList->Assign(&kept);
         }
-        ErrorList->Assign(&kept);
     }
     if (ErrorList->Count() > 0) {
         // Lines of faults the run went past (an unreadable picture) are shown but keep the

@@ -8,6 +8,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
+#include "platform/gui/ModalWindows.h"
 #include "platform/gui/ActnList.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
@@ -153,11 +154,14 @@ void TfrxScriptDebugger::Preview() {
     }
     const int pageIndex = d->Page ? report->Objects()->IndexOf(d->Page) : -1;
     const bool modal = report->GetPreviewOptions()->Modal;
+    const bool saveRestore = report->GetEngineOptions()->SaveRestoreReport;
     TfrxCustomPreview* preview = report->GetPreview();
     d->Lock();
     try {
         report->SetPreview(nullptr);
         report->GetPreviewOptions()->Modal = true;
+        // The run must leave the report being designed as it was.
+        report->GetEngineOptions()->SaveRestoreReport = true;
         report->ShowReport(true);
     } catch (...) {
         // Whatever failed while preparing or showing: the designer goes on with its settings
@@ -166,6 +170,7 @@ void TfrxScriptDebugger::Preview() {
     script->ClearItems(report);
     report->SetPreview(preview);
     report->GetPreviewOptions()->Modal = modal;
+    report->GetEngineOptions()->SaveRestoreReport = saveRestore;
     d->ReloadPages(pageIndex);
 }
 
@@ -224,8 +229,17 @@ void TfrxScriptDebugger::DoRunLine(TfsScript*, const std::string&, const std::st
     const int breakLine = code->GetBreakLine();
     if (breakLine >= 1 && breakLine != at.Y) return;
     code->SetBreakLine(0);
-    ScriptFirstStop = false;
+    if (ScriptFirstStop) {
+        // The lines that hold a statement, marked once per run in the gutter.
+        TfsScript* script = FDesigner->Report->Script();
+        const int lines = code->Lines()->Count();
+        for (int line = 1; line <= lines; ++line) code->SetRunMark(line, script->IsExecutableLine(line, ""));
+        ScriptFirstStop = false;
+    }
     TCustomForm* active = Screen->ActiveForm();
+    // The modal preview disabled the designer window: it takes commands while the script
+    // waits here.
+    if (FDesigner->HandleAllocated()) EnableWindow(FDesigner->WindowHandle(), true);
     if (FDesigner->CanFocus()) FDesigner->SetFocus();
     code->SetActiveLine(at.Y);
     code->SetPos(at.X, at.Y);

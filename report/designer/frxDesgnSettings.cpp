@@ -49,6 +49,8 @@ std::vector<TfrxDockSite*> DockSites(TfrxDesignerForm* d) {
 // Reads every place the layout names without changing anything: a dock or site of the wrong
 // kind, or a dock tree that is no layout, raises here, before a window has moved.
 void CheckLayout(TfrxDesignerForm* d, TCustomIniFile* ini) {
+    // The designer window itself docks nowhere (least of all into a site of its own).
+    if (!ini->ReadString(kForm, "Dock", "").empty()) throw EReadError("Okno návrháře nelze ukotvit.");
     for (TCustomForm* f : ToolWindows(d)) {
         const std::string name = ini->ReadString("Form." + f->ClassName(), "Dock", "");
         if (name.empty()) continue;
@@ -72,11 +74,17 @@ void CheckLayout(TfrxDesignerForm* d, TCustomIniFile* ini) {
     }
 }
 
-void RestoreLayout(TfrxDesignerForm* d, TCustomIniFile* ini) {
-    // The window's own place is written but not read back here: whoever opens the designer
-    // shows and places it.
-    for (TCustomForm* f : ToolWindows(d)) frxRestoreFormPosition(ini, f);
-    for (TfrxToolBar* b : ToolBars(d)) frxRestoreToolbarPosition(ini, b);
+// places: the window, its tool windows and tool bars take their stored places (not when the
+// defaults are restored from the options dialog: they then stay where they are, and only the
+// dock sites are laid out anew). The store says the window is hidden first, so that restoring
+// its place does not show it before its caller does.
+void RestoreLayout(TfrxDesignerForm* d, TCustomIniFile* ini, bool places) {
+    if (places) {
+        ini->WriteBool(kForm, "Visible", false);
+        frxRestoreFormPosition(ini, d);
+        for (TCustomForm* f : ToolWindows(d)) frxRestoreFormPosition(ini, f);
+        for (TfrxToolBar* b : ToolBars(d)) frxRestoreToolbarPosition(ini, b);
+    }
     for (TfrxDockSite* site : DockSites(d)) frxRestoreDock(ini, site);
     for (TfrxDock* dock : {d->DockTop, d->DockBottom, d->DockRight}) dock->AdjustBounds();
     // A tool window that docks nowhere floats in a window of ours, which can dock it again.
@@ -164,11 +172,11 @@ void TfrxDesignerForm::LoadSettings(bool useDefault) {
     // a whole before anything moves, and the built-in layout applies instead.
     try {
         CheckLayout(this, ini.get());
-        RestoreLayout(this, ini.get());
+        RestoreLayout(this, ini.get(), !useDefault);
     } catch (const Exception&) {
         // Recovers a damaged stored layout; the built-in one is known to be sound.
         std::unique_ptr<TCustomIniFile> builtIn = frxBuiltInDesignerLayout();
-        RestoreLayout(this, builtIn.get());
+        RestoreLayout(this, builtIn.get(), !useDefault);
     }
     RebuildRecentMenu();
 }

@@ -1,13 +1,12 @@
 #include "report/designer/frxEditFrame.h"
 
 #include "platform/gui/ComCtrls.h"
-#include "platform/gui/Dialogs.h"
-#include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxRes.h"
 #include "report/core/frxText.h"
 #include "report/designer/frxDesgnImages.h"
+#include "report/designer/frxDesgnPickers.h"
 #include "report/designer/frxEditorTexts.h"
 #include "report/output/frxCtrls.h"
 #include "report/output/frxErrorBox.h"
@@ -15,12 +14,7 @@
 
 KAROMIL_IMPLEMENT_CLASS(TfrxFrameEditorForm, TForm)
 
-namespace {
-const char* const kStyleNames[] = {"Plná", "Čárkovaná", "Tečkovaná", "Čárka tečka", "Čárka tečka tečka", "Dvojitá"};
-}
-
-TfrxFrameEditorForm::TfrxFrameEditorForm(TComponent* owner)
-    : TForm(owner), FFrame(std::make_unique<TfrxFrame>()), FPicker(new TComponent(this)) {
+TfrxFrameEditorForm::TfrxFrameEditorForm(TComponent* owner) : TForm(owner), FFrame(std::make_unique<TfrxFrame>()) {
     frxRegisterEditorTexts();
     frxAddDesignerButtonImages();
     TFormLoader loader(this);
@@ -55,7 +49,6 @@ TfrxFrameEditorForm::TfrxFrameEditorForm(TComponent* owner)
         {frxField<&F::ShadowWidthCB>, "ShadowWidthCB", shadow, {0, 0, 60, 21}},
         {frxField<&F::OkB>, "OkB", form, {60, 112, 75, 25}, "OK"},
         {frxField<&F::CancelB>, "CancelB", form, {140, 112, 75, 25}, "Cancel"},
-        {frxField<&F::StylePopup>, "StylePopup"},
     };
     frxBuildRows(loader, *this, rows);
     const std::pair<TComponent*, int> tags[] = {{FrameTopB, 1}, {FrameBottomB, 2}, {FrameLeftB, 3}, {FrameRightB, 4},
@@ -72,16 +65,6 @@ TfrxFrameEditorForm::TfrxFrameEditorForm(TComponent* owner)
     // A list entry chosen applies at once; a typed width is read when OK is pressed.
     FrameWidthCB->OnClick = [this](TObject* s) { ButtonClick(s); };
     ShadowWidthCB->OnClick = [this](TObject* s) { ButtonClick(s); };
-    for (int i = 0; i < 6; ++i) {
-        auto* item = new TMenuItem(StylePopup);
-        item->SetCaption(kStyleNames[i]);
-        item->OnClick = [this, i](TObject*) {
-            PickedStyle = TfrxFrameStyle(i);
-            FPicker->SetTag(80);
-            ButtonClick(FPicker);
-        };
-        StylePopup->GetItems()->Add(item);
-    }
     OkB->SetModalResult(mrOk);
     OkB->SetDefault(true);
     CancelB->SetModalResult(mrCancel);
@@ -127,13 +110,26 @@ bool TfrxFrameEditorForm::ReadWidth(TfrxComboBox* box, double& value) {
     }
 }
 
-void TfrxFrameEditorForm::PickColor(int callbackTag, TColor start) {
-    TColorDialog dialog(this);
-    dialog.SetColor(start);
-    if (!dialog.Execute()) return;
-    PickedColor = dialog.GetColor();
-    FPicker->SetTag(callbackTag);
-    ButtonClick(FPicker);
+TfrxColorSelector* TfrxFrameEditorForm::PickColor(TToolButton* button, int callbackTag, TColor start) {
+    auto* picker = new TfrxColorSelector(button);
+    picker->SetTag(callbackTag);
+    picker->Color = start;
+    picker->OnColorChanged = [this](TObject* sender) {
+        PickedColor = static_cast<TfrxColorSelector*>(sender)->Color;
+        ButtonClick(sender);
+    };
+    return picker;
+}
+
+TfrxLineSelector* TfrxFrameEditorForm::PickStyle() {
+    auto* picker = new TfrxLineSelector(FrameStyleB);
+    picker->SetTag(80);
+    picker->Style = FFrame->Style;
+    picker->OnStyleChanged = [this](TObject* sender) {
+        PickedStyle = static_cast<TfrxLineSelector*>(sender)->Style;
+        ButtonClick(sender);
+    };
+    return picker;
 }
 
 void TfrxFrameEditorForm::ButtonClick(TObject* sender) {
@@ -151,16 +147,11 @@ void TfrxFrameEditorForm::ButtonClick(TObject* sender) {
     case 4: side(ftRight, FrameRightB); break;
     case 5: FFrame->Typ = {ftLeft, ftRight, ftTop, ftBottom}; break;
     case 6: FFrame->Typ = {}; break;
-    case 7: PickColor(70, FFrame->Color); return;
-    case 8: {
-        const TPoint p = FrameStyleB->GetParent()->ClientToScreen(
-            TPoint(FrameStyleB->GetLeft(), FrameStyleB->GetTop() + FrameStyleB->GetHeight()));
-        StylePopup->Popup(p.X, p.Y);
-        return;
-    }
+    case 7: PickColor(FrameColorB, 70, FFrame->Color); return;
+    case 8: PickStyle(); return;
     case 9: ReadWidth(FrameWidthCB, FFrame->Width); break;
     case 10: FFrame->DropShadow = ShadowB->GetDown(); break;
-    case 11: PickColor(110, FFrame->ShadowColor); return;
+    case 11: PickColor(ShadowColorB, 110, FFrame->ShadowColor); return;
     case 12: ReadWidth(ShadowWidthCB, FFrame->ShadowWidth); break;
     case 70: FFrame->Color = PickedColor; break;
     case 80: FFrame->Style = PickedStyle; break;

@@ -10,11 +10,11 @@
 #include "report/core/frxView.h"
 
 class TButton;
-class TColorDialog;
-class TPopupMenu;
 class TToolBar;
 class TToolButton;
+class TfrxColorSelector;
 class TfrxComboBox;
+class TfrxLineSelector;
 
 class TfrxFrameEditorForm : public TForm {
     KAROMIL_CLASS(TfrxFrameEditorForm, TForm)
@@ -27,7 +27,6 @@ public:
         *ShadowB, *ShadowColorB;
     TfrxComboBox *FrameWidthCB, *ShadowWidthCB;
     TButton *OkB, *CancelB;
-    TPopupMenu* StylePopup;
 
     TfrxFrame* Frame() const noexcept { return FFrame.get(); }
 
@@ -40,11 +39,14 @@ public:
     TColor PickedColor = clBlack;
     TfrxFrameStyle PickedStyle = fsSolid;
 
+    // The drop-down pickers the colour and style buttons open under themselves (owned by their
+    // popup form, which frees them on closing); a pick comes back with the given Tag.
+    TfrxColorSelector* PickColor(TToolButton* button, int callbackTag, TColor start);
+    TfrxLineSelector* PickStyle();
+
 private:
-    void PickColor(int callbackTag, TColor start);
     // A width typed or chosen: false (with a message, the frame unchanged) for bad text.
     bool ReadWidth(TfrxComboBox* box, double& value);
     std::unique_ptr<TfrxFrame> FFrame;
-    TComponent* FPicker;  // the sender of the pickers' callbacks
     bool FUpdating = false;
 };

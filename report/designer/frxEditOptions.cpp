@@ -135,6 +135,10 @@ TfrxOptionsEditor::TfrxOptionsEditor(TfrxDesignerForm* owner) : TForm(owner), FD
 
 void TfrxOptionsEditor::FormShow() {
     TfrxDesignerForm* d = FDesigner;
+    // The first custom colour of the colour dialog is the button face, one click away.
+    char buttonFace[8];
+    std::snprintf(buttonFace, sizeof buttonFace, "%06X", unsigned(ColorToRGB(clBtnFace)) & 0xFFFFFFu);
+    ColorDialog->CustomColors()->SetValues("ColorA", buttonFace);
     for (TComboBox* box : {CodeWindowFontCB, MemoEditorFontCB}) box->GetItems()->Assign(Screen->Fonts());
     const TfrxGridType gridType = d->Workspace->GetGridType();
     const bool reportGrid = gridType != gtDialog && gridType != gtChar;

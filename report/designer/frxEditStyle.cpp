@@ -13,6 +13,7 @@
 #include "report/core/frxWindowPlugins.h"
 #include "report/designer/frxDesgnImages.h"
 #include "report/designer/frxDesignerOptions.h"
+#include "report/designer/frxDesgnPickers.h"
 #include "report/designer/frxEditFrame.h"
 #include "report/designer/frxEditorTexts.h"
 #include "report/designer/frxTreeEdit.h"
@@ -22,7 +23,7 @@
 KAROMIL_IMPLEMENT_CLASS(TfrxStyleEditorForm, TForm)
 
 TfrxStyleEditorForm::TfrxStyleEditorForm(TComponent* owner, TfrxReport* report)
-    : TForm(owner), Report(report), FStyles(std::make_unique<TfrxStyles>()), FPicker(new TComponent(this)) {
+    : TForm(owner), Report(report), FStyles(std::make_unique<TfrxStyles>()) {
     frxRegisterEditorTexts();
     frxAddDesignerButtonImages();
     if (auto* designer = dynamic_cast<TfrxCustomDesigner*>(owner); designer && !Report) Report = designer->Report;
@@ -142,12 +143,14 @@ void TfrxStyleEditorForm::StyleButtonClick(TObject* sender) {
     if (!style || !c) return;
     switch (c->GetTag()) {
     case 2: {
-        TColorDialog dialog(this);
-        dialog.SetColor(style->GetColor() == clNone ? clWhite : style->GetColor());
-        if (!dialog.Execute()) return;
-        PickedColor = dialog.GetColor();
-        FPicker->SetTag(20);
-        StyleButtonClick(FPicker);
+        // The colour picker drops down under the button and comes back with Tag 20.
+        auto* picker = new TfrxColorSelector(ColorB);
+        picker->SetTag(20);
+        picker->Color = style->GetColor();
+        picker->OnColorChanged = [this](TObject* s) {
+            PickedColor = static_cast<TfrxColorSelector*>(s)->Color;
+            StyleButtonClick(s);
+        };
         return;
     }
     case 20: style->SetColor(PickedColor); break;

@@ -61,5 +61,4 @@ public:
 private:
     std::unique_ptr<TfrxStyles> FStyles;
     TfrxTreeInplaceEdit* FInplace = nullptr;
-    TComponent* FPicker;
 };

@@ -3,6 +3,10 @@
 
 #include <filesystem>
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
+
 #include "platform/gui/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/platform/gui/FormsTestUtil.h"
@@ -135,6 +139,37 @@ TEST(DialogsTest, FontColourAndPrintDialogs) {
     SetDialogHook(nullptr);
     // Without a printer layer nothing pretends to print.
     EXPECT_THROW(p.Execute(), EInvalidOperation);
+}
+
+// The colour dialog of Qt starts with our custom colour slots, confirmed it gives back ours
+// and any the user set, and the program's own custom colours are back afterwards.
+TEST(DialogsTest, ColourDialogCustomColoursGoInAndComeBack) {
+    EnsureApplication();
+    SetDialogHook(nullptr);
+    // Qt keeps its custom colours over runs of the program: each slot starts known here.
+    QColorDialog::setCustomColor(0, QColor(1, 2, 3));
+    QColorDialog::setCustomColor(1, QColor(255, 255, 255));
+    TColorDialog c(nullptr);
+    c.CustomColors()->SetValues("ColorA", "F0E0D0");  // blue F0, green E0, red D0
+    c.CustomColors()->SetValues("ColorC", "xyz");  // no colour: left out
+    QColor shownA;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QColorDialog*>(w); dialog && dialog->isVisible()) {
+                shownA = QColorDialog::customColor(0);
+                QColorDialog::setCustomColor(1, QColor(10, 20, 30));
+                dialog->setCurrentColor(QColor(255, 0, 0));
+                dialog->accept();
+            }
+    });
+    ASSERT_TRUE(c.Execute());
+    EXPECT_EQ(shownA, QColor(0xD0, 0xE0, 0xF0));
+    EXPECT_EQ(c.GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(c.CustomColors()->Values("ColorA"), "F0E0D0");
+    EXPECT_EQ(c.CustomColors()->Values("ColorB"), "1E140A");
+    EXPECT_EQ(c.CustomColors()->Values("ColorC"), "xyz");  // not ours to rewrite
+    EXPECT_EQ(c.CustomColors()->Values("ColorD"), "");
+    EXPECT_EQ(QColorDialog::customColor(0), QColor(1, 2, 3));
 }
 
 TEST(DialogsTest, GraphicFilterAndExtensionFollowTheGraphicClass) {

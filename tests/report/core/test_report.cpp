@@ -257,6 +257,37 @@ TEST(FrxReport, PrepareReportRestoresTheTemplateAfterARun) {
     EXPECT_EQ(report.ErrorList->Count(), 1);
 }
 
+TEST(FrxReport, TheSaveAndRestoreOptionDecidesWhetherARunsChangesStay) {
+    RegisterTestClasses();
+    static bool scripting = (script::Startup(), true);
+    (void)scripting;
+    const struct {
+        bool Restore;
+        bool VisibleAfter;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        TfrxReport report;
+        EXPECT_TRUE(report.GetEngineOptions()->SaveRestoreReport);  // on unless switched off
+        report.GetEngineOptions()->SilentMode = true;
+        report.GetEngineOptions()->SaveRestoreReport = c.Restore;
+        auto* v = new TTestView(&report);
+        v->SetName("Memo1");
+        report.OnBeginDoc = [&](TObject*) { dynamic_cast<TTestView*>(report.FindObject("Memo1"))->SetVisible(false); };
+        EXPECT_TRUE(report.PrepareReport()) << report.ErrorList->Text();
+        ASSERT_NE(report.FindObject("Memo1"), nullptr);
+        EXPECT_EQ(report.FindObject("Memo1")->GetVisible(), c.VisibleAfter) << c.Restore;
+        // Without the read-back the objects are the same ones the run worked on.
+        if (!c.Restore) {
+            EXPECT_EQ(report.FindObject("Memo1"), v);
+        }
+    }
+    // Neither stored nor copied with the other engine options.
+    TfrxEngineOptions a, b;
+    b.SaveRestoreReport = false;
+    a.Assign(&b);
+    EXPECT_TRUE(a.SaveRestoreReport);
+}
+
 TEST(FrxReport, IniFileKinds) {
     TfrxReport report;
     std::unique_ptr<TCustomIniFile> ini(report.GetIniFile());

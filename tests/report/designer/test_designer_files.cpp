@@ -13,6 +13,7 @@
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/Menus.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxDataSet.h"
 #include "report/core/frxMemoView.h"
@@ -284,6 +285,10 @@ TEST_F(DesignerTest, ShippedTemplatesSaveBackUnchanged) {
 
 // Pictures for looking at by eye; written only when KAROMIL_SHOT_DIR names a folder.
 TEST_F(DesignerTest, Screenshots) {
+    // A desk's screen rather than the offscreen platform's small one: the window opens
+    // maximized over it.
+    Screen->SetWorkArea(Rect(0, 0, 1280, 960));
+    auto resetWork = OnScopeExit([] { Screen->SetWorkArea(TRect{}); });
     Open();
     Form->LoadFile(std::string(KAROMIL_TEMPLATE_DIR) + "/vysvedceni-predni.fr3", true);
     TestKit::ShowAndActivate(Form.get());
@@ -293,6 +298,7 @@ TEST_F(DesignerTest, Screenshots) {
     TestKit::ProcessEvents();
     const QImage code = TestKit::Grab(Form.get());
     EXPECT_EQ(page.width(), Form->GetWidth());
+    EXPECT_GT(page.width(), 1000);
     const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR");
     if (dir.isEmpty()) return;
     QDir().mkpath(QString::fromUtf8(dir));

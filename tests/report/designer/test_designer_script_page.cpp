@@ -1,12 +1,14 @@
 // The code page's commands kept apart from the window: the language choice with its question,
 // the script dialogs that follow the language, script files, and the evaluate window.
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 
 #include "platform/classes/StringList.h"
 #include "platform/db/Fields.h"
 #include "platform/db/MemDataSet.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ComCtrls.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Strings.h"
 #include "report/designer/frxCodeUtils.h"
@@ -268,6 +270,71 @@ TEST_F(DebuggerTest, RunToTheCaretLineAndStop) {
     EXPECT_EQ(Form->CodeWindow->GetBreakLine(), 0);
     // Stop at the first pause ends the run there.
     EXPECT_EQ(Debug([&] { dbg->Step(); }, [](TfrxScriptDebugger* d) { d->Stop(); }), (std::vector<int>{3}));
+}
+
+TEST_F(DebuggerTest, TheFirstStopMarksTheLinesThatHoldAStatement) {
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->ReloadPages(-1);  // the code page, to be looked at while the script waits
+    TfrxScriptDebugger* dbg = frxScriptDebugger(Form.get());
+    Form->CodeWindow->SetRunMark(1, true);  // left from an earlier run
+    std::vector<bool> marks, executable;
+    int answered = 0;
+    Debug([&] { dbg->Step(); },
+        [&](TfrxScriptDebugger* d) {
+            if (++answered == 1) {
+                for (int line = 1; line <= 6; ++line) {
+                    marks.push_back(Form->CodeWindow->GetRunMark(line));
+                    executable.push_back(Report.Script()->IsExecutableLine(line, ""));
+                }
+                if (const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR"); !dir.isEmpty())
+                    TestKit::Grab(Form->CodeWindow).save(QString::fromUtf8(dir) + "/debugger-first-stop.png");
+            }
+            EXPECT_FALSE(d->ScriptFirstStop);
+            d->Step();
+        });
+    // Each line as the running script tells it: "var n" holds no statement, the three
+    // assignments do; the stale mark is gone.
+    EXPECT_EQ(marks, executable);
+    ASSERT_EQ(marks.size(), 6u);
+    EXPECT_FALSE(marks[0]);
+    EXPECT_TRUE(marks[2]);
+    EXPECT_TRUE(marks[3]);
+    EXPECT_TRUE(marks[4]);
+}
+
+// The preview is modal and disables the designer window; a stop of the script enables it
+// again, so that Step, Run and Stop can be given there. The preview runs with the report
+// saved before and read back afterwards, whatever the option was, and the option comes back.
+TEST_F(DebuggerTest, AStopEnablesTheDesignerThatTheModalPreviewDisabled) {
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    TfrxScriptDebugger* dbg = frxScriptDebugger(Form.get());
+    Report.GetEngineOptions()->SaveRestoreReport = false;
+    TForm preview(nullptr);  // stands in for the modal preview window
+    preview.SetBounds(200, 150, 300, 200);
+    bool disabledBefore = false;
+    std::vector<bool> enabledAtStops, optionAtStops;
+    SetShowModalHook([&](TCustomForm* f) {
+        if (f != &preview) {
+            f->SetModalResult(mrCancel);
+            return;
+        }
+        disabledBefore = !IsWindowEnabled(Form->WindowHandle());
+        Debug([&] { dbg->Step(); },
+            [&](TfrxScriptDebugger* d) {
+                enabledAtStops.push_back(IsWindowEnabled(Form->WindowHandle()));
+                optionAtStops.push_back(Report.GetEngineOptions()->SaveRestoreReport);
+                d->Run();
+            });
+        f->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(preview.ShowModal(), mrOk);
+    EXPECT_TRUE(disabledBefore);
+    EXPECT_EQ(enabledAtStops, std::vector<bool>{true});
+    EXPECT_EQ(optionAtStops, std::vector<bool>{true});
+    EXPECT_FALSE(Report.GetEngineOptions()->SaveRestoreReport);
+    EXPECT_TRUE(IsWindowEnabled(Form->WindowHandle()));
 }
 
 TEST_F(DebuggerTest, ACompileErrorShowsTheCodePageAndOpensNothing) {

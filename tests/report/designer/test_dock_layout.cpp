@@ -3,8 +3,13 @@
 // stored layouts that leave the built-in one in place.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <QtGui/QWindow>
+#include <QtWidgets/QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/settings/IniFiles.h"
 #include "report/designer/frxDataTree.h"
 #include "report/designer/frxInsp.h"
@@ -257,6 +262,94 @@ TEST_F(DesignerDockTest, LayoutIsKeptOverClosingAndReopening) {
     ProcessEvents();
     if (const char* dir = std::getenv("KAROMIL_SHOTS"))
         Grab(Form.get()).save(QString::fromUtf8(dir) + "/designer-redocked.png");
+}
+
+// The window's own place comes back when it opens again: the built-in layout maximizes it over
+// the work area, a normal place is kept to the pixel, and Maximized is kept as well. Restoring
+// does not show the window; whoever opens the designer does.
+TEST_F(DesignerDockTest, TheWindowsOwnPlaceAndStateComeBack) {
+    const TRect work = Rect(0, 0, 1280, 960);
+    Screen->SetWorkArea(work);
+    auto resetWork = OnScopeExit([] { Screen->SetWorkArea(TRect{}); });
+    auto frame = [this] {
+        QWindow* w = Form->OuterWidget()->windowHandle();
+        return w ? w->frameMargins() : QMargins();
+    };
+    Open();  // a first start: the built-in layout
+    EXPECT_EQ(Form->GetWindowState(), wsMaximized);
+    EXPECT_FALSE(Form->GetVisible());
+    ShowAndActivate(Form.get());
+    ProcessEvents();
+    EXPECT_EQ(Form->GetWidth() + frame().left() + frame().right(), work.Width());
+    EXPECT_EQ(Form->GetHeight() + frame().top() + frame().bottom(), work.Height());
+    EXPECT_EQ(Form->GetLeft() - frame().left(), work.Left);
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
+        Grab(Form.get()).save(QString::fromUtf8(dir) + "/designer-maximized.png");
+
+    Form->SetWindowState(wsNormal);
+    Form->SetBounds(70, 60, 900, 700);
+    ProcessEvents();
+    // Closed and opened twice: the same place each time, shown or not.
+    for (int round = 0; round < 2; ++round) {
+        Form.reset();
+        ProcessEvents();
+        Open();
+        EXPECT_EQ(Form->GetWindowState(), wsNormal) << round;
+        EXPECT_EQ(Form->GetBoundsRect(), Rect(70, 60, 970, 760)) << round;
+        ShowAndActivate(Form.get());
+        ProcessEvents();
+        EXPECT_EQ(Form->GetBoundsRect(), Rect(70, 60, 970, 760)) << round;
+    }
+    {
+        TIniFile ini(Settings.File("designer.ini"));
+        EXPECT_FALSE(ini.ReadBool("Form.TfrxDesignerForm", "Maximized", true));
+    }
+
+    // Maximized when closed: maximized again, with the work area's size.
+    Form->SetWindowState(wsMaximized);
+    ProcessEvents();
+    Form.reset();
+    ProcessEvents();
+    Open();
+    EXPECT_EQ(Form->GetWindowState(), wsMaximized);
+    ShowAndActivate(Form.get());
+    ProcessEvents();
+    EXPECT_EQ(Form->GetWidth() + frame().left() + frame().right(), work.Width());
+    EXPECT_EQ(Form->GetHeight() + frame().top() + frame().bottom(), work.Height());
+}
+
+// Restoring the defaults lays the dock sites out anew but leaves the window, its floating
+// tool windows' hosts aside, and the tool bars where they are.
+TEST_F(DesignerDockTest, RestoringTheDefaultsLeavesTheWindowAndToolBarsInPlace) {
+    Open();
+    Form->SetWindowState(wsNormal);
+    Form->SetBounds(40, 30, 900, 650);
+    Form->TextTB->AddToDock(Form->DockBottom);
+    Form->AlignTB->SetIsVisible(true);
+    ManualFloat(Form->DataTreeForm, Bounds(600, 200, 0, 0));
+    Form->LoadSettings(true);
+    EXPECT_EQ(Form->GetWindowState(), wsNormal);
+    EXPECT_EQ(Form->GetBoundsRect(), Rect(40, 30, 940, 680));
+    EXPECT_EQ(Form->TextTB->GetParent(), Form->DockBottom);
+    EXPECT_TRUE(Form->AlignTB->GetIsVisible());
+    // The built-in dock layout names the data tree for the right site.
+    EXPECT_EQ(HostDockSite(Form->DataTreeForm), Form->RightDockSite);
+    EXPECT_EQ(Form->Scale, 0.75);
+}
+
+// A stored layout that docks the designer window itself is refused as a whole.
+TEST_F(DesignerDockTest, ALayoutDockingTheWindowItselfIsRefused) {
+    {
+        TIniFile ini(Settings.File("designer.ini"));
+        ini.WriteString("Form.TfrxDesignerForm", "Scale", "1");
+        ini.WriteString("Form.TfrxDesignerForm", "Dock", "LeftDockSite1");
+        ini.WriteBool("Form.TfrxDesignerForm", "Maximized", false);
+    }
+    Open();
+    EXPECT_EQ(HostDockSite(Form.get()), nullptr);
+    EXPECT_EQ(Form->GetParent(), nullptr);
+    EXPECT_EQ(HostDockSite(Form->ObjectInspector), Form->LeftDockSite2);
+    EXPECT_EQ(Form->GetWindowState(), wsMaximized);  // the built-in layout's
 }
 
 // A second designer (the prepared-page one opened from a preview) docks its own tool windows.

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <cstdio>
+
 #include "DesignerFixture.h"
 #include "platform/classes/List.h"
 #include "platform/gui/CheckLst.h"
@@ -68,6 +70,21 @@ TEST_F(ReportDialogsTest, OptionsShowAndApplyTheDesignerValues) {
     EXPECT_EQ(d->Workspace->BandsGap, 6);
     EXPECT_EQ(d->MemoFontSize, 14);
     EXPECT_FALSE(d->ShowGrid);
+}
+
+TEST_F(ReportDialogsTest, OptionsColourDialogOffersTheButtonFaceAsItsFirstCustomColour) {
+    TfrxDesignerForm* d = Open();
+    TfrxOptionsEditor form(d);
+    form.ColorDialog->CustomColors()->SetValues("ColorA", "123456");  // from an earlier showing
+    form.FormShow();
+    form.WorkspaceB->Click();
+    ASSERT_EQ(Dialogs.size(), 1u);
+    ASSERT_EQ(Dialogs[0].Kind, TDialogCall::dkColor);
+    ASSERT_NE(Dialogs[0].CustomColors, nullptr);
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%06X", unsigned(ColorToRGB(clBtnFace)) & 0xFFFFFFu);
+    EXPECT_EQ(Dialogs[0].CustomColors->Values("ColorA"), expected);
+    EXPECT_EQ(Dialogs[0].CustomColors->Count(), 1);
 }
 
 TEST_F(ReportDialogsTest, OptionsRefuseBadNumbersBeforeApplyingAnything) {

@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 
+#include <algorithm>
 #include <fstream>
 
 #include "DesignerFixture.h"
@@ -17,6 +19,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxDataSet.h"
+#include "report/designer/frxDesgnPickers.h"
 #include "report/designer/frxEditBand.h"
 #include "report/designer/frxEditFrame.h"
 #include "report/designer/frxEditGroup.h"
@@ -303,14 +306,6 @@ TEST_F(SmallEditorsTest, FrameEditorDispatchesEveryControlByTag) {
     picker.SetTag(80);
     form.ButtonClick(&picker);
     EXPECT_EQ(f->Style, fsDashDot);
-    // The colour button runs the colour dialog and comes back through Tag 70.
-    SetDialogHook([](TDialogCall& call) {
-        call.Accepted = true;
-        call.Color = clGreen;
-    });
-    form.ButtonClick(form.FrameColorB);
-    EXPECT_EQ(f->Color, clGreen);
-
     // A typed width that is no number, or negative, is refused on OK; the frame keeps its own.
     for (const char* bad : {"tlustá", "-1"}) {
         Boxes.clear();
@@ -325,6 +320,62 @@ TEST_F(SmallEditorsTest, FrameEditorDispatchesEveryControlByTag) {
     EXPECT_TRUE(form.CloseQuery());
     EXPECT_DOUBLE_EQ(f->Width, 2.5);
     form.SetModalResult(mrNone);
+}
+
+// The picker of a kind that a popup form shows now, nullptr when none is open.
+template <class T>
+T* OpenPicker() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (auto* popup = dynamic_cast<TfrxPopupForm*>(Screen->Forms(i)); popup && popup->GetVisible())
+            for (int j = 0; j < popup->GetComponentCount(); ++j)
+                if (auto* picker = dynamic_cast<T*>(popup->GetComponent(j))) return picker;
+    return nullptr;
+}
+
+// The frame editor's colour and style buttons drop their pickers down under themselves, also
+// while the editor is modal, and a pick comes back through the editor's one handler.
+TEST_F(SmallEditorsTest, FrameEditorPicksColoursAndStyleFromDropDowns) {
+    TfrxFrameEditorForm form(nullptr);
+    form.Frame()->Color = clBlack;
+    form.Frame()->Style = fsSolid;
+    struct Case {
+        TToolButton* TfrxFrameEditorForm::*Button;
+        bool Colour;  // a colour picker, else the line-style picker
+        TPoint Cell;  // clicked in the picker
+    };
+    const Case cases[] = {
+        {&TfrxFrameEditorForm::FrameColorB, true, TPoint{18 * 3 + 10, 18 * 1 + 10}},  // red
+        {&TfrxFrameEditorForm::ShadowColorB, true, TPoint{18 * 0 + 10, 18 * 2 + 10}},  // third row, first
+        {&TfrxFrameEditorForm::FrameStyleB, false, TPoint{40, 21}},  // the second style
+    };
+    std::vector<TColor> picked;
+    RunModal(form, [&](TCustomForm*) {
+        TestKit::ProcessEvents();
+        for (const Case& c : cases) {
+            TToolButton* button = form.*c.Button;
+            form.ButtonClick(button);
+            TestKit::ProcessEvents();
+            TfrxCustomSelector* picker = c.Colour ? static_cast<TfrxCustomSelector*>(OpenPicker<TfrxColorSelector>())
+                                                  : OpenPicker<TfrxLineSelector>();
+            EXPECT_TRUE(picker) << button->GetName();
+            if (!picker) continue;
+            if (c.Colour) {
+                EXPECT_EQ(static_cast<TfrxColorSelector*>(picker)->Color, clBlack) << button->GetName();
+            }
+            // Under its button.
+            const TPoint below = button->ClientToScreen(TPoint{0, button->GetHeight() + 2});
+            EXPECT_EQ(picker->PopupForm()->GetLeft(), below.X) << button->GetName();
+            EXPECT_EQ(picker->PopupForm()->GetTop(), below.Y) << button->GetName();
+            // Input as the window system gives it: the modal editor leaves the popup usable.
+            TestKit::SystemClick(picker, c.Cell);
+            TestKit::ProcessEvents();
+            EXPECT_EQ(OpenPicker<TfrxCustomSelector>(), nullptr) << button->GetName();  // closed on the pick
+        }
+        return mrOk;
+    });
+    EXPECT_EQ(form.Frame()->Color, RGB(255, 0, 0));
+    EXPECT_EQ(form.Frame()->ShadowColor, frxColorTable()[16]);
+    EXPECT_EQ(form.Frame()->Style, TfrxFrameStyle(1));
 }
 
 TEST_F(SmallEditorsTest, Screenshots) {
@@ -342,6 +393,27 @@ TEST_F(SmallEditorsTest, Screenshots) {
     RunModal(frameForm, [&](TCustomForm* f) {
         TestKit::ProcessEvents();
         Shot(f, "ed2-frame.png");
+        // With the colour picker dropped down: the editor and the popup in one picture, as
+        // they stand on the screen.
+        frameForm.ButtonClick(frameForm.FrameColorB);
+        TestKit::ProcessEvents();
+        TfrxColorSelector* picker = OpenPicker<TfrxColorSelector>();
+        EXPECT_TRUE(picker);
+        if (!picker) return mrCancel;
+        const QImage editor = TestKit::Grab(f), popup = TestKit::Grab(picker->PopupForm());
+        const TPoint e = f->ClientToScreen(TPoint{0, 0}), p = picker->PopupForm()->ClientToScreen(TPoint{0, 0});
+        const int left = std::min(e.X, p.X), top = std::min(e.Y, p.Y);
+        QImage both(std::max(e.X + editor.width(), p.X + popup.width()) - left,
+            std::max(e.Y + editor.height(), p.Y + popup.height()) - top, QImage::Format_RGB32);
+        both.fill(Qt::darkGray);
+        {
+            QPainter painter(&both);
+            painter.drawImage(e.X - left, e.Y - top, editor);
+            painter.drawImage(p.X - left, p.Y - top, popup);
+        }
+        if (const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR"); !dir.isEmpty())
+            both.save(QString::fromUtf8(dir) + "/ed2-frame-picker.png");
+        picker->PopupForm()->Close();
         return mrCancel;
     });
     TfrxDataBandEditorForm bandForm(nullptr);

@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QImage>
 
+#include <algorithm>
+
 #include "DesignerFixture.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxStyles.h"
+#include "report/designer/frxDesgnPickers.h"
 #include "report/designer/frxEditFrame.h"
 #include "report/designer/frxEditStyle.h"
 #include "report/designer/frxTreeEdit.h"
@@ -23,6 +26,26 @@ protected:
         std::string r;
         for (int i = 0; i < s->Count(); ++i) r += s->GetItem(i)->GetName() + ";";
         return r;
+    }
+    // The colour button drops the picker down under itself; the colour's cell is clicked
+    // there as the window system delivers a click.
+    static void PickColour(TButton* button, TColor colour) {
+        button->Click();
+        TestKit::ProcessEvents();
+        TfrxColorSelector* picker = nullptr;
+        for (int i = 0; i < Screen->FormCount() && !picker; ++i)
+            if (auto* popup = dynamic_cast<TfrxPopupForm*>(Screen->Forms(i)); popup && popup->GetVisible())
+                for (int j = 0; j < popup->GetComponentCount() && !picker; ++j)
+                    picker = dynamic_cast<TfrxColorSelector*>(popup->GetComponent(j));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->GetTag(), 20);
+        const TPoint below = button->ClientToScreen(TPoint{0, button->GetHeight() + 2});
+        EXPECT_EQ(picker->PopupForm()->GetLeft(), below.X);
+        const auto& table = frxColorTable();
+        const int cell = int(std::find(table.begin(), table.end(), colour) - table.begin());
+        ASSERT_LT(cell, 32);
+        TestKit::SystemClick(picker, TPoint{cell % 8 * 18 + 10, cell / 8 * 18 + 10});
+        TestKit::ProcessEvents();
     }
     static std::string Selected(const TfrxStyleEditorForm& f) {
         return f.SelectedStyle() ? f.SelectedStyle()->GetName() : "(nic)";
@@ -100,7 +123,6 @@ TEST_F(StyleEditorTest, OkAppliesTheCopyCancelLeavesReportAndMemos) {
     ASSERT_EQ(memo->GetFont()->GetSize(), 10);
     SetDialogHook([](TDialogCall& call) {
         if (call.Kind == TDialogCall::dkFont) call.Font->SetSize(20);
-        if (call.Kind == TDialogCall::dkColor) call.Color = clAqua;
         call.Accepted = true;
     });
     SetShowModalHook([](TCustomForm* f) {
@@ -112,7 +134,7 @@ TEST_F(StyleEditorTest, OkAppliesTheCopyCancelLeavesReportAndMemos) {
         auto* s = dynamic_cast<TfrxStyleEditorForm*>(f);
         ASSERT_NE(s, nullptr);
         s->StyleButtonClick(s->FontB);
-        s->StyleButtonClick(s->ColorB);
+        PickColour(s->ColorB, clAqua);
         s->StyleButtonClick(s->FrameB);
         EXPECT_EQ(s->SelectedStyle()->GetFont()->GetSize(), 20);
         EXPECT_EQ(s->SelectedStyle()->GetColor(), clAqua);
