@@ -345,54 +345,6 @@ void TCustomdxDBGrid::SmartRegroup(int& count, int& passed) {
     }
 }
 
-void TCustomdxDBGrid::FullReload() {
-    // The top row is remembered by key and level, the nodes and the selection go.
-    if (TdxTreeListNode* top = GetTopVisibleNode()) {
-        SavedTopKey = GridNode(top)->KeyValue;
-        SavedTopLevel = top->Level();
-    } else {
-        SavedTopKey = Variant();
-        SavedTopLevel = 0;
-    }
-    auto forget = OnScopeExit([this] { SavedTopKey = Variant(); });
-    TDataSet* ds = GetDataLink()->DataSet();
-    if (GetDataLink()->Active() && ds && IsEditMode(ds->State())) {
-        // The nodes stay until the edit is over; the change that ends it reloads.
-        ReloadPending = true;
-        return;
-    }
-    SelectionList()->Clear();
-    EditingNode = nullptr;
-    // A smart reload regroups the nodes it has instead of reading the records again.
-    const bool smart = LoadOptions.SmartReload && SmartReloadRequested && GetDataLink()->Active() && Count() > 0;
-    if (!smart) {
-        SmartReloadRequested = false;
-        ClearNodes();
-    }
-    if (!GetDataLink()->Active()) {
-        SetKeyTField(nullptr);
-        RecordCount = 0;
-        return;
-    }
-    if (IsLoadAllMode() || IsPartialMode()) LoadAllRecords(nullptr);
-}
-
-void TCustomdxDBGrid::ReloadKeepingGroups() {
-    if (!GetDataLink()->Active()) return;
-    if (GroupColumnCount() == 0) {
-        FullReload();
-        return;
-    }
-    std::vector<TdxTreeListNode*> old;
-    for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext())
-        if (!n->GetHasChildren() && n->Level() == GroupColumnCount()) old.push_back(n);
-    std::stable_sort(old.begin(), old.end(), [](TdxTreeListNode* a, TdxTreeListNode* b) {
-        return dxVarCompare(GridNode(a)->KeyValue, GridNode(b)->KeyValue) < 0;
-    });
-    EditingNode = nullptr;
-    LoadAllRecords(&old);
-}
-
 // --- node values and texts -----------------------------------------------------------------------
 
 bool TCustomdxDBGrid::PointLinkAtNode(TdxTreeListNode* node, int& saved) {
