@@ -15,7 +15,6 @@ KAROMIL_IMPLEMENT_CLASS(TdxDBGridNode, TdxDBTreeListControlNode)
 KAROMIL_IMPLEMENT_CLASS(TCustomdxDBGrid, TCustomdxDBTreeListControl)
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridColumn, TdxDBTreeListColumn)
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridMaskColumn, TdxDBTreeListMaskColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxDBGrid, TCustomdxDBGrid)
 KAROMIL_IMPLEMENT_CLASS(TdxGridDataLink, TdxDBTreeListControlDataLink)
 
 namespace {

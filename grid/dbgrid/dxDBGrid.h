@@ -381,9 +381,11 @@ public:
     explicit TdxDBGridMaskColumn(TComponent* owner) : TdxDBTreeListMaskColumn(owner) {}
 };
 
-// The published grid.
+// The published grid: its property list (dxDBGridPublish.cpp) is what a stored grid definition
+// holds, with the defaults below left out.
 class TdxDBGrid : public TCustomdxDBGrid {
     KAROMIL_CLASS(TdxDBGrid, TCustomdxDBGrid)
 public:
     explicit TdxDBGrid(TComponent* owner) : TCustomdxDBGrid(owner) {}
+    bool IsSummarySeparatorStored() const { return SummarySeparator != ", "; }
 };
