@@ -674,3 +674,78 @@ void TCustomdxDBGrid::AssignColumns(TCustomdxTreeListControl* source) {
         },
         [&] { EndUpdate(); });
 }
+
+// --- rows as text --------------------------------------------------------------------------------
+
+void TCustomdxDBGrid::SaveAllRowsToStrings(TStrings* list) {
+    if (IsBufferedMode()) SaveRecordsToStrings(list, false);
+    else inherited::SaveAllRowsToStrings(list);
+}
+
+void TCustomdxDBGrid::SaveSelectedRowsToStrings(TStrings* list) {
+    if (IsBufferedMode() && IsMultiSelect()) SaveRecordsToStrings(list, true);
+    else inherited::SaveSelectedRowsToStrings(list);
+}
+
+namespace {
+// As the tree list writes a cell: a text with a TAB, a line break or a quote is quoted (quotes
+// doubled), so it pastes into one spreadsheet cell.
+std::string CellField(const std::string& s) {
+    if (s.find_first_of("\t\r\n\"") == std::string::npos) return s;
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+}  // namespace
+
+void TCustomdxDBGrid::SaveRecordsToStrings(TStrings* list, bool selectedOnly) {
+    {
+        // The header line as the tree list writes it (the buffer rows after it are not wanted).
+        TStringList head;
+        inherited::SaveAllRowsToStrings(&head);
+        list->Add(head.GetCount() > 0 ? head.Strings(0) : std::string());
+    }
+    TDataSet* ds = FDataLink->DataSet();
+    if (!FDataLink->Active() || !ds) return;
+    // The visible columns in display order, as the header line lists them.
+    int visible = 0;
+    for (int b = 0; b < GetBandCount(); ++b)
+        for (int r = 0; r < GetBandRowCount(b); ++r) visible += GetHeaderColCount(b, r);
+    std::vector<TdxDBTreeListColumn*> columns;
+    for (int i = 0; i < visible; ++i)
+        if (auto* c = ColumnByIndex(GetAbsoluteIndex(i))) columns.push_back(c);
+    auto addCurrent = [&] {
+        std::string line;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            TdxDBTreeListColumn* c = columns[i];
+            std::string shown, text;
+            c->GetNodeText(nullptr, shown);
+            c->ValueToText(Variant(shown), text);
+            if (c->OnGetText) c->OnGetText(c, nullptr, text);
+            line += (i ? "\t" : "") + CellField(text);
+        }
+        list->Add(line);
+    };
+    ds->DisableControls();
+    const TBookmark bookmark = ds->GetBookmark();
+    TryFinally(
+        [&] {
+            if (!selectedOnly) {
+                for (ds->First(); !ds->Eof(); ds->Next()) addCurrent();
+                return;
+            }
+            for (int i = 0; i < SelectionList()->GetCount(); ++i) {
+                const TBookmark selected = SelectionList()->Strings(i);
+                if (!ds->BookmarkValid(selected)) continue;
+                ds->GotoBookmark(selected);
+                addCurrent();
+            }
+        },
+        [&] {
+            if (!bookmark.empty() && ds->BookmarkValid(bookmark)) ds->GotoBookmark(bookmark);
+            ds->EnableControls();
+        });
+}

@@ -327,6 +327,10 @@ public:
     bool LayoutLoadSuppressed = false;
     // The group list from the group indexes read with the stored form.
     void RegroupLoadedColumns();
+    // Buffered grids hold only the visible records: the rows are walked in the dataset.
+    void SaveAllRowsToStrings(TStrings* list) override;
+    void SaveSelectedRowsToStrings(TStrings* list) override;
+    void SaveRecordsToStrings(TStrings* list, bool selectedOnly);
 
     // --- selection, deletion, summaries, grouping and partial loading
 

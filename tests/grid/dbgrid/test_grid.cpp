@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "DBGridFixture.h"
+#include "platform/classes/StringList.h"
 #include "platform/gui/Application.h"
 
 using namespace dbgtest;
@@ -159,4 +160,34 @@ TEST_F(DBGridFixture, DefaultFieldsSwitchesLoadAllOffAndUngroups) {
     EXPECT_EQ(Grid->GroupColumnCount(), 0);
     EXPECT_TRUE(Grid->IsBufferedMode());
     EXPECT_TRUE(Grid->GetDefaultLayout());
+}
+
+// A buffered grid holds only the records it shows; its rows as text still cover the dataset.
+TEST_F(DBGridFixture, ABufferedGridWritesEveryRecordAsText) {
+    Fill(FiveCards());
+    Col("Jmeno");
+    Col("Trida");
+    DS->Open();
+    Grid->SetBounds(0, 0, 600, 60);  // room for a row or two
+    Grid->SetDataSource(Source);
+    ASSERT_TRUE(Grid->IsBufferedMode());
+    DS->Locate("ID", Variant(3), {});
+    TStringList all;
+    Grid->SaveAllRowsToStrings(&all);
+    ASSERT_EQ(all.GetCount(), 6);
+    EXPECT_EQ(all.Strings(0), "Jmeno\tTrida");
+    EXPECT_EQ(all.Strings(1), "Novák Jan\t1.A");
+    EXPECT_EQ(all.Strings(5), "Horák Adam\t2.A");
+    EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 3);  // the dataset stays where it was
+
+    Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoMultiSelect}));
+    for (int id : {2, 5}) {
+        DS->Locate("ID", Variant(id), {});
+        Grid->SelectionList()->Add(DS->GetBookmark());
+    }
+    DS->Locate("ID", Variant(3), {});
+    TStringList selected;
+    Grid->SaveSelectedRowsToStrings(&selected);
+    EXPECT_EQ(selected.GetTextStr(), "Jmeno\tTrida\r\nNováková Eva\t1.A\r\nHorák Adam\t2.A\r\n");
+    EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 3);
 }
