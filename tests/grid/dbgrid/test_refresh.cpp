@@ -194,3 +194,22 @@ TEST_F(RefreshTest, InsertingWithoutAFocusedRowAppendsARoot) {
     EXPECT_EQ(Grid->Count(), 1);
     EXPECT_EQ(Texts(0), (std::vector<std::string>{"První žák"}));
 }
+
+// A look at a grouped grid after an edit moved a row into another group (with
+// $KAROMIL_SHOT_DIR set).
+TEST_F(RefreshTest, ShotOfAGroupedGridAfterAnEditMovedARow) {
+    OpenSmart();
+    Form->Show();
+    Grid->ColumnByFieldName("Trida")->SetGroupIndex(0);
+    for (int i = 0; i < Grid->Count(); ++i) Grid->Items(i)->SetExpanded(true);
+    ASSERT_TRUE(DS->Locate("ID", Variant(3), {}));
+    DS->Edit();
+    DS->FieldByName("Trida")->SetAsString("2.A");
+    DS->FieldByName("Jmeno")->SetAsString("Chalupa Petr (přeřazen)");
+    DS->Post();
+    EXPECT_EQ(FocusedKey(Grid), 3);
+    const char* dir = std::getenv("KAROMIL_SHOT_DIR");
+    if (!dir || !*dir) return;
+    TestKit::ProcessEvents();
+    TestKit::Grab(Grid).save(QString::fromStdString(std::string(dir) + "/dbgrid-smart-refresh.png"));
+}
