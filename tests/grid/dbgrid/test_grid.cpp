@@ -191,3 +191,18 @@ TEST_F(DBGridFixture, ABufferedGridWritesEveryRecordAsText) {
     EXPECT_EQ(selected.GetTextStr(), "Jmeno\tTrida\r\nNováková Eva\t1.A\r\nHorák Adam\t2.A\r\n");
     EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 3);
 }
+
+// A layout change of the dataset (a field's label, say) regroups inside a grouping bracket; the
+// bracket is always closed again, so later changes still reach the grid.
+TEST_F(DBGridFixture, ADataSetLayoutChangeLeavesNoGroupingOpen) {
+    Fill(FiveCards());
+    OpenLoadAll();
+    Grid->ColumnByFieldName("Trida")->SetGroupIndex(0);
+    ASSERT_EQ(Grid->Count(), 3);
+    DS->FieldByName("Jmeno")->SetDisplayLabel("Jméno žáka");
+    EXPECT_EQ(Grid->GroupingLockCount(), 0);
+    EXPECT_FALSE(Grid->NoSmartRefresh);
+    DS->AppendRecord({Variant(6), Variant(std::string("Dvořák Ivo")), Variant(std::string("3.C")), Variant(1.0),
+        Variant(std::string(""))});
+    EXPECT_EQ(RootGroups(), (std::vector<std::string>{"1.A", "1.B", "2.A", "3.C"}));
+}
