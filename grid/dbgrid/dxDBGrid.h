@@ -15,11 +15,12 @@
 // reloading (IsDataSetBusy over the registry of live grids).
 //
 // Operations of the grid's later parts (selection, partial loading, summaries, grouping
-// bracket, filter, smart refresh) are virtual hooks here that do nothing or the least the
-// load needs; they are replaced where those parts are built. GUI thread only.
+// bracket, filter) are virtual hooks here that do nothing or the least the load needs; they
+// are replaced where those parts are built. GUI thread only.
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grid/dbgrid/dxDBCtrl.h"
@@ -285,8 +286,11 @@ public:
     virtual void SaveSelectionForReload() {}
     virtual void ClearSavedSelection() {}
     // The footer summaries accumulate one record node's stored values (after an edit moved
-    // it); the summary code fills this.
-    virtual void AccumulateFooterFromNode(TdxTreeListNode* node) { (void)node; }
+    // it); the summary code fills this and answers True. While nobody does, the footers keep
+    // the values they had.
+    virtual bool AccumulateFooterFromNode(TdxTreeListNode* node) { return (void)node, false; }
+    std::vector<std::pair<double, bool>> SaveFooters();
+    void RestoreFooters(const std::vector<std::pair<double, bool>>& saved);
     // Sorting (dxDBGridSort.cpp): the records below the groups sort by one column (several
     // with multi-sort); group columns keep their groups' order.
     std::function<void(TObject* sender, TdxDBTreeListColumn* column, bool& allow)> OnColumnSorting;

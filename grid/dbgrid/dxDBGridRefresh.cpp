@@ -217,6 +217,23 @@ void TCustomdxDBGrid::FreeNodeWithEmptyAncestors(TdxTreeListNode* node) {
     node->Delete();
 }
 
+std::vector<std::pair<double, bool>> TCustomdxDBGrid::SaveFooters() {
+    std::vector<std::pair<double, bool>> saved;
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        TdxDBTreeListColumn* c = ColumnByIndex(i);
+        saved.emplace_back(c ? c->FooterValue : 0.0, c && c->FooterHasValue);
+    }
+    return saved;
+}
+
+void TCustomdxDBGrid::RestoreFooters(const std::vector<std::pair<double, bool>>& saved) {
+    for (int i = 0; i < GetColumnCount() && i < int(saved.size()); ++i)
+        if (TdxDBTreeListColumn* c = ColumnByIndex(i)) {
+            c->FooterValue = saved[size_t(i)].first;
+            c->FooterHasValue = saved[size_t(i)].second;
+        }
+}
+
 void TCustomdxDBGrid::MoveAfterEdit(TdxTreeListNode* node) {
     const int groups = GroupColumnCount();
     BeginUpdate();
@@ -267,9 +284,11 @@ void TCustomdxDBGrid::MoveAfterEdit(TdxTreeListNode* node) {
                         g->SummaryValue = 0;
                         g->SummaryItemValues.clear();
                     }
+                const auto footers = SaveFooters();
                 BindFooterFields();
                 DoBeforeCalcSummary();
                 RecordCount = 0;
+                bool footed = false;
                 {
                     // The accumulation reads the nodes' stored values, as a smart reload does.
                     TRollback<bool> fromNodes(SmartReloadRequested, true);
@@ -277,18 +296,22 @@ void TCustomdxDBGrid::MoveAfterEdit(TdxTreeListNode* node) {
                     for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext()) {
                         if (n->GetHasChildren()) continue;
                         AccumulateGroupSummaries(n);
-                        AccumulateFooterFromNode(n);
+                        footed = AccumulateFooterFromNode(n) || footed;
                         ++RecordCount;
                     }
                 }
+                if (!footed) RestoreFooters(footers);
                 SortingChanged();
                 FinishSummaries(true);
                 SortGroupsBySummary();
                 PropagateGroupKeys();
             } else {
+                const auto footers = SaveFooters();
                 BindFooterFields();
                 DoBeforeCalcSummary();
-                for (int i = 0; i < Count(); ++i) AccumulateFooterFromNode(Items(i));
+                bool footed = false;
+                for (int i = 0; i < Count(); ++i) footed = AccumulateFooterFromNode(Items(i)) || footed;
+                if (!footed) RestoreFooters(footers);
                 RecordCount = Count();
                 SortingChanged();
                 FinishSummaries(true);
