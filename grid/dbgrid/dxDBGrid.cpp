@@ -165,6 +165,8 @@ TDataSource* TCustomdxDBGrid::GetDataSource() const { return FDataLink->DataSour
 
 void TCustomdxDBGrid::SetDataSource(TDataSource* value) {
     if (value == FDataLink->DataSource()) return;
+    // The selected records belong to the old dataset.
+    ClearSelection();
     if (TDataSource* old = FDataLink->DataSource()) old->RemoveFreeNotification(this);
     FDataLink->SetDataSource(value);
     if (value) value->FreeNotification(this);
