@@ -137,3 +137,30 @@ TEST_F(DBGridFixture, ReadingAStoredGridReadsNoRecordBeforeItIsComplete) {
     EXPECT_EQ(grid->Count(), 5);
     EXPECT_EQ(static_cast<TdxDBGridNode*>(grid->GetFocusedNode())->KeyValue.AsInteger(), 1);
 }
+
+// Of two columns stored with one group index only the first groups; the other loses its index,
+// so the stale value is not stored back next time.
+TEST_F(DBGridFixture, TwoColumnsStoredWithOneGroupIndexGroupOnce) {
+    Fill(FiveCards());
+    DS->Open();
+    auto* grid = new TdxDBGrid(Form.get());
+    grid->SetParent(Form.get());
+    grid->BeginLoading();
+    TdxDBTreeListColumn* trida = Col("Trida", grid);
+    TdxDBTreeListColumn* jmeno = Col("Jmeno", grid);
+    TdxDBTreeListColumn* body = Col("Body", grid);
+    for (TdxDBTreeListColumn* c : {trida, jmeno, body}) c->BeginLoading();
+    trida->SetGroupIndex(1);
+    jmeno->SetGroupIndex(1);
+    body->SetGroupIndex(0);
+    grid->SetKeyField("ID");
+    grid->SetOptionsDB(grid->GetOptionsDB() | dxSet({edgoLoadAllRecords}));
+    grid->SetDataSource(Source);
+    for (TdxDBTreeListColumn* c : {trida, jmeno, body}) c->Loaded();
+    grid->Loaded();
+    EXPECT_EQ(grid->GroupColumns(), (std::vector<TdxDBTreeListColumn*>{body, trida}));
+    EXPECT_EQ(body->GetGroupIndex(), 0);
+    EXPECT_EQ(trida->GetGroupIndex(), 1);
+    EXPECT_EQ(jmeno->GetGroupIndex(), -1);
+    EXPECT_EQ(grid->Count(), 5);  // five different marks: five groups
+}
