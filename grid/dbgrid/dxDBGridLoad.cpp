@@ -166,6 +166,7 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
     }
     BeginUpdate();
     BeginLoadNodes();
+    std::vector<bool> oldTaken(oldNodes ? oldNodes->size() : 0);  // old nodes reused by this load
     TryFinally(
         [&] {
             if (!smart) ds->First();
@@ -205,9 +206,11 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
                                 return dxVarCompare(GridNode(n)->KeyValue, k) < 0;
                             });
                         if (at != oldNodes->end() && dxVarCompare(GridNode(*at)->KeyValue, key) == 0 &&
-                            (*at)->GetParent() == node) {
+                            (*at)->GetParent() == node && !oldTaken[size_t(at - oldNodes->begin())]) {
                             reused = *at;
-                            oldNodes->erase(at);
+                            // Marked, not erased: erasing from the front for every record
+                            // would move the whole list each time.
+                            oldTaken[size_t(at - oldNodes->begin())] = true;
                         }
                     }
                     node = reused ? reused : node->AddChild();
@@ -236,7 +239,9 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
             RecordCount = IsNodeFilterActive() ? passed : i;
             // Old record nodes nobody took go, with every group they leave empty.
             if (oldNodes) {
-                for (TdxTreeListNode* old : *oldNodes) {
+                for (size_t k = 0; k < oldNodes->size(); ++k) {
+                    if (oldTaken[k]) continue;
+                    TdxTreeListNode* old = (*oldNodes)[k];
                     TdxTreeListNode* top = old;
                     while (top->GetParent() && top->GetParent()->Count() == 1) top = top->GetParent();
                     top->Delete();
