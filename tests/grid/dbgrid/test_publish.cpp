@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "DBGridFixture.h"
+#include "platform/classes/ComponentStream.h"
+#include "platform/classes/Streams.h"
 #include "platform/classes/TypInfo.h"
 
 using namespace dbgtest;
@@ -163,4 +165,64 @@ TEST_F(DBGridFixture, TwoColumnsStoredWithOneGroupIndexGroupOnce) {
     EXPECT_EQ(trida->GetGroupIndex(), 1);
     EXPECT_EQ(jmeno->GetGroupIndex(), -1);
     EXPECT_EQ(grid->Count(), 5);  // five different marks: five groups
+}
+
+namespace {
+// Notes how many records the dataset had fetched when the grid's Loaded began.
+class TProbeGrid : public TdxDBGrid {
+    KAROMIL_CLASS(TProbeGrid, TdxDBGrid)
+public:
+    explicit TProbeGrid(TComponent* owner) : TdxDBGrid(owner) {}
+    TRecordingDataSet* Watched = nullptr;
+    int ReadsBeforeLoaded = -1;
+    void Loaded() override {
+        if (Watched) ReadsBeforeLoaded = Watched->Reads;
+        TdxDBGrid::Loaded();
+    }
+};
+}  // namespace
+KAROMIL_IMPLEMENT_CLASS(TProbeGrid, TdxDBGrid)
+
+// Through the component streaming of stored forms: the grid written with its data source named,
+// read back into a new grid, which reads the records only once it is complete.
+TEST_F(DBGridFixture, AStreamedGridReadsItsRecordsOnlyWhenComplete) {
+    auto* ds = new TRecordingDataSet(Form.get());
+    ds->FieldDefs()->Add("ID", ftInteger);
+    ds->FieldDefs()->Add("Jmeno", ftString, 30);
+    ds->Open();
+    for (int i = 1; i <= 5; ++i) ds->AppendRecord({Variant(i), Variant("Žák " + std::to_string(i))});
+    ds->First();
+    auto* source = new TDataSource(Form.get());
+    source->SetName("DSVys");
+    source->SetDataSet(ds);
+
+    TMemoryStream stream;
+    {
+        auto* a = new TProbeGrid(Form.get());
+        a->SetName("dxDBGrid1");
+        a->SetKeyField("ID");
+        a->SetOptionsDB(dxSet({edgoCanNavigation, edgoLoadAllRecords, edgoSmartRefresh, edgoUseBookmarks}));
+        a->SetOptionsView(dxSet({edgoBandHeaderWidth, edgoRowSelect, edgoUseBitmap}));
+        a->SummarySeparator = "; ";
+        a->SetDataSource(source);
+        TWriter writer(&stream);
+        WriteComponent(writer, a, Form.get());
+        delete a;
+    }
+    ds->Reads = 0;
+    auto* b = new TProbeGrid(Form.get());
+    b->SetParent(Form.get());
+    b->Watched = ds;
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    ReadComponent(reader, b, Form.get());
+    EXPECT_EQ(b->ReadsBeforeLoaded, 0);
+    EXPECT_GT(ds->Reads, 0);
+    EXPECT_EQ(b->GetName(), "dxDBGrid1");
+    EXPECT_EQ(b->GetDataSource(), source);
+    EXPECT_EQ(b->GetKeyField(), "ID");
+    EXPECT_EQ(b->GetOptionsDB(), dxSet({edgoCanNavigation, edgoLoadAllRecords, edgoSmartRefresh, edgoUseBookmarks}));
+    EXPECT_TRUE(b->IsRowSelect());
+    EXPECT_EQ(b->SummarySeparator, "; ");
+    EXPECT_EQ(b->Count(), 5);
 }
