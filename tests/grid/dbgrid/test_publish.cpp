@@ -60,8 +60,14 @@ TEST(DBGridPublished, TheGridsOwnListInStoredOrder) {
         (std::vector<std::string>{"DataSource", "DefaultFields", "KeyField", "PartialLoad", "PartialLoadBufferCount",
             "ShowSummaryFooter", "SummarySeparator", "UseBookmarks", "GroupPanelColor", "GroupPanelFontColor",
             "Options", "OptionsEx", "OptionsBehavior", "OptionsCustomize", "OptionsDB", "OptionsView",
-            "PreviewFieldName", "PreviewMaxLength", "HideFocusRect", "HideSelection", "ShowGrid", "OnColumnClick",
-            "OnColumnSorting", "OnCustomDraw", "OnHideColumn", "OnReloadGroupList", "OnShowColumn",
+            "PreviewFieldName", "PreviewMaxLength", "HideFocusRect", "HideSelection", "ShowGrid", "ArrowsColor",
+            "AutoExpandOnSearch", "AutoSearchColor", "AutoSearchTextColor", "BandColor", "CustomizingRowCount",
+            "DblClkExpanding", "FixedBandLineColor", "FixedBandLineWidth", "GridLineColor", "GroupNodeColor",
+            "GroupNodeTextColor", "HeaderColor", "HideSelectionColor", "HideSelectionTextColor", "HighlightColor",
+            "HighlightTextColor", "IndentDesc", "IniFileName", "IniSectionName", "MaxRowLineCount", "PreviewLines",
+            "RegistryPath", "RowFooterColor", "RowFooterTextColor", "ShowBands", "ShowHeader",
+            "ShowHiddenInCustomizeBox", "ShowNewItemRow", "ShowPreviewGrid", "ShowRowFooter", "SimpleCustomizeBox",
+            "OnColumnClick", "OnColumnSorting", "OnCustomDraw", "OnHideColumn", "OnReloadGroupList", "OnShowColumn",
             "OnBeforeCalcSummary", "OnCalcSummary", "OnChangeNodeEx", "OnGetEditColor", "OnGetPreviewText",
             "OnRefreshNodeData"}));
     const TPropInfo* options = GetPropInfo(TdxDBGrid::StaticClass(), "OptionsDB");
@@ -93,6 +99,9 @@ TEST_F(DBGridFixture, AStoredGridLoadsBackTheSame) {
     a->PartialLoadBufferCount = 50;
     a->SetPreviewMaxLength(40);
     a->SetShowGrid(false);
+    a->GroupNodeColor = clYellow;
+    a->SetShowNewItemRow(true);
+    a->SetPreviewLines(3);
     const TStored stored = Store(a);
     ASSERT_GE(stored.size(), 8u);
 
@@ -110,6 +119,9 @@ TEST_F(DBGridFixture, AStoredGridLoadsBackTheSame) {
     EXPECT_TRUE(dxIn(b->GetGridOptions(), egoRowSelect));
     EXPECT_EQ(b->SummarySeparator, "; ");
     EXPECT_FALSE(b->GetShowGrid());
+    EXPECT_EQ(b->GroupNodeColor, clYellow);
+    EXPECT_TRUE(b->GetShowNewItemRow());
+    EXPECT_EQ(b->GetPreviewLines(), 3);
 }
 
 TEST_F(DBGridFixture, ReadingAStoredGridReadsNoRecordBeforeItIsComplete) {
