@@ -5,7 +5,8 @@
 //   - QTableView over QSqlQueryModel on the same SQLite file with every row fetched.
 // Both the in-memory dataset and the DAO table over the card file are measured.
 // Goal: load-all within 3x the plain walk of the same dataset. A reload (freeing the nodes of
-// the previous load, then loading) is measured beside it.
+// the previous load, then loading) is measured beside it, and so are the two ways an edited
+// card comes back: SmartRefresh and the reload keeping the groups.
 // Run:
 //   bench_dbgrid --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -161,7 +162,29 @@ void LoadAll(benchmark::State& state, TDataSet* ds, bool reload = false) {
     if (g.grid->RecordCount != kRows) state.SkipWithError("not every record became a node");
 }
 
+// After an edit of one card is posted: SmartRefresh refreshes its node in place; without it the
+// grid reloads keeping its groups (here grouped by Trida, 36 groups). The dataset move to the
+// card is untimed.
+void RefreshAfterEdit(benchmark::State& state, bool smart) {
+    Grid g(F().mem);
+    g.grid->LoadOptions.SmartRefresh = smart;
+    if (!smart) g.grid->ColumnByFieldName("Trida")->SetGroupIndex(0);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        F().mem->Locate("ID", Variant(kRows / 2), {});
+        F().mem->Edit();
+        state.ResumeTiming();
+        F().mem->FieldByName("Jmeno")->SetAsString("Novák Jan " + std::to_string(++round));
+        F().mem->Post();
+        benchmark::DoNotOptimize(g.grid->Count());
+    }
+    if (g.grid->RecordCount != kRows) state.SkipWithError("a record lost its node");
+}
+
 void BM_Walk_Mem(benchmark::State& state) { Walk(state, F().mem); }
+void BM_SmartRefresh_Mem(benchmark::State& state) { RefreshAfterEdit(state, true); }
+void BM_ReloadKeepingGroups_Mem(benchmark::State& state) { RefreshAfterEdit(state, false); }
 void BM_LoadAll_Mem(benchmark::State& state) { LoadAll(state, F().mem); }
 void BM_Reload_Mem(benchmark::State& state) { LoadAll(state, F().mem, true); }
 void BM_Walk_Dao(benchmark::State& state) { Walk(state, F().table); }
@@ -197,6 +220,8 @@ void BM_QTableView_SqlQueryModel(benchmark::State& state) {
 BENCHMARK(BM_Walk_Mem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAll_Mem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reload_Mem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmartRefresh_Mem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadKeepingGroups_Mem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_Dao)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAll_Dao)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTableView_SqlQueryModel)->Unit(benchmark::kMillisecond);

@@ -188,15 +188,15 @@ int TdxDBTreeListColumn::GetValueType() {
     case ftInteger:
     case ftAutoInc: return varInteger;
     case ftWord: return varInteger;
-    case ftBoolean: return varBoolean;
     case ftFloat:
-    case ftBCD:
     case ftFMTBcd: return varDouble;
-    case ftCurrency: return varCurrency;
+    case ftCurrency:
+    case ftBCD: return varCurrency;
     case ftDate:
     case ftTime:
     case ftDateTime:
     case ftTimeStamp: return varDate;
+    // A Boolean field sorts and filters by its text, like every other type.
     default: return varString;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "grid/dbgrid/dxGrClms.h"
 #include "grid/treelist/dxTLSort.h"
+#include "platform/gui/Application.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
@@ -14,7 +15,7 @@ KAROMIL_IMPLEMENT_CLASS(TdxDBGridNode, TdxDBTreeListControlNode)
 KAROMIL_IMPLEMENT_CLASS(TCustomdxDBGrid, TCustomdxDBTreeListControl)
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridColumn, TdxDBTreeListColumn)
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridMaskColumn, TdxDBTreeListMaskColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxDBGrid, TCustomdxDBGrid)
+KAROMIL_IMPLEMENT_CLASS(TdxGridDataLink, TdxDBTreeListControlDataLink)
 
 namespace {
 std::vector<TCustomdxDBGrid*>& Registry() {
@@ -26,7 +27,7 @@ std::vector<TCustomdxDBGrid*>& Registry() {
 // --- lifetime ------------------------------------------------------------------------------------
 
 TCustomdxDBGrid::TCustomdxDBGrid(TComponent* owner)
-    : TCustomdxDBTreeListControl(owner), FDataLink(std::make_unique<TdxDBTreeListControlDataLink>(this)) {
+    : TCustomdxDBTreeListControl(owner), FDataLink(std::make_unique<TdxGridDataLink>(this)) {
     dxDBGridStartup();
     // The option sets start at their defaults, written literally (no setter runs yet).
     FOptionsBehavior = dxSet({edgoAutoSort, edgoDragScroll, edgoEditing, edgoEnterShowEditor, edgoImmediateEditor,
@@ -56,8 +57,19 @@ TCustomdxDBGrid::TCustomdxDBGrid(TComponent* owner)
 }
 
 TCustomdxDBGrid::~TCustomdxDBGrid() {
+    // The layout is saved here, while the grid's own layout values can still be written (the
+    // tree list's destructor no longer reaches them). Deliberate: a store that fails is
+    // reported through the application, neither thrown out of a destructor (that would end the
+    // program) nor dropped silently; the clean-up goes on either way.
+    try {
+        SaveLayout();
+    } catch (...) {
+        Application->HandleException(this, std::current_exception());
+    }
     auto& grids = Registry();
     grids.erase(std::remove(grids.begin(), grids.end(), this), grids.end());
+    DestroyFilter();
+    ClearCaches();
     // The link goes silent before the nodes and columns go.
     FDataLink->SetDataSource(nullptr);
     FGroupColumns.clear();
@@ -72,16 +84,60 @@ bool TCustomdxDBGrid::IsDataSetBusy(TDataSet* dataSet) {
 }
 
 void TCustomdxDBGrid::Loaded() {
+    // Nothing is read from the dataset while the stored form is read: the records are loaded
+    // once, at the end, after every property (options, key field, columns, grouping) arrived.
     {
         TRollback<bool> loading(GridLoading, true);
-        inherited::Loaded();
+        BeginUpdate();
+        TryFinally(
+            [&] {
+                {
+                    TRollback<bool> noLayout(LayoutLoadSuppressed, true);
+                    inherited::Loaded();
+                }
+                TRollback<bool> noSmart(NoSmartRefresh, true);
+                RefreshGrouping();
+                EnsureSingleSortedColumn();
+                RestoreDefaultWidths();
+                LoadLayout();
+                if (IsAutoHeaderPanelHeight()) CalcAutoHeaderPanelRowCount();
+            },
+            [&] { EndUpdate(); });
     }
-    RefreshGrouping();
+    if (FDataLink->Active()) ReloadAll();
+}
+
+void TCustomdxDBGrid::LoadLayout() {
+    if (!LayoutLoadSuppressed) inherited::LoadLayout();
 }
 
 void TCustomdxDBGrid::Notification(TComponent* component, TOperation operation) {
+    TField* const key = KeyTField();
+    TField* const preview = PreviewField();
+    std::vector<TdxDBTreeListColumn*> lost;
+    if (operation == opRemove && FDataLink)
+        if (auto* field = dynamic_cast<TField*>(component))
+            for (int i = 0; i < GetColumnCount(); ++i)
+                if (auto* c = ColumnByIndex(i); c && c->GetField() == field) lost.push_back(c);
     inherited::Notification(component, operation);
-    if (operation == opRemove && FDataLink && component == FDataLink->DataSource()) SetDataSource(nullptr);
+    if (operation != opRemove || !FDataLink) return;
+    if (component == FDataLink->DataSource()) {
+        SetDataSource(nullptr);
+        return;
+    }
+    auto* field = dynamic_cast<TField*>(component);
+    if (!field) return;
+    const bool keyLost = field == key && !IsBufferedMode() && FDataLink->Active();
+    if (field == preview || keyLost)
+        for (int i = 0; i < GetColumnCount(); ++i)
+            if (auto* c = ColumnByIndex(i)) c->BindField(nullptr);
+    TDataSet* ds = FDataLink->DataSet();
+    if (lost.empty() || !ds || ds->ControlsDisabled() || IsDestroying()) return;
+    // The columns find a field of the same name again (a dataset that rebuilds its fields).
+    BeginUpdate();
+    auto endUpdate = OnScopeExit([this] { EndUpdate(); });
+    for (TdxDBTreeListColumn* c : lost) c->SetFieldName(c->GetFieldName());
+    if (keyLost) ActiveChanged(ds->Active());
 }
 
 // --- published -----------------------------------------------------------------------------------
@@ -90,6 +146,8 @@ TDataSource* TCustomdxDBGrid::GetDataSource() const { return FDataLink->DataSour
 
 void TCustomdxDBGrid::SetDataSource(TDataSource* value) {
     if (value == FDataLink->DataSource()) return;
+    // The selected records belong to the old dataset.
+    ClearSelection();
     if (TDataSource* old = FDataLink->DataSource()) old->RemoveFreeNotification(this);
     FDataLink->SetDataSource(value);
     if (value) value->FreeNotification(this);
@@ -98,7 +156,13 @@ void TCustomdxDBGrid::SetDataSource(TDataSource* value) {
 void TCustomdxDBGrid::SetDefaultFields(bool value) {
     if (value == FDefaultFields) return;
     FDefaultFields = value;
+    BeginUpdate();
+    auto endUpdate = OnScopeExit([this] { EndUpdate(); });
+    // Default columns come and go with the fields: the grid shows the dataset's buffer.
+    SetGridOptions(FOptions & ~(1u << egoLoadAllRecords));
+    ClearGroupColumns();
     LayoutChanged();
+    SetDefaultLayout(true);
 }
 
 void TCustomdxDBGrid::SetPartialLoad(bool value) {
@@ -430,44 +494,13 @@ bool TCustomdxDBGrid::LocateByKey(const Variant& key) {
     return found;
 }
 
-void TCustomdxDBGrid::AddInsertedRecordNode(bool atEnd) {
-    if (GroupColumnCount() > 0) {
-        // Placing an inserted record among the groups comes with the grid's refresh code;
-        // until then the grid shows it after the next reload.
-        return;
-    }
-    TdxTreeListNode* focused = GetFocusedNode();
-    TdxTreeListNode* node = atEnd || !focused ? Add() : Insert(focused->GetParent() ? nullptr : focused);
-    LoadNodeValues(node);
-    DoRefreshNodeData(node);
-    EditingNode = node;
-    EditingKeyValue = static_cast<TdxDBGridNode*>(node)->KeyValue;
-    SetFocusedNode(node);
-}
-
 // --- sorting -------------------------------------------------------------------------------------
 
 void TCustomdxDBGrid::PrepareColumnSort(TdxTreeListColumn* column) {
     // A plain click sorts by the clicked column alone; Shift with multi-sort adds it.
     if (!IsAutoSort() || IsHeaderClickAddingSort() || IsSortingLocked()) return;
-    if (std::find(FGroupColumns.begin(), FGroupColumns.end(), column) != FGroupColumns.end()) return;
+    if (IsGroupColumn(column)) return;
     ClearSortedColumns();
-}
-
-void TCustomdxDBGrid::ColumnSortedChanged(TdxTreeListColumn* column) {
-    inherited::ColumnSortedChanged(column);
-    if (IsAutoSort() && !IsSortingLocked()) SortingChanged();
-}
-
-void TCustomdxDBGrid::SortingChanged() {
-    // The buffered rows stand in the dataset's order; sorting them is the dataset's business.
-    if (IsBufferedMode() || GetSortedColumnCount() == 0) return;
-    SortNodes(GroupColumnCount() == 0 ? -1 : GroupColumnCount(), GetSortedColumnIndex(0), IsSortedColumnDescending(0));
-}
-
-void TCustomdxDBGrid::GetNodeSortValue(TdxTreeListNode* node, int column, Variant& value) {
-    GetNodeValue(node, column, value);
-    if (value.IsString() && IsCaseInsensitive()) value = Variant(AnsiUpperCase(value.AsString()));
 }
 
 // --- leaving the grid ----------------------------------------------------------------------------
@@ -484,4 +517,184 @@ void TCustomdxDBGrid::DoExit() {
         }
     }
     inherited::DoExit();
+}
+
+// --- the grid's data link ------------------------------------------------------------------------
+
+TdxGridDataLink::TdxGridDataLink(TCustomdxDBGrid* grid) : TdxDBTreeListControlDataLink(grid) {}
+
+TCustomdxDBGrid* TdxGridDataLink::GetGrid() const { return static_cast<TCustomdxDBGrid*>(Control()); }
+
+void TdxGridDataLink::FocusControl(TField*& field) {
+    TCustomdxDBGrid* grid = GetGrid();
+    if (!field || !grid->LoadOptions.CanNavigation) return;
+    if (!grid->IsBufferedMode())
+        if (TdxTreeListNode* node = grid->GetFocusedNode()) {
+            while (node->GetHasChildren()) node = node->GetFirstChild();
+            node->SetFocused(true);
+            node->MakeVisible();
+        }
+    if (grid->IsRowSelect()) return;
+    if (grid->IsNewItemRowShown()) grid->SetNewItemRowActive(true);
+    grid->FocusColumnOfField(field);
+    if (grid->GetFocusedField() == field && grid->CanScroll()) {
+        field = nullptr;
+        grid->ShowEditor();
+    }
+}
+
+void TdxGridDataLink::LayoutChanged() {
+    TCustomdxDBGrid* grid = GetGrid();
+    const bool grouping = !grid->IsBufferedMode();
+    if (grouping) grid->BeginGrouping();
+    // Deliberate: the grouping bracket is always closed again (left open, no change would
+    // ever reload the grid after a dataset's layout change).
+    TryFinally([&] { grid->LayoutChanged(); },
+        [&] {
+            if (grouping) grid->EndGrouping();
+            grid->NoSmartRefresh = false;
+        });
+    if (grid->IsBufferedMode() || grid->GroupingLockCount() > 0) TDataLink::LayoutChanged();
+}
+
+// --- selection bracket, headers, columns and custom drawing --------------------------------------
+
+void TCustomdxDBGrid::BeginSelection() {
+    if (!IsSelectionLocked() && OnChangeNodeEx) ChangeNodeInfo = CurrentChangeNodeInfo();
+    inherited::BeginSelection();
+}
+
+void TCustomdxDBGrid::EndSelection() {
+    inherited::EndSelection();
+    if (!IsSelectionLocked() && OnChangeNodeEx && !IsDestroying()) CheckNodeChangeEx();
+}
+
+void TCustomdxDBGrid::HeaderClick(int header) {
+    if (OnColumnClick) OnColumnClick(this, ColumnByIndex(header));
+    inherited::HeaderClick(header);
+}
+
+void TCustomdxDBGrid::HideHeader(int header) {
+    inherited::HideHeader(header);
+    if (OnHideColumn && header >= 0 && header < GetColumnCount()) OnHideColumn(this, ColumnByIndex(header));
+}
+
+void TCustomdxDBGrid::ShowHeader(int band, int row, int header, int col) {
+    inherited::ShowHeader(band, row, header, col);
+    if (OnShowColumn && header >= 0 && header < GetColumnCount()) OnShowColumn(this, ColumnByIndex(header));
+}
+
+bool TCustomdxDBGrid::IsCustomDrawCell(TdxTreeListNode* node, int header) {
+    return inherited::IsCustomDrawCell(node, header) || bool(OnCustomDraw);
+}
+
+void TCustomdxDBGrid::DoCustomDrawCell(TdxTreeListCustomDrawCell& cell) {
+    if (OnCustomDraw) {
+        TdxDBTreeListColumn* column = nullptr;
+        if (cell.Node && cell.Node->GetHasChildren() && GroupColumn(cell.Node->Level()))
+            column = GroupColumn(cell.Node->Level());
+        else if (cell.Column >= 0 && cell.Column < GetColumnCount()) column = ColumnByIndex(cell.Column);
+        OnCustomDraw(this, cell.Canvas, cell.Rect, cell.Node, column, cell.Text, cell.Font, cell.Color, cell.Selected,
+            cell.Focused, cell.Done);
+    }
+    if (!cell.Done) inherited::DoCustomDrawCell(cell);
+}
+
+void TCustomdxDBGrid::AssignColumns(TCustomdxTreeListControl* source) {
+    BeginUpdate();
+    TryFinally(
+        [&] {
+            BeginGrouping();
+            TryFinally(
+                [&] {
+                    while (!FGroupColumns.empty()) RemoveGroupColumn(GroupColumnCount() - 1);
+                    inherited::AssignColumns(source);
+                    // The copies carry the source's group indexes; the grouping is rebuilt by
+                    // column name in the source's group order.
+                    for (int i = 0; i < GetColumnCount(); ++i)
+                        if (auto* c = ColumnByIndex(i)) c->StoreGroupIndex(-1);
+                    FGroupColumns.clear();
+                    if (auto* grid = dynamic_cast<TCustomdxDBGrid*>(source))
+                        for (TdxDBTreeListColumn* from : grid->GroupColumns())
+                            if (auto* own = dynamic_cast<TdxDBTreeListColumn*>(FindColumnByName(from->GetName())))
+                                InsertGroupColumn(GroupColumnCount(), own);
+                },
+                [&] { EndGrouping(); });
+        },
+        [&] { EndUpdate(); });
+}
+
+// --- rows as text --------------------------------------------------------------------------------
+
+void TCustomdxDBGrid::SaveAllRowsToStrings(TStrings* list) {
+    if (IsBufferedMode()) SaveRecordsToStrings(list, false);
+    else inherited::SaveAllRowsToStrings(list);
+}
+
+void TCustomdxDBGrid::SaveSelectedRowsToStrings(TStrings* list) {
+    if (IsBufferedMode() && IsMultiSelect()) SaveRecordsToStrings(list, true);
+    else inherited::SaveSelectedRowsToStrings(list);
+}
+
+namespace {
+// As the tree list writes a cell: a text with a TAB, a line break or a quote is quoted (quotes
+// doubled), so it pastes into one spreadsheet cell.
+std::string CellField(const std::string& s) {
+    if (s.find_first_of("\t\r\n\"") == std::string::npos) return s;
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+}  // namespace
+
+void TCustomdxDBGrid::SaveRecordsToStrings(TStrings* list, bool selectedOnly) {
+    {
+        // The header line as the tree list writes it (the buffer rows after it are not wanted).
+        TStringList head;
+        inherited::SaveAllRowsToStrings(&head);
+        list->Add(head.GetCount() > 0 ? head.Strings(0) : std::string());
+    }
+    TDataSet* ds = FDataLink->DataSet();
+    if (!FDataLink->Active() || !ds) return;
+    // The visible columns in display order, as the header line lists them.
+    int visible = 0;
+    for (int b = 0; b < GetBandCount(); ++b)
+        for (int r = 0; r < GetBandRowCount(b); ++r) visible += GetHeaderColCount(b, r);
+    std::vector<TdxDBTreeListColumn*> columns;
+    for (int i = 0; i < visible; ++i)
+        if (auto* c = ColumnByIndex(GetAbsoluteIndex(i))) columns.push_back(c);
+    auto addCurrent = [&] {
+        std::string line;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            TdxDBTreeListColumn* c = columns[i];
+            std::string shown, text;
+            c->GetNodeText(nullptr, shown);
+            c->ValueToText(Variant(shown), text);
+            if (c->OnGetText) c->OnGetText(c, nullptr, text);
+            line += (i ? "\t" : "") + CellField(text);
+        }
+        list->Add(line);
+    };
+    ds->DisableControls();
+    const TBookmark bookmark = ds->GetBookmark();
+    TryFinally(
+        [&] {
+            if (!selectedOnly) {
+                for (ds->First(); !ds->Eof(); ds->Next()) addCurrent();
+                return;
+            }
+            for (int i = 0; i < SelectionList()->GetCount(); ++i) {
+                const TBookmark selected = SelectionList()->Strings(i);
+                if (!ds->BookmarkValid(selected)) continue;
+                ds->GotoBookmark(selected);
+                addCurrent();
+            }
+        },
+        [&] {
+            if (!bookmark.empty() && ds->BookmarkValid(bookmark)) ds->GotoBookmark(bookmark);
+            ds->EnableControls();
+        });
 }

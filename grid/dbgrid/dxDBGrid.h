@@ -14,14 +14,15 @@
 // is busy, the other load-all grids answer a change with DataSetScrolled(0) instead of
 // reloading (IsDataSetBusy over the registry of live grids).
 //
-// Operations of the grid's later parts (filter, smart refresh) are virtual hooks here that do
-// nothing or the least the load needs; they are replaced where those parts are built.
-// Selection and deletion, summaries, grouping with the group panel, the layout values and
-// partial loading live in dxDBGridSelect.cpp, dxDBGridSummary.cpp, dxDBGridGroup.cpp and
-// dxDBGridPartial.cpp. GUI thread only.
+// Operations of the grid's later parts (the filter) are virtual hooks here that do nothing or
+// the least the load needs; they are replaced where those parts are built. Selection and
+// deletion, summaries, grouping with the group panel, the layout values and partial loading
+// live in dxDBGridSelect.cpp, dxDBGridSummary.cpp, dxDBGridGroup.cpp and dxDBGridPartial.cpp;
+// reload and refresh in dxDBGridRefresh.cpp, sorting in dxDBGridSort.cpp. GUI thread only.
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grid/dbgrid/dxDBCtrl.h"
@@ -74,6 +75,19 @@ struct TdxChangeNodeInfo {
     int Level = -1;
     bool Selected = false;
     Variant Id;
+};
+
+// The grid's data link: a field's FocusControl focuses the field's column, and a layout change
+// of the dataset regroups the loaded nodes.
+class TdxGridDataLink : public TdxDBTreeListControlDataLink {
+    KAROMIL_CLASS(TdxGridDataLink, TdxDBTreeListControlDataLink)
+public:
+    explicit TdxGridDataLink(TCustomdxDBGrid* grid);
+    TCustomdxDBGrid* GetGrid() const;
+
+protected:
+    void FocusControl(TField*& field) override;
+    void LayoutChanged() override;
 };
 
 using TdxGetGroupTextEvent = std::function<void(TObject* sender, TdxTreeListNode* node, std::string& text)>;
@@ -188,7 +202,7 @@ public:
     // Every group node takes the KeyValue and RecordIndex of its first child.
     void PropagateGroupKeys();
     // Clears the nodes and loads again (the top row comes back by key and level).
-    virtual void FullReload();
+    virtual void FullReload() { ReloadAll(); }
     // Loads again keeping the group nodes, and so their expanded state.
     virtual void ReloadKeepingGroups();
     // The node of the current record becomes the focused node.
@@ -212,8 +226,8 @@ public:
     virtual bool CanLocate() {
         return KeyTField() && (LoadOptions.UseLocate || LoadOptions.SmartRefresh || IsNodeFilterActive());
     }
-    virtual bool SmartRefreshApplies() { return false; }
-    virtual void SmartRefresh() {}
+    virtual bool SmartRefreshApplies();
+    virtual void SmartRefresh();
     virtual void PartialLoad(int mode, int placement);
     virtual bool IsNodeFilterActive() { return false; }
     virtual void BindFilterColumns() {}
@@ -222,7 +236,7 @@ public:
     virtual void ResetNodeFilter() {}
     virtual void DestroyFilter() {}
     virtual bool HasFilterPanel() { return false; }
-    virtual bool IsSortedBySummary(int level) { return (void)level, false; }
+    virtual bool IsSortedBySummary(int level);
     virtual void BeginGrouping();
     virtual void EndGrouping();
     virtual void RestoreNodeSelection(TdxTreeListNode* node);
@@ -260,7 +274,66 @@ public:
 
     // --- editing, search and horizontal scrolling
 
-    // --- reload, refresh and node maintenance
+    // --- reload, refresh and node maintenance (dxDBGridRefresh.cpp)
+    // Set while the grid itself deletes records or recalculates summary groups: a change then
+    // reloads instead of refreshing one node.
+    bool NoSmartRefresh = false;
+    TNotifyEvent OnReloadGroupList;
+    // Full reload: the nodes (unless a smart reload regroups them), the selection and the
+    // field bindings go, every record is read again; OnReloadGroupList after it.
+    virtual void ReloadAll();
+    // One edited record is refreshed in place and moved to its group (SmartRefresh).
+    virtual void MoveAfterEdit(TdxTreeListNode* node);
+    void RefreshRecordNode(TdxTreeListNode*& node) override;
+    // Frees node together with every ancestor it would leave without children.
+    void FreeNodeWithEmptyAncestors(TdxTreeListNode* node);
+    // The footer summaries accumulate one record node's stored values (after an edit moved
+    // it); False when no column has a footer summary.
+    bool AccumulateFooterFromNode(TdxTreeListNode* node);
+    std::vector<std::pair<double, bool>> SaveFooters();
+    void RestoreFooters(const std::vector<std::pair<double, bool>>& saved);
+    // Sorting (dxDBGridSort.cpp): the records below the groups sort by one column (several
+    // with multi-sort); group columns keep their groups' order.
+    std::function<void(TObject* sender, TdxDBTreeListColumn* column, bool& allow)> OnColumnSorting;
+    void ClearSortedColumns() override;
+    // Equal sort values: the smaller key first; nodes without a key keep their order.
+    int CompareEqualNodes(TdxTreeListNode* node1, TdxTreeListNode* node2) override;
+    void SortNodes(int level, int column, bool descending) override;
+    bool CanColumnSort(TdxTreeListColumn* column) override;
+    bool IsAutoSort() override;
+    // Without multi-sort only the first sorted non-group column keeps its sort (after loading).
+    void EnsureSingleSortedColumn();
+    TdxDBTreeListColumn* GetRecordSortColumn();
+    void SortGroupsBySummary();
+    // Buffered and partial grids show the dataset's order: record sorting goes.
+    void ClearRecordSorting();
+    bool IsGroupColumn(const TdxTreeListColumn* column) const;
+    bool UseMultiSort(int column) override;
+    // The grid itself (dxDBGrid.cpp): events of headers, columns and cells.
+    using TdxDBGridColumnEvent = std::function<void(TObject* sender, TdxDBTreeListColumn* column)>;
+    TdxDBGridColumnEvent OnColumnClick, OnHideColumn, OnShowColumn;
+    std::function<void(TObject* sender, TCanvas* canvas, const TRect& rect, TdxTreeListNode* node,
+        TdxDBTreeListColumn* column, const std::string& text, TFont* font, TColor& color, bool selected, bool focused,
+        bool& done)>
+        OnCustomDraw;
+    int GroupingLockCount() const noexcept { return FGroupingLock; }
+    void BeginSelection() override;
+    void EndSelection() override;
+    void HeaderClick(int header) override;
+    void HideHeader(int header) override;
+    void ShowHeader(int band, int row, int header, int col) override;
+    bool IsCustomDrawCell(TdxTreeListNode* node, int header) override;
+    // On a group row the column given to OnCustomDraw is the grouping column of that level.
+    void DoCustomDrawCell(TdxTreeListCustomDrawCell& cell) override;
+    // Copies the columns, then groups by the same-named columns in the source's group order.
+    void AssignColumns(TCustomdxTreeListControl* source) override;
+    // While the stored form is read the layout store is not read yet (Loaded reads it last).
+    void LoadLayout() override;
+    bool LayoutLoadSuppressed = false;
+    // Buffered grids hold only the visible records: the rows are walked in the dataset.
+    void SaveAllRowsToStrings(TStrings* list) override;
+    void SaveSelectedRowsToStrings(TStrings* list) override;
+    void SaveRecordsToStrings(TStrings* list, bool selectedOnly);
 
     // --- selection, deletion, summaries, grouping and partial loading
     // Selection (dxDBGridSelect.cpp). SelectionList holds bookmarks sorted by CompareBookmarks
@@ -419,7 +492,6 @@ private:
     bool FGroupSnapshotTaken = false;
     int FSnapshotMode = 0;
     bool FRebuildingGroups = false;
-    bool FNoSmartRefresh = false;
     int FPaintDepth = 0;
     int FPaintSavedRecord = 0;
     std::vector<std::pair<std::string, TdxTreeListNode*>> FPendingSelection;
@@ -451,7 +523,7 @@ private:
     void UpdateMirrors(int set);
     void SetOldOptions(int oldSet, uint32_t value);
 
-    std::unique_ptr<TdxDBTreeListControlDataLink> FDataLink;
+    std::unique_ptr<TdxGridDataLink> FDataLink;
     uint32_t FOptionsBehavior = 0, FOptionsCustomize = 0, FOptionsDB = 0, FOptionsView = 0;
     uint32_t FOptions = 0, FOptionsEx = 0;
     std::vector<TdxDBTreeListColumn*> FGroupColumns;
@@ -476,9 +548,11 @@ public:
     explicit TdxDBGridMaskColumn(TComponent* owner) : TdxDBTreeListMaskColumn(owner) {}
 };
 
-// The published grid.
+// The published grid: its property list (dxDBGridPublish.cpp) is what a stored grid definition
+// holds, with the defaults below left out.
 class TdxDBGrid : public TCustomdxDBGrid {
     KAROMIL_CLASS(TdxDBGrid, TCustomdxDBGrid)
 public:
     explicit TdxDBGrid(TComponent* owner) : TCustomdxDBGrid(owner) {}
+    bool IsSummarySeparatorStored() const { return SummarySeparator != ", "; }
 };

@@ -133,8 +133,8 @@ void TCustomdxDBGrid::EndGrouping() {
 }
 
 void TCustomdxDBGrid::ForceRegroup() {
-    FNoSmartRefresh = true;
-    auto reset = OnScopeExit([this] { FNoSmartRefresh = false; });
+    NoSmartRefresh = true;
+    auto reset = OnScopeExit([this] { NoSmartRefresh = false; });
     RefreshGrouping();
 }
 
@@ -149,7 +149,8 @@ void TCustomdxDBGrid::RefreshGrouping() {
         if (!keyed.emplace(c->GetGroupIndex(), c).second) c->StoreGroupIndex(-1);
     }
     if (keyed.empty()) {
-        if (!IsBufferedMode()) FullReload();
+        // While the stored form is read the records are not loaded yet (Loaded loads them).
+        if (!IsBufferedMode() && !GridLoading) FullReload();
         return;
     }
     BeginGrouping();

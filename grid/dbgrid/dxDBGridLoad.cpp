@@ -166,6 +166,7 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
     }
     BeginUpdate();
     BeginLoadNodes();
+    std::vector<bool> oldTaken(oldNodes ? oldNodes->size() : 0);  // old nodes reused by this load
     TryFinally(
         [&] {
             if (!smart) ds->First();
@@ -205,9 +206,11 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
                                 return dxVarCompare(GridNode(n)->KeyValue, k) < 0;
                             });
                         if (at != oldNodes->end() && dxVarCompare(GridNode(*at)->KeyValue, key) == 0 &&
-                            (*at)->GetParent() == node) {
+                            (*at)->GetParent() == node && !oldTaken[size_t(at - oldNodes->begin())]) {
                             reused = *at;
-                            oldNodes->erase(at);
+                            // Marked, not erased: erasing from the front for every record
+                            // would move the whole list each time.
+                            oldTaken[size_t(at - oldNodes->begin())] = true;
                         }
                     }
                     node = reused ? reused : node->AddChild();
@@ -236,7 +239,9 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
             RecordCount = IsNodeFilterActive() ? passed : i;
             // Old record nodes nobody took go, with every group they leave empty.
             if (oldNodes) {
-                for (TdxTreeListNode* old : *oldNodes) {
+                for (size_t k = 0; k < oldNodes->size(); ++k) {
+                    if (oldTaken[k]) continue;
+                    TdxTreeListNode* old = (*oldNodes)[k];
                     TdxTreeListNode* top = old;
                     while (top->GetParent() && top->GetParent()->Count() == 1) top = top->GetParent();
                     top->Delete();
@@ -343,56 +348,6 @@ void TCustomdxDBGrid::SmartRegroup(int& count, int& passed) {
         record->MoveRootTo(0, node);
         AccumulateGroupSummaries(record);
     }
-}
-
-void TCustomdxDBGrid::FullReload() {
-    // The top row is remembered by key and level, the nodes and the selection go.
-    if (TdxTreeListNode* top = GetTopVisibleNode()) {
-        SavedTopKey = GridNode(top)->KeyValue;
-        SavedTopLevel = top->Level();
-    } else {
-        SavedTopKey = Variant();
-        SavedTopLevel = 0;
-    }
-    auto forget = OnScopeExit([this] { SavedTopKey = Variant(); });
-    TDataSet* ds = GetDataLink()->DataSet();
-    if (GetDataLink()->Active() && ds && IsEditMode(ds->State())) {
-        // The nodes stay until the edit is over; the change that ends it reloads.
-        ReloadPending = true;
-        return;
-    }
-    SaveSelection();
-    SelectionList()->Clear();
-    auto restored = OnScopeExit([this] { EndRestoreSelection(); });
-    EditingNode = nullptr;
-    // A smart reload regroups the nodes it has instead of reading the records again.
-    const bool smart = LoadOptions.SmartReload && SmartReloadRequested && GetDataLink()->Active() && Count() > 0;
-    if (!smart) {
-        SmartReloadRequested = false;
-        ClearNodes();
-    }
-    if (!GetDataLink()->Active()) {
-        SetKeyTField(nullptr);
-        RecordCount = 0;
-        return;
-    }
-    if (IsLoadAllMode() || IsPartialMode()) LoadAllRecords(nullptr);
-}
-
-void TCustomdxDBGrid::ReloadKeepingGroups() {
-    if (!GetDataLink()->Active()) return;
-    if (GroupColumnCount() == 0) {
-        FullReload();
-        return;
-    }
-    std::vector<TdxTreeListNode*> old;
-    for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext())
-        if (!n->GetHasChildren() && n->Level() == GroupColumnCount()) old.push_back(n);
-    std::stable_sort(old.begin(), old.end(), [](TdxTreeListNode* a, TdxTreeListNode* b) {
-        return dxVarCompare(GridNode(a)->KeyValue, GridNode(b)->KeyValue) < 0;
-    });
-    EditingNode = nullptr;
-    LoadAllRecords(&old);
 }
 
 // --- node values and texts -----------------------------------------------------------------------

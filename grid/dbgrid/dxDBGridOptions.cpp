@@ -188,8 +188,9 @@ void TCustomdxDBGrid::SetOptionsDB(TdxDBGridOptionsDB value) {
             if (!dxIn(old, edgoUseBookmarks) && dxIn(value, edgoUseBookmarks)) ClearSelection();
             if (dxIn(value, edgoLoadAllRecords) && FDefaultFields) SetDefaultFields(false);
             if (changed(edgoLoadAllRecords) && GroupColumnCount() == 0) {
-                if (!IsLoadAllMode()) ClearSortedColumns();
                 LoadOptions.LoadAllRecords = dxIn(value, edgoLoadAllRecords);
+                // Buffered and partial grids show the dataset's order.
+                if (!IsLoadAllMode()) ClearRecordSorting();
                 // The grouping bracket reloads the nodes in the new mode.
                 BeginGrouping();
                 EndGrouping();

@@ -454,7 +454,7 @@ void TCustomdxDBGrid::DeleteSelection() {
     if (!link->Active()) return;
     TDataSet* ds = link->DataSet();
     HideEditor();
-    TRollback<bool> noSmart(FNoSmartRefresh, true);
+    TRollback<bool> noSmart(NoSmartRefresh, true);
     // Deliberate fix: a pending edit is written (or, untouched, given up) instead of being
     // cancelled with what the user typed.
     ds->CheckBrowseMode();

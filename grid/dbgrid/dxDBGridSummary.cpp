@@ -217,8 +217,8 @@ void TCustomdxDBGrid::SummaryGroupsChanged() {
         LayoutChanged();
         return;
     }
-    FNoSmartRefresh = true;
-    auto reset = OnScopeExit([this] { FNoSmartRefresh = false; });
+    NoSmartRefresh = true;
+    auto reset = OnScopeExit([this] { NoSmartRefresh = false; });
     RefreshGrouping();
 }
 
@@ -346,6 +346,24 @@ void TCustomdxDBGrid::AccumulateFooterSummaries() {
         if (c->OnSummaryFooter && ds) c->OnSummaryFooter(c, ds, value);
         AccumulateInto(c->FooterValue, c->FooterHasValue, FFooterCounts[size_t(i)], t, value);
     }
+}
+
+bool TCustomdxDBGrid::AccumulateFooterFromNode(TdxTreeListNode* node) {
+    // After an edit moved a record the footers are added up again from the nodes' stored
+    // values: the dataset does not stand on their records.
+    if (int(FFooterCounts.size()) < GetColumnCount()) FFooterCounts.resize(size_t(GetColumnCount()), 0);
+    bool footed = false;
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        TdxDBTreeListColumn* c = ColumnByIndex(i);
+        if (!c || c->GetSummaryFooterType() == cstNone) continue;
+        footed = true;
+        const TdxSummaryType t = c->GetSummaryFooterType();
+        TdxDBTreeListColumn* source = c->FooterTField ? ColumnByFieldName(c->FooterTField->FieldName()) : nullptr;
+        double value = 0;
+        if (!SummaryValueFromNode(node, source, t, value)) continue;
+        AccumulateInto(c->FooterValue, c->FooterHasValue, FFooterCounts[size_t(i)], t, value);
+    }
+    return footed;
 }
 
 int TCustomdxDBGrid::GroupRecordCount(TdxTreeListNode* node) {

@@ -145,6 +145,8 @@ public:
     void SetVisible(bool value) { SetColumnValue(FVisible, value); }
     TdxTreeListColumnSort GetSorted() const noexcept { return FSorted; }
     void SetSorted(TdxTreeListColumnSort value);
+    // The sort state alone, without re-sorting or the sorted-columns list (the owner keeps those).
+    void StoreSorted(TdxTreeListColumnSort value) noexcept { FSorted = value; }
 
     // --- placement
     int GetBandIndex() const noexcept { return FBandIndex; }

@@ -1,0 +1,374 @@
+// Bringing the loaded nodes up to date after the dataset changed, from the heaviest way to the
+// lightest: the full reload, the reload that keeps the group nodes (and so their expanded
+// state), the refresh of one edited record in place (SmartRefresh) and the node of a record
+// being inserted.
+
+#include <algorithm>
+
+#include "grid/dbgrid/dxDBGrid.h"
+#include "grid/treelist/dxTLSort.h"
+#include "platform/rtl/ScopeGuard.h"
+
+namespace {
+TdxDBGridNode* GridNode(TdxTreeListNode* node) { return static_cast<TdxDBGridNode*>(node); }
+
+bool HasKey(const TdxTreeListNode* node, const Variant& key) {
+    const Variant& k = static_cast<const TdxDBGridNode*>(node)->KeyValue;
+    return !k.IsEmpty() && !key.IsEmpty() && dxVarCompare(k, key) == 0;
+}
+
+bool SameKeyValue(const Variant& a, const Variant& b) {
+    if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() && b.IsEmpty();
+    return dxVarCompare(a, b) == 0;
+}
+
+// The record node a (group) node stands for: its first child, repeatedly.
+TdxTreeListNode* FirstRecordNode(TdxTreeListNode* node) {
+    while (node && node->GetHasChildren()) node = node->GetFirstChild();
+    return node;
+}
+}  // namespace
+
+// --- full reload ---------------------------------------------------------------------------------
+
+void TCustomdxDBGrid::ReloadAll() {
+    // The top row is remembered by key and level, the nodes and the selection go.
+    if (TdxTreeListNode* top = GetTopVisibleNode()) {
+        SavedTopKey = GridNode(top)->KeyValue;
+        SavedTopLevel = top->Level();
+    } else {
+        SavedTopKey = Variant();
+        SavedTopLevel = 0;
+    }
+    auto forget = OnScopeExit([this] { SavedTopKey = Variant(); });
+    TdxDBTreeListControlDataLink* link = GetDataLink();
+    TDataSet* ds = link->DataSet();
+    if (link->Active() && ds && IsEditMode(ds->State())) {
+        // The nodes stay until the edit is over; the change that ends it reloads.
+        ReloadPending = true;
+        return;
+    }
+    BeginUpdate();
+    TryFinally(
+        [&] {
+            HideEditor();
+            EditingNode = nullptr;
+            // The selection comes back by bookmark or key as the records load again.
+            SaveSelection();
+            auto restored = OnScopeExit([this] { EndRestoreSelection(); });
+            // A smart reload regroups the nodes it has instead of reading the records again.
+            const bool smart = LoadOptions.SmartReload && SmartReloadRequested && !IsBufferedMode() && link->Active() &&
+                Count() > 0;
+            if (!smart) {
+                SmartReloadRequested = false;
+                ClearNodes();
+            }
+            ClearSelection();
+            if (!link->Active()) {
+                link->ClearFieldMap();
+                SetKeyTField(nullptr);
+                RecordCount = 0;
+                return;
+            }
+            // Field map, preview field and every column's field again, by name.
+            BindFields();
+            if (IsLoadAllMode() || IsPartialMode()) LoadAllRecords(nullptr);
+        },
+        [&] { EndUpdate(); });
+    if (OnReloadGroupList) OnReloadGroupList(this);
+}
+
+// --- reload keeping the group nodes --------------------------------------------------------------
+
+void TCustomdxDBGrid::ReloadKeepingGroups() {
+    SavedTopKey = Variant();
+    SavedTopLevel = 0;
+    SmartReloadRequested = false;
+    NoSmartRefresh = false;
+    TdxDBTreeListControlDataLink* link = GetDataLink();
+    if (!link->Active()) return;
+    TDataSet* ds = link->DataSet();
+    if (IsEditMode(ds->State())) {
+        // Never throw away what is being typed: the change that ends the edit reloads.
+        ReloadPending = true;
+        return;
+    }
+    if (IsBufferedMode() && !LoadOptions.LoadAllRecords && GroupColumnCount() == 0) {
+        ClearNodes();
+        return;
+    }
+    BeginUpdate();
+    TryFinally(
+        [&] {
+            SaveSelection();
+            if (TdxTreeListNode* top = GetTopVisibleNode()) {
+                SavedTopKey = GridNode(top)->KeyValue;
+                SavedTopLevel = top->Level();
+            }
+            // Old nodes that may not come back are about to be freed.
+            EditingNode = nullptr;
+            const int groups = GroupColumnCount();
+            if (IsLoadAllMode() && (groups == 0 || (Count() == 1 && !GetFirstNode()->GetHasChildren()))) {
+                ClearNodes();
+                ClearSelection();
+            }
+            std::vector<TdxTreeListNode*> old;
+            for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext()) {
+                if (n->GetHasChildren()) GridNode(n)->HasSummaryValue = false;
+                else if (groups > 0 && n->Level() == groups) old.push_back(n);
+            }
+            std::stable_sort(old.begin(), old.end(), [](TdxTreeListNode* a, TdxTreeListNode* b) {
+                return dxVarCompare(GridNode(a)->KeyValue, GridNode(b)->KeyValue) < 0;
+            });
+            LoadAllRecords(&old);
+        },
+        [&] {
+            EndRestoreSelection();
+            EndUpdate();
+        });
+}
+
+// --- SmartRefresh --------------------------------------------------------------------------------
+
+bool TCustomdxDBGrid::SmartRefreshApplies() {
+    if (!LoadOptions.SmartRefresh || NoSmartRefresh || IsPartialMode()) return false;
+    TdxDBTreeListControlDataLink* link = GetDataLink();
+    TDataSet* ds = link->DataSet();
+    if (!link->Active() || !ds) return false;
+    if (ds->Bof() || ds->Eof()) return false;
+    if (Count() == 1 && GroupColumnCount() > 0 && !GetFirstNode()->GetHasChildren()) return false;
+    return true;
+}
+
+void TCustomdxDBGrid::SmartRefresh() {
+    if (IsBufferedMode() || !KeyTField() || !LoadOptions.CanNavigation) return;
+    const Variant key = KeyTField()->GetAsVariant();
+    auto findKey = [&](TdxTreeListNode* except) -> TdxTreeListNode* {
+        for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext())
+            if (n != except && !n->GetHasChildren() && HasKey(n, key)) return n;
+        return nullptr;
+    };
+    bool found = false;
+    TdxTreeListNode* node = findKey(nullptr);
+    if (node) {
+        RefreshRecordNode(node);
+        found = true;
+    }
+    if (EditingNode) {
+        TdxTreeListNode* edited = FirstRecordNode(GetFocusedNode());
+        if (edited && SameKeyValue(GridNode(EditingNode)->KeyValue, GridNode(edited)->KeyValue) &&
+            (!HasKey(edited, key) || findKey(edited))) {
+            EditingNode = nullptr;
+            if (!SameKeyValue(EditingKeyValue, key) && findKey(edited)) {
+                // Deliberate: another row already carries this key. Dropping the edited row
+                // would hide a record that still exists (two records sharing the key); the
+                // nodes are read again instead, so every record shows exactly once.
+                ReloadKeepingGroups();
+                LocateFocusedNodeByKey();
+                return;
+            }
+            RefreshRecordNode(edited);
+            node = edited;
+            found = true;
+        }
+        EditingNode = nullptr;
+    }
+    if (!found) return;
+    if (IsNodeFilterActive()) {
+        BindFilterColumns();
+        if (node) FilterNode(node);
+        if (!GetTopVisibleNode() && GetFirstNode()) SetFocusedNode(GetFirstNode());
+    } else {
+        MoveAfterEdit(node);
+    }
+}
+
+void TCustomdxDBGrid::RefreshRecordNode(TdxTreeListNode*& node) {
+    if (IsBufferedMode() || !LoadOptions.CanNavigation || !node || !KeyTField()) {
+        if (node) InvalidateNode(node, false);
+        return;
+    }
+    if (node->GetHasChildren()) {
+        // A group row stands for its records: the one with the current key is refreshed.
+        const Variant key = KeyTField()->GetAsVariant();
+        auto find = [&](auto& self, TdxTreeListNode* parent) -> TdxTreeListNode* {
+            for (int i = 0; i < parent->Count(); ++i) {
+                TdxTreeListNode* child = parent->Items(i);
+                if (!HasKey(child, key)) continue;
+                return child->GetHasChildren() ? self(self, child) : child;
+            }
+            return nullptr;
+        };
+        node = find(find, node);
+        if (!node) return;
+    }
+    LoadNodeValues(node);
+    DoRefreshNodeData(node);
+    if (IsRowAutoHeight() || (IsShowPreview() && IsAutoCalcPreviewLines())) {
+        ResetNodeHeights();
+        Invalidate();
+    } else {
+        InvalidateNode(node, false);
+    }
+}
+
+// --- moving an edited node to its group ----------------------------------------------------------
+
+void TCustomdxDBGrid::FreeNodeWithEmptyAncestors(TdxTreeListNode* node) {
+    if (!node) return;
+    while (node->GetParent() && node->GetParent()->Count() == 1) node = node->GetParent();
+    node->Delete();
+}
+
+std::vector<std::pair<double, bool>> TCustomdxDBGrid::SaveFooters() {
+    std::vector<std::pair<double, bool>> saved;
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        TdxDBTreeListColumn* c = ColumnByIndex(i);
+        saved.emplace_back(c ? c->FooterValue : 0.0, c && c->FooterHasValue);
+    }
+    return saved;
+}
+
+void TCustomdxDBGrid::RestoreFooters(const std::vector<std::pair<double, bool>>& saved) {
+    for (int i = 0; i < GetColumnCount() && i < int(saved.size()); ++i)
+        if (TdxDBTreeListColumn* c = ColumnByIndex(i)) {
+            c->FooterValue = saved[size_t(i)].first;
+            c->FooterHasValue = saved[size_t(i)].second;
+        }
+}
+
+void TCustomdxDBGrid::MoveAfterEdit(TdxTreeListNode* node) {
+    const int groups = GroupColumnCount();
+    BeginUpdate();
+    TryFinally(
+        [&] {
+            if (groups > 0 && GetFirstNode() && GetFirstNode()->GetHasChildren()) {
+                if (node && !node->GetHasChildren()) {
+                    TdxTreeListNode* group = nullptr;
+                    for (int g = 0; g < groups; ++g) {
+                        TdxDBTreeListColumn* column = GroupColumn(g);
+                        Variant value;
+                        GetNodeValue(node, column->GetIndex(), value);
+                        // A stored empty text and a Null field are one group.
+                        if (value.IsString() && value.AsString().empty()) value = Variant();
+                        TdxTreeListNode* first = group ? group->GetFirstChild() : GetFirstNode();
+                        TdxTreeListNode* found = nullptr;
+                        if (FindGroupNode(first, value, 0, column->GetSorted() == csDown, found)) {
+                            group = found;
+                            continue;
+                        }
+                        TdxTreeListNode* created;
+                        if (found)
+                            created = found->GetParent() ? found->GetParent()->InsertChild(found) : Insert(found);
+                        else created = group ? group->AddChild() : Add();
+                        auto* to = GridNode(created);
+                        auto* from = GridNode(node);
+                        to->GroupValue = value;
+                        to->KeyValue = from->KeyValue;
+                        TNodeVariantData data;
+                        from->GetColumnData(column->GetIndex(), data);
+                        to->SetColumnData(column->GetIndex(), data);
+                        to->SetString(column->GetIndex(), from->GetString(column->GetIndex()));
+                        to->RecordIndex = from->RecordIndex;
+                        DoRefreshNodeData(created);
+                        group = created;
+                    }
+                    TdxTreeListNode* former = node->GetParent();
+                    if (group && former != group) {
+                        node->MoveTo(group, natAddChild);
+                        if (former && former->Count() == 0) FreeNodeWithEmptyAncestors(former);
+                    }
+                }
+                // Every summary again from the values the nodes hold.
+                for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext())
+                    if (n->GetHasChildren()) {
+                        auto* g = GridNode(n);
+                        g->HasSummaryValue = false;
+                        g->SummaryValue = 0;
+                        g->SummaryItemValues.clear();
+                    }
+                const auto footers = SaveFooters();
+                BindFooterFields();
+                DoBeforeCalcSummary();
+                RecordCount = 0;
+                bool footed = false;
+                {
+                    // The accumulation reads the nodes' stored values, as a smart reload does.
+                    TRollback<bool> fromNodes(SmartReloadRequested, true);
+                    TRollback<bool> smart(LoadOptions.SmartReload, true);
+                    for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext()) {
+                        if (n->GetHasChildren()) continue;
+                        AccumulateGroupSummaries(n);
+                        footed = AccumulateFooterFromNode(n) || footed;
+                        ++RecordCount;
+                    }
+                }
+                if (!footed) RestoreFooters(footers);
+                SortingChanged();
+                FinishSummaries(!footed);  // averages re-added from the nodes are divided again
+                SortGroupsBySummary();
+                PropagateGroupKeys();
+            } else {
+                const auto footers = SaveFooters();
+                BindFooterFields();
+                DoBeforeCalcSummary();
+                bool footed = false;
+                for (int i = 0; i < Count(); ++i) footed = AccumulateFooterFromNode(Items(i)) || footed;
+                if (!footed) RestoreFooters(footers);
+                RecordCount = Count();
+                SortingChanged();
+                FinishSummaries(!footed);  // averages re-added from the nodes are divided again
+            }
+        },
+        [&] { EndUpdate(); });
+}
+
+// --- the node of a record being inserted ---------------------------------------------------------
+
+void TCustomdxDBGrid::AddInsertedRecordNode(bool atEnd) {
+    ClearCaches();
+    TdxTreeListNode* ref = FirstRecordNode(GetFocusedNode());
+    TdxTreeListNode* node;
+    if (ref && ref->GetParent()) node = atEnd ? ref->GetParent()->AddChild() : ref->GetParent()->InsertChild(ref);
+    else if (ref) node = atEnd ? Add() : Insert(ref);
+    else node = Add();
+    node->MakeVisible();
+    auto* n = GridNode(node);
+    n->KeyValue = Variant();
+    n->GroupValue = Variant();
+    n->RecordIndex = RecordCount;
+    LoadNodeValues(node);
+    EditingNode = node;
+    EditingKeyValue = n->KeyValue;
+    {
+        const bool newItemRow = IsNewItemRowActive();
+        SetFocusedNode(node);
+        SetNewItemRowActive(newItemRow);
+    }
+    if (!GetFocusedNode()) return;
+    // The new record takes the values of the groups it was put in.
+    TDataSet* ds = GetDataLink()->DataSet();
+    const bool wasModified = ds->Modified();
+    TdxTreeListNode* ancestor = node;
+    for (int g = GroupColumnCount() - 1; g >= 0; --g) {
+        ancestor = ancestor ? ancestor->GetParent() : nullptr;
+        if (!ancestor) break;
+        TdxDBTreeListColumn* column = GroupColumn(g);
+        TField* field = column->GetField();
+        if (!field) continue;
+        if (!field->Lookup()) {
+            if (field->CanModify()) field->SetAsVariant(GridNode(ancestor)->GroupValue);
+            continue;
+        }
+        TField* keyField = ds->FindField(field->KeyFields);
+        TNodeVariantData data;
+        GridNode(ancestor)->GetColumnData(column->GetIndex(), data);
+        if (keyField && keyField->CanModify() && (data.StoredFlags & TNodeVariantData::LookupKeyStored))
+            keyField->SetAsVariant(data.LookupKeyValue);
+    }
+    // Deliberate: pre-filled group values are not the user's typing. The record stays
+    // unmodified, so leaving an untouched new row still cancels it instead of posting it.
+    ds->SetModified(wasModified);
+    LoadNodeValues(node);
+    DoRefreshNodeData(node);
+}

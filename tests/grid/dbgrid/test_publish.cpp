@@ -1,0 +1,240 @@
+// A stored grid definition: what TdxDBGrid publishes, that its values survive a store and a
+// load, and that reading a definition reads no record before the grid is complete.
+
+#include <utility>
+
+#include "DBGridFixture.h"
+#include "platform/classes/ComponentStream.h"
+#include "platform/classes/Streams.h"
+#include "platform/classes/TypInfo.h"
+
+using namespace dbgtest;
+
+namespace {
+
+using TStored = std::vector<std::pair<std::string, Variant>>;
+
+// A writer of stored definitions leaves out what is not stored and what equals its default.
+bool WouldStore(TObject* object, const TPropInfo* p) {
+    if (!IsStoredProp(object, p->Name())) return false;
+    const bool ordinal = p->Kind() == tkInteger || p->Kind() == tkEnumeration || p->Kind() == tkSet;
+    return !(ordinal && p->HasDefault() && GetOrdProp(object, p->Name()) == p->Default());
+}
+bool WouldStore(TObject* object, const char* name) { return WouldStore(object, GetPropInfo(object, name)); }
+
+// The grid's stored values, as a stored definition keeps them (references and events apart).
+TStored Store(TObject* object) {
+    TStored out;
+    for (const TPropInfo* p : GetPropList(object->ClassType())) {
+        if (p->Kind() == tkMethod || p->Kind() == tkClass) continue;
+        if (!WouldStore(object, p)) continue;
+        out.emplace_back(p->Name(), GetVariantProp(object, p->Name()));
+    }
+    return out;
+}
+
+void Load(TComponent* object, const TStored& values) {
+    for (const auto& [name, value] : values) SetVariantProp(object, name, value);
+}
+
+// Counts every record the dataset fetches.
+class TRecordingDataSet : public TMemDataSet {
+public:
+    using TMemDataSet::TMemDataSet;
+    int Reads = 0;
+
+protected:
+    TGetResult GetRecord(TRecBuf buffer, TGetMode mode, bool doCheck) override {
+        ++Reads;
+        return TMemDataSet::GetRecord(buffer, mode, doCheck);
+    }
+};
+
+}  // namespace
+
+TEST(DBGridPublished, TheGridsOwnListInStoredOrder) {
+    std::vector<std::string> own;
+    for (const TPropInfo* p : GetPropList(TdxDBGrid::StaticClass()))
+        if (p->OwnerClass() == TdxDBGrid::StaticClass()) own.push_back(p->Name());
+    EXPECT_EQ(own,
+        (std::vector<std::string>{"DataSource", "DefaultFields", "KeyField", "PartialLoad", "PartialLoadBufferCount",
+            "ShowSummaryFooter", "SummarySeparator", "UseBookmarks", "GroupPanelColor", "GroupPanelFontColor",
+            "Options", "OptionsEx", "OptionsBehavior", "OptionsCustomize", "OptionsDB", "OptionsView",
+            "PreviewFieldName", "PreviewMaxLength", "HideFocusRect", "HideSelection", "ShowGrid", "ArrowsColor",
+            "AutoExpandOnSearch", "AutoSearchColor", "AutoSearchTextColor", "BandColor", "CustomizingRowCount",
+            "DblClkExpanding", "FixedBandLineColor", "FixedBandLineWidth", "GridLineColor", "GroupNodeColor",
+            "GroupNodeTextColor", "HeaderColor", "HideSelectionColor", "HideSelectionTextColor", "HighlightColor",
+            "HighlightTextColor", "IndentDesc", "IniFileName", "IniSectionName", "MaxRowLineCount", "PreviewLines",
+            "RegistryPath", "RowFooterColor", "RowFooterTextColor", "ShowBands", "ShowHeader",
+            "ShowHiddenInCustomizeBox", "ShowNewItemRow", "ShowPreviewGrid", "ShowRowFooter", "SimpleCustomizeBox",
+            "OnColumnClick", "OnColumnSorting", "OnCustomDraw", "OnHideColumn", "OnReloadGroupList", "OnShowColumn",
+            "OnBeforeCalcSummary", "OnCalcSummary", "OnChangeNodeEx", "OnGetEditColor", "OnGetPreviewText",
+            "OnRefreshNodeData"}));
+    const TPropInfo* options = GetPropInfo(TdxDBGrid::StaticClass(), "OptionsDB");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->Kind(), tkSet);
+}
+
+TEST_F(DBGridFixture, ANewGridStoresNoneOfItsOwnValues) {
+    auto* grid = new TdxDBGrid(Form.get());
+    for (const char* name : {"DefaultFields", "PartialLoad", "PartialLoadBufferCount", "SummarySeparator",
+             "UseBookmarks", "GroupPanelColor", "GroupPanelFontColor", "Options", "OptionsEx", "OptionsBehavior",
+             "OptionsCustomize", "OptionsDB", "OptionsView", "PreviewMaxLength", "ShowGrid"})
+        EXPECT_FALSE(WouldStore(grid, name)) << name;
+    // A set member switched on is stored; the old-style twin never is.
+    grid->SetOptionsBehavior(grid->GetOptionsBehavior() | dxSet({edgoMultiSort}));
+    EXPECT_TRUE(WouldStore(grid, "OptionsBehavior"));
+    EXPECT_TRUE(dxIn(grid->GetGridOptionsEx(), egoMultiSort));
+    EXPECT_FALSE(WouldStore(grid, "OptionsEx"));
+}
+
+TEST_F(DBGridFixture, AStoredGridLoadsBackTheSame) {
+    auto* a = new TdxDBGrid(Form.get());
+    a->SetKeyField("ID");
+    a->SetOptionsDB(dxSet({edgoCancelOnExit, edgoCanNavigation, edgoConfirmDelete, edgoLoadAllRecords, edgoSmartRefresh,
+        edgoSmartReload, edgoUseBookmarks}));
+    a->SetOptionsView(dxSet({edgoBandHeaderWidth, edgoHotTrack, edgoRowSelect, edgoUseBitmap}));
+    a->SummarySeparator = "; ";
+    a->GroupPanelColor = clRed;
+    a->PartialLoadBufferCount = 50;
+    a->SetPreviewMaxLength(40);
+    a->SetShowGrid(false);
+    a->GroupNodeColor = clYellow;
+    a->SetShowNewItemRow(true);
+    a->SetPreviewLines(3);
+    const TStored stored = Store(a);
+    ASSERT_GE(stored.size(), 8u);
+
+    auto* b = new TdxDBGrid(Form.get());
+    b->BeginLoading();
+    Load(b, stored);
+    b->Loaded();
+    EXPECT_EQ(Store(b), stored);
+    EXPECT_EQ(b->GetKeyField(), "ID");
+    EXPECT_EQ(b->GetOptionsDB(), a->GetOptionsDB());
+    // The loaded sets reach the grid's switches and the tree list's options.
+    EXPECT_TRUE(b->LoadOptions.LoadAllRecords);
+    EXPECT_TRUE(b->LoadOptions.SmartRefresh);
+    EXPECT_TRUE(b->IsRowSelect());
+    EXPECT_TRUE(dxIn(b->GetGridOptions(), egoRowSelect));
+    EXPECT_EQ(b->SummarySeparator, "; ");
+    EXPECT_FALSE(b->GetShowGrid());
+    EXPECT_EQ(b->GroupNodeColor, clYellow);
+    EXPECT_TRUE(b->GetShowNewItemRow());
+    EXPECT_EQ(b->GetPreviewLines(), 3);
+}
+
+TEST_F(DBGridFixture, ReadingAStoredGridReadsNoRecordBeforeItIsComplete) {
+    auto* ds = new TRecordingDataSet(Form.get());
+    ds->FieldDefs()->Add("ID", ftInteger);
+    ds->FieldDefs()->Add("Jmeno", ftString, 30);
+    ds->Open();
+    for (int i = 1; i <= 5; ++i) ds->AppendRecord({Variant(i), Variant("Žák " + std::to_string(i))});
+    ds->First();
+    auto* source = new TDataSource(Form.get());
+    source->SetDataSet(ds);
+    ds->Reads = 0;
+
+    auto* grid = new TdxDBGrid(Form.get());
+    grid->SetParent(Form.get());
+    grid->BeginLoading();
+    auto* column = static_cast<TdxDBTreeListColumn*>(grid->CreateDBColumn(TdxDBGridColumn::StaticClass(), Form.get()));
+    column->SetFieldName("Jmeno");
+    SetObjectProp(grid, "DataSource", source);
+    Load(grid,
+        {{"KeyField", Variant(std::string("ID"))},
+            {"OptionsDB", Variant(int(dxSet({edgoCanNavigation, edgoLoadAllRecords, edgoSmartRefresh})))}});
+    EXPECT_EQ(ds->Reads, 0);
+    EXPECT_EQ(grid->Count(), 0);
+    grid->Loaded();
+    EXPECT_GT(ds->Reads, 0);
+    EXPECT_EQ(grid->Count(), 5);
+    EXPECT_EQ(static_cast<TdxDBGridNode*>(grid->GetFocusedNode())->KeyValue.AsInteger(), 1);
+}
+
+// Of two columns stored with one group index only the first groups; the other loses its index,
+// so the stale value is not stored back next time.
+TEST_F(DBGridFixture, TwoColumnsStoredWithOneGroupIndexGroupOnce) {
+    Fill(FiveCards());
+    DS->Open();
+    auto* grid = new TdxDBGrid(Form.get());
+    grid->SetParent(Form.get());
+    grid->BeginLoading();
+    TdxDBTreeListColumn* trida = Col("Trida", grid);
+    TdxDBTreeListColumn* jmeno = Col("Jmeno", grid);
+    TdxDBTreeListColumn* body = Col("Body", grid);
+    for (TdxDBTreeListColumn* c : {trida, jmeno, body}) c->BeginLoading();
+    trida->SetGroupIndex(1);
+    jmeno->SetGroupIndex(1);
+    body->SetGroupIndex(0);
+    grid->SetKeyField("ID");
+    grid->SetOptionsDB(grid->GetOptionsDB() | dxSet({edgoLoadAllRecords}));
+    grid->SetDataSource(Source);
+    for (TdxDBTreeListColumn* c : {trida, jmeno, body}) c->Loaded();
+    grid->Loaded();
+    EXPECT_EQ(grid->GroupColumns(), (std::vector<TdxDBTreeListColumn*>{body, trida}));
+    EXPECT_EQ(body->GetGroupIndex(), 0);
+    EXPECT_EQ(trida->GetGroupIndex(), 1);
+    EXPECT_EQ(jmeno->GetGroupIndex(), -1);
+    EXPECT_EQ(grid->Count(), 5);  // five different marks: five groups
+}
+
+namespace {
+// Notes how many records the dataset had fetched when the grid's Loaded began.
+class TProbeGrid : public TdxDBGrid {
+    KAROMIL_CLASS(TProbeGrid, TdxDBGrid)
+public:
+    explicit TProbeGrid(TComponent* owner) : TdxDBGrid(owner) {}
+    TRecordingDataSet* Watched = nullptr;
+    int ReadsBeforeLoaded = -1;
+    void Loaded() override {
+        if (Watched) ReadsBeforeLoaded = Watched->Reads;
+        TdxDBGrid::Loaded();
+    }
+};
+}  // namespace
+KAROMIL_IMPLEMENT_CLASS(TProbeGrid, TdxDBGrid)
+
+// Through the component streaming of stored forms: the grid written with its data source named,
+// read back into a new grid, which reads the records only once it is complete.
+TEST_F(DBGridFixture, AStreamedGridReadsItsRecordsOnlyWhenComplete) {
+    auto* ds = new TRecordingDataSet(Form.get());
+    ds->FieldDefs()->Add("ID", ftInteger);
+    ds->FieldDefs()->Add("Jmeno", ftString, 30);
+    ds->Open();
+    for (int i = 1; i <= 5; ++i) ds->AppendRecord({Variant(i), Variant("Žák " + std::to_string(i))});
+    ds->First();
+    auto* source = new TDataSource(Form.get());
+    source->SetName("DSVys");
+    source->SetDataSet(ds);
+
+    TMemoryStream stream;
+    {
+        auto* a = new TProbeGrid(Form.get());
+        a->SetName("dxDBGrid1");
+        a->SetKeyField("ID");
+        a->SetOptionsDB(dxSet({edgoCanNavigation, edgoLoadAllRecords, edgoSmartRefresh, edgoUseBookmarks}));
+        a->SetOptionsView(dxSet({edgoBandHeaderWidth, edgoRowSelect, edgoUseBitmap}));
+        a->SummarySeparator = "; ";
+        a->SetDataSource(source);
+        TWriter writer(&stream);
+        WriteComponent(writer, a, Form.get());
+        delete a;
+    }
+    ds->Reads = 0;
+    auto* b = new TProbeGrid(Form.get());
+    b->SetParent(Form.get());
+    b->Watched = ds;
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    ReadComponent(reader, b, Form.get());
+    EXPECT_EQ(b->ReadsBeforeLoaded, 0);
+    EXPECT_GT(ds->Reads, 0);
+    EXPECT_EQ(b->GetName(), "dxDBGrid1");
+    EXPECT_EQ(b->GetDataSource(), source);
+    EXPECT_EQ(b->GetKeyField(), "ID");
+    EXPECT_EQ(b->GetOptionsDB(), dxSet({edgoCanNavigation, edgoLoadAllRecords, edgoSmartRefresh, edgoUseBookmarks}));
+    EXPECT_TRUE(b->IsRowSelect());
+    EXPECT_EQ(b->SummarySeparator, "; ");
+    EXPECT_EQ(b->Count(), 5);
+}
