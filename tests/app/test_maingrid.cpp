@@ -223,6 +223,21 @@ TEST_F(MainGridTest, CopyAndDeleteReadTheListAgain) {
     EXPECT_EQ(other.Value("SELECT COUNT(*) FROM vysvedceni WHERE Jmeno = 'Bílá Dana'"), "0");
 }
 
+// Copy and delete close and reopen the table; the list is read again once for the reopen and
+// once for the fields' labels, not once per label.
+TEST_F(MainGridTest, AReopenReadsTheCardsTwiceAtMost) {
+    Start();
+    int filled = 0;
+    Grid()->OnRefreshNodeData = [&](TObject*, TdxTreeListNode*) { ++filled; };
+    DM->QVys->Close();
+    DM->QVys->Open();
+    EXPECT_EQ(Grid()->Count(), 5);
+    EXPECT_GE(filled, 5);
+    EXPECT_LE(filled, 2 * 5);
+    EXPECT_EQ(DM->QVys->FieldByName("Ucitel")->DisplayLabel(), "Zapsal (učitel)");
+    Grid()->OnRefreshNodeData = nullptr;
+}
+
 TEST_F(MainGridTest, AHeaderClickSortsTheList) {
     Start();
     TestKit::Click(Grid(), HeaderOf(FMain->dxDBGrid1Jmeno));
