@@ -4,6 +4,11 @@
 
 KAROMIL_IMPLEMENT_CLASS(TBannerControl, TImage)
 
+TDBGridOptions BrowseGridOptions() {
+    return TDBGridOptions{dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect,
+        dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit};
+}
+
 std::string UniqueFormName(TComponent* owner, const std::string& name) {
     if (!owner || !owner->FindComponent(name)) return name;
     for (int i = 1;; ++i) {

@@ -7,6 +7,7 @@
 
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ComCtrls.h"
+#include "platform/gui/DBCtrls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
@@ -47,3 +48,7 @@ public:
 private:
     std::string FMovie;
 };
+
+// Grids that list a table for choosing a row (settings, subject chooser): whole-row selection,
+// no editing in place; the windows have their own commands for changes.
+TDBGridOptions BrowseGridOptions();

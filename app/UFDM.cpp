@@ -6,6 +6,7 @@
 #include "report/core/frxDataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/gui/Application.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 KAROMIL_IMPLEMENT_CLASS(TDM, TDataModule)
@@ -45,6 +46,10 @@ void SetTableDefaults(TKDaoTable* t, TKDaoDatabase* db) {
 // The names the user knows the card's fields by: messages about a field name its label, never
 // its column ("ZamHodinyOmlA"). Missed hours cannot be negative.
 void LabelCardFields(TDataSet* ds) {
+    // Each label is a layout change the controls on the table would answer one by one (the main
+    // window's grid reads every card again for each); they hear of all of them once, at the end.
+    ds->DisableControls();
+    auto enable = OnScopeExit([ds] { ds->EnableControls(); });
     static const struct {
         const char* field;
         const char* label;

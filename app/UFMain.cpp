@@ -97,23 +97,53 @@ TFMain::TFMain(TComponent* owner) : TForm(owner) {
     x = GetClientWidth() - 8 - 110;  // "Konec" stands apart at the right end
     button(&BitBtn2, "BitBtn2", "Konec", "Ukončení programu", 110, G::Exit, &TFMain::bExitClick);
 
-    dxDBGrid1 = l.Add<TMainGrid>("dxDBGrid1", this);
+    // The list of cards: every record loaded, keyed on ID, whole rows selected; the focused row
+    // is the table's current record both ways.
+    dxDBGrid1 = l.Add<TdxDBGrid>("dxDBGrid1", this);
     dxDBGrid1->SetAlign(alClient);
-    dxDBGrid1->KeyField = "ID";
+    dxDBGrid1->SetKeyField("ID");
+    dxDBGrid1->GetBands()->Add();
+    dxDBGrid1->SetDefaultLayout(true);
+    dxDBGrid1->SetHeaderPanelRowCount(1);
+    dxDBGrid1->SummarySeparator = ", ";
+    dxDBGrid1->SetOptionsDB(dxSet({edgoCancelOnExit, edgoCanNavigation, edgoConfirmDelete, edgoLoadAllRecords,
+        edgoSmartRefresh, edgoSmartReload, edgoUseBookmarks}));
+    dxDBGrid1->SetOptionsView(dxSet({edgoBandHeaderWidth, edgoHotTrack, edgoRowSelect, edgoUseBitmap}));
+    // Filter.Active = True with an empty criteria list belongs here; it is set once the grid
+    // has its filter object (an active filter without criteria lets every card through).
     dxDBGrid1->SetParentFont(false);
     dxDBGrid1->GetFont()->SetName("MS Sans Serif");
     dxDBGrid1->GetFont()->SetHeight(-17);
+    for (TFont* f : {dxDBGrid1->GetBandFont(), dxDBGrid1->GetHeaderFont(), dxDBGrid1->GetPreviewFont()}) {
+        f->SetName("MS Sans Serif");
+        f->SetHeight(-11);
+    }
+    dxDBGrid1->GetPreviewFont()->SetColor(clBlue);
+    dxDBGrid1->OnDblClick = [this](TObject* s) { dxDBGrid1DblClick(s); };
     l.Reference(
         dxDBGrid1, "DM.DSVys", [this](TComponent* c) { dxDBGrid1->SetDataSource(static_cast<TDataSource*>(c)); });
-    // The stored widths of "Školní rok" (90) and "Ročník" (38) fit the narrow Windows font;
-    // the metric-compatible font here needs a little more, taken from "Třída" and "Jméno".
-    dxDBGrid1->AddMaskColumn("SkolniRok", "Školní rok", 100);
-    dxDBGrid1->AddMaskColumn("Trida", "Třída", 105);
-    dxDBGrid1->AddMaskColumn("Rocnik", "Ročník", 62);
-    dxDBGrid1->AddMaskColumn("Jmeno", "Jméno", 270);
-    dxDBGrid1->AddMaskColumn("Ucitel", "Učitel", 86);
-    dxDBGrid1->AddMemoColumn("VzdelProgram", "Vzdělávací program", 359, "Arial", -17);
-    dxDBGrid1->OnDblClick = [this](TObject* s) { dxDBGrid1DblClick(s); };
+    auto column = [&](auto* c, const char* field, const char* caption, int width) {
+        c->SetParentComponent(dxDBGrid1);
+        c->SetCaption(caption);
+        c->SetWidth(width);
+        c->SetBandIndex(0);
+        c->SetRowIndex(0);
+        c->SetFieldName(field);
+        return c;
+    };
+    // The stored widths, but for two that cut their text with the metric-compatible fonts here:
+    // a school year "2024/2025" needs 94 px of the 17 px font (stored 90), the caption "Ročník"
+    // 37 px of the 11 px header font (stored 38, less its margins). Both gain what they lack; the
+    // six columns still fit the window's 1024 px.
+    dxDBGrid1SkolniRok = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1SkolniRok"), "SkolniRok", "Školní rok", 100);
+    dxDBGrid1Trida = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Trida"), "Trida", "Třída", 119);
+    dxDBGrid1Rocnik = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Rocnik"), "Rocnik", "Ročník", 46);
+    dxDBGrid1Jmeno = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Jmeno"), "Jmeno", "Jméno", 290);
+    dxDBGrid1Ucitel = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Ucitel"), "Ucitel", "Učitel", 86);
+    dxDBGrid1Column6 = column(
+        l.Add<TdxDBGridMemoColumn>("dxDBGrid1Column6"), "VzdelProgram", "Vzdělávací program", 359);
+    dxDBGrid1Column6->GetFont()->SetName("Arial");
+    dxDBGrid1Column6->GetFont()->SetHeight(-17);
 
     l.Finish();
 }

@@ -3,7 +3,8 @@
 // commands new, edit, copy, delete, print, settings, help, about and exit.
 
 #include "app/AppControls.h"
-#include "app/MainGrid.h"
+#include "grid/dbgrid/dxDBGrid.h"
+#include "grid/dbgrid/dxGrClms.h"
 #include "platform/gui/DBCtrls.h"
 
 class TFMain : public TForm {
@@ -28,7 +29,13 @@ public:
     TBitBtn* bHelp = nullptr;
     TBitBtn* bInfo = nullptr;
     TBitBtn* BitBtn2 = nullptr;
-    TMainGrid* dxDBGrid1 = nullptr;
+    TdxDBGrid* dxDBGrid1 = nullptr;
+    TdxDBGridMaskColumn* dxDBGrid1SkolniRok = nullptr;
+    TdxDBGridMaskColumn* dxDBGrid1Trida = nullptr;
+    TdxDBGridMaskColumn* dxDBGrid1Rocnik = nullptr;
+    TdxDBGridMaskColumn* dxDBGrid1Jmeno = nullptr;
+    TdxDBGridMaskColumn* dxDBGrid1Ucitel = nullptr;
+    TdxDBGridMemoColumn* dxDBGrid1Column6 = nullptr;
 
     void FormCreate(TObject* sender);
     void bNewClick(TObject* sender);

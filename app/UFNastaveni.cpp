@@ -2,7 +2,6 @@
 
 #include "app/Colors.h"
 #include "app/Glyphs.h"
-#include "app/MainGrid.h"
 #include "app/UFDM.h"
 #include "platform/rtl/Strings.h"
 

@@ -1,7 +1,6 @@
 #include "app/UFSelProskrt.h"
 
 #include "app/Glyphs.h"
-#include "app/MainGrid.h"
 
 KAROMIL_IMPLEMENT_CLASS(TFSelProskrt, TForm)
 

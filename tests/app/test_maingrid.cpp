@@ -1,52 +1,333 @@
-// The main window's grid: the published DataSource property reaches the grid itself, and the
-// memo column shows the memo's first line without taking the data module's OnGetText away.
+// The main window's list of cards on the data-aware grid: its stored definition, a click that
+// moves the table, a double click that opens the editor on that card, an edit that keeps its
+// row, copy and delete that read the list again, and sorting by a header.
 
-#include "app/MainGrid.h"
-#include "platform/classes/TypInfo.h"
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/gui/Bitmaps.h"
+#include "platform/rtl/Strings.h"
 #include "tests/app/AppFixture.h"
 
 namespace apptest {
 namespace {
 
-// The grid with its cell text readable.
-struct TProbeGrid : TMainGrid {
-    using TMainGrid::TMainGrid;
-    std::string Cell(int column) { return CellText(Columns(column), Columns(column)->Field()); }
-};
-
 class MainGridTest : public AppTest {
 protected:
     void PrepareDatabase() override {
         Sql("DELETE FROM vysvedceni");
-        Sql("INSERT INTO vysvedceni (SkolniRok, Jmeno, VzdelProgram) VALUES "
-            "('2024/2025', 'Čermák Jiří', 'Školní program' || char(13) || char(10) || 'druhý řádek')");
+        Sql("INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, VzdelProgram) VALUES "
+            "('2024/2025', '4.B', '4', 'Novák Jan', 'Horová', 'Školní program' || char(13) || char(10) || 'druhý'),"
+            "('2024/2025', '4.A', '4', 'Čermák Jiří', 'Horová', ''),"
+            "('2023/2024', '4.B', '3', 'Adámková Eva', 'Malá', ''),"
+            "('2024/2025', '4.A', '4', 'Zelený Petr', 'Malá', ''),"
+            "('2024/2025', '4.B', '4', 'Bílá Dana', 'Horová', '')");
+    }
+    TdxDBGrid* Grid() const { return FMain->dxDBGrid1; }
+    // The text of a column's cell in every row, top to bottom.
+    std::vector<std::string> Column(TdxDBGridMaskColumn* column) {
+        std::vector<std::string> out;
+        for (TdxTreeListNode* n = Grid()->GetFirstNode(); n; n = n->GetNext()) {
+            std::string s;
+            Grid()->GetNodeString(n, column->GetIndex(), s);
+            out.push_back(s);
+        }
+        return out;
+    }
+    std::string FocusedName() {
+        TdxTreeListNode* n = Grid()->GetFocusedNode();
+        if (!n) return "<none>";
+        std::string s;
+        Grid()->GetNodeString(n, FMain->dxDBGrid1Jmeno->GetIndex(), s);
+        return s;
+    }
+    // The middle of the row showing the card of that name (in the name column).
+    TPoint RowOf(const std::string& name) {
+        for (TdxTreeListNode* n = Grid()->GetFirstNode(); n; n = n->GetNext()) {
+            std::string s;
+            Grid()->GetNodeString(n, FMain->dxDBGrid1Jmeno->GetIndex(), s);
+            if (s != name) continue;
+            TRect r;
+            Grid()->GetNodeRect(n, r);
+            return TPoint{300, (r.Top + r.Bottom) / 2};
+        }
+        ADD_FAILURE() << "no row " << name;
+        return TPoint{0, 0};
+    }
+    // The middle of a column's header cell.
+    TPoint HeaderOf(TdxTreeListColumn* column) {
+        TdxTreeListDrawInfo info;
+        Grid()->CalcDrawInfo(info);
+        TPoint p{0, 0};
+        for (const auto& h : info.Headers)
+            if (h.AbsoluteIndex == column->GetIndex())
+                p = TPoint{(h.Rect.Left + h.Rect.Right) / 2, (h.Rect.Top + h.Rect.Bottom) / 2};
+        TCustomdxTreeList::FreeDrawInfo(info);
+        EXPECT_NE(p.Y, 0) << column->GetName() << " has no header";
+        return p;
+    }
+    std::string Current() { return DM->QVys->FieldByName("Jmeno")->GetAsString(); }
+};
+
+TEST_F(MainGridTest, TheStoredGrid) {
+    Start();
+    TdxDBGrid* g = Grid();
+    EXPECT_EQ(g->GetDataSource(), DM->DSVys);
+    EXPECT_EQ(g->GetKeyField(), "ID");
+    EXPECT_EQ(g->GetAlign(), alClient);
+    EXPECT_EQ(g->GetOptionsDB(),
+        dxSet({edgoCancelOnExit, edgoCanNavigation, edgoConfirmDelete, edgoLoadAllRecords, edgoSmartRefresh,
+            edgoSmartReload, edgoUseBookmarks}));
+    EXPECT_EQ(g->GetOptionsView(), dxSet({edgoBandHeaderWidth, edgoHotTrack, edgoRowSelect, edgoUseBitmap}));
+    EXPECT_TRUE(g->IsLoadAllMode());
+    EXPECT_EQ(g->GetBands()->Count(), 1);
+    EXPECT_TRUE(g->GetDefaultLayout());
+    EXPECT_EQ(g->GetHeaderPanelRowCount(), 1);
+    EXPECT_EQ(g->SummarySeparator, ", ");
+    EXPECT_EQ(g->GetFont()->GetName(), "MS Sans Serif");
+    EXPECT_EQ(g->GetFont()->GetHeight(), -17);
+    for (TFont* f : {g->GetBandFont(), g->GetHeaderFont(), g->GetPreviewFont()}) {
+        EXPECT_EQ(f->GetName(), "MS Sans Serif");
+        EXPECT_EQ(f->GetHeight(), -11);
+    }
+    EXPECT_EQ(g->GetPreviewFont()->GetColor(), clBlue);
+
+    const struct {
+        TdxDBTreeListColumn* column;
+        const char* name;
+        TClass kind;
+        const char* field;
+        const char* caption;
+        int width;
+    } columns[] = {
+        {FMain->dxDBGrid1SkolniRok, "dxDBGrid1SkolniRok", TdxDBGridMaskColumn::StaticClass(), "SkolniRok", "Školní rok",
+            100},
+        {FMain->dxDBGrid1Trida, "dxDBGrid1Trida", TdxDBGridMaskColumn::StaticClass(), "Trida", "Třída", 119},
+        {FMain->dxDBGrid1Rocnik, "dxDBGrid1Rocnik", TdxDBGridMaskColumn::StaticClass(), "Rocnik", "Ročník", 46},
+        {FMain->dxDBGrid1Jmeno, "dxDBGrid1Jmeno", TdxDBGridMaskColumn::StaticClass(), "Jmeno", "Jméno", 290},
+        {FMain->dxDBGrid1Ucitel, "dxDBGrid1Ucitel", TdxDBGridMaskColumn::StaticClass(), "Ucitel", "Učitel", 86},
+        {FMain->dxDBGrid1Column6, "dxDBGrid1Column6", TdxDBGridMemoColumn::StaticClass(), "VzdelProgram",
+            "Vzdělávací program", 359},
+    };
+    ASSERT_EQ(g->GetColumnCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const auto& c = columns[i];
+        ASSERT_EQ(g->GetColumn(i), c.column) << i;
+        EXPECT_EQ(c.column->GetName(), c.name);
+        EXPECT_EQ(c.column->ClassType(), c.kind) << c.name;
+        EXPECT_EQ(FMain->FindComponent(c.name), c.column);
+        EXPECT_EQ(c.column->GetFieldName(), c.field);
+        EXPECT_EQ(c.column->GetCaption(), c.caption);
+        EXPECT_EQ(c.column->GetWidth(), c.width) << c.name;
+        EXPECT_EQ(c.column->GetBandIndex(), 0);
+        EXPECT_EQ(c.column->GetRowIndex(), 0);
+        ASSERT_NE(c.column->GetField(), nullptr) << c.name;
+    }
+    // No caption is cut in the header, and a school year fits its column.
+    TBitmap probe;
+    TCanvas* canvas = probe.Canvas();
+    canvas->Font()->Assign(g->GetHeaderFont());
+    for (const auto& c : columns) EXPECT_LE(canvas->TextWidth(c.caption) + 4, c.column->GetWidth()) << c.caption;
+    canvas->Font()->Assign(g->GetFont());
+    EXPECT_LE(canvas->TextWidth("2024/2025") + 4, FMain->dxDBGrid1SkolniRok->GetWidth());
+    EXPECT_EQ(FMain->dxDBGrid1Column6->GetFont()->GetName(), "Arial");
+    EXPECT_EQ(FMain->dxDBGrid1Column6->GetFont()->GetHeight(), -17);
+    EXPECT_EQ(FMain->dxDBGrid1Jmeno->GetFont()->GetName(), "MS Sans Serif");
+
+    // Every card listed, in the table's order, the table's current record focused.
+    EXPECT_EQ(Column(FMain->dxDBGrid1Jmeno),
+        (std::vector<std::string>{"Novák Jan", "Čermák Jiří", "Adámková Eva", "Zelený Petr", "Bílá Dana"}));
+    EXPECT_EQ(FocusedName(), Current());
+    // The memo column holds the memo's whole text; the row shows what fits.
+    std::string memo;
+    g->GetNodeString(g->GetFirstNode(), FMain->dxDBGrid1Column6->GetIndex(), memo);
+    EXPECT_EQ(memo, "Školní program\r\ndruhý");
+}
+
+TEST_F(MainGridTest, AClickOnARowMovesTheTable) {
+    Start();
+    for (const char* name : {"Zelený Petr", "Čermák Jiří", "Bílá Dana"}) {
+        TestKit::Click(Grid(), RowOf(name));
+        TestKit::ProcessEvents();
+        EXPECT_EQ(Current(), name);
+        EXPECT_EQ(FocusedName(), name);
+        EXPECT_EQ(DM->QVys->State(), dsBrowse) << "a click edits nothing in place";
+    }
+    // The table moved by the program: the grid follows.
+    ASSERT_TRUE(DM->QVys->Locate("Jmeno", Variant(std::string("Adámková Eva")), {}));
+    EXPECT_EQ(FocusedName(), "Adámková Eva");
+}
+
+TEST_F(MainGridTest, ADoubleClickEditsThatCardAndTheRowKeepsItsPlace) {
+    Start();
+    TModalScript script;
+    std::string edited;
+    script.On("FVys", [&](TCustomForm* form) {
+        auto* f = static_cast<TFVys*>(form);
+        EXPECT_EQ(DM->QVys->State(), dsEdit);
+        auto* jmeno = dynamic_cast<TDBEdit*>(f->FindComponent("Jmeno"));
+        ASSERT_NE(jmeno, nullptr);
+        edited = jmeno->GetText();
+        Type(jmeno, "Zelený Pavel");
+        TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
+    });
+    TestKit::DblClick(Grid(), RowOf("Zelený Petr"));
+    TestKit::ProcessEvents();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(edited, "Zelený Petr");
+    EXPECT_EQ(DM->QVys->State(), dsBrowse);
+    // The row shows the new text where it stood, and stays the focused one.
+    EXPECT_EQ(Column(FMain->dxDBGrid1Jmeno),
+        (std::vector<std::string>{"Novák Jan", "Čermák Jiří", "Adámková Eva", "Zelený Pavel", "Bílá Dana"}));
+    EXPECT_EQ(FocusedName(), "Zelený Pavel");
+    EXPECT_EQ(Current(), "Zelený Pavel");
+    EXPECT_EQ(Grid()->GetFocusedNode(), Grid()->Items(3));
+
+    // Cancelled in the editor: nothing changes, the row stays.
+    script.On("FVys", [](TCustomForm* form) { Press(static_cast<TFVys*>(form)->BitBtn1); });
+    TestKit::DblClick(Grid(), RowOf("Čermák Jiří"));
+    TestKit::ProcessEvents();
+    EXPECT_EQ(DM->QVys->State(), dsBrowse);
+    EXPECT_EQ(FocusedName(), "Čermák Jiří");
+    EXPECT_EQ(Grid()->Count(), 5);
+}
+
+TEST_F(MainGridTest, CopyAndDeleteReadTheListAgain) {
+    Start();
+    TestKit::Click(Grid(), RowOf("Adámková Eva"));
+    TestKit::ProcessEvents();
+    AppTest::Press(FMain->bCopy);
+    EXPECT_EQ(Grid()->Count(), 6);
+    EXPECT_EQ(Column(FMain->dxDBGrid1Jmeno),
+        (std::vector<std::string>{
+            "Novák Jan", "Čermák Jiří", "Adámková Eva", "Zelený Petr", "Bílá Dana", "Adámková Eva"}));
+    // Reopened: the first card is current and focused.
+    EXPECT_EQ(Current(), "Novák Jan");
+    EXPECT_EQ(FocusedName(), "Novák Jan");
+
+    // Delete the copy (the last row), answering "ANO".
+    TModalScript script;
+    script.On("FMessageBox", [](TCustomForm* form) { Press(static_cast<TFMessageBox*>(form)->YesButton); });
+    TestKit::Click(Grid(), RowOf("Bílá Dana"));
+    TestKit::ProcessEvents();
+    Press(FMain->bDelete);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(Grid()->Count(), 5);
+    EXPECT_EQ(Column(FMain->dxDBGrid1Jmeno),
+        (std::vector<std::string>{"Novák Jan", "Čermák Jiří", "Adámková Eva", "Zelený Petr", "Adámková Eva"}));
+    EXPECT_EQ(FocusedName(), "Novák Jan");
+    EXPECT_EQ(Current(), "Novák Jan");
+    TOtherConnection other(DbFile);
+    EXPECT_EQ(other.Value("SELECT COUNT(*) FROM vysvedceni WHERE Jmeno = 'Bílá Dana'"), "0");
+}
+
+// Copy and delete close and reopen the table; the list is read again once for the reopen and
+// once for the fields' labels, not once per label.
+TEST_F(MainGridTest, AReopenReadsTheCardsTwiceAtMost) {
+    Start();
+    int filled = 0;
+    Grid()->OnRefreshNodeData = [&](TObject*, TdxTreeListNode*) { ++filled; };
+    DM->QVys->Close();
+    DM->QVys->Open();
+    EXPECT_EQ(Grid()->Count(), 5);
+    EXPECT_GE(filled, 5);
+    EXPECT_LE(filled, 2 * 5);
+    EXPECT_EQ(DM->QVys->FieldByName("Ucitel")->DisplayLabel(), "Zapsal (učitel)");
+    Grid()->OnRefreshNodeData = nullptr;
+}
+
+TEST_F(MainGridTest, AHeaderClickSortsTheList) {
+    Start();
+    TestKit::Click(Grid(), HeaderOf(FMain->dxDBGrid1Jmeno));
+    TestKit::ProcessEvents();
+    // Czech order: "Č" after "C", before "D".
+    EXPECT_EQ(Column(FMain->dxDBGrid1Jmeno),
+        (std::vector<std::string>{"Adámková Eva", "Bílá Dana", "Čermák Jiří", "Novák Jan", "Zelený Petr"}));
+    EXPECT_EQ(FocusedName(), Current()) << "the focused card is still the table's";
+    TestKit::Click(Grid(), HeaderOf(FMain->dxDBGrid1Jmeno));
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Column(FMain->dxDBGrid1Jmeno).front(), "Zelený Petr");
+
+    // The stored grid sorts by one column: Shift with another header replaces it.
+    TestKit::Click(Grid(), HeaderOf(FMain->dxDBGrid1Trida), Qt::LeftButton, Qt::ShiftModifier);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Grid()->GetSortedColumnCount(), 1);
+    EXPECT_EQ(Column(FMain->dxDBGrid1Trida), (std::vector<std::string>{"4.A", "4.A", "4.B", "4.B", "4.B"}));
+
+    // With multi-sort switched on, Shift adds the name within the class.
+    Grid()->SetOptionsBehavior(Grid()->GetOptionsBehavior() | dxSet({edgoMultiSort}));
+    TestKit::Click(Grid(), HeaderOf(FMain->dxDBGrid1Trida));
+    TestKit::Click(Grid(), HeaderOf(FMain->dxDBGrid1Jmeno), Qt::LeftButton, Qt::ShiftModifier);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Grid()->GetSortedColumnCount(), 2);
+    EXPECT_EQ(Column(FMain->dxDBGrid1Jmeno),
+        (std::vector<std::string>{"Čermák Jiří", "Zelený Petr", "Adámková Eva", "Bílá Dana", "Novák Jan"}));
+
+    // A click on a sorted row still moves the table to that card.
+    TestKit::Click(Grid(), RowOf("Bílá Dana"));
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Current(), "Bílá Dana");
+}
+
+
+// --- sixty cards on a 1366 x 768 screen, sorted by name ---------------------------------------
+
+class SixtyCardsTest : public MainGridTest {
+protected:
+    void PrepareDatabase() override {
+        Sql("UPDATE Prefs SET SkolaNazev = 'Základní škola Karlov', SkolaAdr1 = 'Školní 12', "
+            "SkolaAdr2 = '586 01 Jihlava', IZO = '600123456'");
+        // Surnames in their two forms and first names of boys and girls, mixed by the row number.
+        const char* const surnames[][2] = {{"Čermák", "Čermáková"}, {"Šťastný", "Šťastná"}, {"Novák", "Nováková"},
+            {"Dvořák", "Dvořáková"}, {"Černý", "Černá"}, {"Procházka", "Procházková"}, {"Kučera", "Kučerová"},
+            {"Veselý", "Veselá"}, {"Horák", "Horáková"}, {"Němec", "Němcová"}, {"Pokorný", "Pokorná"},
+            {"Marek", "Marková"}, {"Růžička", "Růžičková"}, {"Žák", "Žáková"}, {"Bureš", "Burešová"}};
+        const char* const first[][2] = {{"Jiří", "Eva"}, {"Ondřej", "Žofie"}};
+        std::string sql = "INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, VzdelProgram) VALUES ";
+        for (int i = 0; i < 60; ++i) {
+            const int girl = i % 2;
+            const std::string name = std::string(surnames[i % 15][girl]) + " " + first[i / 30][girl];
+            sql += std::string(i ? "," : "") + "('2024/2025', '" + std::to_string(1 + i % 9) + "." + char('A' + i % 3) +
+                "', '" + std::to_string(1 + i % 9) + ".', '" + name + "', '" + (i % 2 ? "Horová" : "Malý") +
+                "', 'Základní vzdělávání – ŠVP Cesta')";
+        }
+        Sql(sql);
+    }
+    void TearDown() override {
+        Screen->SetWorkArea(TRect{});
+        MainGridTest::TearDown();
     }
 };
 
-TEST_F(MainGridTest, PublishedDataSourceAndTheDataModulesOnGetText) {
+TEST_F(SixtyCardsTest, SortedByNameWithTheFocusedCard) {
+    Screen->SetWorkArea(Rect(0, 0, 1366, 768));
     Start();
-    TForm form(nullptr);
-    auto* grid = new TProbeGrid(&form);
-    grid->SetParent(&form);
-    grid->AddMaskColumn("Jmeno", "Jméno", 100);
-    grid->AddMemoColumn("VzdelProgram", "Vzdělávací program", 200, "Arial", -17);
-    // Set by name, as a stored window or a script sets it: the same code as SetDataSource.
-    SetObjectProp(grid, "DataSource", DM->DSVys);
-    EXPECT_EQ(grid->GetDataSource(), DM->DSVys);
-    EXPECT_EQ(grid->Cell(0), "Čermák Jiří");
-    EXPECT_EQ(grid->Cell(1), "Školní program");
-
-    // A handler the data module gives the memo field stays the field's, across a reopen.
-    DM->QVys->Close();
-    DM->QVys->Open();
-    TField* memo = DM->QVys->FieldByName("VzdelProgram");
-    memo->OnGetText = [](TField*, std::string& text, bool) { text = "ŠVP"; };
-    EXPECT_EQ(grid->Cell(1), "ŠVP");
-    std::string text;
-    ASSERT_TRUE(memo->OnGetText);
-    memo->OnGetText(memo, text, true);
-    EXPECT_EQ(text, "ŠVP");
-    memo->OnGetText = nullptr;
+    FMain->SetBounds(0, 0, 1366, 768);
+    TestKit::ProcessEvents();
+    ASSERT_EQ(Grid()->Count(), 60);
+    TestKit::Click(Grid(), HeaderOf(FMain->dxDBGrid1Jmeno));
+    TestKit::ProcessEvents();
+    const std::vector<std::string> names = Column(FMain->dxDBGrid1Jmeno);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
+        [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; }));
+    // Sorting keeps the focused row where it stood; the list scrolled back to its start, the
+    // sixth row clicked: its card is the table's, and its row is drawn as the focused one.
+    Grid()->SetTopIndex(0);
+    TestKit::ProcessEvents();
+    TRect r;
+    Grid()->GetNodeRect(Grid()->Items(5), r);
+    TestKit::Click(Grid(), TPoint{400, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Current(), names[5]);
+    const QImage rows = TestKit::Grab(Grid());
+    const int y = (r.Top + r.Bottom) / 2;
+    EXPECT_NE(rows.pixel(400, y), rows.pixel(400, y + 2 * r.Height())) << "the focused row stands out";
+    const QImage shot = TestKit::Grab(FMain);
+    ASSERT_FALSE(shot.isNull());
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir)
+        shot.save(QString::fromStdString(std::string(dir) + "/main-60-cards-1366x768.png"));
 }
 
 }  // namespace

@@ -99,9 +99,12 @@ TEST_F(AppTest, MainRoad) {
     EXPECT_EQ(DM->QVys->FieldByName("Predmet1")->GetAsString(), "Matematika");
     EXPECT_EQ(DM->QVys->FieldByName("Predmet2")->GetAsString(), "Český jazyk a literatura");
     // It is listed in the grid, as the grid's current row.
-    FMain->dxDBGrid1->SetSelectedIndex(3);
-    ASSERT_NE(FMain->dxDBGrid1->SelectedField(), nullptr);
-    EXPECT_EQ(FMain->dxDBGrid1->SelectedField()->GetAsString(), "Nováková Eva");
+    TdxDBGrid* grid = FMain->dxDBGrid1;
+    ASSERT_EQ(grid->Count(), 1);
+    ASSERT_EQ(grid->GetFocusedNode(), grid->Items(0));
+    std::string listed;
+    grid->GetNodeString(grid->Items(0), FMain->dxDBGrid1Jmeno->GetIndex(), listed);
+    EXPECT_EQ(listed, "Nováková Eva");
 
     // --- edit it: a double click on its row
     script.On("FVys", [](TCustomForm* form) {
@@ -111,7 +114,9 @@ TEST_F(AppTest, MainRoad) {
         Type(EditOf(f, "Jmeno"), "Nováková Eva Marie");
         TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
     });
-    const int rowY = FMain->dxDBGrid1->DefaultRowHeight() + FMain->dxDBGrid1->DefaultRowHeight() / 2;
+    TRect row;
+    grid->GetNodeRect(grid->Items(0), row);
+    const int rowY = (row.Top + row.Bottom) / 2;
     TestKit::DblClick(FMain->dxDBGrid1, TPoint{200, rowY});
     TestKit::ProcessEvents();
     EXPECT_TRUE(script.Done());

@@ -56,38 +56,43 @@ protected:
 
 TEST_F(ManyCardsTest, WheelAndScrollBarReachEveryCard) {
     Start();
-    TMainGrid* grid = FMain->dxDBGrid1;
-    const int rows = grid->VisibleRowCount();
+    TdxDBGrid* grid = FMain->dxDBGrid1;
+    ASSERT_EQ(grid->Count(), 62);
+    const int rows = grid->GetPageRowCount();
     ASSERT_LT(rows, 62);
+    ASSERT_GT(rows, 5);
     EXPECT_TRUE(grid->GetWindowStyle() & WS_VSCROLL) << "a bar when the cards do not fit";
-    EXPECT_EQ(VertBar(grid).nMax, 61);
-    EXPECT_EQ(int(VertBar(grid).nPage), rows);
-    // The wheel over the grid while a button holds the focus: one card a notch.
+    // The wheel over the grid while a button holds the focus scrolls the list a few rows a
+    // notch; the card the table stands on stays the same.
     FMain->bNew->SetFocus();
     TestKit::ProcessEvents();
+    const int step = Mouse->WheelScrollLines();
+    const int last = 62 - rows;  // the top row when the last card is at the bottom
     const TPoint over{200, 120};
     const struct {
         int notches;
-        int recNo;
-        int barPos;
+        int top;
     } steps[] = {
-        {1, 2, 0},
-        {10, 12, std::max(0, 12 - rows)},
-        {60, 62, 62 - rows},  // past the end stays on the last card
-        {-5, 57, 62 - rows},
-        {-100, 1, 0},
+        {1, step},
+        {2, 3 * step},
+        {60, last},  // past the end stays with the last card at the bottom
+        {-1, last - step},
+        {-100, 0},
     };
     for (const auto& s : steps) {
         for (int i = 0; i < std::abs(s.notches); ++i) TestKit::Wheel(grid, over, s.notches > 0 ? -120 : 120);
-        EXPECT_EQ(DM->QVys->RecNo(), s.recNo) << s.notches << " notches";
-        EXPECT_EQ(VertBar(grid).nPos, s.barPos) << s.notches << " notches";
+        EXPECT_EQ(grid->GetTopIndex(), s.top) << s.notches << " notches";
+        EXPECT_EQ(VertBar(grid).nPos, s.top) << s.notches << " notches";
+        EXPECT_EQ(DM->QVys->RecNo(), 1);
     }
     EXPECT_TRUE(FMain->bNew->Focused());
-    // The bar's thumb dragged to the end and a click on the last row.
-    grid->Perform(WM_VSCROLL, MakeWParam(SB_THUMBPOSITION, 62 - rows), 0);
-    EXPECT_EQ(grid->TopRecord(), 62 - rows);
-    const int rh = grid->DefaultRowHeight();
-    TestKit::Click(grid, {200, rh + (rows - 1) * rh + rh / 2});
+    // The bar sent to its end and a click on the last row.
+    grid->Perform(WM_VSCROLL, MakeWParam(SB_BOTTOM, 0), 0);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(grid->GetTopIndex(), last);
+    TRect r;
+    grid->GetNodeRect(grid->GetLastNode(), r);
+    TestKit::Click(grid, {200, (r.Top + r.Bottom) / 2});
     EXPECT_EQ(DM->QVys->FieldByName("Jmeno")->GetAsString(), "Žák 62");
     Shot(FMain, "main-62-cards-end.png");
 }
