@@ -137,13 +137,15 @@ TfmCustomDialog::TfmCustomDialog(TComponent* owner) : TForm(owner) {
     SetClientHeight(166);
     SetCaption("Custom AutoFilter");
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
-    lblTitle = MakeLabel(this, "lblTitle", 8, 8, 87, 13, "Show rows where:", true);
-    LColumnName = MakeLabel(this, "LColumnName", 8, 27, 66, 13, "LColumnName", true);
+    // The line first: the column's name stands on it, the line running on after the text.
     bvlLine = new TBevel(this);
     bvlLine->SetName("bvlLine");
     bvlLine->SetParent(this);
     bvlLine->SetBounds(8, 34, 396, 4);
     bvlLine->SetShape(bsTopLine);
+    lblTitle = MakeLabel(this, "lblTitle", 8, 8, 87, 13, "Show rows where:", true);
+    LColumnName = MakeLabel(this, "LColumnName", 8, 27, 66, 13, "LColumnName", true);
+    LColumnName->SetAutoSize(true);
     cbOperator1 = MakeLabel(this, "cbOperator1", 14, 46, 185, 21, "", false);
     Edit1 = MakeLabel(this, "Edit1", 214, 46, 185, 21, "", false);
     rbAnd = new TRadioButton(this);

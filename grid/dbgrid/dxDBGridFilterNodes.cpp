@@ -424,17 +424,19 @@ void TCustomdxDBGrid::FillFilterDropDown(TdxDBTreeListColumn* column) {
 }
 
 void TCustomdxDBGrid::PrepareFilterDropDown(TdxDBTreeListColumn* column, const TRect& header) {
-    FillFilterDropDown(column);
+    if (!FFilterDropDown) FillFilterDropDown(column);  // makes the list
     TdxDBGridFilterPopupListBox* list = FFilterDropDown;
     list->SetVisible(false);
-    list->Column = column;
+    list->SetPopupBorderStyle(GetLookAndFeel() == lfUltraFlat ? pbSingle : pbFlat);
     list->SetIntegralHeight(true);
     list->SetColor(GetColor());
     list->GetFont()->Assign(GetFont());
+    FillFilterDropDown(column);
     const int count = list->GetItems()->Count();
     const int dropDownCount = GetFilter()->DropDownCount;
     const int rows = dropDownCount > 0 && count >= dropDownCount ? dropDownCount : count;
-    const int itemHeight = std::max(list->UpdateMeasuredItemHeight(), 1);
+    // The rows as the list paints them.
+    const int itemHeight = std::max({list->UpdateMeasuredItemHeight(), list->GetItemHeight(), 1});
     list->SetClientHeight(rows * itemHeight);
     list->SetWidth(header.Width());
     int w = GetFilter()->DropDownWidth;
@@ -453,7 +455,10 @@ void TCustomdxDBGrid::ShowFilterDropDown(const TRect& header) {
     TPoint p = ClientToScreen(TPoint{header.Left, header.Bottom});
     dxAdjustPopupPosition(p, list->GetWidth(), list->GetHeight(), header.Height());
     list->SetBounds(p.X, p.Y, list->GetWidth(), list->GetHeight());
+    const int selected = list->GetItemIndex();
     list->SetVisible(true);
+    // The window made by the first showing starts without a selection.
+    list->SetItemIndex(selected);
     list->SetDropped(true);
 }
 

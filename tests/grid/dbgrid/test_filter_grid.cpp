@@ -3,6 +3,7 @@
 // panel, the dataset filter, the stored Criteria and the "Filter" layout value.
 
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include "grid/dbgrid/dxDBGridFilter.h"
 #include "grid/dbgrid/dxDBGridFilterDialog.h"
@@ -392,7 +393,14 @@ TEST_F(CustomDialogTest, Screenshots) {
     Grid->HeaderDropDownClick(Trida->GetIndex());
     TestKit::ProcessEvents();
     TestKit::Grab(Grid->FilterDropDown()).save(QString::fromStdString(std::string(dir) + "/filter_dropdown.png"));
-    TestKit::Grab(Form.get()).save(QString::fromStdString(std::string(dir) + "/filter_grid.png"));
+    // The grid with its drop-down where the screen shows it, below the header.
+    QImage shot = TestKit::Grab(Grid);
+    {
+        QPainter painter(&shot);
+        const TPoint at = Grid->ScreenToClient(Grid->FilterDropDown()->ClientToScreen(TPoint{0, 0}));
+        painter.drawImage(at.X, at.Y, TestKit::Grab(Grid->FilterDropDown()));
+    }
+    shot.save(QString::fromStdString(std::string(dir) + "/filter_grid.png"));
     Grid->FilterDropDown()->CloseUp(false);
     Steps({[&](TfmCustomDialog* d) {
         d->OperatorCombo1->SetIndex(0);
