@@ -424,7 +424,11 @@ void TCustomdxDBGrid::FillFilterDropDown(TdxDBTreeListColumn* column) {
 }
 
 void TCustomdxDBGrid::PrepareFilterDropDown(TdxDBTreeListColumn* column, const TRect& header) {
-    if (!FFilterDropDown) FillFilterDropDown(column);  // makes the list
+    if (!FFilterDropDown) {
+        FFilterDropDown = new TdxDBGridFilterPopupListBox(this, this);
+        FFilterDropDown->SetVisible(false);
+        FFilterDropDown->SetParent(this);
+    }
     TdxDBGridFilterPopupListBox* list = FFilterDropDown;
     list->SetVisible(false);
     list->SetPopupBorderStyle(GetLookAndFeel() == lfUltraFlat ? pbSingle : pbFlat);
