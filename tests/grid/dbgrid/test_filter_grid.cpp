@@ -418,3 +418,36 @@ TEST_F(CustomDialogTest, Screenshots) {
 
 }  // namespace
 }  // namespace dbgtest
+
+namespace dbgtest {
+namespace {
+
+TEST_F(FilterGridTest, FilterEditorsStandAlone) {
+    bool columnHandler = false;
+    Trida->OnGetText = [&](TObject*, TdxTreeListNode*, std::string&) { columnHandler = true; };
+    std::unique_ptr<TdxInplaceEdit> made(Trida->CreateFilterEdit(nullptr));
+    EXPECT_NE(dynamic_cast<TCustomdxFilterEdit*>(made.get()), nullptr);
+    EXPECT_TRUE(Trida->OnGetText != nullptr);
+    std::vector<std::unique_ptr<TdxInplaceEdit>> kinds;
+    kinds.emplace_back(new TCustomdxFilterEdit(nullptr));
+    kinds.emplace_back(new TCustomdxFilterImageEdit(nullptr));
+    kinds.emplace_back(new TCustomdxFilterSpinEdit(nullptr));
+    kinds.emplace_back(new TCustomdxFilterPickEdit(nullptr));
+    kinds.emplace_back(new TCustomdxFilterTimeEdit(nullptr));
+    kinds.emplace_back(new TCustomdxFilterCurrencyEdit(nullptr));
+    kinds.emplace_back(new TdxFilterDialogComboEdit(nullptr));
+    for (auto& k : kinds) EXPECT_FALSE(k->IsInplace()) << k->ClassName();
+    // The value protocol of the data-bound column: Null shows as an empty text.
+    Trida->SetFilterEditValue(made.get(), Variant::Null());
+    EXPECT_EQ(made->GetText(), "");
+    Trida->SetFilterEditValue(made.get(), Variant("1.A"));
+    Variant v;
+    std::string text;
+    Trida->GetFilterEditValue(made.get(), v, text);
+    EXPECT_EQ(text, "1.A");
+    EXPECT_EQ(v.AsString(), "1.A");
+    EXPECT_FALSE(columnHandler);
+}
+
+}  // namespace
+}  // namespace dbgtest
