@@ -20,16 +20,30 @@ KAROMIL_IMPLEMENT_CLASS(TFilterWrapper, TComponent)
 
 // --- criteria bound to the grid ------------------------------------------------------------------
 
-void TdxDBGridCriteriaItem::GetDisplayName(std::string& text) { text = Column ? Column->GetCaption() : std::string(); }
+TdxDBTreeListColumn* TdxDBGridCriteriaItem::LiveColumn() const {
+    if (!Column) return nullptr;
+    auto* criteria = static_cast<TdxDBGridCriteria*>(Parent ? Parent->GetCriteria() : nullptr);
+    TCustomdxDBGrid* grid = criteria ? criteria->Grid() : nullptr;
+    for (int c = 0; grid && c < grid->GetColumnCount(); ++c)
+        if (grid->ColumnByIndex(c) == Column) return Column;
+    return nullptr;
+}
+
+void TdxDBGridCriteriaItem::GetDisplayName(std::string& text) {
+    TdxDBTreeListColumn* column = LiveColumn();
+    text = column ? column->GetCaption() : std::string();
+}
 
 void TdxDBGridCriteriaItem::GetValue(void* data, Variant& value) {
     value = Variant::Null();
-    if (Column && data) Column->GetNodeValue(static_cast<TdxTreeListNode*>(data), value);
+    if (TdxDBTreeListColumn* column = LiveColumn(); column && data)
+        column->GetNodeValue(static_cast<TdxTreeListNode*>(data), value);
 }
 
 void TdxDBGridCriteriaItem::GetFilterName(std::string& text) {
     text.clear();
-    TField* field = Column ? Column->GetField() : nullptr;
+    TdxDBTreeListColumn* column = LiveColumn();
+    TField* field = column ? column->GetField() : nullptr;
     if (!field) return;
     if (!field->Origin.empty()) {
         text = field->Origin;

@@ -38,6 +38,9 @@ class TdxDBGridCriteriaItem : public TdxCriteriaItem {
 public:
     explicit TdxDBGridCriteriaItem(TdxCriteriaItemList* parent) : TdxCriteriaItem(parent) {}
     TdxDBTreeListColumn* Column = nullptr;
+    // Column while it is still one of the grid's columns (a removed column's items wait,
+    // unbound, for the next binding).
+    TdxDBTreeListColumn* LiveColumn() const;
 
     // The column's Caption (empty without a column).
     void GetDisplayName(std::string& text) override;
@@ -46,7 +49,7 @@ public:
     // The field's Origin when set; else its name (a lookup field's KeyFields field),
     // bracketed unless a plain identifier; empty without a field.
     void GetFilterName(std::string& text) override;
-    bool IsBound() override { return Column != nullptr; }
+    bool IsBound() override { return LiveColumn() != nullptr; }
 };
 
 class TdxDBGridCriteria : public TdxCriteria {

@@ -7,6 +7,7 @@
 
 #include "grid/dbgrid/dxDBGridFilter.h"
 #include "grid/dbgrid/dxDBGridFilterDialog.h"
+#include "platform/classes/Filer.h"
 #include "platform/classes/Streams.h"
 #include "tests/grid/dbgrid/DBGridFixture.h"
 
@@ -447,6 +448,65 @@ TEST_F(FilterGridTest, FilterEditorsStandAlone) {
     EXPECT_EQ(text, "1.A");
     EXPECT_EQ(v.AsString(), "1.A");
     EXPECT_FALSE(columnHandler);
+}
+
+}  // namespace
+}  // namespace dbgtest
+
+namespace dbgtest {
+namespace {
+
+TEST_F(FilterGridTest, ARemovedColumnLeavesItsConditionsUnbound) {
+    Filter->FilterByValue(Trida, Variant("1.B"), "1.B");
+    Filter->FilterByBlanks(Jmeno, true);
+    delete Trida;
+    Trida = nullptr;
+    std::string text;
+    Grid->GetFilterText(text);
+    EXPECT_EQ(text, "(NOT (Jmeno Is Null))");  // the gone column's condition says nothing
+    Grid->UpdateFilter();
+    // The name is bound again by its Name; the column of Trida is gone for good.
+    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(NOT (Jmeno Is Null))");
+    EXPECT_EQ(Names().size(), 5u);
+}
+
+TEST_F(FilterGridTest, KeysOfTheShownDropDown) {
+    Form->Show();
+    // Esc closes and changes nothing; Enter takes the selected row.
+    Grid->HeaderDropDownClick(Trida->GetIndex());
+    ASSERT_TRUE(Grid->FilterDropDown()->IsDropped());
+    Grid->FilterDropDown()->SetItemIndex(3);
+    Grid->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(Grid->FilterDropDown()->IsDropped());
+    EXPECT_TRUE(Filter->IsEmpty());
+    Grid->HeaderDropDownClick(Trida->GetIndex());
+    Grid->FilterDropDown()->SetItemIndex(3);  // 1.B
+    Grid->Perform(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(Grid->FilterDropDown()->IsDropped());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Chalupa Petr"}));
+    // Losing the focus closes without a choice.
+    Grid->HeaderDropDownClick(Trida->GetIndex());
+    Grid->FilterDropDown()->SetItemIndex(0);
+    Grid->Perform(WM_CANCELMODE, 0, 0);
+    EXPECT_FALSE(Grid->FilterDropDown()->IsDropped());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Chalupa Petr"}));
+}
+
+TEST_F(FilterGridTest, CriteriaIsAStoredBinaryProperty) {
+    Filter->FilterByValue(Trida, Variant("1.B"), "1.B");
+    TStringStream data;
+    {
+        TWriter writer(&data);
+        writer.WriteProperties(Filter);
+    }
+    EXPECT_NE(data.DataString().find("Criteria"), std::string::npos);
+    Filter->Clear();
+    data.SetPosition(0);
+    TReader reader(&data);
+    reader.ReadProperties(Filter);
+    Grid->UpdateFilter();
+    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(Trida = '1.B')");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Chalupa Petr"}));
 }
 
 }  // namespace
