@@ -27,6 +27,9 @@ bool dxFilterCompare(const Variant& a, const Variant& b, int& result) {
     } catch (const EVariantError&) {
         // Values of kinds that have no common order: no operator can hold.
         return false;
+    } catch (const EConvertError&) {
+        // A text against a date that is no date (or a date beyond the calendar): the same.
+        return false;
     }
 }
 
@@ -50,6 +53,8 @@ public:
 class TdxEqualOperator final : public TdxAbstractOperator {
 public:
     bool Match(const Variant& a, const Variant& b) const override {
+        // Two texts are equal when they are the same text; no collation is needed to know.
+        if (a.IsString() && b.IsString()) return a.RawString() == b.RawString();
         int r = 0;
         return dxFilterCompare(a, b, r) && r == 0;
     }
@@ -210,7 +215,13 @@ std::string FilterLiteral(const Variant& v) {
     case varDate: {
         const TDateTime d = v.AsDate();
         const bool timed = d != std::trunc(d);
-        return "#" + FormatDateTime(timed ? "yyyy-mm-dd hh:nn:ss" : "yyyy-mm-dd", d, invariant) + "#";
+        try {
+            return "#" + FormatDateTime(timed ? "yyyy-mm-dd hh:nn:ss" : "yyyy-mm-dd", d, invariant) + "#";
+        } catch (const EConvertError&) {
+            // A moment no calendar date stands for (a damaged stored value): the engine
+            // compares dates as numbers, so the number says what the value is.
+            return FloatToStrRoundTrip(d, invariant);
+        }
     }
     default: break;
     }

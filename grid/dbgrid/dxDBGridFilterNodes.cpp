@@ -11,6 +11,7 @@
 #include "grid/treelist/dxTLSort.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 
 namespace {
 TdxDBGridNode* FilterGridNode(TdxTreeListNode* node) { return static_cast<TdxDBGridNode*>(node); }
@@ -204,25 +205,38 @@ bool TCustomdxDBGrid::FilterNodes(TdxTreeListNode* node, bool notify) {
     }
 
     ClearNodeReferences();
-    // The lists to lay out anew: parent (nullptr: roots) -> its children after filtering.
+    // The lists to lay out anew: parent (nullptr: roots) -> its children after filtering. The
+    // record nodes are all the children of their parent, so one walk in tree order gives
+    // every parent's kept children in order.
     std::unordered_map<TdxTreeListNode*, std::vector<TdxTreeListNode*>> lists;
-    std::unordered_set<TdxTreeListNode*> hiddenSet;
+    std::unordered_set<TdxTreeListNode*> touched;  // parents that lost a child
+    bool focusLost = false;
+    {
+        TdxTreeListNode* lastParent = nullptr;
+        std::vector<TdxTreeListNode*>* keptHere = nullptr;
+        for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext()) {
+            if (n->GetHasChildren()) continue;
+            TdxTreeListNode* parent = n->GetParent();
+            if (!keptHere || parent != lastParent) {
+                lastParent = parent;
+                keptHere = &lists[parent];
+            }
+            if (NodeMatchesFilter(n)) {
+                keptHere->push_back(n);
+                continue;
+            }
+            hidden.push_back(n);
+            touched.insert(parent);
+            if (n == focused) focusLost = true;
+        }
+    }
+    // Only the parents that lost a child or get one back are laid out anew.
+    for (auto it = lists.begin(); it != lists.end();) it = touched.count(it->first) ? std::next(it) : lists.erase(it);
     auto listOf = [&](TdxTreeListNode* parent) -> std::vector<TdxTreeListNode*>& {
         auto it = lists.find(parent);
         if (it == lists.end()) it = lists.emplace(parent, Siblings(this, parent)).first;
         return it->second;
     };
-
-    // Rejected record nodes of the tree.
-    std::vector<TdxTreeListNode*> leaves;
-    for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext())
-        if (!n->GetHasChildren()) leaves.push_back(n);
-    for (TdxTreeListNode* n : leaves)
-        if (!NodeMatchesFilter(n)) {
-            hidden.push_back(n);
-            hiddenSet.insert(n);
-            listOf(n->GetParent());
-        }
 
     // Filtered-out nodes that match again go back under their groups (made where missing).
     std::vector<TdxTreeListNode*> kept;
@@ -265,10 +279,7 @@ bool TCustomdxDBGrid::FilterNodes(TdxTreeListNode* node, bool notify) {
     for (auto& [parent, nodes] : restored) listOf(parent);
     std::vector<TdxTreeListNode*> emptied;
     for (auto& [parent, children] : lists) {
-        std::vector<TdxTreeListNode*> next;
-        next.reserve(children.size());
-        for (TdxTreeListNode* c : children)
-            if (!hiddenSet.count(c)) next.push_back(c);
+        std::vector<TdxTreeListNode*>& next = children;
         if (auto r = restored.find(parent); r != restored.end()) {
             std::vector<TdxTreeListNode*>& back = r->second;
             auto byLoad = [](TdxTreeListNode* a, TdxTreeListNode* b) {
@@ -297,7 +308,7 @@ bool TCustomdxDBGrid::FilterNodes(TdxTreeListNode* node, bool notify) {
             p = up;
         }
     }
-    const bool focusLost = focused && (freed.count(focused) || hiddenSet.count(focused));
+    if (focused && freed.count(focused)) focusLost = true;
 
     // The filtered-out list: the still rejected, then the newly hidden.
     std::unordered_set<TdxTreeListNode*> back;
@@ -366,8 +377,16 @@ void TCustomdxDBGrid::FillFilterDropDown(TdxDBTreeListColumn* column) {
         values.Add(text, value, !loadAll);
     };
     if (loadAll) {
+        // Texts met before need neither their display text nor a search of the list: they are
+        // in it already, or were left out when it was full (and it still is).
+        std::unordered_set<std::string> seen;
         auto one = [&](TdxTreeListNode* n) {
             Variant v;
+            column->GetNodeValue(n, v);
+            if (v.IsString() && !v.RawString().empty()) {
+                const std::string& key = values.CaseInsensitive ? AnsiUpperCase(v.RawString()) : v.RawString();
+                if (!seen.insert(key).second) return;
+            }
             std::string text;
             column->GetNodeValueAndText(n, v, text);
             add(v, text);

@@ -370,3 +370,19 @@ TEST(FilterCriteria, ValuesWithoutAStoredFormAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FilterCriteria, ADateBeyondTheCalendarStaysUsable) {
+    // A damaged stored date far beyond year 9999: the filter text carries it as a number and
+    // comparing a text with it is no match, never an error.
+    TdxCriteria c;
+    c.Root()->AddItem("D", dxOpGreater, Variant::FromDate(1e300), "");
+    EXPECT_EQ(c.GetFilterText(), "(D > 1E300)");
+    TMapCriteria m;
+    m.Root()->AddItem("D", dxOpEqual, Variant::FromDate(1e300), "");
+    Record r{{"D", Variant("abc")}};
+    EXPECT_FALSE(m.Evaluate(&r));
+}
+
+}  // namespace
