@@ -136,7 +136,15 @@ TfmCustomDialog::TfmCustomDialog(TComponent* owner) : TForm(owner) {
     SetClientWidth(412);
     SetClientHeight(166);
     SetCaption("Custom AutoFilter");
-    OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+    OnCloseQuery = [this](TObject* sender, bool& canClose) {
+        try {
+            FormCloseQuery(sender, canClose);
+        } catch (const Exception& e) {
+            // A value that cannot be used: the message is shown and the dialog stays open.
+            Application->ShowException(e);
+            canClose = false;
+        }
+    };
     // The line first: the column's name stands on it, the line running on after the text.
     bvlLine = new TBevel(this);
     bvlLine->SetName("bvlLine");
@@ -302,15 +310,8 @@ bool dxShowCustomFilterDialog(TdxDBTreeListColumn* column, TdxDBGridCriteria* cr
             result = dxCustomFilterDialogShowHook(form.get());
             form->SetModalResult(result);
             if (result != mrOk) break;
-            bool canClose = true;
-            try {
-                form->FormCloseQuery(form.get(), canClose);
-            } catch (const Exception& e) {
-                // As the modal loop would: the message is shown and the dialog stays.
-                Application->ShowException(e);
-                canClose = false;
-            }
-            if (canClose) break;
+            // As the modal loop does when the dialog closes.
+            if (form->CloseQuery()) break;
         }
     } else {
         result = form->ShowModal();

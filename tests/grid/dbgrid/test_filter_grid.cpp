@@ -383,6 +383,8 @@ TEST_F(CustomDialogTest, AValueOfTheWrongTypeIsRefused) {
         }});
     Filter->CustomizeColumnFilter(body);
     EXPECT_EQ(calls, 2);
+    ASSERT_EQ(answer.Texts().size(), 1u);
+    EXPECT_NE(answer.Texts()[0].find("Invalid value"), std::string::npos);
     EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(Body >= 2)");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Nováková Eva", "Chalupa Petr", "Horák Adam"}));
 }
