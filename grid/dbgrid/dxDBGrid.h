@@ -301,6 +301,9 @@ public:
     void HeaderDropDownClick(int header) override;
     void FilterButtonClick() override;
     void WndProc(TMessage& message) override;
+    // A press on a header's drop-down button opens the drop-down; a release on the filter
+    // panel's clear button clears the filter. True when the message was the filter's.
+    bool FilterMouseButton(TMessage& message);
     void NodeDeleted(TdxTreeListNode* node, TdxTreeListNode* prevNode, TdxTreeListNode* nextVisibleNode, bool isLast,
         bool wasVisible) override;
 

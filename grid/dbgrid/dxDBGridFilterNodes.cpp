@@ -493,9 +493,46 @@ void TCustomdxDBGrid::HeaderDropDownClick(int header) {
     ShowFilterDropDown(r);
 }
 
+namespace {
+TPoint MessagePoint(const TMessage& m) {
+    return TPoint{int(int16_t(uint16_t(m.LParam & 0xFFFF))), int(int16_t(uint16_t((m.LParam >> 16) & 0xFFFF)))};
+}
+bool Inside(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+}  // namespace
+
+bool TCustomdxDBGrid::FilterMouseButton(TMessage& message) {
+    if (message.Msg != WM_LBUTTONDOWN && message.Msg != WM_LBUTTONUP) return false;
+    if (!IsFilterActive() && !IsFilterPanelShown()) return false;
+    const TPoint p = MessagePoint(message);
+    TdxTreeListDrawInfo info;
+    CalcDrawInfo(info);
+    auto free = OnScopeExit([&] { FreeDrawInfo(info); });
+    // The clear button at the filter panel's left acts when released over it.
+    const TRect& fr = info.FilterPanelRect;
+    if (fr.Height() > 0 && HasFilter()) {
+        const int top = (fr.Top + fr.Bottom - 11) / 2;
+        if (Inside(TRect{fr.Left + 3, top, fr.Left + 15, top + 11}, p)) {
+            if (message.Msg == WM_LBUTTONUP) FilterButtonClick();
+            return true;
+        }
+    }
+    // A header's drop-down button (the 15 pixels at the cell's right, as they are painted).
+    if (message.Msg != WM_LBUTTONDOWN || !IsFilterActive()) return false;
+    for (const TdxTreeListHeaderDrawInfo& h : info.Headers) {
+        if (!Inside(h.ClipRect, p) || p.X < h.Rect.Right - 17 || h.Rect.Width() <= 16) continue;
+        if (h.AbsoluteIndex < 0 || h.AbsoluteIndex >= GetColumnCount()) return false;
+        if (!ColumnByIndex(h.AbsoluteIndex)->HasHeaderDropDown()) return false;
+        const int column = h.AbsoluteIndex;
+        HeaderDropDownClick(column);
+        return true;
+    }
+    return false;
+}
+
 void TCustomdxDBGrid::WndProc(TMessage& message) {
     TdxDBGridFilterPopupListBox* list = FFilterDropDown;
     if (!list || !list->IsDropped()) {
+        if (FilterMouseButton(message)) return;
         inherited::WndProc(message);
         return;
     }

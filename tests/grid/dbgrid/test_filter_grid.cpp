@@ -9,6 +9,7 @@
 #include "grid/dbgrid/dxDBGridFilterDialog.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Streams.h"
+#include "grid/treelist/dxTLLayout.h"
 #include "tests/grid/dbgrid/DBGridFixture.h"
 
 namespace dbgtest {
@@ -509,6 +510,40 @@ TEST_F(FilterGridTest, CriteriaIsAStoredBinaryProperty) {
     Grid->UpdateFilter();
     EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(Trida = '1.B')");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Chalupa Petr"}));
+}
+
+}  // namespace
+}  // namespace dbgtest
+
+namespace dbgtest {
+namespace {
+
+LPARAM At(int x, int y) { return LPARAM((uint32_t(uint16_t(y)) << 16) | uint16_t(x)); }
+
+TEST_F(FilterGridTest, TheHeaderButtonOpensAndThePanelButtonClears) {
+    Form->Show();
+    const TRect header = Grid->GetHeaderDropDownRect(Trida->GetIndex());
+    ASSERT_GT(header.Width(), 20);
+    // Beside the button nothing opens; on it the drop-down comes.
+    Grid->Perform(WM_LBUTTONDOWN, 0, At(header.Left + 3, header.Top + 5));
+    Grid->Perform(WM_LBUTTONUP, 0, At(header.Left + 3, header.Top + 5));
+    EXPECT_TRUE(!Grid->FilterDropDown() || !Grid->FilterDropDown()->IsDropped());
+    Grid->Perform(WM_LBUTTONDOWN, 0, At(header.Right - 8, header.Top + 5));
+    ASSERT_NE(Grid->FilterDropDown(), nullptr);
+    EXPECT_TRUE(Grid->FilterDropDown()->IsDropped());
+    Grid->FilterDropDown()->SetItemIndex(3);  // 1.B
+    Grid->FilterDropDown()->CloseUp(true);
+    ASSERT_TRUE(Grid->IsFilterPanelShown());
+    TdxTreeListDrawInfo info;
+    Grid->CalcDrawInfo(info);
+    const TRect panel = info.FilterPanelRect;
+    TCustomdxTreeList::FreeDrawInfo(info);
+    const int y = (panel.Top + panel.Bottom) / 2;
+    Grid->Perform(WM_LBUTTONDOWN, 0, At(panel.Left + 8, y));
+    EXPECT_FALSE(Filter->IsEmpty());  // a press alone does nothing
+    Grid->Perform(WM_LBUTTONUP, 0, At(panel.Left + 8, y));
+    EXPECT_TRUE(Filter->IsEmpty());
+    EXPECT_EQ(Names().size(), 5u);
 }
 
 }  // namespace
