@@ -82,9 +82,27 @@ bool TCustomdxDBGrid::IsFilterActive() { return FFilter && FFilter->GetActive();
 
 bool TCustomdxDBGrid::HasFilter() { return FFilter && !FFilter->IsEmpty(); }
 
+namespace {
+bool HasUnboundItem(TdxCriteriaItemList* list) {
+    for (int i = 0; i < list->GetCount(); ++i) {
+        TdxCustomCriteriaItem* child = list->GetItem(i);
+        if (child->IsList() ? HasUnboundItem(static_cast<TdxCriteriaItemList*>(child))
+                            : !static_cast<TdxCriteriaItem*>(child)->IsBound())
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
 void TCustomdxDBGrid::GetFilterText(std::string& text) {
     text.clear();
-    if (FFilter) FFilter->GetDisplayText(text);
+    if (!FFilter) return;
+    FFilter->GetDisplayText(text);
+    // Conditions on columns the grid no longer has are kept but not used: the panel says so.
+    if (HasUnboundItem(FFilter->Criteria()->Root())) {
+        if (!text.empty()) text += " ";
+        text += "(podmínky na chybějících sloupcích se nepoužijí)";
+    }
 }
 
 void TCustomdxDBGrid::GetClearFilterCaption(std::string& text) { text = sdxFilterClear; }

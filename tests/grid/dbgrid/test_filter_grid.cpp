@@ -466,7 +466,8 @@ TEST_F(FilterGridTest, ARemovedColumnLeavesItsConditionsUnbound) {
     Trida = nullptr;
     std::string text;
     Grid->GetFilterText(text);
-    EXPECT_EQ(text, "(NOT (Jmeno Is Null))");  // the gone column's condition says nothing
+    // The gone column's condition takes no part, and the panel says so.
+    EXPECT_EQ(text, "(NOT (Jmeno Is Null)) (podmínky na chybějících sloupcích se nepoužijí)");
     Grid->UpdateFilter();
     // The name is bound again by its Name; the column of Trida is gone for good.
     EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(NOT (Jmeno Is Null))");
