@@ -166,12 +166,9 @@ void TdxDBGridFilter::SetFilterStatus(TdxDBGridFilterStatus value) {
 
 namespace {
 
-// A change of the conditions that the grid or its dataset refuses takes the conditions back.
-template <typename F>
-void ChangeConditions(TdxDBGridFilter* filter, TdxDBGridCriteria* criteria, F change) {
-    TStringStream before;
-    criteria->SaveToStream(&before);
-    change();
+// Runs the grid's answer to changed conditions; when the grid or its dataset refuses them,
+// the conditions saved in before come back and the error goes on.
+void ApplyOrRestore(TdxDBGridFilter* filter, TdxDBGridCriteria* criteria, TStringStream& before) {
     try {
         filter->Changed();
     } catch (...) {
@@ -184,6 +181,14 @@ void ChangeConditions(TdxDBGridFilter* filter, TdxDBGridCriteria* criteria, F ch
         }
         throw;
     }
+}
+
+template <typename F>
+void ChangeConditions(TdxDBGridFilter* filter, TdxDBGridCriteria* criteria, F change) {
+    TStringStream before;
+    criteria->SaveToStream(&before);
+    change();
+    ApplyOrRestore(filter, criteria, before);
 }
 
 }  // namespace
@@ -210,7 +215,7 @@ void TdxDBGridFilter::CustomizeColumnFilter(TdxDBTreeListColumn* column) {
     TStringStream before;
     FCriteria->SaveToStream(&before);
     if (!FCriteria->EditColumnCondition(column)) return;
-    ChangeConditions(this, FCriteria.get(), [] {});
+    ApplyOrRestore(this, FCriteria.get(), before);
 }
 
 void TdxDBGridFilter::Clear() {

@@ -549,3 +549,25 @@ TEST_F(FilterGridTest, TheHeaderButtonOpensAndThePanelButtonClears) {
 
 }  // namespace
 }  // namespace dbgtest
+
+namespace dbgtest {
+namespace {
+
+TEST_F(CustomDialogTest, ConditionsTheDatasetRefusesAreTakenBack) {
+    Filter->SetAutoDataSetFilter(true);
+    Filter->FilterByValue(Trida, Variant("1.A"), "1.A");
+    Trida->GetField()->Origin = "no such";
+    Steps({[](TfmCustomDialog* d) {
+        d->OperatorCombo1->SetIndex(0);
+        d->ValueEditor1->SetText("2.A");
+        return mrOk;
+    }});
+    EXPECT_ANY_THROW(Filter->CustomizeColumnFilter(Trida));
+    Trida->GetField()->Origin.clear();
+    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(Trida = '1.A')");
+    EXPECT_EQ(DS->Filter(), "(Trida = '1.A')");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Novák Jan", "Nováková Eva"}));
+}
+
+}  // namespace
+}  // namespace dbgtest
