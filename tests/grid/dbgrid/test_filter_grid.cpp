@@ -5,6 +5,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <algorithm>
+
 #include "grid/dbgrid/dxDBGridFilter.h"
 #include "grid/dbgrid/dxDBGridFilterDialog.h"
 #include "platform/classes/Filer.h"
@@ -567,6 +569,29 @@ TEST_F(CustomDialogTest, ConditionsTheDatasetRefusesAreTakenBack) {
     EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(Trida = '1.A')");
     EXPECT_EQ(DS->Filter(), "(Trida = '1.A')");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Novák Jan", "Nováková Eva"}));
+}
+
+}  // namespace
+}  // namespace dbgtest
+
+namespace dbgtest {
+namespace {
+
+TEST_F(FilterGridTest, EscapeInTheDropDownLeavesNoCharacterForTheGrid) {
+    Form->Show();
+    Grid->SetFocus();
+    TestKit::ProcessEvents();
+    ASSERT_TRUE(Grid->Focused());
+    Grid->HeaderDropDownClick(Trida->GetIndex());
+    ASSERT_TRUE(Grid->FilterDropDown()->IsDropped());
+    TestKit::TMessageSpy spy(Grid);
+    TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    TestKit::ProcessEvents();
+    EXPECT_FALSE(Grid->FilterDropDown()->IsDropped());
+    const std::vector<UINT> ids = spy.Ids();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), UINT(WM_KEYDOWN)), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), UINT(WM_CHAR)), ids.end());
+    EXPECT_TRUE(Filter->IsEmpty());
 }
 
 }  // namespace
