@@ -168,15 +168,12 @@ void TCustomdxDBGrid::FilterChanged() {
 
 // --- hiding and restoring nodes ------------------------------------------------------------------
 
-void TCustomdxDBGrid::NodeDeleted(
-    TdxTreeListNode* node, TdxTreeListNode* prevNode, TdxTreeListNode* nextVisibleNode, bool isLast, bool wasVisible) {
-    if (!FFilteredOut.empty()) {
-        // Clearing frees the extra nodes, the filtered-out ones among them.
-        if (IsClearingNodes()) FFilteredOut.clear();
-        else if (node->GetParent() == nullptr)
-            FFilteredOut.erase(std::remove(FFilteredOut.begin(), FFilteredOut.end(), node), FFilteredOut.end());
-    }
-    inherited::NodeDeleted(node, prevNode, nextVisibleNode, isLast, wasVisible);
+void TCustomdxDBGrid::ForgetFilteredOutNode(TdxTreeListNode* node) {
+    if (FFilteredOut.empty()) return;
+    // Clearing frees the extra nodes, the filtered-out ones among them.
+    if (IsClearingNodes()) FFilteredOut.clear();
+    else if (node->GetParent() == nullptr)
+        FFilteredOut.erase(std::remove(FFilteredOut.begin(), FFilteredOut.end(), node), FFilteredOut.end());
 }
 
 void TCustomdxDBGrid::ReleaseFilteredOutNodes() {
