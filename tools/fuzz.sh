@@ -43,6 +43,7 @@ harnesses=(
   "fuzz_fp3 xml 8192"
   "fuzz_picture - 8192"
   "fuzz_dock_layout - 1024"
+  "fuzz_grid_criteria - 4096"
 )
 if [ $# -gt 0 ]; then
   chosen=()

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grid/dbgrid/dxDBCtrl.h"
+#include "grid/dbgrid/dxDBGridFilterDialog.h"
 #include "grid/dbgrid/dxDBGridSummary.h"
 #include "grid/editors/dxMaskEdit.h"
 #include "grid/editors/dxTextEdit.h"
@@ -208,7 +209,7 @@ bool TdxDBTreeListColumn::IsCurrentValueEqual(const Variant& value) {
 }
 
 TdxFilterEditFactory TdxDBTreeListColumn::GetFilterEditClass() const {
-    return [](TComponent* owner) -> TdxInplaceEdit* { return new TdxInplaceTextEdit(owner); };
+    return [](TComponent* owner) -> TdxInplaceEdit* { return new TCustomdxFilterEdit(owner); };
 }
 
 bool TdxDBTreeListColumn::IsValidChar(char32_t key) {

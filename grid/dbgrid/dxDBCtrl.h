@@ -364,8 +364,8 @@ public:
     virtual bool NeedsFieldValue() { return false; }
     virtual void LoadNodeData(TdxTreeListNode* node);
     virtual TdxInplaceEdit* CreateFilterEdit(TComponent* owner);
-    // Makes the editor of the custom filter dialog; a plain text editor until the filter
-    // editors of the kinds exist.
+    // Makes the editor of the custom filter dialog: the stand-alone mask editor
+    // (TCustomdxFilterEdit) here; a kind with an editor of its own makes its filter editor.
     virtual TdxFilterEditFactory GetFilterEditClass() const;
     virtual void GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text);
     virtual void SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value);

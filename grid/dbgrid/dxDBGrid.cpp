@@ -2,6 +2,7 @@
 // notifications and the grouping bracket.
 
 #include "grid/dbgrid/dxDBGrid.h"
+#include "grid/dbgrid/dxDBGridFilter.h"
 
 #include <algorithm>
 
@@ -73,6 +74,7 @@ TCustomdxDBGrid::~TCustomdxDBGrid() {
     // The link goes silent before the nodes and columns go.
     FDataLink->SetDataSource(nullptr);
     FGroupColumns.clear();
+    DestroyFilter();
 }
 
 const std::vector<TCustomdxDBGrid*>& TCustomdxDBGrid::LiveGrids() { return Registry(); }

@@ -30,6 +30,8 @@
 #include "grid/dbgrid/dxDBGridSummary.h"
 
 class TCustomdxDBGrid;
+class TdxDBGridFilter;
+class TdxDBGridFilterPopupListBox;
 
 // The grid's node: a node with children is a group node.
 class TdxDBGridNode : public TdxDBTreeListControlNode {
@@ -229,13 +231,13 @@ public:
     virtual bool SmartRefreshApplies();
     virtual void SmartRefresh();
     virtual void PartialLoad(int mode, int placement);
-    virtual bool IsNodeFilterActive() { return false; }
-    virtual void BindFilterColumns() {}
-    virtual bool FilterNode(TdxTreeListNode* node) { return (void)node, true; }
-    virtual bool NodeMatchesFilter(TdxTreeListNode* node) { return (void)node, true; }
-    virtual void ResetNodeFilter() {}
-    virtual void DestroyFilter() {}
-    virtual bool HasFilterPanel() { return false; }
+    virtual bool IsNodeFilterActive();
+    virtual void BindFilterColumns();
+    virtual bool FilterNode(TdxTreeListNode* node);
+    virtual bool NodeMatchesFilter(TdxTreeListNode* node);
+    virtual void ResetNodeFilter();
+    virtual void DestroyFilter();
+    virtual bool HasFilterPanel();
     virtual bool IsSortedBySummary(int level);
     virtual void BeginGrouping();
     virtual void EndGrouping();
@@ -498,6 +500,51 @@ private:
 
 public:
     // --- the filter
+    // Created on first use (dxDBGridFilter.h).
+    TdxDBGridFilter* GetFilter();
+    // Fired by FilterChanged with the dataset (nullptr without one) and the filter text.
+    std::function<void(TObject* sender, TDataSet* dataSet, std::string& filterText)> OnFilterChanged;
+    // Supplies the drop-down's values outside load-all mode; called until it leaves
+    // repeatEnumeration False (that call's pair still counts).
+    std::function<void(TObject* sender, TdxDBTreeListColumn* column, Variant& value, std::string& displayText,
+        bool& repeatEnumeration)>
+        OnEnumFilterValues;
+    bool NodeFilterOn = false;
+    // NodeFilterOn from the criteria, then ApplyFilter and FilterChanged.
+    virtual void UpdateFilter();
+    virtual void ApplyFilter();
+    // OnFilterChanged, and with AutoDataSetFilter the dataset's Filter, FilterOptions and
+    // Filtered. The dataset's old filter comes back when it refuses the new one.
+    virtual void FilterChanged();
+    // Hides the rejected record nodes (node: that one only; nullptr: all, restoring the
+    // filtered-out nodes that match again). True when nothing was hidden.
+    virtual bool FilterNodes(TdxTreeListNode* node, bool notify);
+    bool CanFilterNodes() { return IsLoadAllMode(); }
+    // Record nodes the filter hides, detached from the tree; kept in the tree list's extra
+    // nodes, freed by every load that reads the records again.
+    const std::vector<TdxTreeListNode*>& FilteredOutNodes() const noexcept { return FFilteredOut; }
+    void ReleaseFilteredOutNodes();
+    // The header drop-down (nullptr before the first).
+    TdxDBGridFilterPopupListBox* FilterDropDown() const noexcept { return FFilterDropDown; }
+    TRect GetHeaderDropDownRect(int absoluteIndex);
+    void FillFilterDropDown(TdxDBTreeListColumn* column);
+    void PrepareFilterDropDown(TdxDBTreeListColumn* column, const TRect& header);
+    void ShowFilterDropDown(const TRect& header);
+    bool IsFilterActive() override;
+    bool IsFilterPanelShown() override { return HasFilterPanel(); }
+    bool HasFilter() override;
+    void GetFilterText(std::string& text) override;
+    void GetClearFilterCaption(std::string& text) override;
+    int GetHeaderDropDownButtonState(int header) override;
+    void HeaderDropDownClick(int header) override;
+    void FilterButtonClick() override;
+    void WndProc(TMessage& message) override;
+    // A press on a header's drop-down button opens the drop-down; a release on the filter
+    // panel's clear button clears the filter. True when the message was the filter's.
+    bool FilterMouseButton(TMessage& message);
+    // Called by NodeDeleted: a freed node leaves the filtered-out list (all of them when the
+    // tree list clears its nodes, the extra ones with them).
+    void ForgetFilteredOutNode(TdxTreeListNode* node);
 
     // --- column kinds by field type
 
@@ -532,6 +579,10 @@ private:
     int FGroupingLock = 0;
     int FGroupLockCount = 0;
     bool FGroupColumnChanging = false;
+    // the filter
+    std::unique_ptr<TdxDBGridFilter> FFilter;
+    TdxDBGridFilterPopupListBox* FFilterDropDown = nullptr;
+    std::vector<TdxTreeListNode*> FFilteredOut;
 };
 
 // --- the grid's plain column classes ---------------------------------------------------------

@@ -172,6 +172,8 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
             if (!smart) ds->First();
             int i = 0, passed = 0;
             ClearNodeData();
+            // Hidden nodes of the records read before would come back doubled (or deleted).
+            if (!smart) ReleaseFilteredOutNodes();
             DoBeforeCalcSummary();
             if (IsNodeFilterActive()) BindFilterColumns();
             const int groups = GroupColumnCount();

@@ -283,6 +283,7 @@ void TCustomdxDBGrid::NodeDeleted(
         const int i = IndexOfNode(SelectionList(), node);
         if (i >= 0) SelectionList()->Delete(i);
     }
+    ForgetFilteredOutNode(node);
     inherited::NodeDeleted(node, prevNode, nextVisibleNode, isLast, wasVisible);
 }
 

@@ -98,6 +98,9 @@ public:
     void AddToRootList();
     void MoveRootTo(int rootIndex, TdxTreeListNode* newParent);
     void MoveChildrenToRoot();
+    // Takes the node (with its subtree) out of its sibling list without telling the owner; it
+    // stands in no list afterwards until AddToRootList puts it back.
+    void Detach();
 
     // --- expanding
     // Expands (with recurse: the whole subtree, parents first) inside one update bracket.
@@ -132,7 +135,6 @@ private:
     TNodeList& SiblingList() const;
     // Position in `list`; a cached position is tried first, so walks stay linear.
     int PositionIn(const TNodeList& list) const;
-    void Detach();
     // After the last child left: button from the owner's answer, collapsed.
     void ChildListEmptied();
 

@@ -347,6 +347,10 @@ public:
     bool GetData(Variant* buffer) const;
     void SetData(const Variant* buffer);
 
+    // The field's origin in the database ("table.column"), used unchanged in filter texts;
+    // empty when unknown.
+    std::string Origin;
+
     // --- lookup definition
     TDataSet* LookupDataSet() const noexcept { return FLookupDataSet; }
     void SetLookupDataSet(TDataSet* ds);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/rtl/Strings.h"
@@ -97,4 +98,49 @@ bool TryStrToExtended(std::string_view s, Extended& v, const TFormatSettings& fs
         // The text rewritten did not fit into memory: the Try form answers false.
         return false;
     }
+}
+
+// --- the 10-byte stored form ------------------------------------------------------------------
+
+void DoubleToExtended80(double v, uint8_t out[10]) noexcept {
+    uint64_t mantissa = 0;
+    unsigned exponent = 0;
+    if (std::isnan(v)) {
+        exponent = 0x7FFF;
+        mantissa = 0xC000000000000000ull;
+    } else if (std::isinf(v)) {
+        exponent = 0x7FFF;
+        mantissa = 0x8000000000000000ull;
+    } else if (v != 0) {
+        int e = 0;
+        const double f = std::frexp(std::fabs(v), &e);  // |v| = f * 2^e, 0.5 <= f < 1
+        // f has at most 53 significant bits: f * 2^64 is an exact integer below 2^64 with its
+        // top bit set, also for the double's subnormals (frexp normalises them).
+        mantissa = uint64_t(std::ldexp(f, 64));
+        exponent = unsigned(e + 16382);
+    }
+    for (int i = 0; i < 8; ++i) out[i] = uint8_t(mantissa >> (8 * i));
+    const unsigned signExp = exponent | (std::signbit(v) ? 0x8000u : 0u);
+    out[8] = uint8_t(signExp);
+    out[9] = uint8_t(signExp >> 8);
+}
+
+double Extended80ToDouble(const uint8_t in[10]) noexcept {
+    uint64_t mantissa = 0;
+    for (int i = 7; i >= 0; --i) mantissa = (mantissa << 8) | in[i];
+    const unsigned signExp = unsigned(in[8]) | (unsigned(in[9]) << 8);
+    const bool negative = (signExp & 0x8000u) != 0;
+    const int exponent = int(signExp & 0x7FFFu);
+    double r;
+    if (exponent == 0x7FFF) {
+        r = (mantissa << 1) == 0 ? HUGE_VAL : std::numeric_limits<double>::quiet_NaN();
+    } else if (mantissa == 0) {
+        r = 0;
+    } else {
+        // The conversion to double rounds the 64 bits to 53 (to nearest, ties to even); the
+        // scaling is exact unless the result leaves the double's normal range.
+        const int e = (exponent == 0 ? 1 : exponent) - 16383 - 63;
+        r = std::ldexp(double(mantissa), std::clamp(e, -2000, 2000));
+    }
+    return negative ? -r : r;
 }

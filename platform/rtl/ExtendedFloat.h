@@ -3,6 +3,7 @@
 // architectures without it long double may be a double and carries fewer digits). Conversions go
 // through an explicit TFormatSettings like the double ones in SysUtils.h.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,3 +22,11 @@ std::string ExtendedToStrGeneral(Extended v, int precision, const TFormatSetting
 // Blanks around, a sign, digits with the settings' decimal separator, an optional exponent, as
 // TryStrToFloat; false (v untouched) for anything else and for a value beyond the range.
 bool TryStrToExtended(std::string_view s, Extended& v, const TFormatSettings& fs) noexcept;
+
+// The 10-byte x87 extended format of stored data, encoded and decoded in software (long double
+// is not that format everywhere): little-endian 64-bit significand with its explicit integer
+// bit, then the sign and the 15-bit exponent (bias 16383). Every double encodes exactly;
+// decoding rounds to the nearest double (ties to even), beyond the double's range to an
+// infinity or zero. Infinities and NaN travel as such.
+void DoubleToExtended80(double v, uint8_t out[10]) noexcept;
+double Extended80ToDouble(const uint8_t in[10]) noexcept;
