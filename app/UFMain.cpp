@@ -9,6 +9,7 @@
 #include "app/UFSplashLogo.h"
 #include "app/UFTisk.h"
 #include "app/UFVys.h"
+#include "grid/dbgrid/dxDBGridFilter.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Shell.h"
@@ -109,8 +110,9 @@ TFMain::TFMain(TComponent* owner) : TForm(owner) {
     dxDBGrid1->SetOptionsDB(dxSet({edgoCancelOnExit, edgoCanNavigation, edgoConfirmDelete, edgoLoadAllRecords,
         edgoSmartRefresh, edgoSmartReload, edgoUseBookmarks}));
     dxDBGrid1->SetOptionsView(dxSet({edgoBandHeaderWidth, edgoHotTrack, edgoRowSelect, edgoUseBitmap}));
-    // Filter.Active = True with an empty criteria list belongs here; it is set once the grid
-    // has its filter object (an active filter without criteria lets every card through).
+    // The filter is on with no conditions (every card passes) so that a class or a year chosen
+    // from a header's drop-down narrows the list at once.
+    dxDBGrid1->GetFilter()->SetActive(true);
     dxDBGrid1->SetParentFont(false);
     dxDBGrid1->GetFont()->SetName("MS Sans Serif");
     dxDBGrid1->GetFont()->SetHeight(-17);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "grid/dbgrid/dxDBGridFilter.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/rtl/Strings.h"
 #include "tests/app/AppFixture.h"
@@ -221,6 +222,31 @@ TEST_F(MainGridTest, CopyAndDeleteReadTheListAgain) {
     EXPECT_EQ(Current(), "Novák Jan");
     TOtherConnection other(DbFile);
     EXPECT_EQ(other.Value("SELECT COUNT(*) FROM vysvedceni WHERE Jmeno = 'Bílá Dana'"), "0");
+}
+
+// The filter is stored on with no conditions; a class chosen from the header's drop-down narrows
+// the list, holds across the reopen that copy and delete cause, and clearing brings every card
+// back.
+TEST_F(MainGridTest, AClassChosenFromTheFilterNarrowsTheList) {
+    Start();
+    TdxDBGridFilter* filter = Grid()->GetFilter();
+    EXPECT_TRUE(filter->GetActive());
+    EXPECT_TRUE(filter->IsEmpty());
+    EXPECT_EQ(Grid()->Count(), 5);
+
+    filter->FilterByValue(FMain->dxDBGrid1Trida, Variant("4.A"), "4.A");
+    EXPECT_EQ(Column(FMain->dxDBGrid1Jmeno), (std::vector<std::string>{"Čermák Jiří", "Zelený Petr"}));
+    std::string shown;
+    filter->GetDisplayText(shown);
+    EXPECT_NE(shown.find("4.A"), std::string::npos) << shown;
+
+    DM->QVys->Close();
+    DM->QVys->Open();
+    EXPECT_EQ(Column(FMain->dxDBGrid1Jmeno), (std::vector<std::string>{"Čermák Jiří", "Zelený Petr"}));
+
+    filter->Clear();
+    EXPECT_EQ(Grid()->Count(), 5);
+    EXPECT_TRUE(filter->GetActive());
 }
 
 // Copy and delete close and reopen the table; the list is read again once for the reopen and
