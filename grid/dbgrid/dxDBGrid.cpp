@@ -294,13 +294,11 @@ void TCustomdxDBGrid::DataSetChanged() {
 }
 
 void TCustomdxDBGrid::RecordChanged(TField* field) {
-    (void)field;
     TDataSet* ds = FDataLink->DataSet();
     const TDataSetState state = ds ? ds->State() : dsInactive;
     if (!IsBufferedMode() && (state == dsSetKey || (state == dsInsert && !EditingNode))) return;
     TdxTreeListNode* node = GetFocusedNode();
-    // Showing the edited values again in the node comes with in-place editing.
-    RefreshRecordNode(node);
+    RefreshRecord(field, node);
     if (!EditingNode && node) EditingKeyValue = static_cast<TdxDBTreeListControlNode*>(node)->KeyValue;
     EditingNode = node;
 }
@@ -513,5 +511,6 @@ void TCustomdxDBGrid::DoExit() {
             throw;
         }
     }
+    if (HideSelection && IsMultiSelect() && GetState() == tsEditing && GetSelectedCount() > 0) RepaintSelection();
     inherited::DoExit();
 }

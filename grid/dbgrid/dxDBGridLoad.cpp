@@ -375,6 +375,7 @@ void TCustomdxDBGrid::FullReload() {
         return;
     }
     if (IsLoadAllMode() || IsPartialMode()) LoadAllRecords(nullptr);
+    else UpdateScrollBars();  // the buffered rows are the buffer's: sized and filled there
 }
 
 void TCustomdxDBGrid::ReloadKeepingGroups() {
