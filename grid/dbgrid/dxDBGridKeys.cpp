@@ -241,7 +241,8 @@ void TCustomdxDBGrid::CalcVisibleRows() {
         return;
     }
     int rows = 0, full = 0;
-    int used = CountRowsFrom(GetTopVisibleNode(), d, rows, full);
+    auto top = [this] { return GetTopVisibleNode() ? GetTopVisibleNode() : GetFirstNode(); };
+    int used = CountRowsFrom(top(), d, rows, full);
     if (used < d) {
         // The buffer grows a row at a time until the rows fill the area or the records end.
         BeginUpdate();
@@ -251,7 +252,7 @@ void TCustomdxDBGrid::CalcVisibleRows() {
             FDataLink->SetBufferCount(Count() + 1);
             if (FDataLink->RecordCount() < FDataLink->BufferCount()) break;
             Add();
-            used = CountRowsFrom(GetTopVisibleNode() ? GetTopVisibleNode() : GetFirstNode(), d, rows, full);
+            used = CountRowsFrom(top(), d, rows, full);
             if (used >= d || full < rows) {
                 filled = true;
                 break;

@@ -23,12 +23,13 @@ struct TKeysGrid : TdxDBGrid {
     }
 };
 
-// Names the same as FiveCards, then "Žák <n>" up to count.
+// The first count of FiveCards, then "Žák <n>" up to count.
 inline std::vector<Card> ManyCards(int count) {
     static std::vector<std::string> names;
     std::vector<Card> cards = FiveCards();
     while (int(names.size()) < count) names.push_back("Žák " + std::to_string(names.size() + 1));
     for (int i = 5; i < count; ++i) cards.push_back({i + 1, names[size_t(i)].c_str(), "3.C", 2, ""});
+    cards.resize(size_t(count));
     return cards;
 }
 

@@ -341,6 +341,27 @@ TEST_F(DBGridKeysFixture, BufferHoldsTheRowsThatFit) {
     EXPECT_EQ(Grid->Count(), 2);
 }
 
+// Rows of their own heights: the buffer grows a record at a time until the rows fill the
+// area, and a last row shown only in part is given back.
+TEST_F(DBGridKeysFixture, BufferGrowsToFillTheAreaWithAutoHeightRows) {
+    for (int records : {30, 3}) {
+        SCOPED_TRACE(std::to_string(records) + " records");
+        TearDown();
+        SetUp();
+        Grid->SetOptionsView(Grid->GetOptionsView() | (1u << edgoRowAutoHeight));
+        OpenBuffered(ManyCards(records));
+        ASSERT_TRUE(Grid->CanRowAutoHeight());
+        TRect rows;
+        Grid->TCustomdxTreeList::GetRowsRect(rows);
+        const int fit = rows.Height() / Grid->GetRowHeight(Grid->GetFirstNode());
+        const int expected = std::min(fit, records);
+        EXPECT_EQ(Grid->Count(), expected);
+        EXPECT_EQ(Grid->GetPageRowCount(), expected);
+        EXPECT_EQ(Grid->GetDataLink()->BufferCount(), expected);
+        EXPECT_EQ(Grid->GetDataLink()->RecordCount(), expected);
+    }
+}
+
 TEST_F(DBGridKeysFixture, BufferedEndsAreTheDatasetsEnds) {
     OpenBuffered(ManyCards(20));
     DS->First();
