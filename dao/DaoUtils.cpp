@@ -605,9 +605,11 @@ Variant DaoToNative(TFieldType type, const Variant& dao, bool guid) {
     if (dao.IsNull() || dao.IsEmpty()) return Variant::Null();
     {
         // An empty text is no value: '' and Null read alike, whoever wrote the record.
+        // A text already held as text is shared, not copied.
         if (IsTextType(type)) {
-            Variant text = dao.IsString() ? dao : Variant(VarToStr(dao));
-            return text.RawString().empty() ? Variant::Null() : text;
+            if (dao.IsString()) return dao.RawString().empty() ? Variant::Null() : dao;
+            std::string text = VarToStr(dao);
+            return text.empty() ? Variant::Null() : Variant(std::move(text));
         }
         switch (type) {
         case ftSmallint:

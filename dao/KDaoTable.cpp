@@ -964,6 +964,8 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
     // the record is not there; any other failure to read a value is an error of the read
     // (damaged file, lock), raised as it is: a value that cannot be read is never a Null.
     try {
+        // The row is checked once, at its first value; the values are then read by ordinal.
+        const Variant* row = nullptr;
         for (int i = 0; i < n; ++i) {
             const TReadSlot& slot = FReadPlan[size_t(i)];
             if (slot.Kind == TReadKind::Skip) continue;
@@ -976,7 +978,10 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
                 entry = size != 0 ? Variant(size) : Variant::Null();
                 break;
             }
-            default: try { entry = DaoToNative(slot.Type, df.ValueRef(), slot.Guid);
+            default:
+                try {
+                    if (!row) row = rs.CurrentValues();
+                    entry = DaoToNative(slot.Type, row[df.GetOrdinal()], slot.Guid);
                 } catch (const Dao::EDaoError&) {
                     throw;
                 } catch (const Exception& e) {
@@ -1029,7 +1034,15 @@ std::string TKDaoTable::BlobContent(TField* field, TKDaoRecord* r) {
         if (e.Number() == Dao::errRecordDeleted && !ForwardOnly()) ResyncAfterLostRecord();
         throw;
     }
-    return content.IsNull() || content.IsEmpty() ? std::string() : VarToStr(content);
+    if (content.IsNull() || content.IsEmpty()) return std::string();
+    // A binary column answers its bytes as a byte array: they are the contents as they stand.
+    if (content.IsArray()) {
+        std::string bytes;
+        for (int b = VarArrayLowBound(content, 1); b <= VarArrayHighBound(content, 1); ++b)
+            bytes += char(uint8_t(content.GetElement({b}).AsInteger()));
+        return bytes;
+    }
+    return VarToStr(content);
 }
 
 bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {

@@ -981,7 +981,7 @@ Variant TfsScript::Evaluate(const std::string& expr, bool* isError) {
     temp.Parent = scope;
     temp.SetSyntaxType("PascalScript");
     // The expression's own statements announce no lines.
-    TRollback<TfsRunLineEvent> quiet(OnRunLine, nullptr);
+    TRollback<TfsRunLineHook> quiet(OnRunLine, nullptr);
     temp.GetLines()->Add("function __f__: Variant; begin Result := " + expr + " end; begin end.");
     if (temp.Compile()) {
         result = temp.FindLocal("__f__")->GetValue();

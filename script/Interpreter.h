@@ -11,6 +11,7 @@
 // parameter; a callback writes the results of var parameters back into that vector.
 
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,40 @@ using TfsMethodCallEvent =
 using TfsGetUnitEvent = std::function<void(TfsScript* sender, const std::string& unitName, std::string& unitText)>;
 using TfsRunLineEvent =
     std::function<void(TfsScript* sender, const std::string& unitName, const std::string& sourcePos)>;
+
+// A script's run-line event. Before each line a statement looks for one up the Parent chain;
+// the process counts the events that are set, so that in the usual run, with no debugger
+// attached, the statement skips that walk.
+class TfsRunLineHook {
+public:
+    TfsRunLineHook() = default;
+    TfsRunLineHook(std::nullptr_t) noexcept {}
+    TfsRunLineHook(const TfsRunLineHook& other) : FEvent(other.FEvent) { Count(bool(FEvent)); }
+    ~TfsRunLineHook() {
+        if (FEvent) FSet.fetch_sub(1, std::memory_order_relaxed);
+    }
+    TfsRunLineHook& operator=(TfsRunLineEvent event) {
+        const bool had = bool(FEvent);
+        FEvent = std::move(event);
+        if (had) FSet.fetch_sub(1, std::memory_order_relaxed);
+        Count(bool(FEvent));
+        return *this;
+    }
+    TfsRunLineHook& operator=(const TfsRunLineHook& other) { return *this = other.FEvent; }
+    TfsRunLineHook& operator=(std::nullptr_t) { return *this = TfsRunLineEvent(); }
+    explicit operator bool() const noexcept { return bool(FEvent); }
+    void operator()(TfsScript* sender, const std::string& unitName, const std::string& sourcePos) const {
+        FEvent(sender, unitName, sourcePos);
+    }
+    static bool AnySet() noexcept { return FSet.load(std::memory_order_relaxed) != 0; }
+
+private:
+    static void Count(bool set) noexcept {
+        if (set) FSet.fetch_add(1, std::memory_order_relaxed);
+    }
+    TfsRunLineEvent FEvent;
+    static inline std::atomic<int> FSet{0};
+};
 
 // Run-time messages of the engine (its compile messages are in ScriptTools.h).
 inline constexpr const char* SNilObject = "Objekt není přiřazen: ";
@@ -291,7 +326,7 @@ public:
     void SetSyntaxType(const std::string& value) { FSyntaxType = value; }
     TfsGetUnitEvent OnGetILUnit;
     TfsGetUnitEvent OnGetUnit;
-    TfsRunLineEvent OnRunLine;
+    TfsRunLineHook OnRunLine;
 
     // --- public state
     const void* AddedBy = nullptr;
@@ -344,6 +379,7 @@ public:
     void Terminate();
     // Runs before each announcing statement: the first OnRunLine up the Parent chain is told.
     void RunLine(const std::string& unitName, const std::string& sourcePos) {
+        if (!TfsRunLineHook::AnySet()) return;
         for (TfsScript* s = this; s; s = s->Parent)
             if (s->OnRunLine) {
                 s->OnRunLine(this, unitName, sourcePos);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grid/dbgrid/dxDBCtrl.h"
+#include "grid/dbgrid/dxDBGridSummary.h"
 #include "grid/editors/dxMaskEdit.h"
 #include "grid/editors/dxTextEdit.h"
 #include "platform/db/Fields.h"
@@ -176,10 +177,8 @@ void TdxDBTreeListColumn::GetNodeValueAndText(TdxTreeListNode* node, Variant& va
 }
 
 void TdxDBTreeListColumn::GetSummaryFooterText(std::string& text) {
-    // The footer's formatting belongs to the summaries; until they exist the plain value.
-    text.clear();
-    if (FSummaryFooterType == cstNone) return;
-    text = FloatToStr(FooterValue);
+    text = dxFormatSummaryValue(FSummaryFooterType, SummaryFooterFormat,
+        dxSummaryDateType(FooterTField, FSummaryFooterType), FooterValue, true, FormatSettings());
 }
 
 int TdxDBTreeListColumn::GetValueType() {
@@ -409,6 +408,8 @@ void TdxDBTreeListMaskColumn::RestoreDefaults() {
 }
 
 const TdxInplaceEditClass& TdxDBTreeListMaskColumn::GetEditClass() const { return dxInplaceMaskEditClass(); }
+
+TdxInplaceEdit* TdxDBTreeListMaskColumn::CreateEditor(TComponent* owner) { return new TdxInplaceMaskEdit(owner); }
 
 void TdxDBTreeListMaskColumn::InitEditor(TdxInplaceEdit* editor) {
     inherited::InitEditor(editor);

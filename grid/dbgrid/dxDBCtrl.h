@@ -432,6 +432,8 @@ public:
     void RestoreDefaults() override;
     void StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     const TdxInplaceEditClass& GetEditClass() const override;
+    // An editor of the class the column names (the cells are painted by that class).
+    TdxInplaceEdit* CreateEditor(TComponent* owner) override;
     void InitEditor(TdxInplaceEdit* editor) override;
     void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     bool IsCurrentValueEqual(const Variant& value) override;

@@ -51,6 +51,7 @@ TCustomdxDBGrid::TCustomdxDBGrid(TComponent* owner)
     HideSelectionTextColor = HighlightTextColor;
     SummarySeparator = ", ";
     PartialLoadBufferCount = 100;
+    FSummaryGroups = std::make_unique<TdxDBGridSummaryGroups>(this);
     Registry().push_back(this);
 }
 
@@ -71,8 +72,11 @@ bool TCustomdxDBGrid::IsDataSetBusy(TDataSet* dataSet) {
 }
 
 void TCustomdxDBGrid::Loaded() {
-    TRollback<bool> loading(GridLoading, true);
-    inherited::Loaded();
+    {
+        TRollback<bool> loading(GridLoading, true);
+        inherited::Loaded();
+    }
+    RefreshGrouping();
 }
 
 void TCustomdxDBGrid::Notification(TComponent* component, TOperation operation) {
@@ -110,47 +114,13 @@ bool TCustomdxDBGrid::CanBuffer() {
 }
 
 bool TCustomdxDBGrid::AreAllRecordsLoaded() {
-    // The partial window's ends come with partial loading.
-    return IsLoadAllMode();
+    return IsLoadAllMode() || (IsPartialMode() && FirstRecordReached && LastRecordReached);
 }
 
 // --- group columns -------------------------------------------------------------------------------
 
 TdxDBTreeListColumn* TCustomdxDBGrid::GroupColumn(int level) const {
     return level >= 0 && level < GroupColumnCount() ? FGroupColumns[size_t(level)] : nullptr;
-}
-
-void TCustomdxDBGrid::InsertGroupColumn(int index, TdxDBTreeListColumn* column) {
-    FGroupColumns.erase(std::remove(FGroupColumns.begin(), FGroupColumns.end(), column), FGroupColumns.end());
-    index = std::clamp(index, 0, GroupColumnCount());
-    FGroupColumns.insert(FGroupColumns.begin() + index, column);
-    for (int i = 0; i < GroupColumnCount(); ++i) FGroupColumns[size_t(i)]->StoreGroupIndex(i);
-}
-
-void TCustomdxDBGrid::RemoveGroupColumn(int index) {
-    if (index < 0 || index >= GroupColumnCount()) return;
-    FGroupColumns[size_t(index)]->StoreGroupIndex(-1);
-    FGroupColumns.erase(FGroupColumns.begin() + index);
-    for (int i = 0; i < GroupColumnCount(); ++i) FGroupColumns[size_t(i)]->StoreGroupIndex(i);
-}
-
-void TCustomdxDBGrid::ClearGroupColumns() {
-    BeginGrouping();
-    auto end = OnScopeExit([this] { --FGroupingLock; });
-    while (!FGroupColumns.empty()) RemoveGroupColumn(GroupColumnCount() - 1);
-    end.Release();
-    EndGrouping();
-}
-
-void TCustomdxDBGrid::EndGrouping() {
-    if (--FGroupingLock > 0) return;
-    // With SmartReload the stored nodes are regrouped, else the records are read again.
-    if (!FDataLink->Active() || GridLoading) {
-        SmartReloadRequested = false;
-        return;
-    }
-    SmartReloadRequested = true;
-    FullReload();
 }
 
 void TCustomdxDBGrid::GroupColumnChanged(TdxDBTreeListColumn* column) {

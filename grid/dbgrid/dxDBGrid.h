@@ -14,9 +14,11 @@
 // is busy, the other load-all grids answer a change with DataSetScrolled(0) instead of
 // reloading (IsDataSetBusy over the registry of live grids).
 //
-// Operations of the grid's later parts (selection, partial loading, summaries, grouping
-// bracket, filter, smart refresh) are virtual hooks here that do nothing or the least the
-// load needs; they are replaced where those parts are built. GUI thread only.
+// Operations of the grid's later parts (filter, smart refresh) are virtual hooks here that do
+// nothing or the least the load needs; they are replaced where those parts are built.
+// Selection and deletion, summaries, grouping with the group panel, the layout values and
+// partial loading live in dxDBGridSelect.cpp, dxDBGridSummary.cpp, dxDBGridGroup.cpp and
+// dxDBGridPartial.cpp. GUI thread only.
 
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 
 #include "grid/dbgrid/dxDBCtrl.h"
 #include "grid/dbgrid/dxDBGridOptions.h"
+#include "grid/dbgrid/dxDBGridSummary.h"
 
 class TCustomdxDBGrid;
 
@@ -36,10 +39,12 @@ public:
     Variant GroupValue;  // a group node's value of its level's group column
     double SummaryValue = 0;
     bool HasSummaryValue = false;
+    int SummaryCount = 0;  // the values the group summary took
     int RecordIndex = 0;  // load order of the record; a group node takes its first record's
     struct TSummaryItemValue {
         double Value = 0;
         bool HasValue = false;
+        int Count = 0;
     };
     std::vector<TSummaryItemValue> SummaryItemValues;
 
@@ -140,7 +145,7 @@ public:
     const std::vector<TdxDBTreeListColumn*>& GroupColumns() const noexcept { return FGroupColumns; }
     int GroupColumnCount() const noexcept { return int(FGroupColumns.size()); }
     TdxDBTreeListColumn* GroupColumn(int level) const;
-    void InsertGroupColumn(int index, TdxDBTreeListColumn* column);
+    bool InsertGroupColumn(int index, TdxDBTreeListColumn* column);
     void RemoveGroupColumn(int index);
 
     // --- the registry of live grids
@@ -209,7 +214,7 @@ public:
     }
     virtual bool SmartRefreshApplies() { return false; }
     virtual void SmartRefresh() {}
-    virtual void PartialLoad(int mode, int placement) { (void)mode, (void)placement; }
+    virtual void PartialLoad(int mode, int placement);
     virtual bool IsNodeFilterActive() { return false; }
     virtual void BindFilterColumns() {}
     virtual bool FilterNode(TdxTreeListNode* node) { return (void)node, true; }
@@ -218,14 +223,14 @@ public:
     virtual void DestroyFilter() {}
     virtual bool HasFilterPanel() { return false; }
     virtual bool IsSortedBySummary(int level) { return (void)level, false; }
-    virtual void BeginGrouping() { ++FGroupingLock; }
+    virtual void BeginGrouping();
     virtual void EndGrouping();
-    virtual void RestoreNodeSelection(TdxTreeListNode* node) { (void)node; }
-    virtual void SelectFocusedNode() {}
-    virtual void AccumulateGroupSummaries(TdxTreeListNode* node) { (void)node; }
-    virtual void AccumulateFooterSummaries() {}
-    virtual void FinishSummaries(bool smartReload) { (void)smartReload; }
-    virtual void ClearNodeData() {}
+    virtual void RestoreNodeSelection(TdxTreeListNode* node);
+    virtual void SelectFocusedNode();
+    virtual void AccumulateGroupSummaries(TdxTreeListNode* node);
+    virtual void AccumulateFooterSummaries();
+    virtual void FinishSummaries(bool smartReload);
+    virtual void ClearNodeData();
     // Adds the node of a record being inserted (at the end when the dataset is at EOF).
     virtual void AddInsertedRecordNode(bool atEnd);
 
@@ -330,7 +335,168 @@ public:
     // --- reload, refresh and node maintenance
 
     // --- selection, deletion, summaries, grouping and partial loading
+    // Selection (dxDBGridSelect.cpp). SelectionList holds bookmarks sorted by CompareBookmarks
+    // (IsSelectionByBookmarks; outside buffered mode each with its node as object), or nodes
+    // sorted by identity with empty strings.
+    std::string SelectionAnchorBookmark;
+    TStringList SavedBookmarks;  // the selection kept across a reload, by bookmark
+    std::vector<Variant> SavedKeys;  // ... by key value, sorted by dxVarCompare
+    std::string GetSelectedBookmark(int index) const;
+    bool FindSelectedBookmark(const std::string& bookmark, int& index);
+    bool FindSelectedNode(TdxTreeListNode* node, int& index);
+    void SaveSelection();
+    bool RestoreSelectedBookmark(TdxTreeListNode* node, const std::string& bookmark, bool atFront);
+    bool RestoreSelectedKey(TdxTreeListNode* node);
+    void ClearKeyValues();
+    void RemoveDuplicateSelection(bool clearNodes);
+    // After a load: what was restored put in order again, what was not restored forgotten.
+    void EndRestoreSelection();
+    // Shift with Page Up/Down, Home or End in buffered mode: selects by walking the dataset
+    // from the anchor (count 0: to the dataset's end).
+    void SelectRecordsFromAnchor(bool backward, int count);
+    // The question before deleting (edgoConfirmDelete): False only for Cancel.
+    bool ConfirmDelete();
+    int GetSelectedCount() override;
+    TdxTreeListNode* GetSelectedNode(int index) override;
+    void ClearSelection() override;
+    bool CanSelectNodeRange() override { return !IsBufferedMode(); }
+    bool CanNodeSelected(TdxTreeListNode* node) override;
+    int CompareWithSelectionAnchor(TdxTreeListNode* node) override;
+    void RepaintSelection() override;
+    bool IsNodeSelected(TdxTreeListNode* node) override;
+    void SetNodeSelected(TdxTreeListNode* node, bool value) override;
+    void SelectRange(TdxTreeListNode* node1, TdxTreeListNode* node2) override;
+    void SetSelectionAnchor(TdxTreeListNode* node) override;
+    void DeleteSelection() override;
+    void NodeDeleted(TdxTreeListNode* node, TdxTreeListNode* prevNode, TdxTreeListNode* nextVisibleNode, bool isLast,
+        bool wasVisible) override;
 
+    // Summaries (dxDBGridSummary.cpp).
+    TdxDBGridSummaryGroups* SummaryGroups() const noexcept { return FSummaryGroups.get(); }
+    TNotifyEvent OnClearNodeData;
+    std::function<void(TObject* sender, TdxTreeListNode* node, double& value, TDataSet* dataSet)> OnGroupSummary;
+    TdxDBGridSummaryGroup* GetColumnSummaryGroup(TdxDBTreeListColumn* column);
+    void BindSummaryFields() override;
+    void BindFooterFields() override;
+    double GetGroupSummaryValue(TdxTreeListNode* node) override;
+    void RenameSummaryColumn(const std::string& oldName, const std::string& newName) override;
+    void SummaryGroupsChanged() override;
+    // Null values take no part in Sum, Min, Max and Avg; an average divides by the values that
+    // took part, a count counts records.
+    static std::string FormatSummaryValue(
+        TdxSummaryType type, const std::string& format, TFieldType fieldType, double value, bool plainForm);
+    static std::string FormatSummaryValue(TdxSummaryType type, const std::string& format, TFieldType fieldType,
+        double value, bool plainForm, const TFormatSettings& settings);
+    // The summaries a group row adds to its text.
+    std::string GroupSummaryText(TdxTreeListNode* node, TdxDBTreeListColumn* groupColumn);
+    void GetFooterText(TdxTreeListNode* node, int header, std::string& text) override;
+    // footerIndex -1: the grand footer; else the footerIndex-th row footer under node.
+    void GetFooterTextAt(TdxTreeListNode* node, int header, int footerIndex, std::string& text);
+    bool HasRowFooterCell(TdxTreeListNode* node, int header, int footerIndex) override;
+    bool IsFooterLevel(int level) override;
+    void DrawCell(TCanvas* canvas, const TRect& rect, const TdxTreeListCellParams& cell) override;
+
+    // Grouping and the group panel (dxDBGridGroup.cpp).
+    std::function<void(TObject* sender, TdxDBTreeListColumn* column, bool& allow)> OnAddGroupColumn;
+    std::function<void(TObject* sender, TdxDBTreeListColumn* column, int& newGroupIndex, bool& allow)>
+        OnEndDragGroupColumn;
+    std::function<void(TObject* sender, TCanvas* canvas, const TRect& rect)> OnBackgroundDrawEvent;
+    bool GetShowGroupPanel() const noexcept { return FShowGroupPanel; }
+    // Shown and hidden with a slide of at most about 400 ms on a visible grid.
+    void SetShowGroupPanel(bool value);
+    bool GetShowSummaryFooter() { return GetShowFooter(); }
+    void SetShowSummaryFooter(bool value) { SetShowFooter(value); }
+    virtual bool DoAddGroupColumn(TdxDBTreeListColumn* column);
+    virtual void DoEndDragGroupColumn(TdxDBTreeListColumn* column, int& newGroupIndex, bool& allow);
+    void RenumberGroupColumns();
+    void RefreshGrouping();
+    void ForceRegroup();
+    // A different count, or a field name at one position that differs (letter case ignored).
+    bool GroupColumnsChanged();
+    int CalcGroupPanelHeight(int count);
+    void GetGroupColumnRect(int index, TRect& rect);
+    int GetGroupInsertIndex(TPoint p);
+    TdxDBTreeListColumn* GetGroupColumnAt(int x, int y);
+    bool IsGroupPanelAt(TPoint p);
+    int GetGroupPanelHeight() override;
+    int GetGroupIndent() override;
+    void DrawGroupPanel(TCanvas* canvas, const TRect& rect, const TBrushData& panel, const TBrushData& header) override;
+    void GetHeaderDropPosition(TPoint& p, TdxHeaderPosInfo& pos, int dragged, int pressed, bool isBand) override;
+    void GetHeaderDragCursor(TPoint p, TCursor& cursor) override;
+    bool CanCustomizeHeaders() override;
+    void EndHeaderDrag(bool accept) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    TdxDBTreeListColumn* PressedGroupColumn() const noexcept { return FPressedGroupColumn; }
+    // The slide of the group panel; the last one's duration, for the tests.
+    void AnimateGroupPanel();
+    int LastGroupPanelSlideMs = 0;
+
+    // Layout values (dxDBGridGroup.cpp): "GroupIndex" per column; "ShowGroupPanel",
+    // "ShowNewItemRow", "ShowRowFooter", "ShowSummaryFooter" and (registry only) "Filter".
+    void BeginLoadLayout(TdxRegIniWrapper* wrapper) override;
+    void EndLoadLayout(TdxRegIniWrapper* wrapper) override;
+    void LoadColumnLayout(TdxRegIniWrapper* wrapper, const std::string& section, TdxTreeListColumn* column) override;
+    void LoadGridLayout(TdxRegIniWrapper* wrapper, const std::string& key) override;
+    void SaveColumnLayout(TdxRegIniWrapper* wrapper, const std::string& section, TdxTreeListColumn* column) override;
+    void SaveGridLayout(TdxRegIniWrapper* wrapper, const std::string& key) override;
+    void ClearAutoHeaderPanelHeight() override;
+    // The filter's bytes in the layout; the filter code answers them. Reading answers whether
+    // the bytes were taken (malformed bytes leave the filter as it was).
+    virtual void WriteLayoutFilter(std::vector<uint8_t>& data) { data.clear(); }
+    virtual bool ReadLayoutFilter(const std::vector<uint8_t>& data) { return (void)data, false; }
+    static constexpr int MaxLayoutFilterSize = 1 << 20;
+
+    // Buffered and partial loading (dxDBGridPartial.cpp).
+    bool FirstRecordReached = false;
+    bool LastRecordReached = false;
+    int PartialLoadDepth = 0;
+    // Mode 0 a window around the current record, 1 more after the last node, 2 more before
+    // the first. Placement (mode 0): 0 keeps the focused row's distance from the top, 1 puts
+    // the current record on top, 2 scrolls to the visible-row count.
+    void PartialLoadEx(int mode, int placement, bool keepRange);
+    // Rows area height div row height + 1.
+    int PartialVisibleRows();
+    void BeginNodePaint(TdxTreeListNode* node) override;
+    void EndNodePaint(TdxTreeListNode* node) override;
+    bool CanCacheRowHeights() override;
+    bool KeepVertScrollBar() override;
+    TdxTreeListNode* GetNavigationNode(TdxTreeListNode* node, int direction, bool deep) override;
+    void SetTopVisibleNode(TdxTreeListNode* node) override;
+
+private:
+    void AccumulateInto(double& acc, bool& has, int& count, TdxSummaryType type, double value);
+    bool SummaryValueFromField(TField* field, TdxSummaryType type, double& value);
+    bool SummaryValueFromNode(TdxTreeListNode* node, TdxDBTreeListColumn* column, TdxSummaryType type, double& value);
+    int GroupRecordCount(TdxTreeListNode* node);
+    TdxDBGridSummaryItem* FooterItem(int level, int column);
+    void RestoreSelectionAt(int row, int& saved);
+    std::string NodeBookmark(TdxTreeListNode* node);
+    int RecordPosition(const std::string& bookmark);
+    void RestoreBufferRow(int row, bool wasBof, bool wasEof);
+    void FinishPartialSelection();
+    TdxTreeListNode* FillPartialNode(TdxTreeListNode* node, int index, bool prepend, bool keepRange, int lo, int hi);
+
+    std::unique_ptr<TdxDBGridSummaryGroups> FSummaryGroups;
+    std::vector<int> FFooterCounts;  // per column: the values the footer took
+    int FPaintFooterIndex = -1;
+    bool FShowGroupPanel = false;
+    TdxDBTreeListColumn* FPressedGroupColumn = nullptr;
+    bool FGroupDragPending = false;
+    bool FGroupButtonDragging = false;
+    TPoint FGroupPressPoint{0, 0};
+    TPoint FLastMousePoint{0, 0};
+    std::vector<std::string> FGroupSnapshot;
+    bool FGroupSnapshotTaken = false;
+    int FSnapshotMode = 0;
+    bool FRebuildingGroups = false;
+    bool FNoSmartRefresh = false;
+    int FPaintDepth = 0;
+    int FPaintSavedRecord = 0;
+    std::vector<std::pair<std::string, TdxTreeListNode*>> FPendingSelection;
+
+public:
     // --- the filter
 
     // --- column kinds by field type

@@ -361,7 +361,9 @@ void TCustomdxDBGrid::FullReload() {
         ReloadPending = true;
         return;
     }
+    SaveSelection();
     SelectionList()->Clear();
+    auto restored = OnScopeExit([this] { EndRestoreSelection(); });
     EditingNode = nullptr;
     // A smart reload regroups the nodes it has instead of reading the records again.
     const bool smart = LoadOptions.SmartReload && SmartReloadRequested && GetDataLink()->Active() && Count() > 0;
@@ -455,8 +457,7 @@ void TCustomdxDBGrid::GetNodeString(TdxTreeListNode* node, int column, std::stri
         if (group->OnGetText) group->OnGetText(group, node, shown);
         std::string extra;
         if (OnGetGroupText) OnGetGroupText(this, node, extra);
-        // The group summary's text comes with the summaries.
-        text = group->GetCaption() + " : " + shown + " " + extra;
+        text = group->GetCaption() + " : " + shown + " " + GroupSummaryText(node, group) + extra;
         return;
     }
     inherited::GetNodeString(node, column, text);

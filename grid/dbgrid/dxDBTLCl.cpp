@@ -10,6 +10,7 @@
 KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListMemoColumn, TdxDBTreeListColumn)
 
 TdxDBTreeListMemoColumn::TdxDBTreeListMemoColumn(TComponent* owner) : TdxDBTreeListColumn(owner) {
+    RecreateViewData();
     SetHeaderMaxLineCount(0);
     SetDisableFilter(true);
 }
@@ -63,6 +64,8 @@ void TdxDBTreeListMemoColumn::GetNodeText(TdxTreeListNode* node, std::string& te
 }
 
 const TdxInplaceEditClass& TdxDBTreeListMemoColumn::GetEditClass() const { return dxInplaceMemoEditClass(); }
+
+TdxInplaceEdit* TdxDBTreeListMemoColumn::CreateEditor(TComponent* owner) { return new TdxInplaceMemoEdit(owner); }
 
 void TdxDBTreeListMemoColumn::InitEditor(TdxInplaceEdit* editor) {
     inherited::InitEditor(editor);

@@ -1,7 +1,6 @@
 #pragma once
-// Column kinds of the data-aware tree-list family that this system has so far: the memo
-// column. The kinds with drop-downs and the value kinds come with their own units; until then
-// the column-class table below gives the mask column for their field types.
+// The memo column of the data-aware tree-list family. The kinds with a drop-down are in
+// dxDBGrClmsDropDown.h, the value kinds in dxDBGrClmsValue.h.
 
 #include <string>
 
@@ -30,6 +29,7 @@ public:
     void StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     void GetNodeText(TdxTreeListNode* node, std::string& text) override;
     const TdxInplaceEditClass& GetEditClass() const override;
+    TdxInplaceEdit* CreateEditor(TComponent* owner) override;
     void InitEditor(TdxInplaceEdit* editor) override;
     void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     bool SupportsBlobData() override { return true; }

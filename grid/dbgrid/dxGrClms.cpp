@@ -4,8 +4,24 @@
 #include "grid/dbgrid/dxGrClms.h"
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/rtl/ScopeGuard.h"
 
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridMemoColumn, TdxDBTreeListMemoColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridButtonColumn, TdxDBTreeListButtonColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridDateColumn, TdxDBTreeListDateColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridCheckColumn, TdxDBTreeListCheckColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridImageColumn, TdxDBTreeListImageColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridSpinColumn, TdxDBTreeListSpinColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridLookupColumn, TdxDBTreeListLookupColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridPickColumn, TdxDBTreeListPickColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridCalcColumn, TdxDBTreeListCalcColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridBlobColumn, TdxDBTreeListBlobColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridHyperLinkColumn, TdxDBTreeListHyperLinkColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridTimeColumn, TdxDBTreeListTimeColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridCurrencyColumn, TdxDBTreeListCurrencyColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridGraphicColumn, TdxDBTreeListGraphicColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridMRUColumn, TdxDBTreeListMRUColumn)
+KAROMIL_IMPLEMENT_CLASS(TdxDBGridWrapperColumn, TdxDBTreeListWrapperColumn)
 
 namespace {
 TdxDBColumnClassTable MakeTable(TClass base) {
@@ -26,12 +42,33 @@ void Register(TdxDBColumnClassTable& table, const TdxColumnClassCallback& callba
     if (entry.Priority > table.LookupEntry.Priority) table.LookupEntry = entry;
 }
 
-// The kinds' mapping. The check, currency, date, time, blob, graphic and lookup kinds come
-// with their own units; until they are there their field types get the mask column, the
-// kind the main window uses for plain values, and the memo type its memo column.
-TClass KindFor(TFieldType type, TFieldKind kind, TClass mask, TClass memo) {
-    if (kind == fkLookup) return mask;
-    return type == ftMemo ? memo : mask;
+// The kinds' mapping, the same for both families: one class per kind of field.
+struct KindClasses {
+    TClass Lookup, Check, Currency, Date, Time, Blob, Memo, Graphic, Mask;
+};
+
+TClass KindFor(TFieldType type, TFieldKind kind, const KindClasses& k) {
+    if (kind == fkLookup) return k.Lookup;
+    switch (type) {
+    case ftBoolean: return k.Check;
+    case ftCurrency:
+    case ftBCD: return k.Currency;
+    case ftDate:
+    case ftDateTime: return k.Date;
+    case ftTime: return k.Time;
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftOraBlob:
+    case ftOraClob: return k.Blob;
+    case ftMemo: return k.Memo;
+    case ftGraphic: return k.Graphic;
+    default: return k.Mask;
+    }
 }
 }  // namespace
 
@@ -72,13 +109,93 @@ void dxDBGridStartup() {
     dxDBGridLoadStr(dxSConfirm);
     RegisterClasses({TdxDBTreeListColumn::StaticClass(), TdxDBTreeListMaskColumn::StaticClass()});
     RegisterClasses({TdxDBGridColumn::StaticClass(), TdxDBGridMaskColumn::StaticClass()});
-    RegisterClasses({TdxDBTreeListMemoColumn::StaticClass()});
-    dxDBTreeListRegisterColumnClasses([](TFieldType type, TFieldKind kind, TdxDBColumnClassEntry& entry) {
-        entry = {
-            KindFor(type, kind, TdxDBTreeListMaskColumn::StaticClass(), TdxDBTreeListMemoColumn::StaticClass()), 1};
+    RegisterClasses({TdxDBTreeListMemoColumn::StaticClass(), TdxDBTreeListDropDownColumn::StaticClass(),
+        TdxDBTreeListDateColumn::StaticClass(), TdxDBTreeListButtonColumn::StaticClass(),
+        TdxDBTreeListCheckColumn::StaticClass(), TdxDBTreeListImageColumn::StaticClass(),
+        TdxDBTreeListSpinColumn::StaticClass(), TdxDBTreeListPickColumn::StaticClass(),
+        TdxDBTreeListCalcColumn::StaticClass(), TdxDBTreeListHyperLinkColumn::StaticClass(),
+        TdxDBTreeListTimeColumn::StaticClass(), TdxDBTreeListCurrencyColumn::StaticClass(),
+        TdxDBTreeListGraphicColumn::StaticClass(), TdxDBTreeListLookupColumn::StaticClass(),
+        TdxDBTreeListBlobColumn::StaticClass(), TdxDBTreeListMRUColumn::StaticClass(),
+        TdxDBTreeListWrapperColumn::StaticClass()});
+    const KindClasses treeList{TdxDBTreeListLookupColumn::StaticClass(), TdxDBTreeListCheckColumn::StaticClass(),
+        TdxDBTreeListCurrencyColumn::StaticClass(), TdxDBTreeListDateColumn::StaticClass(),
+        TdxDBTreeListTimeColumn::StaticClass(), TdxDBTreeListBlobColumn::StaticClass(),
+        TdxDBTreeListMemoColumn::StaticClass(), TdxDBTreeListGraphicColumn::StaticClass(),
+        TdxDBTreeListMaskColumn::StaticClass()};
+    dxDBTreeListRegisterColumnClasses([treeList](TFieldType type, TFieldKind kind, TdxDBColumnClassEntry& entry) {
+        entry = {KindFor(type, kind, treeList), 1};
     });
-    RegisterClasses({TdxDBGridMemoColumn::StaticClass()});
-    dxDBGridRegisterColumnClasses([](TFieldType type, TFieldKind kind, TdxDBColumnClassEntry& entry) {
-        entry = {KindFor(type, kind, TdxDBGridMaskColumn::StaticClass(), TdxDBGridMemoColumn::StaticClass()), 1};
+    RegisterClasses({TdxDBGridButtonColumn::StaticClass(), TdxDBGridDateColumn::StaticClass(),
+        TdxDBGridCheckColumn::StaticClass(), TdxDBGridImageColumn::StaticClass(), TdxDBGridSpinColumn::StaticClass(),
+        TdxDBGridLookupColumn::StaticClass(), TdxDBGridPickColumn::StaticClass(), TdxDBGridCalcColumn::StaticClass(),
+        TdxDBGridBlobColumn::StaticClass(), TdxDBGridHyperLinkColumn::StaticClass(), TdxDBGridTimeColumn::StaticClass(),
+        TdxDBGridCurrencyColumn::StaticClass(), TdxDBGridMemoColumn::StaticClass(),
+        TdxDBGridGraphicColumn::StaticClass(), TdxDBGridMRUColumn::StaticClass(),
+        TdxDBGridWrapperColumn::StaticClass()});
+    const KindClasses grid{TdxDBGridLookupColumn::StaticClass(), TdxDBGridCheckColumn::StaticClass(),
+        TdxDBGridCurrencyColumn::StaticClass(), TdxDBGridDateColumn::StaticClass(), TdxDBGridTimeColumn::StaticClass(),
+        TdxDBGridBlobColumn::StaticClass(), TdxDBGridMemoColumn::StaticClass(), TdxDBGridGraphicColumn::StaticClass(),
+        TdxDBGridMaskColumn::StaticClass()};
+    dxDBGridRegisterColumnClasses([grid](TFieldType type, TFieldKind kind, TdxDBColumnClassEntry& entry) {
+        entry = {KindFor(type, kind, grid), 1};
     });
+}
+
+// --- the grid check column -----------------------------------------------------------------------
+
+void TdxDBGridCheckColumn::SetDisplayChecked(const std::string& value) {
+    if (value == FDisplayChecked) return;
+    FDisplayChecked = value;
+    Changed(true);
+}
+
+void TdxDBGridCheckColumn::SetDisplayUnChecked(const std::string& value) {
+    if (value == FDisplayUnChecked) return;
+    FDisplayUnChecked = value;
+    Changed(true);
+}
+
+void TdxDBGridCheckColumn::SetDisplayNull(const std::string& value) {
+    if (value == FDisplayNull) return;
+    FDisplayNull = value;
+    Changed(true);
+}
+
+void TdxDBGridCheckColumn::GetValueDisplayText(const std::string& s, std::string& text) {
+    text = s;
+    const std::string* shown = &FDisplayNull;
+    switch (StateOf(s)) {
+    case cbsChecked: shown = &FDisplayChecked; break;
+    case cbsUnchecked: shown = &FDisplayUnChecked; break;
+    case cbsGrayed: break;
+    }
+    if (!shown->empty()) text = *shown;
+}
+
+void TdxDBGridCheckColumn::Assign(TPersistent* source) {
+    auto* src = dynamic_cast<TdxDBGridCheckColumn*>(source);
+    if (!src) {
+        inherited::Assign(source);
+        return;
+    }
+    TCustomdxTreeListControl* control = GetTreeList();
+    if (control) control->BeginUpdate();
+    TryFinally(
+        [&] {
+            inherited::Assign(source);
+            SetDisplayChecked(src->FDisplayChecked);
+            SetDisplayUnChecked(src->FDisplayUnChecked);
+            SetDisplayNull(src->FDisplayNull);
+        },
+        [&] {
+            if (control) control->EndUpdate();
+        });
+}
+
+void TdxDBGridCheckColumn::RestoreDefaults() {
+    inherited::RestoreDefaults();
+    FDisplayChecked.clear();
+    FDisplayUnChecked.clear();
+    FDisplayNull.clear();
 }

@@ -11,12 +11,65 @@
 #include <functional>
 
 #include "grid/dbgrid/dxDBGrid.h"
+#include "grid/dbgrid/dxDBGrClmsValue.h"
 #include "grid/dbgrid/dxDBTLCl.h"
 
 class TdxDBGridMemoColumn : public TdxDBTreeListMemoColumn {
     KAROMIL_CLASS(TdxDBGridMemoColumn, TdxDBTreeListMemoColumn)
 public:
     explicit TdxDBGridMemoColumn(TComponent* owner) : TdxDBTreeListMemoColumn(owner) {}
+};
+
+// The grid versions of the kinds: they publish the grouping and summary properties and add
+// no behaviour, except the check column's display texts and the image column's description.
+#define KAROMIL_DX_GRID_KIND(Grid, Base)                  \
+    class Grid : public Base {                            \
+        KAROMIL_CLASS(Grid, Base)                         \
+    public:                                               \
+        explicit Grid(TComponent* owner) : Base(owner) {} \
+    };
+KAROMIL_DX_GRID_KIND(TdxDBGridButtonColumn, TdxDBTreeListButtonColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridDateColumn, TdxDBTreeListDateColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridSpinColumn, TdxDBTreeListSpinColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridLookupColumn, TdxDBTreeListLookupColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridPickColumn, TdxDBTreeListPickColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridCalcColumn, TdxDBTreeListCalcColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridBlobColumn, TdxDBTreeListBlobColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridHyperLinkColumn, TdxDBTreeListHyperLinkColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridTimeColumn, TdxDBTreeListTimeColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridCurrencyColumn, TdxDBTreeListCurrencyColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridGraphicColumn, TdxDBTreeListGraphicColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridMRUColumn, TdxDBTreeListMRUColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridWrapperColumn, TdxDBTreeListWrapperColumn)
+#undef KAROMIL_DX_GRID_KIND
+
+// Three display texts for the check states (empty: the stored text is shown), in group rows
+// and in the filter's lists.
+class TdxDBGridCheckColumn : public TdxDBTreeListCheckColumn {
+    KAROMIL_CLASS(TdxDBGridCheckColumn, TdxDBTreeListCheckColumn)
+public:
+    explicit TdxDBGridCheckColumn(TComponent* owner) : TdxDBTreeListCheckColumn(owner) {}
+    const std::string& GetDisplayChecked() const noexcept { return FDisplayChecked; }
+    void SetDisplayChecked(const std::string& value);
+    const std::string& GetDisplayUnChecked() const noexcept { return FDisplayUnChecked; }
+    void SetDisplayUnChecked(const std::string& value);
+    const std::string& GetDisplayNull() const noexcept { return FDisplayNull; }
+    void SetDisplayNull(const std::string& value);
+
+    void GetValueDisplayText(const std::string& s, std::string& text) override;
+    void Assign(TPersistent* source) override;
+    void RestoreDefaults() override;
+
+private:
+    std::string FDisplayChecked, FDisplayUnChecked, FDisplayNull;
+};
+
+// Shows a value's description where the column has one.
+class TdxDBGridImageColumn : public TdxDBTreeListImageColumn {
+    KAROMIL_CLASS(TdxDBGridImageColumn, TdxDBTreeListImageColumn)
+public:
+    explicit TdxDBGridImageColumn(TComponent* owner) : TdxDBTreeListImageColumn(owner) {}
+    void GetValueDisplayText(const std::string& s, std::string& text) override { text = DescriptionOf(s); }
 };
 
 struct TdxDBColumnClassEntry {

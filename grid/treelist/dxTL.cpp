@@ -10,7 +10,7 @@
 #include "platform/gui/ImageList.h"
 #include "platform/rtl/ScopeGuard.h"
 
-KAROMIL_IMPLEMENT_CLASS(TCustomdxTreeList, TCustomdxContainer)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TCustomdxTreeList, TCustomdxContainer)
 
 // --- lifetime ------------------------------------------------------------------------------------
 
@@ -44,6 +44,7 @@ TCustomdxTreeList::TCustomdxTreeList(TComponent* owner) : TCustomdxContainer(own
 TCustomdxTreeList::~TCustomdxTreeList() {
     Destroying();
     ForgetEditorTimer();
+    HideFilterHint();
     // The editor belongs to the window being torn down: nothing is posted any more.
     FEditNode = nullptr;
     FEditColumn = -1;
@@ -317,8 +318,14 @@ void TCustomdxTreeList::CancelState() {
     }
     // A sizing line is erased; nothing of the sizing is applied.
     if (IsSizingState()) DrawSizingLine();
-    FPressedHeader = FPressedBand = -1;
+    const bool pressed = FState == tsColumnDown || FState == tsBandDown || FState == tsColumnDropDown ||
+        FState == tsBandButtonDown || FState == tsHeaderButtonDown || FState == tsFilterButtonDown;
+    PressedHeader = PressedBand = -1;
+    FDropDownColumn = -1;
+    FPressedAway = false;
     if (FState != tsEditing) FState = tsNormal;
+    if (pressed) Invalidate();  // the pressed element pops up
+    HideFilterHint();
 }
 
 // --- editor cell ---------------------------------------------------------------------------------

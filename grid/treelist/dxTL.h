@@ -63,6 +63,7 @@ enum TdxTreeListState : uint8_t {
 };
 
 enum TdxTreeListColumnSort { csNone, csUp, csDown };
+KAROMIL_ENUM_TYPE(TdxTreeListColumnSort, "csNone", "csUp", "csDown")
 enum TdxLookAndFeel { lfStandard, lfFlat, lfUltraFlat };
 
 // Bits of Options.
@@ -140,6 +141,7 @@ struct TdxHeaderPosInfo {
 };
 
 class TDragArrows;
+class TdxContainerHintWindow;
 
 // The cell (node and absolute column) or header part under the mouse while hot tracking: part
 // 0 a cell; for a header 1 its body, 2 its drop-down button, 3 that button pressed.
@@ -201,6 +203,9 @@ struct TdxTreeListCellViewData {
 
 class TCustomdxTreeList : public TCustomdxContainer {
     KAROMIL_CLASS(TCustomdxTreeList, TCustomdxContainer)
+    // The tree list publishes only TabStop, which it switches on; its display properties are
+    // published by the grids built on it.
+    KAROMIL_PUBLISHED({ KAROMIL_PROP(TabStop).Default(1); })
 public:
     explicit TCustomdxTreeList(TComponent* owner);
     ~TCustomdxTreeList() override;
@@ -325,9 +330,29 @@ public:
     // p: the pointer in screen coordinates; answers the arrows' point there ((-100, -100):
     // none). pressed is -1 when the drag did not start in the panel.
     virtual void GetHeaderDropPosition(TPoint& p, TdxHeaderPosInfo& pos, int dragged, int pressed, bool isBand);
-    // The cursor while a header or band is dragged (p in screen coordinates); crNoDrop refuses
-    // the drop.
+    // The cursor while a header or band is dragged (p in screen coordinates). It arrives as the
+    // control's cursor over the panel and the no-drop cursor (crdxTLDelete) elsewhere; setting
+    // the no-drop cursor (or crNoDrop) refuses the drop.
     virtual void GetHeaderDragCursor(TPoint p, TCursor& cursor);
+
+    // --- drag cursors and the feedback lock (dxTLDragFeedback.cpp)
+    // The cursor of a header or band drag with the pointer at p (client coordinates): the
+    // control's cursor over the band panel (band) or the header panel (header), else the no-drop
+    // cursor; then GetHeaderDragCursor; then OnDragOverBand / OnDragOverHeader decide, starting
+    // from acceptance unless the cursor is already the no-drop one. accept tells the verdict.
+    TCursor HeaderDragCursorAt(TPoint p, bool isBand, bool& accept);
+    // The cursor shown by the header or band drag in progress (crDefault outside one).
+    TCursor GetHeaderDragCursorShown() const noexcept { return FHeaderDragCursor; }
+    // The cursor of a node drag: crDrag for one node, crMultiDrag for several selected ones,
+    // and their copy cursors (crdxTLDragCopy, crdxTLMultiDragCopy) when CanDragCopy answers True
+    // and Ctrl is held.
+    TCursor GetNodeDragCursor(bool ctrl);
+    // While locked, the sizing line, the header drag image, the drop arrows and a dragged node's
+    // image are taken away (scrolling moves pixels and would drag them along); the last unlock
+    // puts them back where they were. Pairs nest; an unlock without a lock does nothing.
+    void LockDragFeedback();
+    void UnlockDragFeedback();
+    bool IsDragFeedbackLocked() const noexcept { return FDragFeedbackLock > 0; }
     virtual void DoDragEndHeader(TPoint p, int header, bool& accept, TdxHeaderPosInfo& pos) {
         (void)p, (void)header, (void)accept, (void)pos;
     }
@@ -517,6 +542,35 @@ public:
     TColor TreeLineColor = clGrayText;
     // The header and band held down by the mouse (drawn pressed in tsColumnDown and tsBandDown).
     int PressedHeader = -1, PressedBand = -1;
+
+    // --- pressed looks and the filter panel's button (dxTLPress.cpp)
+    // A pressed header, band, corner button, drop-down button or filter button looks pressed
+    // while the mouse is over it and raised while the mouse is away; a release over it clicks.
+    bool IsPressedLook() const noexcept { return !FPressedAway; }
+    bool IsHeaderDrawnPressed(int header) const noexcept {
+        return FState == tsColumnDown && PressedHeader == header && !FPressedAway;
+    }
+    bool IsBandDrawnPressed(int band) const noexcept {
+        return FState == tsBandDown && PressedBand == band && !FPressedAway;
+    }
+    bool IsCornerDrawnPressed(bool band) const noexcept {
+        return FState == (band ? tsBandButtonDown : tsHeaderButtonDown) && !FPressedAway;
+    }
+    // The column whose header drop-down button is held down (-1 none); during HeaderDropDownClick
+    // the column clicked.
+    int GetDropDownColumn() const noexcept { return FDropDownColumn; }
+    // The button at the filter panel's left, shown while a filter is set; empty otherwise.
+    TRect GetFilterButtonRect();
+    TRect GetFilterButtonRect(const TdxTreeListDrawInfo& info);
+    bool IsFilterButtonHot() const noexcept { return FFilterButtonHot; }
+    bool IsFilterButtonDrawnPressed() const noexcept { return FState == tsFilterButtonDown && FFilterButtonHot; }
+    // The hint over the filter button says what a click does (GetClearFilterCaption). Now False
+    // starts the show timer; Now True shows it at once and starts the hide timer.
+    void ShowFilterHint(bool now);
+    void HideFilterHint();
+    TdxContainerHintWindow* GetFilterHintWindow() const noexcept { return FFilterHint; }
+    static constexpr uintptr_t kFilterHintShowTimer = 110, kFilterHintHideTimer = 111;
+    static constexpr unsigned kFilterHintShowTime = 1000, kFilterHintHideTime = 5000;  // ms
 
     // Clamped on write; those that change the geometry run a layout pass.
     int GetCustomizingRowCount() const noexcept { return FCustomizingRowCount; }
@@ -1121,13 +1175,25 @@ private:
     static TdxTreeListNode* WalkNextVisible(const TdxTreeListNode* node);
     void ResetHeightsFrom(const TNodeList& list);
     // --- sizing line (dxTLMouse.cpp)
-    void DrawSizingLine();
+    void DrawSizingLine();  // toggles the line unless the feedback is locked
+    void XorSizingLine();
     void StartSizing(TdxTreeListState state, int index, int pos);
     void MoveSizingLine(int pos);
     void EndSizingLine();
     int FSizingIndex = -1, FSizingStart = 0, FSizingPos = 0;
-    int FPressedHeader = -1;
-    int FPressedBand = -1;
+    // The pressed element is drawn raised while the mouse is away from it (dxTLPress.cpp).
+    bool FPressedAway = false;
+    int FDropDownColumn = -1;
+    bool FFilterButtonHot = false;
+    TdxContainerHintWindow* FFilterHint = nullptr;  // owned by this control
+    // Whether the hit lies on what the current pressed state holds down.
+    bool IsOverPressedElement(const TdxTreeListHitInfo& hit);
+    void UpdatePressedLook(const TdxTreeListHitInfo& hit);
+    void UpdateFilterButtonHover(TPoint p);
+    void InvalidateFilterButton();
+    // MouseDown's and MouseUp's share for the drop-down button and the filter button.
+    bool PressDropDownOrFilterButton(const TdxTreeListHitInfo& hit);
+    void ReleaseDropDownOrFilterButton(TdxTreeListState state, const TdxTreeListHitInfo& hit);
     // A row press: answers True when the press is fully handled (no OnMouseDown).
     bool PressRow(TMouseButton button, TShiftState shift, const TdxTreeListHitInfo& hit);
     bool FKeysSelection = false;  // Ctrl or Shift took part in the press's selection
@@ -1147,6 +1213,12 @@ private:
     void BuildHeaderDragImage(int item, bool isBand);
     void StartDragFeedback(int item, bool isBand);
     void EndDragFeedback();
+    void ShowHeaderDragCursor(TCursor cursor);
+    void ShowDragArrows();
+    int FDragFeedbackLock = 0;
+    TCursor FHeaderDragCursor = crDefault;
+    bool FHeaderDragCursorShown = false;
+    TCursor FDragOwnCursor = crDefault;  // the control's cursor when the drag began
     void TrackDrag(int x, int y, bool isBand);
     void StartDragScroll(int direction);
     void StopDragScroll();
@@ -1237,6 +1309,8 @@ private:
     void ForgetEditorTimer() noexcept;
     // Timer, left press and focus messages of the editing code; True when handled.
     bool DispatchEditing(TMessage& message);
+    // The filter hint's timers, and the hint gone with the mouse or the window (dxTLPress.cpp).
+    bool DispatchPress(TMessage& message);
     void EndEditing(bool refocus);
     bool FFocusLoss = false;
     int FEditorInitColumn = -1;

@@ -12,9 +12,9 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
-KAROMIL_IMPLEMENT_CLASS(TdxTreeListColumn, TComponent)
-KAROMIL_IMPLEMENT_CLASS(TdxTreeListMaskColumn, TdxTreeListColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxTreeListBand, TCollectionItem)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxTreeListColumn, TComponent)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxTreeListMaskColumn, TdxTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxTreeListBand, TCollectionItem)
 KAROMIL_IMPLEMENT_CLASS(TdxTreeListBands, TCollection)
 
 // --- column lifetime -----------------------------------------------------------------------------

@@ -31,6 +31,7 @@ class TdxInplaceEdit;
 class TdxTreeListBands;
 
 enum TdxGridBandFixed { bfNone, bfLeft, bfRight };
+KAROMIL_ENUM_TYPE(TdxGridBandFixed, "bfNone", "bfLeft", "bfRight")
 
 // Bits of a column's assigned set.
 enum : uint8_t {
@@ -45,8 +46,43 @@ enum : uint8_t {
 
 using TdxColumnValidateEvent = std::function<void(TObject* sender, std::string& errorText, bool& accept)>;
 
+// Published in stored order. Values that follow the control or the column kind are stored only
+// when assigned; the placement (BandIndex, RowIndex) always, ColIndex never (it follows from the
+// order of the columns, which the form keeps).
 class TdxTreeListColumn : public TComponent {
     KAROMIL_CLASS(TdxTreeListColumn, TComponent)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(Alignment).Stored(&Self::IsAlignmentStored);
+        KAROMIL_PROP(Caption).Stored(&Self::CaptionStored);
+        KAROMIL_PROP(CharCase).Default(ecNormal);
+        KAROMIL_PROP(Color, TypeInfoColor()).Stored(&Self::ColorStored);
+        KAROMIL_PROP(DisableCaption).Default(0);
+        KAROMIL_PROP(DisableCustomizing).Default(0);
+        KAROMIL_PROP(DisableDragging).Default(0);
+        KAROMIL_PROP(DisableEditor).Default(0);
+        KAROMIL_PROP(Font).Stored(&Self::IsFontAssigned);
+        KAROMIL_PROP(HeaderAlignment).Default(taLeftJustify);
+        KAROMIL_PROP(HeaderGlyph);
+        KAROMIL_PROP(MaxLength).Stored(&Self::MaxLengthStored);
+        KAROMIL_PROP(MinWidth).Default(20);
+        KAROMIL_PROP(OEMConvert).Default(0);
+        KAROMIL_PROP(PasswordChar).Default(0);
+        KAROMIL_PROP(ReadOnly).Stored(&Self::ReadOnlyStored);
+        KAROMIL_PROP(Sizing).Default(1);
+        KAROMIL_PROP(Sorted).Default(csNone);
+        KAROMIL_PROP(TabStop).Default(1);
+        KAROMIL_PROP(VertAlignment).Default(tlTop);
+        KAROMIL_PROP(Visible).Default(1);
+        KAROMIL_PROP(Width).Stored(&Self::IsWidthStored);
+        KAROMIL_PROP(BandIndex);
+        KAROMIL_PROP(RowIndex);
+        KAROMIL_PROP(ColIndex).Stored(false);
+        KAROMIL_PROP(HeaderMaxLineCount).Default(1);
+        KAROMIL_EVENT(OnChange, "TNotifyEvent");
+        KAROMIL_EVENT(OnCustomDrawCell, "TdxTreeListDrawCellEvent");
+        KAROMIL_EVENT(OnCustomDrawColumnHeader, "TdxTreeListDrawColumnHeaderEvent");
+        KAROMIL_EVENT(OnValidate, "TdxTreeListValidateEvent");
+    })
 public:
     explicit TdxTreeListColumn(TComponent* owner);
     // Removes the column's string from every text node, then leaves the control.
@@ -180,6 +216,12 @@ public:
     bool IsMaxLengthStored();
     bool IsReadOnlyStored();
     bool IsWidthStored() const noexcept { return IsWidthAssigned(); }
+    // The same rules as the property table asks for them; the readers behind them are not const
+    // because a descendant's default may look at its data.
+    bool CaptionStored() const { return const_cast<TdxTreeListColumn*>(this)->IsCaptionStored(); }
+    bool ColorStored() const { return const_cast<TdxTreeListColumn*>(this)->IsColorStored(); }
+    bool MaxLengthStored() const { return const_cast<TdxTreeListColumn*>(this)->IsMaxLengthStored(); }
+    bool ReadOnlyStored() const { return const_cast<TdxTreeListColumn*>(this)->IsReadOnlyStored(); }
 
     TNotifyEvent OnChange;
     std::function<void(TObject* sender, TCanvas* canvas, TRect rect, TdxTreeListNode* node, TdxTreeListColumn* column,
@@ -193,6 +235,9 @@ public:
 
 protected:
     void DefineProperties(TFiler* filer) override;
+    // A kind with another editor class makes its cell view data again from its constructor
+    // (the base constructor could only ask the base's class).
+    void RecreateViewData() { FViewData = GetEditClass().NewViewData(); }
     // Handlers installed as the editor's change and validation events.
     void EditChange(TObject* sender);
     void EditValidate(TObject* sender, std::string& errorText, bool& accept);
@@ -250,6 +295,10 @@ private:
 // The column kind with an edit mask.
 class TdxTreeListMaskColumn : public TdxTreeListColumn {
     KAROMIL_CLASS(TdxTreeListMaskColumn, TdxTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP_MEMBER(EditMask);
+        KAROMIL_PROP_MEMBER(IgnoreMaskBlank).Default(0);
+    })
 public:
     explicit TdxTreeListMaskColumn(TComponent* owner) : TdxTreeListColumn(owner) {}
     std::string EditMask;
@@ -264,6 +313,18 @@ public:
 
 class TdxTreeListBand : public TCollectionItem {
     KAROMIL_CLASS(TdxTreeListBand, TCollectionItem)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(Alignment).Default(taCenter);
+        KAROMIL_PROP(Caption);
+        KAROMIL_PROP(DisableCustomizing).Default(0);
+        KAROMIL_PROP_MEMBER(DisableDragging).Default(0);
+        KAROMIL_PROP(Fixed).Default(bfNone);
+        KAROMIL_PROP(MinWidth).Default(30);
+        KAROMIL_PROP_MEMBER(OnlyOwnColumns).Default(0);
+        KAROMIL_PROP(Sizing).Default(1);
+        KAROMIL_PROP(Visible).Default(1);
+        KAROMIL_PROP(Width).Default(250);
+    })
 public:
     explicit TdxTreeListBand(TCollection* collection = nullptr);
     // Columns of this band lose it; those of later bands move down one (see the source).

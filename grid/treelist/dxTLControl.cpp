@@ -10,7 +10,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/ScopeGuard.h"
 
-KAROMIL_IMPLEMENT_CLASS(TCustomdxTreeListControl, TCustomdxTreeList)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TCustomdxTreeListControl, TCustomdxTreeList)
 
 // --- lifetime ------------------------------------------------------------------------------------
 

@@ -24,8 +24,24 @@ class TCustomIniFile;
 
 using TdxTreeListColumnClass = TdxTreeListColumn* (*)(TComponent* owner);
 
+// The row counts, the bands and DefaultLayout are published here in stored order (the grids
+// built on this control store them); the columns are stored as the form's components.
 class TCustomdxTreeListControl : public TCustomdxTreeList {
     KAROMIL_CLASS(TCustomdxTreeListControl, TCustomdxTreeList)
+    KAROMIL_PUBLISHED({
+        // The const readers: the base class asks the same names as overridable questions.
+        using TCount = int (Self::*)() const noexcept;
+        p.Prop("BandMaxRowCount", static_cast<TCount>(&Self::GetBandMaxRowCount), &Self::SetBandMaxRowCount).Default(5);
+        p.Prop("BandRowCount", static_cast<TCount>(&Self::GetBandRowCount), &Self::SetBandRowCount).Default(1);
+        KAROMIL_PROP(Bands);
+        KAROMIL_PROP(DefaultLayout);
+        p.Prop("HeaderMinRowCount", static_cast<TCount>(&Self::GetHeaderMinRowCount), &Self::SetHeaderMinRowCount)
+            .Default(1);
+        p.Prop("HeaderPanelMaxRowCount", static_cast<TCount>(&Self::GetHeaderPanelMaxRowCount),
+             &Self::SetHeaderPanelMaxRowCount)
+            .Default(5);
+        KAROMIL_PROP(HeaderPanelRowCount).Stored(&Self::HeaderPanelRowCountStored);
+    })
 public:
     explicit TCustomdxTreeListControl(TComponent* owner);
     ~TCustomdxTreeListControl() override;
@@ -70,6 +86,9 @@ public:
     int GetHeaderMinRowCount() const noexcept { return FHeaderMinRowCount; }
     void SetHeaderMinRowCount(int value);
     bool IsHeaderPanelRowCountStored() { return !IsAutoHeaderPanelHeight(); }
+    bool HeaderPanelRowCountStored() const {
+        return const_cast<TCustomdxTreeListControl*>(this)->IsHeaderPanelRowCountStored();
+    }
     // Closes gaps in the header rows of every band and keeps rows within the panel.
     void NormalizeRowIndexes();
     void NormalizeFixedBands();

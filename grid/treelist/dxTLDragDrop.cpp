@@ -11,6 +11,7 @@
 
 #include "grid/treelist/dxTL.h"
 #include "grid/treelist/dxTLDraw.h"
+#include "grid/treelist/dxTLUnit.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/DragArrows.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -244,6 +245,13 @@ void TCustomdxTreeList::EndDragFeedback() {
     }
     if (FDragArrows) FDragArrows->Hide();
     FArrowPos = kNoArrows;
+    if (FHeaderDragCursorShown) {
+        FHeaderDragCursorShown = false;
+        FHeaderDragCursor = crDefault;
+        FSettingHotTrackCursor = true;
+        SetCursor(FDragOwnCursor);
+        FSettingHotTrackCursor = false;
+    }
     StopDragScroll();
 }
 
@@ -268,33 +276,26 @@ void TCustomdxTreeList::TrackDrag(int x, int y, bool isBand) {
     StopDragScroll();
     TPoint p = ClientToScreen(FDragPoint);
     TdxHeaderPosInfo pos;
-    GetHeaderDropPosition(
-        p, pos, isBand ? FDraggedBand : FDraggedHeader, isBand ? FPressedBand : FPressedHeader, isBand);
+    GetHeaderDropPosition(p, pos, isBand ? FDraggedBand : FDraggedHeader, isBand ? PressedBand : PressedHeader, isBand);
     if (p != FArrowPos) {
         FArrowPos = p;
-        if (FDragArrows) {
-            FDragArrows->Hide();
-            if (p != kNoArrows) {
-                const int rowHeight = isBand ? Metrics().BandTextHeight + 5 : Metrics().HeaderRowHeight;
-                FDragArrows->Show(p.X, p.Y, rowHeight, ArrowsColor);
-            }
-        }
+        if (FDragArrows) FDragArrows->Hide();
+        // A locked feedback shows them again where they now belong when it is unlocked.
+        if (!IsDragFeedbackLocked()) ShowDragArrows();
     }
-    // Accepted where the panel is and the handler agrees; elsewhere the no-drop cursor.
-    TdxTreeListDrawInfo info;
-    CalcRectInfo(info);
-    const TRect panel = isBand ? info.BandPanelRect : info.HeaderPanelRect;
-    TCursor cursor = PtInRect(panel, FDragPoint) || (isBand ? pos.Band >= 0 : pos.Target != -1) ? crDefault : crNoDrop;
-    GetHeaderDragCursor(p, cursor);
-    bool accept = cursor != crNoDrop;
-    if (isBand) DoDragOverBand(FDragPoint, FDraggedBand, accept);
-    else DoDragOverHeader(FDragPoint, FDraggedHeader, accept);
+    bool accept = true;
+    const TCursor cursor = HeaderDragCursorAt(FDragPoint, isBand, accept);
     FDragAccepted = accept;
     if (FDragImages) {
-        FDragImages->SetDragCursor(accept ? crDefault : crNoDrop);
-        if (!FDragImages->Dragging() && HandleAllocated()) FDragImages->BeginDrag(WindowHandle(), x, y);
+        if (!FDragImages->Dragging() && HandleAllocated()) {
+            FDragImages->BeginDrag(WindowHandle(), x, y);
+            if (IsDragFeedbackLocked()) FDragImages->HideDragImage();
+        }
         FDragImages->DragMove(x, y);
     }
+    ShowHeaderDragCursor(cursor);
+    TdxTreeListDrawInfo info;
+    CalcRectInfo(info);
     // Near the scrolling area's sides the columns scroll.
     const TRect rows = GetRowsAreaRect();
     int left = rows.Left, right = rows.Right;
@@ -311,8 +312,8 @@ void TCustomdxTreeList::TrackHeaderDrag(int x, int y) { TrackDrag(x, y, false); 
 void TCustomdxTreeList::EndBandDrag(bool accept) {
     SetState(tsNormal);
     EndDragFeedback();
-    const int pressed = FPressedBand, dragged = FDraggedBand;
-    FPressedBand = -1;
+    const int pressed = PressedBand, dragged = FDraggedBand;
+    PressedBand = -1;
     FDraggedBand = -1;
     Invalidate();
     if (!accept || dragged < 0) return;
@@ -336,8 +337,8 @@ void TCustomdxTreeList::EndBandDrag(bool accept) {
 void TCustomdxTreeList::EndHeaderDrag(bool accept) {
     SetState(tsNormal);
     EndDragFeedback();
-    const int pressed = FPressedHeader, dragged = FDraggedHeader;
-    FPressedHeader = -1;
+    const int pressed = PressedHeader, dragged = FDraggedHeader;
+    PressedHeader = -1;
     FDraggedHeader = -1;
     Invalidate();
     if (!accept || dragged < 0) return;
@@ -390,5 +391,5 @@ void TCustomdxTreeList::StopDragScroll() {
 void TCustomdxTreeList::GetHeaderDragCursor(TPoint p, TCursor& cursor) {
     (void)p;
     // A header has nowhere to go without bands.
-    if (FState == tsColumnDragging && GetBandCount() == 0) cursor = crNoDrop;
+    if (FState == tsColumnDragging && GetBandCount() == 0) cursor = crdxTLDelete;
 }

@@ -38,6 +38,10 @@ bool TCustomdxTreeList::IsSizingState() const noexcept {
 }
 
 void TCustomdxTreeList::DrawSizingLine() {
+    if (!IsDragFeedbackLocked()) XorSizingLine();
+}
+
+void TCustomdxTreeList::XorSizingLine() {
     if (!HandleAllocated()) return;
     TXorDraw xor_(this);
     TCanvas* const canvas = xor_.Canvas();
@@ -260,25 +264,30 @@ void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x,
         case htBand:
             if (hit.Band < 0) break;
             SetState(tsBandDown);
-            FPressedBand = hit.Band;
+            PressedBand = hit.Band;
+            FPressedAway = false;
             Invalidate();
             break;
         case htBandCorner:
             if (!IsBandButtonClicking()) break;
             SetState(tsBandButtonDown);
+            FPressedAway = false;
             Invalidate();
             break;
         case htHeaderCorner:
             if (!IsHeaderButtonClicking()) break;
             SetState(tsHeaderButtonDown);
+            FPressedAway = false;
             Invalidate();
             break;
         case htHeader:
-            if (hit.Column < 0) break;
+            if (hit.Column < 0 || PressDropDownOrFilterButton(hit)) break;
             SetState(tsColumnDown);
-            FPressedHeader = hit.Column;
+            PressedHeader = hit.Column;
+            FPressedAway = false;
             Invalidate();
             break;
+        case htFilterPanel: PressDropDownOrFilterButton(hit); break;
         default: break;
         }
     }
@@ -323,23 +332,27 @@ void TCustomdxTreeList::MouseMove(TShiftState shift, int x, int y) {
     case tsBandDragging: TrackBandDrag(x, y); break;
     case tsColumnDragging: TrackHeaderDrag(x, y); break;
     case tsBandDown:
-        if (FPressedBand >= 0 && IsPastDragThreshold(x, y) && IsBandMoving(FPressedBand)) {
-            FDraggedBand = GetAbsoluteBandIndex(FPressedBand);
+        if (PressedBand >= 0 && IsPastDragThreshold(x, y) && IsBandMoving(PressedBand)) {
+            FDraggedBand = GetAbsoluteBandIndex(PressedBand);
             StartBandDrag(FDraggedBand);
         }
         break;
     case tsColumnDown:
-        if (FPressedHeader >= 0 && IsPastDragThreshold(x, y) && IsColumnMoving(FPressedHeader)) {
-            FDraggedHeader = FPressedHeader;
+        if (PressedHeader >= 0 && IsPastDragThreshold(x, y) && IsColumnMoving(PressedHeader)) {
+            FDraggedHeader = PressedHeader;
             StartHeaderDrag(FDraggedHeader);
         }
         break;
     case tsRowDown: RowDownMove(x, y); break;
     default: break;
     }
-    if (HasOptionEx(tlxHotTrack) || IsFilterActive()) {
+    UpdateFilterButtonHover(TPoint{x, y});
+    const bool pressedLook = FState == tsBandDown || FState == tsColumnDown || FState == tsColumnDropDown ||
+        FState == tsBandButtonDown || FState == tsHeaderButtonDown;
+    if (pressedLook || HasOptionEx(tlxHotTrack) || IsFilterActive()) {
         TdxTreeListHitInfo hit;
         GetHitInfo(TPoint(x, y), hit);
+        UpdatePressedLook(hit);
         UpdateHotTrackAt(hit);
     }
     inherited::MouseMove(shift, x, y);
@@ -425,18 +438,20 @@ void TCustomdxTreeList::MouseUp(TMouseButton button, TShiftState shift, int x, i
                 EndHeaderDrag(true);
                 break;
             case tsColumnDown: {
-                SetState(tsNormal);
-                Invalidate();
-                if (button == mbLeft && hit.HitTest == htHeader && hit.Column == FPressedHeader)
-                    HeaderClickFromMouse(FPressedHeader, shift);
-                FPressedHeader = -1;
+                // Released over what was pressed: the click; elsewhere nothing.
+                const int header = PressedHeader;
+                const bool over = IsOverPressedElement(hit);
+                CancelState();
+                if (button == mbLeft && over) HeaderClickFromMouse(header, shift);
                 break;
             }
+            case tsColumnDropDown:
+            case tsFilterButtonDown: ReleaseDropDownOrFilterButton(state, hit); break;
             case tsBandDown:
             case tsBandButtonDown:
             case tsHeaderButtonDown: {
                 // Released over what was pressed: the click; elsewhere nothing.
-                const int band = FPressedBand;
+                const int band = PressedBand;
                 CancelState();
                 Invalidate();
                 if (button != mbLeft) break;

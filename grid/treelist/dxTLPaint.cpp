@@ -285,7 +285,7 @@ void TCustomdxTreeList::Paint() {
     };
 
     // Band panel.
-    corner(info.BandCornerRect, b.Band, FState == tsBandButtonDown);
+    corner(info.BandCornerRect, b.Band, IsCornerDrawnPressed(true));
     if (Visible(dc, info.BandPanelRect) && !info.Bands.empty()) {
         dc->SelectFont(GetBandFont()->Data());
         SetTextColor(dc, ColorToRGB(GetBandFont()->GetColor()));
@@ -295,7 +295,7 @@ void TCustomdxTreeList::Paint() {
             p.Alignment = GetBandAlignment(band.BandIndex);
             p.Look = look;
             p.MultiLine = FMetrics.BandRowCount > 1;
-            p.Pressed = FState == tsBandDown && PressedBand == band.BandIndex;
+            p.Pressed = IsBandDrawnPressed(band.BandIndex);
             TBrushData brush = b.Band;
             bool done = false;
             if (IsCustomDrawBand()) {
@@ -323,7 +323,7 @@ void TCustomdxTreeList::Paint() {
     }
 
     // Header panel.
-    corner(info.HeaderCornerRect, b.Header, FState == tsHeaderButtonDown);
+    corner(info.HeaderCornerRect, b.Header, IsCornerDrawnPressed(false));
     if (Visible(dc, info.HeaderPanelRect) && !info.Headers.empty()) {
         for (const TdxTreeListHeaderDrawInfo& h : info.Headers) {
             dc->SelectFont(GetHeaderFont()->Data());
@@ -340,7 +340,7 @@ void TCustomdxTreeList::Paint() {
                 : h.IsLast                 ? dxHeaderLast
                                            : dxHeaderMiddle;
             p.MultiLine = h.RowCount > 1 || FMetrics.HeaderLineCount > 1;
-            p.Pressed = FState == tsColumnDown && PressedHeader == h.AbsoluteIndex;
+            p.Pressed = IsHeaderDrawnPressed(h.AbsoluteIndex);
             TBrushData brush = b.Header;
             bool done = false;
             if (IsCustomDrawColumnHeader(h.AbsoluteIndex)) {
@@ -483,11 +483,7 @@ void TCustomdxTreeList::Paint() {
         SetTextColor(dc, ColorToRGB(clBtnHighlight));
         dxDrawCellText(dc, text, int(Utf8Length(text)), fr, tr, dxCellTextVCenter, b.Panel, GetFont()->Data(),
             ColorToRGB(b.PanelColor), ColorToRGB(clBtnHighlight));
-        if (active) {
-            const int top = (fr.Top + fr.Bottom - 11) / 2;
-            dxDrawFilterButton(
-                dc, TRect(fr.Left + 3, top, fr.Left + 15, top + 11), false, FState == tsFilterButtonDown);
-        }
+        if (active) dxDrawFilterButton(dc, GetFilterButtonRect(info), FFilterButtonHot, IsFilterButtonDrawnPressed());
         RestoreDC(dc, s);
         ExcludeClipRect(dc, fr.Left, fr.Top, fr.Right, fr.Bottom);
     }

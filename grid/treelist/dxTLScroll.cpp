@@ -155,7 +155,9 @@ void TCustomdxTreeList::ScrollRows(int dy) {
     if (dy == 0 || !HandleAllocated()) return;
     TRect rows;
     GetRowsRect(rows);
+    LockDragFeedback();
     ScrollWindowEx(WindowHandle(), 0, dy, &rows, &rows);
+    UnlockDragFeedback();
     // Dotted tree lines are aligned to the window, not to the rows: their strip is drawn again.
     if (FMetrics.TreeMode && GetBandCount() > 0) {
         TRect strip = rows;
@@ -173,7 +175,9 @@ void TCustomdxTreeList::ScrollColumns(int dx) {
     area.Left = info.RowsRect.Left;
     area.Bottom = info.RowsRect.Bottom;
     area.Top = info.BandPanelRect.Top;
+    LockDragFeedback();
     ScrollWindowEx(WindowHandle(), dx, 0, &area, &area);
+    UnlockDragFeedback();
 }
 
 // --- scroll bars ----------------------------------------------------------------------------------
@@ -273,6 +277,7 @@ void TCustomdxTreeList::HorzScroll(int code, int trackPos) {
 }
 
 void TCustomdxTreeList::Dispatch(TMessage& message) {
+    if (DispatchPress(message)) return;
     if (DispatchEditing(message)) return;
     if (message.Msg == WM_VSCROLL || message.Msg == WM_HSCROLL) {
         const int bar = message.Msg == WM_VSCROLL ? SB_VERT : SB_HORZ;
@@ -288,6 +293,8 @@ void TCustomdxTreeList::Dispatch(TMessage& message) {
         message.Result = 0;
         return;
     }
+    // The cursor a node drag over this control shows, before the drag object asks for it.
+    if (message.Msg == CM_DRAG) SetDragCursor(GetNodeDragCursor(GetKeyState(VK_CONTROL) < 0));
     if (message.Msg == WM_SIZE && !IsDestroying()) {
         // A new width re-wraps measured rows; bars may no longer be needed.
         ResetNodeHeights();

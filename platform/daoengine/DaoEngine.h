@@ -151,6 +151,8 @@ public:
     // The same value without a copy, for readers that copy it on: valid until the recordset
     // moves, edits or closes.
     const Variant& ValueRef() const;
+    // Where the value stands in CurrentValues() of its recordset.
+    int GetOrdinal() const noexcept { return FIndex; }
     // Sets the edit buffer; text converts to the column type with the process locale.
     // 3020 outside Edit/AddNew, 3027 on a read-only recordset or field.
     void SetValue(const Variant& value);
@@ -430,6 +432,10 @@ public:
     ~Recordset();
     int GetType() const { return FType; }
     Fields& GetFields();
+    // The values of the current record (or of the edit buffer while editing) by field
+    // ordinal, checked once for the whole row; the errors are those of Field::GetValue. Valid
+    // until the recordset moves, edits or closes.
+    const Variant* CurrentValues();
 
     bool GetBOF() const;
     bool GetEOF() const;

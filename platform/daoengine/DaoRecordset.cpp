@@ -360,9 +360,11 @@ struct Recordset::Impl {
     }
 
     const Variant& Value(int i) {
-        CheckOpen();
-        if (!Buf.empty()) return Buf[size_t(i)];
-        CheckCurrent();
+        if (!Buf.empty()) {
+            CheckOpen();
+            return Buf[size_t(i)];
+        }
+        CheckCurrent();  // checks that it is open too
         return Cur[size_t(i)];
     }
 };
@@ -379,6 +381,16 @@ Recordset::Recordset() : FImpl(std::make_unique<Impl>()) {}
 Recordset::~Recordset() = default;
 
 Fields& Recordset::GetFields() { return FImpl->FieldList; }
+
+const Variant* Recordset::CurrentValues() {
+    auto& m = *FImpl;
+    if (!m.Buf.empty()) {
+        m.CheckOpen();
+        return m.Buf.data();
+    }
+    m.CheckCurrent();
+    return m.Cur.data();
+}
 
 bool Recordset::GetBOF() const {
     auto& m = *FImpl;

@@ -94,6 +94,7 @@ TEST_P(ColumnConformance, AssignCopiesTheBindingButNotTheGrouping) {
 TEST_P(ColumnConformance, GroupsAndLeavesGroupingWithItsField) {
     Fill(FiveCards());
     TdxDBTreeListColumn* c = Make();
+    Col("Body");  // the only visible column never groups
     OpenLoadAll();
     c->SetGroupIndex(-2);
     EXPECT_EQ(c->GetGroupIndex(), -1);
@@ -286,16 +287,16 @@ TEST_F(DBGridFixture, ColumnClassByFieldTypeTable) {
         TFieldKind Kind;
         TClass Expected;
     };
-    // Kinds that are not built yet answer the mask column; see the table's registration.
+    // Fields as a dataset makes them; the whole table by type is in test_column_kinds.cpp.
     const Case cases[] = {
         {ftString, fkData, TdxDBGridMaskColumn::StaticClass()},
         {ftInteger, fkData, TdxDBGridMaskColumn::StaticClass()},
         {ftAutoInc, fkData, TdxDBGridMaskColumn::StaticClass()},
         {ftMemo, fkData, TdxDBGridMemoColumn::StaticClass()},
-        {ftFmtMemo, fkData, TdxDBGridMaskColumn::StaticClass()},
-        {ftBoolean, fkData, TdxDBGridMaskColumn::StaticClass()},
+        {ftFmtMemo, fkData, TdxDBGridBlobColumn::StaticClass()},
+        {ftBoolean, fkData, TdxDBGridCheckColumn::StaticClass()},
         {ftInteger, fkCalculated, TdxDBGridColumn::StaticClass()},
-        {ftString, fkLookup, TdxDBGridMaskColumn::StaticClass()},
+        {ftString, fkLookup, TdxDBGridLookupColumn::StaticClass()},
         {ftLargeint, fkData, TdxDBGridColumn::StaticClass()},  // beyond the table
         {ftGuid, fkData, TdxDBGridColumn::StaticClass()},
     };
