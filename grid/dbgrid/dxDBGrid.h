@@ -263,9 +263,7 @@ public:
     // propagate after the handler, the selection bracket and HandlingKey are restored.
     void KeyDown(WORD& key, TShiftState shift) override;
     // A left double click on a record row fires OnDblClick and nothing else (no editor, no
-    // toggling); any other press goes to the tree list.
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    // The double-click rule alone: True when the press was answered by it.
+    // toggling): True when the press was answered so. MouseDown asks it after the group panel.
     bool DblClickRecordRow(TMouseButton button, TShiftState shift, int x, int y);
     // Shift with Page Up, Page Down, Home or End in a buffered multi-select grid: the direction
     // and the number of records the selection grows by (0: to the dataset's end). False for
@@ -289,10 +287,6 @@ public:
     // Buffered: the scroll-bar requests become dataset moves.
     void WMVScroll(TMessage& message);
     void Dispatch(TMessage& message) override;
-    // The question before deleting from the keyboard (edgoConfirmDelete): False only for
-    // Cancel. The buffered range selection from the anchor walks the dataset.
-    bool ConfirmDelete();
-    void SelectRecordsFromAnchor(bool backward, int count);
 
     // --- editing, search and horizontal scrolling (dxDBGridEdit.cpp)
     // May the focused cell change now: navigation allowed, a key field where one is needed,
@@ -324,6 +318,8 @@ public:
     // A record's values changed: the node is read again and an unmodified editor shows the
     // field's new value.
     void RefreshRecord(TField* field, TdxTreeListNode*& node);
+    // Set while the editor's own question puts the record into edit mode.
+    bool EditorEnteringEdit = false;
     bool IsDblClickEnabled() override { return dxIn(FOptionsBehavior, edgoDblClick); }
     // Horizontal scrolling by whole columns (line and thumb codes).
     void WMHScroll(TMessage& message);

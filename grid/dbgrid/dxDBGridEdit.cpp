@@ -72,7 +72,12 @@ bool TCustomdxDBGrid::CanEditorModify() {
     if (field->InheritsFrom(TBlobField::StaticClass()) && !field->OnSetText && !column->SupportsBlobData())
         return false;
     if (IsEmptyReadOnly()) return false;
-    FDataLink->Edit();
+    {
+        // Entering edit mode changes no value: the editor asking is not reloaded by it (that
+        // would drop the character being typed).
+        TRollback<bool> entering(EditorEnteringEdit, true);
+        FDataLink->Edit();
+    }
     if (!FDataLink->Editing()) return false;
     FDataLink->SetModified();
     return true;
@@ -182,7 +187,7 @@ void TCustomdxDBGrid::RefreshRecord(TField* field, TdxTreeListNode*& node) {
     if (!HandleAllocated()) return;
     RefreshRecordNode(node);
     TdxInplaceEdit* editor = GetInplaceEdit();
-    if (GetColumnCount() == 0 || !editor || GetState() != tsEditing) return;
+    if (GetColumnCount() == 0 || !editor || GetState() != tsEditing || EditorEnteringEdit) return;
     TField* focusedField = GetFocusedField();
     const int index = GetFocusedAbsoluteIndex();
     TdxDBTreeListColumn* column = index >= 0 && index < GetColumnCount() ? ColumnByIndex(index) : nullptr;

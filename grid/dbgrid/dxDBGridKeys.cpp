@@ -5,9 +5,7 @@
 #include <algorithm>
 
 #include "grid/dbgrid/dxDBGrid.h"
-#include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/Dialogs.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -195,19 +193,6 @@ void TCustomdxDBGrid::KeyDown(WORD& key, TShiftState shift) {
     treeList();
 }
 
-bool TCustomdxDBGrid::ConfirmDelete() {
-    if (!dxIn(FOptionsDB, edgoConfirmDelete)) return true;
-    const std::string text = dxDBGridLoadStr(
-        GetSelectedCount() > 0 ? dxSDeleteMultipleRecordsQuestion : dxSDeleteRecordQuestion);
-    return MessageBox(HandleAllocated() ? WindowHandle() : nullptr, text, dxDBGridLoadStr(dxSConfirm),
-               MB_ICONQUESTION | MB_OKCANCEL) != IDCANCEL;
-}
-
-void TCustomdxDBGrid::SelectRecordsFromAnchor(bool backward, int count) {
-    // The buffered range selection walks the dataset; it comes with the selection code.
-    (void)backward, (void)count;
-}
-
 // --- mouse ---------------------------------------------------------------------------------------
 
 bool TCustomdxDBGrid::DblClickRecordRow(TMouseButton button, TShiftState shift, int x, int y) {
@@ -218,11 +203,6 @@ bool TCustomdxDBGrid::DblClickRecordRow(TMouseButton button, TShiftState shift, 
     KillEditorTimer();
     DblClick();
     return true;
-}
-
-void TCustomdxDBGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (DblClickRecordRow(button, shift, x, y)) return;
-    inherited::MouseDown(button, shift, x, y);
 }
 
 // --- the record-buffer view ----------------------------------------------------------------------
@@ -329,22 +309,27 @@ void TCustomdxDBGrid::GetVertScrollInfo(int& min, int& max, int& page, int& pos)
 
 bool TCustomdxDBGrid::IsFirstNode(TdxTreeListNode* node) {
     if (IsBufferedMode() && FDataLink->Active() && FDataLink->DataSet()) return FDataLink->DataSet()->Bof();
+    // The partial window's first node is the first record only when the window reached it.
+    if (IsPartialMode()) return inherited::IsFirstNode(node) && FirstRecordReached;
     return inherited::IsFirstNode(node);
 }
 
 bool TCustomdxDBGrid::IsLastNode(TdxTreeListNode* node) {
     if (IsBufferedMode() && FDataLink->Active() && FDataLink->DataSet()) return FDataLink->DataSet()->Eof();
+    if (IsPartialMode()) return inherited::IsLastNode(node) && LastRecordReached;
     return inherited::IsLastNode(node);
 }
 
 bool TCustomdxDBGrid::IsFirstNodeFocused() {
-    if (AreAllRecordsLoaded() || IsPartialMode()) return inherited::IsFirstNodeFocused();
+    if (AreAllRecordsLoaded()) return inherited::IsFirstNodeFocused();
+    if (IsPartialMode()) return FirstRecordReached && inherited::IsFirstNodeFocused();
     TDataSource* source = GetDataSource();
     return source && source->DataSet() ? source->DataSet()->Bof() : true;
 }
 
 bool TCustomdxDBGrid::IsLastNodeFocused() {
-    if (AreAllRecordsLoaded() || IsPartialMode()) return inherited::IsLastNodeFocused();
+    if (AreAllRecordsLoaded()) return inherited::IsLastNodeFocused();
+    if (IsPartialMode()) return LastRecordReached && inherited::IsLastNodeFocused();
     TDataSource* source = GetDataSource();
     return source && source->DataSet() ? source->DataSet()->Eof() : true;
 }
