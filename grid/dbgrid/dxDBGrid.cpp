@@ -330,13 +330,11 @@ void TCustomdxDBGrid::DataSetChanged() {
 }
 
 void TCustomdxDBGrid::RecordChanged(TField* field) {
-    (void)field;
     TDataSet* ds = FDataLink->DataSet();
     const TDataSetState state = ds ? ds->State() : dsInactive;
     if (!IsBufferedMode() && (state == dsSetKey || (state == dsInsert && !EditingNode))) return;
     TdxTreeListNode* node = GetFocusedNode();
-    // Showing the edited values again in the node comes with in-place editing.
-    RefreshRecordNode(node);
+    RefreshRecord(field, node);
     if (!EditingNode && node) EditingKeyValue = static_cast<TdxDBTreeListControlNode*>(node)->KeyValue;
     EditingNode = node;
 }
@@ -518,6 +516,7 @@ void TCustomdxDBGrid::DoExit() {
             throw;
         }
     }
+    if (HideSelection && IsMultiSelect() && GetState() == tsEditing && GetSelectedCount() > 0) RepaintSelection();
     inherited::DoExit();
 }
 

@@ -272,9 +272,77 @@ public:
     void SelectedCountChanged() override;
     void Loaded() override;
 
-    // --- keyboard, mouse and the record-buffer view
+    // --- keyboard, mouse and the record-buffer view (dxDBGridKeys.cpp)
+    // The key pipeline: OnKeyDown fires once, first; then Ctrl+Delete deletes, Esc resets the
+    // record, and the arrows, Insert, Home and End insert, append, post or cancel a new record
+    // nobody typed into, extend the buffered selection, or fold group rows. Dataset errors
+    // propagate after the handler, the selection bracket and HandlingKey are restored.
+    void KeyDown(WORD& key, TShiftState shift) override;
+    // A left double click on a record row fires OnDblClick and nothing else (no editor, no
+    // toggling): True when the press was answered so. MouseDown asks it after the group panel.
+    bool DblClickRecordRow(TMouseButton button, TShiftState shift, int x, int y);
+    // Shift with Page Up, Page Down, Home or End in a buffered multi-select grid: the direction
+    // and the number of records the selection grows by (0: to the dataset's end). False for
+    // other keys.
+    bool GetRangeKeyStep(WORD key, bool& backward, int& count);
+    // Set while the buffered view brings its node count in step with the buffer.
+    bool InSyncNodes = false;
+    // Buffered mode: the buffer holds the rows that fit (FullRows); the nodes are its rows.
+    void CalcVisibleRows() override;
+    void UpdateScrollBars() override;
+    // Adds root nodes or frees the last ones until there are count, then repaints.
+    void SyncNodeCount(int count);
+    int GetVisibleRowCount() override;
+    void GetRowsRect(TRect& rect) override;
+    // Buffered: the thumb follows RecNo (sequenced datasets) or stands at one of five places.
+    void GetVertScrollInfo(int& min, int& max, int& page, int& pos) override;
+    bool IsFirstNode(TdxTreeListNode* node) override;
+    bool IsLastNode(TdxTreeListNode* node) override;
+    bool IsFirstNodeFocused() override;
+    bool IsLastNodeFocused() override;
+    // Buffered: the scroll-bar requests become dataset moves.
+    void WMVScroll(TMessage& message);
+    void Dispatch(TMessage& message) override;
 
-    // --- editing, search and horizontal scrolling
+    // --- editing, search and horizontal scrolling (dxDBGridEdit.cpp)
+    // May the focused cell change now: navigation allowed, a key field where one is needed,
+    // an active writable link, a bound modifiable field (or a lookup whose key fields are),
+    // no blob the column cannot edit, not an empty read-only dataset; then the record is put
+    // into edit mode and the link marked modified.
+    bool CanEditorModify() override;
+    bool IsEditorCharValid(char32_t key) override;
+    bool IsDataReadOnly() override;
+    // Group rows and a grid that may not navigate are not edited.
+    void DoEditing(TdxTreeListNode* node, bool& allow) override;
+    bool IsEditorShowing() override;
+    // The editor's value goes into the field (only while the link is modified and the dataset
+    // edits) and the cell shows the field's text; a node freed by the post is left alone.
+    void AssignEditValue(TdxTreeListNode* node, int column, const Variant& value, TdxInplaceEdit* editor) override;
+    void InitEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
+    // Editing the new-item row inserts a record.
+    void DoNewItemRowEditing(bool& allow) override;
+    void NewItemRowEditingHook() override;
+    bool CanCollapseFocused(TdxTreeListNode* node) override;
+    bool IsDragScroll() override;
+    // Scrolling takes the focus first; False when it stays elsewhere (a refused value).
+    bool CanScroll() override;
+    // Not every record loaded: the search walks the dataset from the current record (direction
+    // 0), backwards (1) or forwards (other), wrapping once; nothing found leaves the dataset
+    // where it was. Node stays nil: the grid follows the dataset.
+    bool FindNodeByText(int column, const std::string& text, TdxTreeListNode*& node, int direction) override;
+    void RefreshEditorValue() override;
+    // A record's values changed: the node is read again and an unmodified editor shows the
+    // field's new value.
+    void RefreshRecord(TField* field, TdxTreeListNode*& node);
+    // Set while the editor's own question puts the record into edit mode.
+    bool EditorEnteringEdit = false;
+    bool IsDblClickEnabled() override { return dxIn(FOptionsBehavior, edgoDblClick); }
+    // Horizontal scrolling by whole columns (line and thumb codes).
+    void WMHScroll(TMessage& message);
+    // The column step of WMHScroll: the left coordinate that shows the column next to the one
+    // under position (backward or forward) at the view's left edge.
+    int ColumnStepLeftCoord(int position, bool backward);
+    void DoStartDrag(TDragObject*& dragObject) override;
 
     // --- reload, refresh and node maintenance (dxDBGridRefresh.cpp)
     // Set while the grid itself deletes records or recalculates summary groups: a change then

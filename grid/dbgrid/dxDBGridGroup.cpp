@@ -281,6 +281,7 @@ void TCustomdxDBGrid::MouseDown(TMouseButton button, TShiftState shift, int x, i
             Invalidate();
         }
     }
+    if (DblClickRecordRow(button, shift, x, y)) return;
     inherited::MouseDown(button, shift, x, y);
 }
 

@@ -73,6 +73,7 @@ void TCustomdxDBGrid::ReloadAll() {
             // Field map, preview field and every column's field again, by name.
             BindFields();
             if (IsLoadAllMode() || IsPartialMode()) LoadAllRecords(nullptr);
+            else UpdateScrollBars();  // the buffered rows are the buffer's: sized and filled there
         },
         [&] { EndUpdate(); });
     if (OnReloadGroupList) OnReloadGroupList(this);

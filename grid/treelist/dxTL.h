@@ -1143,6 +1143,12 @@ protected:
     void SetHotTrackNode(TdxTreeListNode* node) noexcept { FHotTrackNode = node; }
     // Focus stored directly, without events or repaint.
     void StoreFocusedNode(TdxTreeListNode* node) noexcept { FFocused = node; }
+    // A descendant that decides its page itself (a buffered data grid) stores the counts of
+    // rows shown wholly and at least partly; both at least 1.
+    void SetRowCounts(int fullRows, int partRows) noexcept {
+        FRowCount = std::max(fullRows, 1);
+        FPartRowCount = std::max(partRows, 1);
+    }
     void RepaintAll();
 
 private:

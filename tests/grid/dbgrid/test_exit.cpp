@@ -2,6 +2,7 @@
 // its owner to post.
 
 #include "DBGridFixture.h"
+#include "grid/editors/dxInplaceEdit.h"
 
 namespace dbgtest {
 namespace {
@@ -38,5 +39,33 @@ TEST_F(DBGridFixture, LeavingCancelsOnlyAnUntouchedInsert) {
         if (DS->State() != dsBrowse) DS->Cancel();
         EXPECT_EQ(DS->RecordCount(), 5);
     }
+}
+
+// A value the editor refuses while leaving: the grid keeps the focus and the refusal reaches
+// the caller.
+TEST_F(DBGridFixture, ARefusedValueOnLeavingKeepsTheFocus) {
+    Fill(FiveCards());
+    auto* grid = new TExitGrid(Form.get());
+    grid->SetParent(Form.get());
+    grid->SetBounds(0, 0, 600, 300);
+    Grid = grid;
+    TestKit::ShowAndActivate(Form.get());
+    OpenLoadAll();
+    grid->SetFocus();
+    grid->SetFocusedColumn(0);
+    grid->ShowEditor();
+    ASSERT_NE(grid->GetInplaceEdit(), nullptr);
+    ASSERT_TRUE(grid->CanEditorModify());
+    grid->GetInplaceEdit()->SetText("Nepřijatelné");
+    grid->GetInplaceEdit()->SetModified(true);
+    grid->OnEditValidate = [](TObject*, std::string& text, bool& accept) {
+        text = "Hodnota není platná";
+        accept = false;
+    };
+    EXPECT_THROW(grid->DoExit(), EdxEditInvalidInput);
+    EXPECT_TRUE(grid->Focused() || grid->GetInplaceEdit()->Focused());
+    EXPECT_EQ(DS->FieldByName("Jmeno")->GetAsString(), "Novák Jan");
+    grid->OnEditValidate = nullptr;
+    DS->Cancel();
 }
 }  // namespace dbgtest
