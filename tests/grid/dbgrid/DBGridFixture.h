@@ -132,7 +132,7 @@ protected:
     }
 
     void Save(const QImage& image, const std::string& name) {
-        const char* dir = std::getenv("KAROMIL_SHOTS_DIR");
+        const char* dir = std::getenv("KAROMIL_SHOT_DIR");
         if (dir) image.save(QString::fromStdString(std::string(dir) + "/" + name));
     }
 

@@ -1,5 +1,5 @@
 // The grid as a user sees it: the report cards grouped by class, with the indicator and the
-// preview line. The picture goes to $KAROMIL_SHOTS_DIR for looking at.
+// preview line. The picture goes to $KAROMIL_SHOT_DIR for looking at.
 
 #include <tuple>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A picture for looking at by eye: the form with a popup drawn where it lies on the screen,
-// saved as name in the folder KAROMIL_SHOTS_DIR names (nothing is written without it).
+// saved as name in the folder KAROMIL_SHOT_DIR names (nothing is written without it).
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -14,7 +14,7 @@
 namespace gridtest {
 
 inline void SaveFormWithPopup(TCustomForm* form, TControl* popup, const std::string& name) {
-    const char* dir = std::getenv("KAROMIL_SHOTS_DIR");
+    const char* dir = std::getenv("KAROMIL_SHOT_DIR");
     if (!dir) return;
     QImage shot = TestKit::Grab(form);
     const QImage over = TestKit::Grab(popup);

@@ -360,7 +360,7 @@ TEST_F(CalculatorTest, PaintsCaptionsInTheirColoursAndGreyMemory) {
     EXPECT_TRUE(hasInk(cbSqrt, QColor(0, 0, 128)));
     EXPECT_FALSE(hasInk(cbMR, QColor(255, 0, 0))) << "the memory is empty: grey";
     EXPECT_TRUE(hasInk(cbMR, QColor(128, 128, 128)));
-    if (const char* dir = std::getenv("KAROMIL_SHOTS_DIR")) shot.save(QString(dir) + "/calculator.png");
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) shot.save(QString(dir) + "/calculator.png");
 }
 
 TEST_F(CalculatorTest, ClipboardCopyAndPaste) {

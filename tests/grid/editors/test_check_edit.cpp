@@ -1,6 +1,6 @@
 // The check editor: toggling, Space and mouse input, values set by the host, the glyph strip
 // rules, the box flags, its own style controller, and check cells painted through DrawEditor.
-// Screenshots go to $KAROMIL_SHOTS when it is set.
+// Screenshots go to $KAROMIL_SHOT_DIR when it is set.
 
 #include <cstdlib>
 #include <filesystem>
@@ -296,7 +296,7 @@ TEST_F(CheckEditTest, ACheckColumnPaintedThroughDrawEditor) {
     // The disabled row is filled with the button face.
     EXPECT_GT(CountColor(shot, Bounds(10, 10 + 5 * (cellH + 1), cellW, cellH), ColorToRGB(clBtnFace)), cellW * 5);
 
-    if (const char* dir = std::getenv("KAROMIL_SHOTS")) {
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) {
         std::filesystem::create_directories(dir);
         shot.SaveToFile(std::string(dir) + "/grid_editors_check_column.bmp");
     }

@@ -150,7 +150,7 @@ TEST_F(CurrencyEditTest, AmountCellsPaintedThroughDrawEditor) {
     EXPECT_GT(InkBox(shot, Bounds(10, 10, cellW, cellH), ColorToRGB(clWindow)).Right, 10 + cellW - 10);
     EXPECT_GT(InkBox(shot, Bounds(10, 10 + 3 * (cellH + 1), cellW, cellH), ColorToRGB(clWindow)).Width(), 40)
         << "the null text";
-    if (const char* dir = std::getenv("KAROMIL_SHOTS")) {
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) {
         std::filesystem::create_directories(dir);
         shot.SaveToFile(std::string(dir) + "/grid_editors_currency_column.bmp");
     }

@@ -233,7 +233,7 @@ TEST_F(CalendarTest, TheMonthListChoosesAMonthAndScrollsFasterFartherAway) {
     const TPoint local = Cal->ScreenToClient(row);
     TestKit::MouseMove(Cal, local, Qt::LeftButton);
     EXPECT_EQ(list->ItemIndex(), 5);
-    if (const char* dir = std::getenv("KAROMIL_SHOTS_DIR")) {
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) {
         // The calendar with its month list over it, as they lie on the screen.
         QImage shot = TestKit::Grab(Cal);
         QPainter painter(&shot);

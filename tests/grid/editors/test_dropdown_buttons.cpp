@@ -282,7 +282,7 @@ TEST_F(ButtonEditTest, ThreeKindsOfButtonsArePaintedBesideTheText) {
                 if (shot.pixel(x, y) == 0xFF000000u) ++ink;
         EXPECT_GT(ink, 0) << r.Left;
     }
-    if (const char* dir = std::getenv("KAROMIL_SHOTS_DIR"))
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
         shot.scaled(shot.width() * 3, shot.height() * 3)
             .save(QString::fromStdString(std::string(dir) + "/button_edit.png"));
 }

@@ -387,7 +387,7 @@ TEST(SpinLayout, APaintedCellShowsBothArrowsInTheButtonColumn) {
 namespace {
 
 // A picture of a spin and a time editor over a host, for looking at; saved only when
-// KAROMIL_SHOTS_DIR names a folder. The spin's up button is held.
+// KAROMIL_SHOT_DIR names a folder. The spin's up button is held.
 TEST_F(SpinEditTest, PictureOfASpinAndATimeEditor) {
     auto* time = new TdxInplaceTimeEdit(Container);
     time->SetParent(Container);
@@ -406,7 +406,7 @@ TEST_F(SpinEditTest, PictureOfASpinAndATimeEditor) {
     EXPECT_TRUE(sv.ShowButtons);
     EXPECT_EQ(sv.PressedSpinButton, spbUp);
     EXPECT_EQ(sv.ActiveSpinButton, spbUp);
-    if (const char* dir = std::getenv("KAROMIL_SHOTS_DIR"))
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
         shot.save(QString::fromStdString(std::string(dir) + "/spin_and_time.png"));
     Spin->Perform(WM_LBUTTONUP, 0, Client(Center(up)));
 }

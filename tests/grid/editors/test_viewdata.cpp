@@ -376,7 +376,7 @@ TEST_F(EditorsTest, AColumnOfTextCellsPaintedThroughDrawEditor) {
     // The single border in its colour.
     EXPECT_EQ(shot.GetPixel(9, 10 + 5 * (cellH + 1) + 5), clNavy);
 
-    if (const char* dir = std::getenv("KAROMIL_SHOTS")) {
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) {
         std::filesystem::create_directories(dir);
         shot.SaveToFile(std::string(dir) + "/grid_editors_text_column.bmp");
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A shown form holding a column-owning tree list (Grid) whose selection is kept in a set and
 // whose indicator shows the arrow at the focused row; helpers build columns and rows, grab the
-// control and read a pixel as 0x00BBGGRR. Pictures for looking at go to $KAROMIL_SHOTS_DIR.
+// control and read a pixel as 0x00BBGGRR. Pictures for looking at go to $KAROMIL_SHOT_DIR.
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ protected:
         return RGB(qRed(c), qGreen(c), qBlue(c));
     }
     void Save(const QImage& image, const std::string& name) {
-        const char* dir = std::getenv("KAROMIL_SHOTS_DIR");
+        const char* dir = std::getenv("KAROMIL_SHOT_DIR");
         if (dir) image.save(QString::fromStdString(std::string(dir) + "/" + name));
     }
     // The cell rectangle of a node's visible column.

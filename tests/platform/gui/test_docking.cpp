@@ -260,7 +260,7 @@ TEST_F(DockingTest, GrabberDragsAWindowOffTheSiteAndTheSplitterMovesTheEdge) {
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(Site->DockClientCount(), 1);
     EXPECT_EQ(Insp->GetTop(), TDockTree::kGrabberSize);
-    if (const char* dir = std::getenv("KAROMIL_SHOTS")) {
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) {
         Grab(host).save(QString::fromUtf8(dir) + "/dock-floating.png");
         Grab(Form).save(QString::fromUtf8(dir) + "/dock-site.png");
     }

@@ -219,7 +219,7 @@ TEST_F(ListViewIconsTest, PaintsPicturesAboveCaptionsAndTheSelection) {
     ProcessEvents();
     const QImage shot = Grab(View);
     ASSERT_FALSE(shot.isNull());
-    if (const char* dir = std::getenv("KAROMIL_SHOTS")) shot.save(QString::fromUtf8(dir) + "/listview-icons.png");
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) shot.save(QString::fromUtf8(dir) + "/listview-icons.png");
     const TRect client = View->ClientRectInWindow();
     auto at = [&](int x, int y) { return shot.pixelColor(client.Left + x, client.Top + y); };
     // Each picture is centred in its cell, four pixels below its top.

@@ -56,7 +56,7 @@ protected:
         return false;
     }
     void SaveShot(const char* file) {
-        if (const char* dir = std::getenv("KAROMIL_SHOTS")) Grab(Form).save(QString::fromUtf8(dir) + "/" + file);
+        if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) Grab(Form).save(QString::fromUtf8(dir) + "/" + file);
     }
     TComponent Owner{nullptr};
     TForm* Form = nullptr;

@@ -384,7 +384,7 @@ TEST_F(CommandsTest, TheButtonStripReachesEveryDesignerIndex) {
 }
 
 // The window as a user sees it: the tool bars in two rows above the page and the palette at the
-// left. A picture is saved where $KAROMIL_SHOTS names a folder.
+// left. A picture is saved where $KAROMIL_SHOT_DIR names a folder.
 TEST_F(CommandsTest, WindowShowsToolBarsAndPalette) {
     TfrxReportPage* page = AddPage("Page1");
     auto* memo = AddMemo(page, "Memo1");
@@ -395,7 +395,7 @@ TEST_F(CommandsTest, WindowShowsToolBarsAndPalette) {
     TestKit::ProcessEvents();
     const QImage shot = TestKit::Grab(Form.get());
     ASSERT_FALSE(shot.isNull());
-    if (const char* dir = std::getenv("KAROMIL_SHOTS")) shot.save(QString::fromUtf8(dir) + "/designer.png");
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) shot.save(QString::fromUtf8(dir) + "/designer.png");
     EXPECT_TRUE(Form->TextTB->GetVisible());
     EXPECT_TRUE(Form->FrameTB->GetVisible());
     EXPECT_FALSE(Form->AlignTB->GetVisible());

@@ -212,7 +212,7 @@ TEST_F(DesignerDockTest, BuiltInLayoutDocksTheToolWindows) {
     EXPECT_EQ(Form->DockTop->GetHeight(), 55);
     ShowAndActivate(Form.get());
     ProcessEvents();
-    if (const char* dir = std::getenv("KAROMIL_SHOTS"))
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
         Grab(Form.get()).save(QString::fromUtf8(dir) + "/designer-docked.png");
     // The sizer on the site's inner side widens the site and its windows.
     TGraphicControl* sizer = Form->LeftDockSite2->Sizer();
@@ -235,7 +235,7 @@ TEST_F(DesignerDockTest, LayoutIsKeptOverClosingAndReopening) {
     Form->TextTB->AddToDock(Form->DockBottom);
     Form->DockTop->AdjustBounds();
     ProcessEvents();
-    if (const char* dir = std::getenv("KAROMIL_SHOTS")) {
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) {
         Grab(Form.get()).save(QString::fromUtf8(dir) + "/designer-floating.png");
         Grab(Form->FrameTB->GetFloatWindow()).save(QString::fromUtf8(dir) + "/designer-floating-bar.png");
         Grab(FloatHost(Form->ObjectInspector)).save(QString::fromUtf8(dir) + "/designer-floating-inspector.png");
@@ -260,7 +260,7 @@ TEST_F(DesignerDockTest, LayoutIsKeptOverClosingAndReopening) {
     ProcessEvents();
     ShowAndActivate(Form.get());
     ProcessEvents();
-    if (const char* dir = std::getenv("KAROMIL_SHOTS"))
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
         Grab(Form.get()).save(QString::fromUtf8(dir) + "/designer-redocked.png");
 }
 

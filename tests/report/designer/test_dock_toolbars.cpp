@@ -178,7 +178,7 @@ TEST_F(ToolBarTest, FloatWindowHoldsTheBarAndClosingItHidesTheBar) {
     EXPECT_EQ(a->GetBoundsRect(), Bounds(3, 18, a->GetWidth(), a->GetHeight()));
     EXPECT_EQ(w->CloseBtn->GetBoundsRect(), Bounds(w->GetWidth() - 14, 4, 11, 11));
     EXPECT_EQ(Top->GetHeight(), 1);
-    if (const char* dir = std::getenv("KAROMIL_SHOTS")) Grab(w).save(QString::fromUtf8(dir) + "/toolbar-float.png");
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) Grab(w).save(QString::fromUtf8(dir) + "/toolbar-float.png");
     Click(w->CloseBtn, {5, 5});
     EXPECT_FALSE(a->GetIsVisible());
     a->SetIsVisible(true);

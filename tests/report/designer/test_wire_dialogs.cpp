@@ -235,8 +235,8 @@ TEST_F(WiredDialogs, EditorWindowsGiveTheirValueBackOnOkOnly) {
 }
 
 TEST_F(WiredDialogs, ScreenshotOfADialogOverTheDesigner) {
-    const char* dir = std::getenv("KAROMIL_SHOTS");
-    if (!dir) GTEST_SKIP() << "KAROMIL_SHOTS not set";
+    const char* dir = std::getenv("KAROMIL_SHOT_DIR");
+    if (!dir) GTEST_SKIP() << "KAROMIL_SHOT_DIR not set";
     AddPage("Page1");
     Open();
     Form->SetBounds(0, 0, 1000, 700);

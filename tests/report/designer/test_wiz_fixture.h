@@ -137,7 +137,7 @@ protected:
         return out;
     }
     static void Shot(const QImage& image, const std::string& name) {
-        if (const char* dir = std::getenv("KAROMIL_SHOTS"))
+        if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
             image.save(QString::fromUtf8(dir) + "/" + QString::fromStdString(name) + ".png");
     }
 

@@ -88,7 +88,7 @@ TEST_F(NewItemTest, ListsTheRegisteredWizardsWithTheirPictures) {
     form.ItemsLV->SetFocus();
     form.ItemsLV->SetSelected(items->Item(0));
     TestKit::ProcessEvents();
-    if (const char* dir = std::getenv("KAROMIL_SHOTS"))
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
         TestKit::Grab(&form).save(QString::fromUtf8(dir) + "/new-item.png");
 }
 

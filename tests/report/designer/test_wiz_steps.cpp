@@ -207,7 +207,7 @@ TEST_F(WizardTest, TheStyleSetsDressTheSamplePreview) {
     }
 }
 
-// A picture of each page of the window, for looking at by eye (saved where $KAROMIL_SHOTS
+// A picture of each page of the window, for looking at by eye (saved where $KAROMIL_SHOT_DIR
 // names a folder), and of the report the wizard built, prepared.
 TEST_F(WizardTest, PicturesOfEachPageAndOfThePreparedReport) {
     Open();

@@ -693,7 +693,7 @@ TEST_F(SurfaceWithWindow, TheHandToolScrollsThePage) {
 }
 
 // The window with its rulers, a guide and objects, as a user sees it; saved where
-// $KAROMIL_SHOTS names a folder.
+// $KAROMIL_SHOT_DIR names a folder.
 TEST_F(SurfaceWithWindow, RulersAndGuideShot) {
     TfrxReportPage* page = AddPage("Page1");
     page->SetDefaults();
@@ -709,7 +709,7 @@ TEST_F(SurfaceWithWindow, RulersAndGuideShot) {
     TestKit::ProcessEvents();
     const QImage shot = TestKit::Grab(Form.get());
     ASSERT_FALSE(shot.isNull());
-    if (const char* dir = std::getenv("KAROMIL_SHOTS")) shot.save(QString::fromUtf8(dir) + "/ws_rulers.png");
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) shot.save(QString::fromUtf8(dir) + "/ws_rulers.png");
     EXPECT_EQ(Form->TopRuler->GetUnits(), ruCM);
     EXPECT_DOUBLE_EQ(Form->TopRuler->GetScale(), Form->Workspace->GetScale());
     EXPECT_GT(Form->TopRuler->GetOffset(), 0);

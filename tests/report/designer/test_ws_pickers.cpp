@@ -148,7 +148,7 @@ TEST_F(Pickers, LosingTheFocusClosesThePopupWithoutAPickAndNotesTheTime) {
     EXPECT_EQ(fired, 0);
 }
 
-// The colour picker as a user sees it, with a recent colour; saved where $KAROMIL_SHOTS names
+// The colour picker as a user sees it, with a recent colour; saved where $KAROMIL_SHOT_DIR names
 // a folder.
 TEST_F(Pickers, ColourPickerShot) {
     frxAddRecentColor(RGB(10, 120, 200));
@@ -157,7 +157,7 @@ TEST_F(Pickers, ColourPickerShot) {
     TestKit::MouseMove(picker, TPoint{18 * 2 + 10, 18 + 10});
     const QImage shot = TestKit::Grab(picker);
     ASSERT_FALSE(shot.isNull());
-    if (const char* dir = std::getenv("KAROMIL_SHOTS")) shot.save(QString::fromUtf8(dir) + "/ws_colour_picker.png");
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) shot.save(QString::fromUtf8(dir) + "/ws_colour_picker.png");
     // The swatches sit where they are painted: white with a cross at the first, black at the
     // third, the recent colour in the last row.
     EXPECT_EQ(shot.pixelColor(12, 16).rgb() & 0xFFFFFF, 0xFFFFFFu);

@@ -175,7 +175,7 @@ TEST_F(Tools, CopyFormatTakesTheFirstSelectedMemosLookAndOnlyFromAMemo) {
     EXPECT_EQ(target->Color, clWhite);
 }
 
-// The surface with a guide and column lines, as a user sees it; saved where $KAROMIL_SHOTS
+// The surface with a guide and column lines, as a user sees it; saved where $KAROMIL_SHOT_DIR
 // names a folder.
 TEST_F(Tools, GuidesAndColumnsShot) {
     Page->GetVGuides()->Add("150");
@@ -185,7 +185,7 @@ TEST_F(Tools, GuidesAndColumnsShot) {
     Show();
     const QImage shot = Shot();
     ASSERT_FALSE(shot.isNull());
-    if (const char* dir = std::getenv("KAROMIL_SHOTS")) shot.save(QString::fromUtf8(dir) + "/ws_guides.png");
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR")) shot.save(QString::fromUtf8(dir) + "/ws_guides.png");
     EXPECT_EQ(shot.pixelColor(150, 400).rgb() & 0xFFFFFF, 0x00CCFFu);
     EXPECT_EQ(shot.pixelColor(600, 80).rgb() & 0xFFFFFF, 0x00CCFFu);
 }
