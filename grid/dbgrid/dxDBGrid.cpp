@@ -428,6 +428,31 @@ bool SameKey(const Variant& a, const Variant& b) {
 }
 }  // namespace
 
+void TCustomdxDBGrid::FocusNodeColumn(TdxTreeListNode* node, int column, bool makeVisible) {
+    if (node && IsBufferedMode() && !Syncing && !RefreshingData && FDataLink->Active()) {
+        TdxTreeListNode* focused = GetFocusedNode();
+        if (focused && node != focused) {
+            SetFocusedAbsoluteIndex(node->AbsoluteIndex());
+            node = GetFocusedNode();
+            if (!node) return;
+        }
+    }
+    inherited::FocusNodeColumn(node, column, makeVisible);
+}
+
+void TCustomdxDBGrid::SetFocusedAbsoluteIndex(int index) {
+    if (!IsBufferedMode()) {
+        inherited::SetFocusedAbsoluteIndex(index);
+        return;
+    }
+    if (Count() == 0 || !FDataLink->Active()) return;
+    TdxTreeListNode* focused = GetFocusedNode();
+    const int current = focused ? focused->AbsoluteIndex() : FDataLink->ActiveRecord();
+    if (index == current) return;
+    FDataLink->DataSet()->MoveBy(index - current);
+    SyncFocusedNode();
+}
+
 bool TCustomdxDBGrid::MoveDataSetToNode(TdxTreeListNode* node) {
     TDataSet* ds = FDataLink->DataSet();
     if (!node || !ds || !FDataLink->Active()) return false;

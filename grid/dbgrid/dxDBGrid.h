@@ -222,6 +222,10 @@ public:
     // The dataset follows the focused node (load-all and partial modes; the buffered mode's
     // rows are the dataset's own).
     void FollowFocusedNode(TdxTreeListNode* node);
+    // Buffered rows are the dataset's own: focusing another row moves the dataset by the
+    // difference, and the focus follows its current record.
+    void FocusNodeColumn(TdxTreeListNode* node, int column, bool makeVisible) override;
+    void SetFocusedAbsoluteIndex(int index) override;
 
     // --- hooks of the later parts (nothing, or the least the load needs)
     // The dataset follows a node by Locate on the key (else by moving record by record).

@@ -63,7 +63,7 @@ TEST_F(ManyCardsTest, WheelAndScrollBarReachEveryCard) {
     ASSERT_GT(rows, 5);
     EXPECT_TRUE(grid->GetWindowStyle() & WS_VSCROLL) << "a bar when the cards do not fit";
     // The wheel over the grid while a button holds the focus scrolls the list a few rows a
-    // notch; the card the table stands on stays the same.
+    // notch and gives the grid the focus; the card the table stands on stays the same.
     FMain->bNew->SetFocus();
     TestKit::ProcessEvents();
     const int step = Mouse->WheelScrollLines();
@@ -85,7 +85,7 @@ TEST_F(ManyCardsTest, WheelAndScrollBarReachEveryCard) {
         EXPECT_EQ(VertBar(grid).nPos, s.top) << s.notches << " notches";
         EXPECT_EQ(DM->QVys->RecNo(), 1);
     }
-    EXPECT_TRUE(FMain->bNew->Focused());
+    EXPECT_TRUE(grid->Focused());
     // The bar sent to its end and a click on the last row.
     grid->Perform(WM_VSCROLL, MakeWParam(SB_BOTTOM, 0), 0);
     TestKit::ProcessEvents();

@@ -73,6 +73,7 @@ TEST_F(DBGridFixture, AssigningColumnsCopiesTheGroupingByColumnName) {
     TCustomdxDBGrid* source = MakeGrid("Zdroj");
     TdxDBTreeListColumn* a = Col("Trida", source);
     TdxDBTreeListColumn* b = Col("Jmeno", source);
+    Col("Body", source);  // a column stays ungrouped: the last visible one cannot be grouped
     a->SetName("A");
     b->SetName("B");
     b->SetGroupIndex(0);
@@ -181,11 +182,18 @@ TEST_F(DBGridFixture, ABufferedGridWritesEveryRecordAsText) {
     EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 3);  // the dataset stays where it was
 
     Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoMultiSelect}));
+    // The bookmarks are taken quietly: a move the grid saw would make the current record the
+    // selection (edgoSyncSelection).
+    std::vector<std::string> marks;
+    DS->DisableControls();
     for (int id : {2, 5}) {
         DS->Locate("ID", Variant(id), {});
-        Grid->SelectionList()->Add(DS->GetBookmark());
+        marks.push_back(DS->GetBookmark());
     }
     DS->Locate("ID", Variant(3), {});
+    DS->EnableControls();
+    Grid->ClearSelection();  // switching multi-select on selected the focused row
+    for (const std::string& mark : marks) Grid->SelectionList()->Add(mark);
     TStringList selected;
     Grid->SaveSelectedRowsToStrings(&selected);
     EXPECT_EQ(selected.GetTextStr(), "Jmeno\tTrida\r\nNováková Eva\t1.A\r\nHorák Adam\t2.A\r\n");

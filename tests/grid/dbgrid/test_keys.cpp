@@ -375,6 +375,22 @@ TEST_F(DBGridKeysFixture, BufferedEndsAreTheDatasetsEnds) {
     EXPECT_TRUE(Grid->IsLastNodeFocused());
 }
 
+// A buffered row is the dataset's record: focusing one, by code or by a click, moves the
+// dataset there and the focus stays on the row of its current record.
+TEST_F(DBGridKeysFixture, FocusingABufferedRowMovesTheDataset) {
+    OpenBuffered(ManyCards(20));
+    DS->First();
+    Grid->SetFocusedNode(Grid->Items(3));
+    EXPECT_EQ(DS->RecNo(), 4);
+    EXPECT_EQ(Grid->GetFocusedNode(), Grid->Items(3));
+    TRect r;
+    Grid->GetNodeRect(Grid->Items(1), r);
+    TestKit::Click(Grid, TPoint{r.Left + 20, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
+    EXPECT_EQ(DS->RecNo(), 2);
+    EXPECT_EQ(Grid->GetFocusedNode(), Grid->Items(1));
+}
+
 namespace {
 struct TUnsequencedDataSet : TMemDataSet {
     using TMemDataSet::TMemDataSet;
@@ -481,7 +497,7 @@ TEST_F(DBGridKeysFixture, ScrollCodesMoveTheDataset) {
 namespace dbgtest {
 
 // A picture of the buffered grid in the middle of the table, for a person to look at
-// ($KAROMIL_SHOTS_DIR); the rows shown are the buffer's records from the current one.
+// ($KAROMIL_SHOT_DIR); the rows shown are the buffer's records from the current one.
 TEST_F(DBGridKeysFixture, BufferedGridPicture) {
     OpenBuffered(ManyCards(40));
     DS->MoveBy(17);
