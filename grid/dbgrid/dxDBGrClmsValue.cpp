@@ -31,6 +31,16 @@ std::string dxDBTLCheckFalseText() { return "False"; }
 namespace {
 bool Blank(const Variant& v) { return v.IsNull() || v.IsEmpty(); }
 
+// Whether a number column's field holds value; a value that is no number is no field's number.
+bool FieldHoldsNumber(TField* field, const Variant& value) {
+    if (Blank(value)) return field->IsNull();
+    try {
+        return !field->IsNull() && field->GetAsFloat() == value.AsDouble();
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 std::string HtmlEscape(const std::string& s) {
     std::string out;
     out.reserve(s.size());
@@ -338,13 +348,7 @@ void TdxDBTreeListSpinColumn::LoadEditorValue(TdxTreeListNode* node, TdxInplaceE
 bool TdxDBTreeListSpinColumn::IsCurrentValueEqual(const Variant& value) {
     TField* field = GetField();
     if (!field) return inherited::IsCurrentValueEqual(value);
-    if (Blank(value)) return field->IsNull();
-    try {
-        return !field->IsNull() && field->GetAsFloat() == value.AsDouble();
-    } catch (const Exception&) {
-        // A value that is no number is no field's number.
-        return false;
-    }
+    return FieldHoldsNumber(field, value);
 }
 
 void TdxDBTreeListSpinColumn::PrepareViewData(
@@ -551,13 +555,7 @@ void TdxDBTreeListCurrencyColumn::LoadEditorValue(TdxTreeListNode* node, TdxInpl
 bool TdxDBTreeListCurrencyColumn::IsCurrentValueEqual(const Variant& value) {
     TField* field = GetField();
     if (!field) return inherited::IsCurrentValueEqual(value);
-    if (Blank(value)) return field->IsNull();
-    try {
-        return !field->IsNull() && field->GetAsFloat() == value.AsDouble();
-    } catch (const Exception&) {
-        // A value that is no number is no field's amount.
-        return false;
-    }
+    return FieldHoldsNumber(field, value);
 }
 
 void TdxDBTreeListCurrencyColumn::PrepareViewData(

@@ -671,6 +671,10 @@ public:
     explicit TdxDBGridMaskColumn(TComponent* owner) : TdxDBTreeListMaskColumn(owner) {}
 };
 
+// A thumb message's position: the scroll bar's full track position when it belongs to this
+// request (the message carries only its low 16 bits), else the message's own.
+int dxDBGridThumbPosition(TCustomdxContainer* c, int bar, WPARAM wParam);
+
 // The published grid: its property list (dxDBGridPublish.cpp) is what a stored grid definition
 // holds, with the defaults below left out.
 class TdxDBGrid : public TCustomdxDBGrid {

@@ -13,16 +13,6 @@
 
 namespace {
 
-// The thumb's position: the scroll bar's full track position when it belongs to this request
-// (the message carries only its low 16 bits), else the message's own.
-int ThumbPosition(TCustomdxContainer* c, int bar, WPARAM wParam) {
-    const WORD low = HiWord(wParam);
-    TScrollInfo info;
-    info.fMask = SIF_TRACKPOS;
-    if (c->GetScrollInfo(bar, info) && WORD(info.nTrackPos) == low) return info.nTrackPos;
-    return int16_t(low);
-}
-
 void AddLiveNode(std::vector<TdxTreeListNode*>& live, TdxTreeListNode* node) {
     if (node && std::find(live.begin(), live.end(), node) == live.end()) live.push_back(node);
 }
@@ -317,7 +307,7 @@ void TCustomdxDBGrid::WMHScroll(TMessage& message) {
     int position = GetLeftCoord();
     bool backward = code == SB_LINELEFT;
     if (code == SB_THUMBPOSITION || code == SB_THUMBTRACK) {
-        const int track = ThumbPosition(this, SB_HORZ, message.WParam);
+        const int track = dxDBGridThumbPosition(this, SB_HORZ, message.WParam);
         const int width = GetScrollingBandsWidth();
         if (track < 1) return SetLeftCoord(0);
         if (track >= width) return SetLeftCoord(width);

@@ -9,17 +9,15 @@
 #include "platform/gui/Messages.h"
 #include "platform/rtl/ScopeGuard.h"
 
-namespace {
-
-// The thumb's position: the scroll bar's full track position when it belongs to this request
-// (the message carries only its low 16 bits), else the message's own.
-int ThumbPosition(TCustomdxContainer* c, int bar, WPARAM wParam) {
+int dxDBGridThumbPosition(TCustomdxContainer* c, int bar, WPARAM wParam) {
     const WORD low = HiWord(wParam);
     TScrollInfo info;
     info.fMask = SIF_TRACKPOS;
     if (c->GetScrollInfo(bar, info) && WORD(info.nTrackPos) == low) return info.nTrackPos;
     return int16_t(low);
 }
+
+namespace {
 
 bool IsInsertUntouched(TDataSet* ds, TdxDBTreeListControlDataLink* link) {
     return ds->State() == dsInsert && !ds->Modified() && !link->Modified();
@@ -345,7 +343,7 @@ void TCustomdxDBGrid::WMVScroll(TMessage& message) {
     case SB_PAGEUP: ds->MoveBy(-fullRows); break;
     case SB_PAGEDOWN: ds->MoveBy(fullRows); break;
     case SB_THUMBPOSITION: {
-        const int track = ThumbPosition(this, SB_VERT, message.WParam);
+        const int track = dxDBGridThumbPosition(this, SB_VERT, message.WParam);
         if (!ds->IsSequenced()) {
             switch (track) {
             case 0: ds->First(); break;
