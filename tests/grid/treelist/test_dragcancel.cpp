@@ -67,6 +67,11 @@ TEST_F(DragCancelFixture, DragsCancelledWithEscOneAfterAnotherLeaveTheFormActive
         Drag(from, to);
         ASSERT_EQ(Grid->GetState(), c.band ? tsBandDragging : tsColumnDragging) << c.name;
         ASSERT_NE(Grid->GetHeaderDragImages(), nullptr) << c.name;
+        TestKit::ProcessEvents();
+        // The image under the pointer is shown, and the form dragged over stays the active one.
+        ASSERT_NE(Grid->GetHeaderDragImages()->ImageWindow(), nullptr) << c.name;
+        EXPECT_TRUE(Grid->GetHeaderDragImages()->ImageWindow()->isVisible()) << c.name;
+        EXPECT_EQ(QApplication::activeWindow(), Form->OuterWidget()->window()) << c.name;
         TestKit::Key(Qt::Key_Escape);
         TestKit::ProcessEvents();
         EXPECT_EQ(Grid->GetState(), tsNormal) << c.name;
