@@ -115,5 +115,19 @@ TEST_F(CellButtons, CellsPaintTheirButtonsWhereTheStyleShowsThem) {
     }
 }
 
+TEST_F(CellButtons, TheButtonsMoveWithTheFocusedRow) {
+    SetAlways(true);
+    SetStyle(sbDefault);
+    Shot();
+    Grid->SetFocusedNode(Grid->Items(1));
+    TestKit::ProcessEvents();
+    const QImage shot = TestKit::Grab(Grid);
+    for (size_t i = 0; i < Columns.size(); ++i) {
+        SCOPED_TRACE(Columns[i]->ClassName());
+        EXPECT_LE(ButtonStrip(shot, 0, int(i) + 1).Face, 20);
+        EXPECT_GT(ButtonStrip(shot, 1, int(i) + 1).Face, 20);
+    }
+}
+
 }  // namespace
 }  // namespace kindtest
