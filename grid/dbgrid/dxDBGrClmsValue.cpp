@@ -11,6 +11,7 @@
 #include "grid/editors/dxPictureRoutines.h"
 #include "platform/db/Fields.h"
 #include "platform/gui/Bitmaps.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -719,10 +720,18 @@ TdxInplaceEdit* TdxDBTreeListHyperLinkColumn::CreateEditor(TComponent* owner) {
 // --- graphic -------------------------------------------------------------------------------------
 
 TdxDBTreeListGraphicColumn::TdxDBTreeListGraphicColumn(TComponent* owner)
-    : TdxDBTreeListColumn(owner), FPicture(std::make_unique<TPicture>()) {
+    : TdxDBTreeListColumn(owner), ClipboardFormat(CF_PICTURE), FPicture(std::make_unique<TPicture>()),
+      FPopupToolBar(std::make_unique<TdxPopupToolBarWindow>()) {
     RecreateViewData();
     SetHeaderMaxLineCount(0);
     SetDisableFilter(true);
+}
+
+void TdxDBTreeListGraphicColumn::SetPopupToolBar(TdxPopupToolBarWindow* value) { FPopupToolBar->Assign(value); }
+
+void TdxDBTreeListGraphicColumn::SetPopupToolbarPosStored(bool value) {
+    FPopupToolbarPosStored = value;
+    if (!value) FToolbarPos = dxNoToolbarPos;
 }
 
 TdxDBTreeListGraphicColumn::~TdxDBTreeListGraphicColumn() = default;
@@ -780,10 +789,13 @@ void TdxDBTreeListGraphicColumn::InitEditor(TdxInplaceEdit* editor) {
     auto* e = dynamic_cast<TdxInplaceGraphicEdit*>(editor);
     if (!e) return;
     e->SetCenter(Center);
+    e->SetClipboardFormat(ClipboardFormat);
     e->SetCustomFilter(CustomFilter);
     e->SetDblClickActivate(DblClickActivate);
     e->SetGraphicTransparency(GraphicTransparency);
-    e->SetPopupToolbarPosStored(PopupToolbarPosStored);
+    e->GetPopupToolBar()->Assign(FPopupToolBar.get());
+    e->SetToolbarPos(FToolbarPos);
+    e->SetPopupToolbarPosStored(FPopupToolbarPosStored);
     e->SetQuickDraw(QuickDraw);
     e->SetStretch(Stretch);
     e->OnAssignPicture = [this](TObject* sender, TPicture*& picture) { DoAssignPicture(sender, picture); };
@@ -826,7 +838,8 @@ void TdxDBTreeListGraphicColumn::Assign(TPersistent* source) {
     CustomGraphic = src->CustomGraphic;
     DblClickActivate = src->DblClickActivate;
     GraphicTransparency = src->GraphicTransparency;
-    PopupToolbarPosStored = src->PopupToolbarPosStored;
+    SetPopupToolBar(src->GetPopupToolBar());
+    SetPopupToolbarPosStored(src->GetPopupToolbarPosStored());
     QuickDraw = src->QuickDraw;
     ShadowSelection = src->ShadowSelection;
     Stretch = src->Stretch;
@@ -840,7 +853,7 @@ void TdxDBTreeListGraphicColumn::RestoreDefaults() {
     CustomGraphic = false;
     DblClickActivate = true;
     GraphicTransparency = gtDefault;
-    PopupToolbarPosStored = true;
+    SetPopupToolbarPosStored(true);
     QuickDraw = false;
     ShadowSelection = true;
     Stretch = true;

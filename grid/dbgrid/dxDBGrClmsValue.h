@@ -14,6 +14,7 @@
 #include "grid/editors/dxCurrencyEdit.h"
 #include "grid/editors/dxGraphicEdit.h"
 #include "grid/editors/dxHyperLinkEdit.h"
+#include "grid/editors/dxPopupToolBar.h"
 #include "grid/editors/dxSpinEdit.h"
 #include "grid/editors/dxTimeEdit.h"
 
@@ -238,17 +239,27 @@ public:
     ~TdxDBTreeListGraphicColumn() override;
 
     bool Center = true;
+    WORD ClipboardFormat;  // the format Paste takes; the picture format
     std::string CustomFilter;
     bool CustomGraphic = false;
     bool DblClickActivate = true;
     TdxGraphicEditTransparency GraphicTransparency = gtDefault;
-    bool PopupToolbarPosStored = true;
     bool QuickDraw = false;
     bool ShadowSelection = true;
     bool Stretch = true;
     TdxAssignPictureEvent OnAssignPicture;
     TNotifyEvent OnCustomClick;
     TdxGetColumnGraphicClassEvent OnGetGraphicClass;
+
+    // The picture commands' tool bar or menu the editor offers; the setter takes a copy.
+    TdxPopupToolBarWindow* GetPopupToolBar() const noexcept { return FPopupToolBar.get(); }
+    void SetPopupToolBar(TdxPopupToolBarWindow* value);
+    // Where the editor's floating tool bar goes (screen pixels); dxNoToolbarPos: beside the
+    // editor. Used only while PopupToolbarPosStored; switching that off forgets the place.
+    TPoint GetToolbarPos() const noexcept { return FToolbarPos; }
+    void SetToolbarPos(TPoint value) noexcept { FToolbarPos = value; }
+    bool GetPopupToolbarPosStored() const noexcept { return FPopupToolbarPosStored; }
+    void SetPopupToolbarPosStored(bool value);
 
     virtual void DoAssignPicture(TObject* sender, TPicture*& picture);
     virtual void DoCustomClick(TObject* sender);
@@ -272,6 +283,9 @@ public:
 
 private:
     std::unique_ptr<TPicture> FPicture;
+    std::unique_ptr<TdxPopupToolBarWindow> FPopupToolBar;
+    TPoint FToolbarPos = dxNoToolbarPos;
+    bool FPopupToolbarPosStored = true;
 };
 
 // --- wrapper -----------------------------------------------------------------------------------

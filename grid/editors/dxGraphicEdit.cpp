@@ -165,7 +165,10 @@ void TdxInplaceGraphicEdit::SetGraphicTransparency(TdxGraphicEditTransparency v)
 
 void TdxInplaceGraphicEdit::SetPopupToolbarPosStored(bool v) {
     FPopupToolbarPosStored = v;
-    if (!v) FToolbarPos = dxNoToolbarPos;
+    if (!v) {
+        FToolbarPos = dxNoToolbarPos;
+        FToolbarPlacedByUser = false;
+    }
 }
 
 void TdxInplaceGraphicEdit::PictureChanged() {
@@ -367,12 +370,21 @@ void TdxInplaceGraphicEdit::ShowToolBarNow() {
     TdxPopupToolBar* bar = FToolBarForm;
     const TPoint at = Point(bar->GetLeft(), bar->GetTop());
     // The user moved the tool bar since it was last placed: that place is kept.
-    if (!(FLastToolbarPos == dxNoToolbarPos) && !(at == FLastToolbarPos)) FToolbarPos = at;
+    if (!(FLastToolbarPos == dxNoToolbarPos) && !(at == FLastToolbarPos)) {
+        FToolbarPos = at;
+        FToolbarPlacedByUser = FPopupToolbarPosStored;
+    }
+    // A host sets the tool bar place afresh for every cell it edits (a grid column passes its
+    // own, usually none); the place the user chose stays, or the bar would jump back beside the
+    // editor from the second cell on after the user moved it.
+    if (FToolbarPos == dxNoToolbarPos && FToolbarPlacedByUser && FPopupToolbarPosStored) FToolbarPos = at;
     bar->UpdateLayout();
-    if (!FPopupToolbarPosStored || FToolbarPos == dxNoToolbarPos)
+    if (!FPopupToolbarPosStored || FToolbarPos == dxNoToolbarPos) {
         bar->PlaceNear(ClientToScreen(Point(0, 0)), TSize{GetWidth(), GetHeight()});
-    else if (!(at == FToolbarPos))  // already there when the user left it there
+        FToolbarPlacedByUser = false;
+    } else if (!(at == FToolbarPos)) {  // already there when the user left it there
         bar->SetBounds(FToolbarPos.X, FToolbarPos.Y, bar->GetWidth(), bar->GetHeight());
+    }
     bar->HiddenByUser = false;
     bar->ShowToolBar();
     FLastToolbarPos = Point(bar->GetLeft(), bar->GetTop());

@@ -128,6 +128,7 @@ private:
     std::unique_ptr<TdxPopupToolBarWindow> FPopupToolBar;
     TPoint FToolbarPos = dxNoToolbarPos;
     TPoint FLastToolbarPos = dxNoToolbarPos;
+    bool FToolbarPlacedByUser = false;  // the bar stands where the user put it
     bool FPopupToolbarPosStored = true;
     TdxPopupToolBar* FToolBarForm = nullptr;  // owned as a component
     bool FInternalChanging = false;

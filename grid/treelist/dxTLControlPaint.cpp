@@ -22,7 +22,13 @@ void TCustomdxTreeListControl::DrawCellViewData(
     }
     c->CurrentNode = data.Node;
     auto forget = OnScopeExit([c] { c->CurrentNode = nullptr; });
-    c->GetEditClass().Draw(canvas, rect, *v, false);
+    // The painter works on the cell grown by the two frame pixels every editor keeps, so its
+    // client area is the cell itself. Painting border and content (not the content alone) lets
+    // the drop-down and spin kinds put their buttons into the cells that show them.
+    TRect painter = rect;
+    InflateRect(painter, 2, 2);
+    v->Bounds = painter;
+    c->GetEditClass().DrawEditor(canvas, painter, *v, nullptr);
 }
 
 bool TCustomdxTreeListControl::CalcCellHeight(TdxTreeListNode* node, int header, int& lineHeight, int& lineCount,

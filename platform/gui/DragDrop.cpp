@@ -194,11 +194,15 @@ struct TDragImageList::TImpl {
 int TDragImageList::Count() const noexcept { return int(FImpl->Images.size()); }
 
 namespace {
+// A tool-tip-type window: platforms activate every other kind of top-level they show (the
+// offscreen one whatever the attributes ask), and an image that took the activation would take
+// it from the form being dragged over and leave Qt activating a window that is gone once the
+// drag ends.
 class TDragImageWindow : public QWidget {
 public:
     explicit TDragImageWindow(QImage image)
         : QWidget(nullptr,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
                   Qt::WindowTransparentForInput),
           FImage(std::move(image)) {
         setAttribute(Qt::WA_ShowWithoutActivating);

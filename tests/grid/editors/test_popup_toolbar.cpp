@@ -183,4 +183,34 @@ TEST_F(PopupToolBarTest, ADoubleClickShowsTheToolBarWhereTheUserLastLeftIt) {
     EXPECT_FALSE(IsWindowVisible(bar->WindowHandle()));
 }
 
+TEST_F(PopupToolBarTest, AHostThatSetsThePlaceForEveryCellKeepsWhereTheUserLeftIt) {
+    Screen->SetWorkArea(Rect(0, 0, 1000, 700));
+    auto* graphic = new TdxInplaceGraphicEdit(Container);
+    graphic->SetParent(Container);
+    graphic->ShowInRect(Rect(10, 10, 150, 110));
+    graphic->GetPopupToolBar()->SetIsPopupMenu(false);
+    TdxPopupToolBar* bar = graphic->ToolBarForm();
+    const TPoint editor = graphic->ClientToScreen(Point(0, 0));
+    const int beside = editor.Y + graphic->GetHeight();
+    graphic->ShowToolBarNow();
+    EXPECT_NEAR(bar->GetTop(), beside, 2);
+    bar->SetBounds(600, 500, bar->GetWidth(), bar->GetHeight());  // the user moves it
+    TestKit::ProcessEvents();
+    // A grid column hands its own place (none) to the editor before every cell.
+    for (int cell = 0; cell < 3; ++cell) {
+        graphic->SetToolbarPos(dxNoToolbarPos);
+        graphic->ShowToolBarNow();
+        EXPECT_NEAR(bar->GetLeft(), 600, 2) << cell;
+        EXPECT_NEAR(bar->GetTop(), 500, 2) << cell;
+    }
+    // Without a stored place the user's choice is forgotten, also once the place is stored again.
+    graphic->SetPopupToolbarPosStored(false);
+    graphic->ShowToolBarNow();
+    EXPECT_NEAR(bar->GetTop(), beside, 2);
+    graphic->SetPopupToolbarPosStored(true);
+    graphic->SetToolbarPos(dxNoToolbarPos);
+    graphic->ShowToolBarNow();
+    EXPECT_NEAR(bar->GetTop(), beside, 2);
+}
+
 }  // namespace
