@@ -116,13 +116,20 @@ constexpr int kMaxIntDepth = 16;
 // path computes it (left operand first). False when an operand holds no integer (a Null, say):
 // the caller then evaluates the subtree the general way, which raises what this would have
 // raised before that point, since reading the operands runs nothing.
-bool IntValue(const TfsExpressionNode* node, int64_t& out) {
+bool IntValueOfOperator(const TfsExpressionNode* node, int64_t& out);
+
+// An operand is read here, without a call: most integer operators have two.
+inline bool IntValue(const TfsExpressionNode* node, int64_t& out) {
     if (node->IsOperand()) {
         const Variant& v = *node->Direct;
         if (!IntKind(v)) return false;
         out = v.RawInt();
         return true;
     }
+    return IntValueOfOperator(node, out);
+}
+
+bool IntValueOfOperator(const TfsExpressionNode* node, int64_t& out) {
     const auto* op = static_cast<const TfsOperatorNode*>(node);
     int64_t a, b;
     if (!IntValue(op->Left.get(), a) || !IntValue(op->Right.get(), b)) return false;
@@ -224,6 +231,10 @@ Variant TfsOperatorNode::GetValue() {
         int64_t a, b;
         if (IntValue(Left.get(), a) && IntValue(Right.get(), b)) return IntOp(OpCode, a, b);
     }
+    return GeneralValue();
+}
+
+Variant TfsOperatorNode::GeneralValue() {
     switch (OpCode) {
     case opNone: return Left->GetValue();
     case opNot: return VarNot(Left->GetValue());

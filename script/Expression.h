@@ -101,6 +101,7 @@ public:
     Variant GetValue() override;
 
 private:
+    Variant GeneralValue();  // GetValue past the plain-integer path, kept apart to keep that path lean
     Variant Combine(const Variant& l, const Variant& r) const;  // the operators of two operands
     Variant WithLeft(const Variant& l);  // the value, the left operand's value given
     TfsScript* FScript;  // for "is": the class named on the right

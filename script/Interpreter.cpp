@@ -189,6 +189,13 @@ void TfsProcVariable::ListLocals() const {
         const Kind k = e.Item->ItemKind();
         if (k == kVariable || k == kParam) FLocals.push_back(e.Item);
     }
+    for (const auto& p : FParams) {
+        FFrameItems.push_back(p.get());
+        FAnyByRef |= p->ByRef;
+    }
+    if (Linked) FFrameItems.push_back(Linked);
+    for (TfsCustomVariable* v : FLocals)
+        if (std::find(FFrameItems.begin(), FFrameItems.end(), v) == FFrameItems.end()) FFrameItems.push_back(v);
 }
 
 void TfsProcVariable::SaveLocals(std::vector<Variant>& out) const {
@@ -215,7 +222,7 @@ constexpr int kMaxCallDepth = 500;
 constexpr uintptr_t kMaxStackUse = 4u << 20;
 }  // namespace
 
-Variant TfsProcVariable::GetValue() {
+Variant TfsProcVariable::Run() {
     // Sound: a procedure that calls itself without end stops with a run-time error instead of
     // overflowing the process's stack.
     const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
@@ -243,7 +250,10 @@ Variant TfsProcVariable::GetValue() {
     FLocal->ExitFlag = false;
     FLocal->Terminated = false;
     // Every call starts with an unassigned Result instead of the previous call's value.
-    if (Linked) Linked->Value = Variant::Null();
+    if (Linked) {
+        Variant unassigned = Variant::Null();
+        Linked->Value.Swap(unassigned);
+    }
     auto restore = OnScopeExit([&] {
         FLocal->ExitFlag = false;
         FLocal->Terminated = false;

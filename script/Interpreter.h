@@ -180,7 +180,9 @@ public:
     void RegisterParam(TfsParamItem* param);
     TfsCustomVariable* ResultVariable() const noexcept { return Linked; }
 
-    Variant GetValue() override;  // runs the body
+    Variant GetValue() override { return Run(); }
+    // Runs the body with the parameters the caller has set (GetValue without the virtual call).
+    Variant Run();
 
     // The values of the local variables and parameters, in registry order, for a re-entrant
     // call (the locals are shared by every activation).
@@ -192,11 +194,22 @@ public:
         if (!FLocalsListed) ListLocals();
         return FLocals;
     }
+    // What a recursive call sets aside for the running activation: the parameters in order,
+    // then Result (a function's), then the other locals. The call gives the parameters their
+    // arguments and Result no value; the other locals keep theirs (the activations share them).
+    const std::vector<TfsCustomVariable*>& FrameItems() const {
+        if (!FLocalsListed) ListLocals();
+        return FFrameItems;
+    }
+    // Whether a parameter is a var parameter (valid once FrameItems has been asked).
+    bool AnyByRef() const noexcept { return FAnyByRef; }
 
 private:
     std::unique_ptr<TfsScript> FLocal;
     mutable std::vector<TfsCustomVariable*> FLocals;
+    mutable std::vector<TfsCustomVariable*> FFrameItems;
     mutable bool FLocalsListed = false;
+    mutable bool FAnyByRef = false;
     TfsScript* FMainScript = nullptr;  // the nearest enclosing main program, once found
     void ListLocals() const;
 };
