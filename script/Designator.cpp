@@ -50,7 +50,12 @@ public:
     }
     VariantFrame(const VariantFrame&) = delete;
     VariantFrame& operator=(const VariantFrame&) = delete;
-    void Add(Variant&& v) noexcept { new (&FData[FCount++]) Variant(std::move(v)); }
+    // The value `make` returns, built in its place.
+    template <class Make>
+    void Emplace(Make&& make) {
+        new (&FData[FCount]) Variant(make());
+        ++FCount;
+    }
     void Add(const Variant& v) {
         new (&FData[FCount]) Variant(v);
         ++FCount;
@@ -69,8 +74,8 @@ private:
 // running activation's values back when the call ends, also by an error.
 class ActivationSwap {
 public:
-    ActivationSwap(const std::vector<TfsCustomVariable*>& items, VariantFrame& frame) noexcept
-        : FItems(items), FFrame(frame) {
+    ActivationSwap(TfsCustomVariable* const* items, Variant* frame, size_t count) noexcept
+        : FItems(items), FFrame(frame), FCount(count) {
         Trade();
     }
     ~ActivationSwap() { Trade(); }
@@ -79,11 +84,11 @@ public:
 
 private:
     void Trade() noexcept {
-        const size_t n = FFrame.Count();
-        for (size_t i = 0; i < n; ++i) FItems[i]->Value.Swap(FFrame[i]);
+        for (size_t i = 0; i < FCount; ++i) FItems[i]->Value.Swap(FFrame[i]);
     }
-    const std::vector<TfsCustomVariable*>& FItems;
-    VariantFrame& FFrame;
+    TfsCustomVariable* const* FItems;
+    Variant* FFrame;
+    size_t FCount;
 };
 
 void WriteBack(TfsDesignatorItem& step, TfsProcVariable* proc, int np) {
@@ -276,7 +281,7 @@ Variant TfsDesignator::CallProcedure(
         VariantFrame args{size_t(np)};
         // All arguments are evaluated before any parameter is set: an argument may read the
         // parameter it is passed to.
-        for (int k = 0; k < np; ++k) args.Add(step->Args[size_t(k)]->Evaluate());
+        for (int k = 0; k < np; ++k) args.Emplace([&] { return step->Args[size_t(k)]->Evaluate(); });
         for (int k = 0; k < np; ++k) proc->Param(k)->Value = std::move(args[size_t(k)]);
         proc->ResultUsed = resultUsed;
         Variant result = proc->Run();
@@ -289,18 +294,19 @@ Variant TfsDesignator::CallProcedure(
     const std::vector<TfsCustomVariable*>& items = proc->FrameItems();
     const size_t n = items.size();
     VariantFrame frame{n};
-    for (int k = 0; k < np; ++k) frame.Add(step->Args[size_t(k)]->Evaluate());
+    for (int k = 0; k < np; ++k) frame.Emplace([&] { return step->Args[size_t(k)]->Evaluate(); });
     size_t i = size_t(np);
-    if (proc->ResultVariable()) {
-        frame.Add(Variant());
+    const bool function = proc->ResultVariable() != nullptr;
+    if (function) {
+        frame.Emplace([] { return Variant::Null(); });
         ++i;
     }
     for (; i < n; ++i) frame.Add(items[i]->Value);
     // Also when the call raises: a caller that catches the error goes on with its own locals.
     // (The class library put them back only after a normal return.)
-    ActivationSwap swap{items, frame};
+    ActivationSwap swap{items.data(), &frame[0], n};
     proc->ResultUsed = resultUsed;
-    Variant result = proc->Run();
+    Variant result = proc->Run(!function);
     // Var parameters go back before the locals do, as in the general protocol.
     if (proc->AnyByRef()) WriteBack(*step, proc, np);
     return result;

@@ -163,12 +163,14 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
     if (!FSource) FSource = FDesignator.get();
     const Kind k = FSource->ItemKind();
     Direct = (k == kVariable || k == kParam) ? &FSource->Value : nullptr;
+    // Its steps change no more (only a designator still to be built on first use does).
+    FCall = FDesignator->IsProcedureCall();
 }
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
 
 Variant TfsDesignatorNode::GetValue() {
-    if (FDesignator->IsProcedureCall()) return FDesignator->CallAlone();
+    if (FCall || FDesignator->IsProcedureCall()) return FDesignator->CallAlone();
     return FSource->GetValue();
 }
 

@@ -49,6 +49,8 @@ public:
 private:
     std::unique_ptr<TfsDesignator> FDesignator;
     TfsCustomVariable* FSource;
+    // The designator is a call of a script procedure by name alone, built complete.
+    bool FCall = false;
 };
 
 class TfsSetNode : public TfsOperandNode {

@@ -119,32 +119,54 @@ TfsVariable::TfsVariable(std::string name, TfsTypeCode typeCode, std::string typ
     FKind = kVariable;
 }
 
-void TfsVariable::SetValue(const Variant& value) {
-    if (ReadOnly) return;
+namespace {
+// Stores a value as it is: a copy of one held elsewhere, or the value itself of a temporary.
+inline void Put(Variant& target, const Variant& value) { target = value; }
+inline void Put(Variant& target, Variant& value) noexcept { target.Swap(value); }
+
+// Typed variables keep values of their type, so the Integer fast paths and string operations
+// never meet a value of another kind in them.
+template <class V>
+void StoreTyped(TfsVariable& var, V& value) {
+    Variant& stored = var.Value;
     const TVarType t = value.VarType();
     if (t == varNull || t == varEmpty) {
-        Value = value;
+        Put(stored, value);
         return;
     }
-    // Typed variables keep values of their type, so the Integer fast paths and string
-    // operations never meet a value of another kind in them.
-    switch (TypeCode) {
+    switch (var.TypeCode) {
     case tcInteger:
-        if (t == varInteger) Value = value;
+        if (t == varInteger) Put(stored, value);
         else if (IsIntKind(t)) {
             const int64_t v = value.RawInt();
-            Value = (v >= INT32_MIN && v <= INT32_MAX) ? Variant(int(v)) : value;
-        } else Value = Variant(value.AsInt64());
+            if (v >= INT32_MIN && v <= INT32_MAX) stored = Variant(int(v));
+            else Put(stored, value);
+        } else stored = Variant(value.AsInt64());
         break;
     case tcFloat:
-        if (value.IsFloat()) Value = value;
-        else Value = Variant(value.AsDouble());
+        if (value.IsFloat()) Put(stored, value);
+        else stored = Variant(value.AsDouble());
         break;
-    case tcBoolean: Value = t == varBoolean ? value : Variant(value.AsBoolean()); break;
+    case tcBoolean:
+        if (t == varBoolean) Put(stored, value);
+        else stored = Variant(value.AsBoolean());
+        break;
     case tcChar:
-    case tcString: Value = value.IsString() ? value : Variant(VarToStr(value)); break;
-    default: Value = value;
+    case tcString:
+        if (value.IsString()) Put(stored, value);
+        else stored = Variant(VarToStr(value));
+        break;
+    default: Put(stored, value);
     }
+}
+}  // namespace
+
+void TfsVariable::SetValue(const Variant& value) {
+    if (!ReadOnly) StoreTyped(*this, value);
+}
+
+void TfsVariable::Take(Variant&& value) {
+    if (!ReadOnly) StoreTyped(*this, value);
 }
 
 TfsStringVariable::TfsStringVariable(std::string name, TfsTypeCode typeCode, std::string typeName)
@@ -222,7 +244,7 @@ constexpr int kMaxCallDepth = 500;
 constexpr uintptr_t kMaxStackUse = 4u << 20;
 }  // namespace
 
-Variant TfsProcVariable::Run() {
+Variant TfsProcVariable::Run(bool resetResult) {
     // Sound: a procedure that calls itself without end stops with a run-time error instead of
     // overflowing the process's stack.
     const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
@@ -250,7 +272,7 @@ Variant TfsProcVariable::Run() {
     FLocal->ExitFlag = false;
     FLocal->Terminated = false;
     // Every call starts with an unassigned Result instead of the previous call's value.
-    if (Linked) {
+    if (Linked && resetResult) {
         Variant unassigned = Variant::Null();
         Linked->Value.Swap(unassigned);
     }

@@ -141,7 +141,9 @@ public:
     TfsVariable(std::string name, TfsTypeCode typeCode, std::string typeName);
     // Reading is the stored value, always: expressions read variables in place.
     Variant GetValue() final { return Value; }
-    void SetValue(const Variant& value) override;
+    void SetValue(const Variant& value) final;
+    // SetValue of a value nothing else holds (a computed one): it is taken over, not copied.
+    void Take(Variant&& value);
 };
 
 class TfsTypeVariable : public TfsCustomVariable {
@@ -182,7 +184,8 @@ public:
 
     Variant GetValue() override { return Run(); }
     // Runs the body with the parameters the caller has set (GetValue without the virtual call).
-    Variant Run();
+    // Result starts unassigned; a caller that has made it so already passes resetResult false.
+    Variant Run(bool resetResult = true);
 
     // The values of the local variables and parameters, in registry order, for a re-entrant
     // call (the locals are shared by every activation).

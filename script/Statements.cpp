@@ -38,6 +38,8 @@ void TfsAssignmentStmt::Prepare() {
     TargetItem = Target->DirectItem();
     if (!TargetItem) TargetItem = Target.get();
     SourceItem = Source->SingleItem();
+    // An expression's value is its root's: read there, without the expression's own call.
+    if (!SourceItem) SourceItem = Source->Root();
     if (!SourceItem) SourceItem = Source.get();
     const TfsCustomVariable::Kind k = SourceItem->ItemKind();
     if (k == TfsCustomVariable::kVariable || k == TfsCustomVariable::kParam) SourceDirect = &SourceItem->Value;
@@ -48,6 +50,7 @@ void TfsAssignmentStmt::Execute() {
     Announce();
     if (OwnerScript->Terminated) return;
     if (SourceDirect) TargetItem->SetValue(*SourceDirect);
+    else if (TargetItem->IsVariable()) static_cast<TfsVariable*>(TargetItem)->Take(SourceItem->GetValue());
     else TargetItem->SetValue(SourceItem->GetValue());
 }
 

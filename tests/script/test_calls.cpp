@@ -130,6 +130,26 @@ TEST(Calls, ProgramTable) {
         EXPECT_EQ(RunProgram(c.Language, c.Program), c.Expected) << c.Language << ": " << c.Program;
 }
 
+// A computed value assigned to a typed variable is converted to the variable's type, the same
+// as a stored one is.
+TEST(Calls, ComputedValuesTakeTheVariablesType) {
+    const std::string decl =
+        "function N: Variant; begin end; var v: Variant; i: Integer; f: Extended; b: Boolean; s: String; "
+        "begin v := 5; ";
+    const std::pair<const char*, const char*> cases[] = {
+        {"i := v * 2; Print(i)", "10"},
+        {"v := 2.5; i := v * 2; Print(i)", "5"},
+        {"v := 2147483647; i := v + 1; Print(i)", "2147483648"},
+        {"s := v * 2; Print(s + 'x')", "10x"},
+        {"b := v * 0; Print(b)", "False"},
+        {"f := v * 2; Print(f / 4)", "2,5"},
+        {"i := N; Print(VarType(i))", "1"},
+        {"s := N + 'a'; Print(VarType(s))", "1"},
+    };
+    for (const auto& [body, expected] : cases)
+        EXPECT_EQ(RunProgram("PascalScript", decl + body + " end."), expected) << body;
+}
+
 // A debugger stopped in a recursive call sees that activation's parameters, and every line
 // of every activation is announced.
 TEST(Calls, DebuggerSeesEachActivation) {
