@@ -36,68 +36,6 @@ private:
     alignas(Variant) unsigned char FStorage[kInline * sizeof(Variant)];
 };
 
-// Room for a call's values, built in place one by one; only the ones built are destroyed.
-class VariantFrame {
-public:
-    // `capacity` values at most; a few fit on the stack, so a usual call allocates nothing.
-    explicit VariantFrame(size_t capacity) {
-        FData = capacity > kInline ? static_cast<Variant*>(::operator new(capacity * sizeof(Variant)))
-                                   : reinterpret_cast<Variant*>(FStorage);
-    }
-    ~VariantFrame() {
-        for (size_t i = 0; i < FCount; ++i) FData[i].~Variant();
-        if (FData != reinterpret_cast<Variant*>(FStorage)) ::operator delete(FData);
-    }
-    VariantFrame(const VariantFrame&) = delete;
-    VariantFrame& operator=(const VariantFrame&) = delete;
-    // The value `make` returns, built in its place.
-    template <class Make>
-    void Emplace(Make&& make) {
-        new (&FData[FCount]) Variant(make());
-        ++FCount;
-    }
-    void Add(const Variant& v) {
-        new (&FData[FCount]) Variant(v);
-        ++FCount;
-    }
-    Variant& operator[](size_t i) noexcept { return FData[i]; }
-    size_t Count() const noexcept { return FCount; }
-
-private:
-    static constexpr size_t kInline = 6;
-    alignas(Variant) unsigned char FStorage[kInline * sizeof(Variant)];
-    Variant* FData;
-    size_t FCount = 0;
-};
-
-// Puts the frame's values in place of the locals for a re-entered procedure's call, and the
-// running activation's values back when the call ends, also by an error.
-class ActivationSwap {
-public:
-    ActivationSwap(TfsCustomVariable* const* items, Variant* frame, size_t count) noexcept
-        : FItems(items), FFrame(frame), FCount(count) {
-        Trade();
-    }
-    ~ActivationSwap() { Trade(); }
-    ActivationSwap(const ActivationSwap&) = delete;
-    ActivationSwap& operator=(const ActivationSwap&) = delete;
-
-private:
-    void Trade() noexcept {
-        for (size_t i = 0; i < FCount; ++i) FItems[i]->Value.Swap(FFrame[i]);
-    }
-    TfsCustomVariable* const* FItems;
-    Variant* FFrame;
-    size_t FCount;
-};
-
-void WriteBack(TfsDesignatorItem& step, TfsProcVariable* proc, int np) {
-    for (int k = 0; k < np; ++k) {
-        TfsParamItem* p = proc->Param(k);
-        if (p->ByRef) step.Args[size_t(k)]->SetValue(p->Value);
-    }
-}
-
 // Whether reading the node can change no local of `proc`: it reads values stored in place
 // and calls nothing but `proc` itself, whose recursive activation puts every local back.
 // Deep trees are not looked into (they answer no).
@@ -276,40 +214,7 @@ Variant TfsDesignator::CallProcedure(
             (step->CallShape == TfsDesignatorItem::csFresh && proc->Running))
             return CallGeneral(step, proc, resultUsed, assigned);
     }
-    const int np = proc->ParamCount();
-    if (!proc->Running) {
-        VariantFrame args{size_t(np)};
-        // All arguments are evaluated before any parameter is set: an argument may read the
-        // parameter it is passed to.
-        for (int k = 0; k < np; ++k) args.Emplace([&] { return step->Args[size_t(k)]->Evaluate(); });
-        for (int k = 0; k < np; ++k) proc->Param(k)->Value = std::move(args[size_t(k)]);
-        proc->ResultUsed = resultUsed;
-        Variant result = proc->Run();
-        if (proc->AnyByRef()) WriteBack(*step, proc, np);
-        return result;
-    }
-    // A re-entered procedure shares its locals with the running activation, which gets them
-    // back after the call. The frame holds the new activation's values (the arguments, no
-    // Result, the other locals as they are) and trades places with the locals for the call.
-    const std::vector<TfsCustomVariable*>& items = proc->FrameItems();
-    const size_t n = items.size();
-    VariantFrame frame{n};
-    for (int k = 0; k < np; ++k) frame.Emplace([&] { return step->Args[size_t(k)]->Evaluate(); });
-    size_t i = size_t(np);
-    const bool function = proc->ResultVariable() != nullptr;
-    if (function) {
-        frame.Emplace([] { return Variant::Null(); });
-        ++i;
-    }
-    for (; i < n; ++i) frame.Add(items[i]->Value);
-    // Also when the call raises: a caller that catches the error goes on with its own locals.
-    // (The class library put them back only after a normal return.)
-    ActivationSwap swap{items.data(), &frame[0], n};
-    proc->ResultUsed = resultUsed;
-    Variant result = proc->Run(!function);
-    // Var parameters go back before the locals do, as in the general protocol.
-    if (proc->AnyByRef()) WriteBack(*step, proc, np);
-    return result;
+    return proc->Call(step->Args, resultUsed);
 }
 
 Variant TfsDesignator::CallGeneral(

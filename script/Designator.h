@@ -58,7 +58,9 @@ public:
     }
     Variant CallAlone() {
         TfsDesignatorItem* step = Steps.front().get();
-        return CallProcedure(step, static_cast<TfsProcVariable*>(step->Target), ResultUsed, nullptr);
+        auto* proc = static_cast<TfsProcVariable*>(step->Target);
+        if (step->CallShape == TfsDesignatorItem::csLean) return proc->Call(step->Args, ResultUsed);
+        return CallProcedure(step, proc, ResultUsed, nullptr);
     }
 
 protected:

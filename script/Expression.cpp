@@ -228,6 +228,13 @@ bool IsChainLink(TfsExpressionNode* node) {
 }
 }  // namespace
 
+inline Variant TfsOperatorNode::Combine(const Variant& l, const Variant& r) const {
+    // Two integers (a call's results, say) are combined here, without a call.
+    if (IntFastPath && IntKind(l) && IntKind(r) && (IsComparison(OpCode) || IsIntArith(OpCode)))
+        return IntOp(OpCode, l.RawInt(), r.RawInt());
+    return CombineGeneral(l, r);
+}
+
 Variant TfsOperatorNode::GetValue() {
     if (IntOperands) {
         int64_t a, b;
@@ -302,7 +309,7 @@ Variant TfsOperatorNode::WithLeft(const Variant& l) {
     return Combine(l, Right->GetValue());
 }
 
-Variant TfsOperatorNode::Combine(const Variant& l, const Variant& r) const {
+Variant TfsOperatorNode::CombineGeneral(const Variant& l, const Variant& r) const {
     const bool comparison = IsComparison(OpCode);
     if (IntFastPath && IntKind(l) && IntKind(r)) {
         if (comparison || IsIntArith(OpCode)) return IntOp(OpCode, l.RawInt(), r.RawInt());

@@ -105,6 +105,7 @@ public:
 private:
     Variant GeneralValue();  // GetValue past the plain-integer path, kept apart to keep that path lean
     Variant Combine(const Variant& l, const Variant& r) const;  // the operators of two operands
+    Variant CombineGeneral(const Variant& l, const Variant& r) const;  // Combine past two plain integers
     Variant WithLeft(const Variant& l);  // the value, the left operand's value given
     TfsScript* FScript;  // for "is": the class named on the right
 };

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <new>
 
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "script/Builder.h"
+#include "script/Expression.h"
 #include "script/FileAccess.h"
 #include "script/ScriptTools.h"
 #include "script/Statements.h"
@@ -121,7 +123,10 @@ TfsVariable::TfsVariable(std::string name, TfsTypeCode typeCode, std::string typ
 
 namespace {
 // Stores a value as it is: a copy of one held elsewhere, or the value itself of a temporary.
-inline void Put(Variant& target, const Variant& value) { target = value; }
+inline void Put(Variant& target, const Variant& value) {
+    Variant copy(value);  // before the old value goes: value may be an element of it
+    target.Swap(copy);
+}
 inline void Put(Variant& target, Variant& value) noexcept { target.Swap(value); }
 
 // Typed variables keep values of their type, so the Integer fast paths and string operations
@@ -244,7 +249,8 @@ constexpr int kMaxCallDepth = 500;
 constexpr uintptr_t kMaxStackUse = 4u << 20;
 }  // namespace
 
-Variant TfsProcVariable::Run(bool resetResult) {
+// Inline: the calls of Call run it without a call of their own.
+[[gnu::always_inline]] inline Variant TfsProcVariable::Activate(bool resetResult) {
     // Sound: a procedure that calls itself without end stops with a run-time error instead of
     // overflowing the process's stack.
     const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
@@ -284,6 +290,110 @@ Variant TfsProcVariable::Run(bool resetResult) {
     });
     FLocal->MainStatement()->Execute();
     return Linked ? Linked->Value : Variant::Null();
+}
+
+namespace {
+// Room for a call's values, built in place one by one; only the ones built are destroyed.
+class VariantFrame {
+public:
+    // `capacity` values at most; a few fit on the stack, so a usual call allocates nothing.
+    explicit VariantFrame(size_t capacity) {
+        FData = capacity > kInline ? static_cast<Variant*>(::operator new(capacity * sizeof(Variant)))
+                                   : reinterpret_cast<Variant*>(FStorage);
+    }
+    ~VariantFrame() {
+        for (size_t i = 0; i < FCount; ++i) FData[i].~Variant();
+        if (FData != reinterpret_cast<Variant*>(FStorage)) ::operator delete(FData);
+    }
+    VariantFrame(const VariantFrame&) = delete;
+    VariantFrame& operator=(const VariantFrame&) = delete;
+    // The value `make` returns, built in its place.
+    template <class Make>
+    void Emplace(Make&& make) {
+        new (&FData[FCount]) Variant(make());
+        ++FCount;
+    }
+    void Add(const Variant& v) {
+        new (&FData[FCount]) Variant(v);
+        ++FCount;
+    }
+    Variant& operator[](size_t i) noexcept { return FData[i]; }
+    size_t Count() const noexcept { return FCount; }
+
+private:
+    static constexpr size_t kInline = 6;
+    alignas(Variant) unsigned char FStorage[kInline * sizeof(Variant)];
+    Variant* FData;
+    size_t FCount = 0;
+};
+
+// Puts the frame's values in place of the locals for a re-entered procedure's call, and the
+// running activation's values back when the call ends, also by an error.
+class ActivationSwap {
+public:
+    ActivationSwap(TfsCustomVariable* const* items, Variant* frame, size_t count) noexcept
+        : FItems(items), FFrame(frame), FCount(count) {
+        Trade();
+    }
+    ~ActivationSwap() { Trade(); }
+    ActivationSwap(const ActivationSwap&) = delete;
+    ActivationSwap& operator=(const ActivationSwap&) = delete;
+
+private:
+    void Trade() noexcept {
+        for (size_t i = 0; i < FCount; ++i) FItems[i]->Value.Swap(FFrame[i]);
+    }
+    TfsCustomVariable* const* FItems;
+    Variant* FFrame;
+    size_t FCount;
+};
+
+}  // namespace
+
+Variant TfsProcVariable::Call(const std::vector<std::unique_ptr<TfsExpression>>& args, bool resultUsed) {
+    const int np = ParamCount();
+    if (!Running) {
+        VariantFrame values{size_t(np)};
+        // All arguments are evaluated before any parameter is set: an argument may read the
+        // parameter it is passed to.
+        for (int k = 0; k < np; ++k) values.Emplace([&] { return args[size_t(k)]->Evaluate(); });
+        for (int k = 0; k < np; ++k) Param(k)->Value = std::move(values[size_t(k)]);
+        ResultUsed = resultUsed;
+        Variant result = Activate(true);
+        if (FAnyByRef) WriteBack(args);
+        return result;
+    }
+    // A re-entered procedure shares its locals with the running activation, which gets them
+    // back after the call. The frame holds the new activation's values (the arguments, no
+    // Result, the other locals as they are) and trades places with the locals for the call.
+    const std::vector<TfsCustomVariable*>& items = FrameItems();
+    const size_t n = items.size();
+    VariantFrame frame{n};
+    for (int k = 0; k < np; ++k) frame.Emplace([&] { return args[size_t(k)]->Evaluate(); });
+    size_t i = size_t(np);
+    const bool function = Linked != nullptr;
+    if (function) {
+        frame.Emplace([] { return Variant::Null(); });
+        ++i;
+    }
+    for (; i < n; ++i) frame.Add(items[i]->Value);
+    // Also when the call raises: a caller that catches the error goes on with its own locals.
+    // (The class library put them back only after a normal return.)
+    ActivationSwap swap{items.data(), &frame[0], n};
+    ResultUsed = resultUsed;
+    Variant result = Activate(!function);
+    // Var parameters go back before the locals do, as in the general protocol.
+    if (FAnyByRef) WriteBack(args);
+    return result;
+}
+
+Variant TfsProcVariable::Run() { return Activate(true); }
+
+void TfsProcVariable::WriteBack(const std::vector<std::unique_ptr<TfsExpression>>& args) {
+    for (int k = 0; k < ParamCount(); ++k) {
+        TfsParamItem* p = Param(k);
+        if (p->ByRef) args[size_t(k)]->SetValue(p->Value);
+    }
 }
 
 // --- helpers -----------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "script/ILParser.h"
 
 class TfsScript;
+class TfsExpression;
 class TfsParamItem;
 class TfsStatement;
 class TfsClassVariable;
@@ -184,8 +185,11 @@ public:
 
     Variant GetValue() override { return Run(); }
     // Runs the body with the parameters the caller has set (GetValue without the virtual call).
-    // Result starts unassigned; a caller that has made it so already passes resetResult false.
-    Variant Run(bool resetResult = true);
+    Variant Run();
+    // A call with one argument expression per parameter, of plain values, whose evaluation
+    // changes no local of this procedure while it runs (a designator checks that once): the
+    // arguments are evaluated, passed, the body runs and var parameters are written back.
+    Variant Call(const std::vector<std::unique_ptr<TfsExpression>>& args, bool resultUsed);
 
     // The values of the local variables and parameters, in registry order, for a re-entrant
     // call (the locals are shared by every activation).
@@ -215,6 +219,9 @@ private:
     mutable bool FAnyByRef = false;
     TfsScript* FMainScript = nullptr;  // the nearest enclosing main program, once found
     void ListLocals() const;
+    // Run; Result starts unassigned, unless the caller has made it so (resetResult false).
+    Variant Activate(bool resetResult);
+    void WriteBack(const std::vector<std::unique_ptr<TfsExpression>>& args);  // of the var parameters
 };
 
 // Base of member accessors and indexers: the designator sets the context before each use.
