@@ -123,7 +123,7 @@ TfsVariable::TfsVariable(std::string name, TfsTypeCode typeCode, std::string typ
 
 namespace {
 // Stores a value as it is: a copy of one held elsewhere, or the value itself of a temporary.
-inline void Put(Variant& target, const Variant& value) {
+[[gnu::always_inline]] inline void Put(Variant& target, const Variant& value) {
     Variant copy(value);  // before the old value goes: value may be an element of it
     target.Swap(copy);
 }
@@ -250,7 +250,7 @@ constexpr uintptr_t kMaxStackUse = 4u << 20;
 }  // namespace
 
 // Inline: the calls of Call run it without a call of their own.
-[[gnu::always_inline]] inline Variant TfsProcVariable::Activate(bool resetResult) {
+[[gnu::always_inline]] inline void TfsProcVariable::Activate(bool resetResult) {
     // Sound: a procedure that calls itself without end stops with a run-time error instead of
     // overflowing the process's stack.
     const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
@@ -288,8 +288,7 @@ constexpr uintptr_t kMaxStackUse = 4u << 20;
         if (main) main->RunningScope = savedScope;
         Running = wasRunning;
     });
-    FLocal->MainStatement()->Execute();
-    return Linked ? Linked->Value : Variant::Null();
+    FLocal->MainStatement()->RunList();  // the body is a plain list
 }
 
 namespace {
@@ -359,7 +358,8 @@ Variant TfsProcVariable::Call(const std::vector<std::unique_ptr<TfsExpression>>&
         for (int k = 0; k < np; ++k) values.Emplace([&] { return args[size_t(k)]->Evaluate(); });
         for (int k = 0; k < np; ++k) Param(k)->Value = std::move(values[size_t(k)]);
         ResultUsed = resultUsed;
-        Variant result = Activate(true);
+        Activate(true);
+        Variant result = Linked ? Linked->Value : Variant::Null();
         if (FAnyByRef) WriteBack(args);
         return result;
     }
@@ -381,13 +381,19 @@ Variant TfsProcVariable::Call(const std::vector<std::unique_ptr<TfsExpression>>&
     // (The class library put them back only after a normal return.)
     ActivationSwap swap{items.data(), &frame[0], n};
     ResultUsed = resultUsed;
-    Variant result = Activate(!function);
+    Activate(!function);
+    // The running activation's Result comes back: this one's value is taken, not copied.
+    Variant result = Variant::Null();
+    if (function) result.Swap(Linked->Value);
     // Var parameters go back before the locals do, as in the general protocol.
     if (FAnyByRef) WriteBack(args);
     return result;
 }
 
-Variant TfsProcVariable::Run() { return Activate(true); }
+Variant TfsProcVariable::Run() {
+    Activate(true);
+    return Linked ? Linked->Value : Variant::Null();
+}
 
 void TfsProcVariable::WriteBack(const std::vector<std::unique_ptr<TfsExpression>>& args) {
     for (int k = 0; k < ParamCount(); ++k) {

@@ -219,8 +219,8 @@ private:
     mutable bool FAnyByRef = false;
     TfsScript* FMainScript = nullptr;  // the nearest enclosing main program, once found
     void ListLocals() const;
-    // Run; Result starts unassigned, unless the caller has made it so (resetResult false).
-    Variant Activate(bool resetResult);
+    // Runs the body; Result starts unassigned, unless the caller has made it so (resetResult false).
+    void Activate(bool resetResult);
     void WriteBack(const std::vector<std::unique_ptr<TfsExpression>>& args);  // of the var parameters
 };
 

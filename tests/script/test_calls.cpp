@@ -150,6 +150,26 @@ TEST(Calls, ComputedValuesTakeTheVariablesType) {
         EXPECT_EQ(RunProgram("PascalScript", decl + body + " end."), expected) << body;
 }
 
+// A condition decides as the value of its expression does: comparisons of integers, of an
+// Int64 and of Null, and integer arithmetic as a condition.
+TEST(Calls, ConditionsDecideAsTheirExpressions) {
+    const char* const ops[] = {"<", "<=", ">", ">=", "=", "<>"};
+    const char* const pairs[] = {"a := 1; b := 2;", "a := 2; b := 2;", "a := 9223372036854775807; b := -1;",
+        "a := -5; b := 3000000000;", "a := 1; b := Null;"};
+    for (const char* values : pairs)
+        for (const char* op : ops) {
+            const std::string cond = std::string("a ") + op + " b";
+            const std::string decl = std::string("var a, b: Integer; begin ") + values + " ";
+            const std::string byIf = RunProgram(
+                "PascalScript", decl + "if " + cond + " then Print(True) else Print(False) end.");
+            const std::string byValue = RunProgram("PascalScript", decl + "Print(" + cond + ") end.");
+            EXPECT_EQ(byIf, byValue) << values << " " << cond;
+        }
+    EXPECT_EQ(RunProgram("C++Script",
+                  "{ int a = 3, b = 3; if (a - b) Print(1); else Print(0); b = 1; while (a - b) a--; Print(a); }"),
+        "0|1");
+}
+
 // A debugger stopped in a recursive call sees that activation's parameters, and every line
 // of every activation is announced.
 TEST(Calls, DebuggerSeesEachActivation) {
