@@ -164,12 +164,14 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
     const Kind k = FSource->ItemKind();
     Direct = (k == kVariable || k == kParam) ? &FSource->Value : nullptr;
     // Its steps change no more (only a designator still to be built on first use does).
-    FCall = FDesignator->IsProcedureCall();
+    if (FDesignator->IsProcedureCall()) FCall = FDesignator->Steps.front().get();
 }
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
 
 Variant TfsDesignatorNode::GetValue() {
+    if (FCall && FCall->CallShape == TfsDesignatorItem::csLean)
+        return static_cast<TfsProcVariable*>(FCall->Target)->Call(FCall->Args, FDesignator->ResultUsed);
     if (FCall || FDesignator->IsProcedureCall()) return FDesignator->CallAlone();
     return FSource->GetValue();
 }

@@ -11,6 +11,7 @@
 #include "script/Interpreter.h"
 
 class TfsDesignator;
+class TfsDesignatorItem;
 class TfsSetExpression;
 
 class TfsExpressionNode : public TfsCustomVariable {
@@ -49,8 +50,8 @@ public:
 private:
     std::unique_ptr<TfsDesignator> FDesignator;
     TfsCustomVariable* FSource;
-    // The designator is a call of a script procedure by name alone, built complete.
-    bool FCall = false;
+    // The designator's one step when it calls a script procedure by name alone, built complete.
+    TfsDesignatorItem* FCall = nullptr;
 };
 
 class TfsSetNode : public TfsOperandNode {

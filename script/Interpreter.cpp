@@ -250,16 +250,16 @@ constexpr uintptr_t kMaxStackUse = 4u << 20;
 }  // namespace
 
 // Inline: the calls of Call run it without a call of their own.
-[[gnu::always_inline]] inline void TfsProcVariable::Activate(bool resetResult) {
+[[gnu::always_inline]] inline void TfsProcVariable::Activate(bool resetResult, bool reentered) {
     // Sound: a procedure that calls itself without end stops with a run-time error instead of
     // overflowing the process's stack.
     const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    if (gCallDepth == 0) gStackBase = here;
+    if (!reentered && gCallDepth == 0) gStackBase = here;  // a re-entered one runs inside a call
     if (gCallDepth >= kMaxCallDepth || (here < gStackBase && gStackBase - here > kMaxStackUse))
         throw Exception(SStackOverflow);
     TRollback depth(gCallDepth, gCallDepth + 1);
     TfsRunningScriptScope running(FLocal.get());
-    const bool wasRunning = Running;
+    const bool wasRunning = reentered || Running;
     Running = true;
     // When no main program is marked (a report calling its cached functions), the running
     // scope is left alone instead of dereferencing nothing.
@@ -358,7 +358,7 @@ Variant TfsProcVariable::Call(const std::vector<std::unique_ptr<TfsExpression>>&
         for (int k = 0; k < np; ++k) values.Emplace([&] { return args[size_t(k)]->Evaluate(); });
         for (int k = 0; k < np; ++k) Param(k)->Value = std::move(values[size_t(k)]);
         ResultUsed = resultUsed;
-        Activate(true);
+        Activate(true, false);
         Variant result = Linked ? Linked->Value : Variant::Null();
         if (FAnyByRef) WriteBack(args);
         return result;
@@ -381,7 +381,7 @@ Variant TfsProcVariable::Call(const std::vector<std::unique_ptr<TfsExpression>>&
     // (The class library put them back only after a normal return.)
     ActivationSwap swap{items.data(), &frame[0], n};
     ResultUsed = resultUsed;
-    Activate(!function);
+    Activate(!function, true);
     // The running activation's Result comes back: this one's value is taken, not copied.
     Variant result = Variant::Null();
     if (function) result.Swap(Linked->Value);
@@ -391,7 +391,7 @@ Variant TfsProcVariable::Call(const std::vector<std::unique_ptr<TfsExpression>>&
 }
 
 Variant TfsProcVariable::Run() {
-    Activate(true);
+    Activate(true, false);
     return Linked ? Linked->Value : Variant::Null();
 }
 

@@ -219,8 +219,9 @@ private:
     mutable bool FAnyByRef = false;
     TfsScript* FMainScript = nullptr;  // the nearest enclosing main program, once found
     void ListLocals() const;
-    // Runs the body; Result starts unassigned, unless the caller has made it so (resetResult false).
-    void Activate(bool resetResult);
+    // Runs the body; Result starts unassigned, unless the caller has made it so (resetResult
+    // false). A call that re-enters the running procedure says so (reentered).
+    void Activate(bool resetResult, bool reentered);
     void WriteBack(const std::vector<std::unique_ptr<TfsExpression>>& args);  // of the var parameters
 };
 
