@@ -242,6 +242,7 @@ Variant TfsOperatorNode::GetValue() {
         int64_t a, b;
         if (IntValue(Left.get(), a) && IntValue(Right.get(), b)) return IntOp(OpCode, a, b);
     }
+    if (PlainOperands) return BothOperands();
     return GeneralValue();
 }
 
@@ -287,6 +288,10 @@ Variant TfsOperatorNode::GeneralValue() {
     }
     if ((OpCode == opOr || OpCode == opAnd) && BoolShortCut) return WithLeft(Left->GetValue());
 
+    return BothOperands();
+}
+
+inline Variant TfsOperatorNode::BothOperands() {
     // Left before right. An operand that only holds a value is read where it is stored; the
     // left one is copied first when reading the right one runs code that could change it.
     const Variant* pl = Left->Direct;
@@ -562,6 +567,21 @@ void TfsExpression::CheckOperator(TfsOperatorNode* op, TfsTypeCode lc, const std
     op->IntOperands = op->IntFastPath && l > 0 && r > 0 && (IsIntArith(op->OpCode) || IsComparison(op->OpCode));
     const int depth = std::max(l, r) + 1;
     op->IntDepth = op->IntOperands && IsIntArith(op->OpCode) && depth <= kMaxIntDepth ? uint8_t(depth) : 0;
+    // The operators that GeneralValue hands to BothOperands, with no chain on the left.
+    bool binary;
+    switch (op->OpCode) {
+    case opNone:
+    case opNot:
+    case opUnMinus:
+    case opIn:
+    case opIs:
+    case opLeftBracket:
+    case opRightBracket: binary = false; break;
+    case opOr:
+    case opAnd: binary = !op->BoolShortCut; break;
+    default: binary = true;
+    }
+    op->PlainOperands = !op->IntOperands && binary && op->Left && op->Left->IsOperand() && op->Right;
 }
 
 std::string TfsExpression::Complete() {

@@ -120,6 +120,12 @@ const Case kCalls[] = {
         "var g: Integer; procedure P(var a: Integer; d: Integer); begin a := a + d; if d > 0 then P(g, d - 1) end; "
         "begin g := 0; P(g, 3); Print(g) end.",
         "3"},
+    // Operands are read left before right: a variable on the left keeps the value it had
+    // before the call on the right changed it.
+    {"PascalScript",
+        "var x: Integer; s: String; function Bump: Integer; begin x := x + 10; s := s + 'b'; Result := 1 end; "
+        "begin x := 1; s := 'a'; Print(x + Bump); Print(x); Print(Bump + x); Print(s + IntToStr(Bump) + s) end.",
+        "2|11|22|abb1abbb"},
     // A procedure that is no function, called recursively as a statement.
     {"PascalScript", "procedure P(n: Integer); begin if n > 0 then begin P(n - 1); Print(n) end end; begin P(3) end.",
         "1|2|3"},
