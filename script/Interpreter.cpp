@@ -351,6 +351,7 @@ private:
 
 Variant TfsProcVariable::Call(const std::vector<std::unique_ptr<TfsExpression>>& args, bool resultUsed) {
     const int np = ParamCount();
+    const std::vector<TfsCustomVariable*>& items = FrameItems();  // also finds FAnyByRef
     if (!Running) {
         VariantFrame values{size_t(np)};
         // All arguments are evaluated before any parameter is set: an argument may read the
@@ -366,7 +367,6 @@ Variant TfsProcVariable::Call(const std::vector<std::unique_ptr<TfsExpression>>&
     // A re-entered procedure shares its locals with the running activation, which gets them
     // back after the call. The frame holds the new activation's values (the arguments, no
     // Result, the other locals as they are) and trades places with the locals for the call.
-    const std::vector<TfsCustomVariable*>& items = FrameItems();
     const size_t n = items.size();
     VariantFrame frame{n};
     for (int k = 0; k < np; ++k) frame.Emplace([&] { return args[size_t(k)]->Evaluate(); });

@@ -208,15 +208,13 @@ public:
         if (!FLocalsListed) ListLocals();
         return FFrameItems;
     }
-    // Whether a parameter is a var parameter (valid once FrameItems has been asked).
-    bool AnyByRef() const noexcept { return FAnyByRef; }
 
 private:
     std::unique_ptr<TfsScript> FLocal;
     mutable std::vector<TfsCustomVariable*> FLocals;
     mutable std::vector<TfsCustomVariable*> FFrameItems;
     mutable bool FLocalsListed = false;
-    mutable bool FAnyByRef = false;
+    mutable bool FAnyByRef = false;  // a parameter is a var parameter (listed with the locals)
     TfsScript* FMainScript = nullptr;  // the nearest enclosing main program, once found
     void ListLocals() const;
     // Runs the body; Result starts unassigned, unless the caller has made it so (resetResult
