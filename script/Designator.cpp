@@ -35,6 +35,28 @@ private:
     std::unique_ptr<Variant[]> FLarge;
     alignas(Variant) unsigned char FStorage[kInline * sizeof(Variant)];
 };
+
+// Whether reading the node can change no local of `proc`: it reads values stored in place
+// and calls nothing but `proc` itself, whose recursive activation puts every local back.
+// Deep trees are not looked into (they answer no).
+bool LeavesLocals(const TfsExpressionNode* node, const TfsProcVariable* proc, int depth) {
+    if (!node) return true;
+    if (depth > 32) return false;
+    if (node->IsOperand()) {
+        if (node->Direct) return true;
+        const auto* d = dynamic_cast<const TfsDesignatorNode*>(node);
+        return d && d->Designator()->IsProcedureCall() && d->Designator()->Steps.front()->Target == proc;
+    }
+    return LeavesLocals(node->Left.get(), proc, depth + 1) && LeavesLocals(node->Right.get(), proc, depth + 1);
+}
+
+TfsDesignatorItem::TCallShape CallShapeOf(const TfsDesignatorItem& step, const TfsProcVariable* proc) {
+    if (proc->TextArgs || int(step.Args.size()) != proc->ParamCount()) return TfsDesignatorItem::csGeneral;
+    (void)proc->FrameItems();  // lists the locals now, for the calls to come
+    for (const auto& e : step.Args)
+        if (!LeavesLocals(e->Root(), proc, 0)) return TfsDesignatorItem::csFresh;
+    return TfsDesignatorItem::csLean;
+}
 }  // namespace
 
 TfsDesignator::TfsDesignator(TfsScript* ownerScript) : TfsCustomVariable("", tcVariant, ""), OwnerScript(ownerScript) {
@@ -184,6 +206,18 @@ Variant TfsDesignator::Walk(bool assign, const Variant& value) {
 }
 
 Variant TfsDesignator::CallProcedure(
+    TfsDesignatorItem* step, TfsProcVariable* proc, bool resultUsed, const Variant* assigned) {
+    if (step->CallShape != TfsDesignatorItem::csLean || assigned) [[unlikely]] {
+        if (step->CallShape == TfsDesignatorItem::csUnknown) step->CallShape = CallShapeOf(*step, proc);
+        // A re-entered procedure's locals must then be kept from before the arguments change them.
+        if (assigned || step->CallShape == TfsDesignatorItem::csGeneral ||
+            (step->CallShape == TfsDesignatorItem::csFresh && proc->Running))
+            return CallGeneral(step, proc, resultUsed, assigned);
+    }
+    return proc->Call(step->Args, resultUsed);
+}
+
+Variant TfsDesignator::CallGeneral(
     TfsDesignatorItem* step, TfsProcVariable* proc, bool resultUsed, const Variant* assigned) {
     const int np = std::min(proc->ParamCount(), int(step->Args.size()));
     // A re-entered procedure shares its locals with the running activation: they are saved

@@ -16,6 +16,13 @@ public:
     TfsCustomVariable* Target = nullptr;
     std::string SourcePos;
     std::vector<std::unique_ptr<TfsExpression>> Args;
+    // How a step naming a script procedure passes its arguments, found on its first call:
+    // csLean when they are plain values and evaluating them changes no local of the procedure
+    // (they read values and call nothing but the procedure itself), csFresh when they are
+    // plain values that might (the lean protocol then serves calls that do not re-enter),
+    // csGeneral otherwise (macro texts, an argument count of its own).
+    enum TCallShape : uint8_t { csUnknown, csLean, csFresh, csGeneral };
+    TCallShape CallShape = csUnknown;
 };
 
 class TfsDesignator : public TfsCustomVariable {
@@ -51,7 +58,9 @@ public:
     }
     Variant CallAlone() {
         TfsDesignatorItem* step = Steps.front().get();
-        return CallProcedure(step, static_cast<TfsProcVariable*>(step->Target), ResultUsed, nullptr);
+        auto* proc = static_cast<TfsProcVariable*>(step->Target);
+        if (step->CallShape == TfsDesignatorItem::csLean) return proc->Call(step->Args, ResultUsed);
+        return CallProcedure(step, proc, ResultUsed, nullptr);
     }
 
 protected:
@@ -60,6 +69,8 @@ protected:
     // One step naming a script procedure: saves a running activation's locals, passes the
     // arguments, runs it (or, with `assigned`, assigns to it), writes var parameters back.
     Variant CallProcedure(TfsDesignatorItem* step, TfsProcVariable* proc, bool resultUsed, const Variant* assigned);
+    // The general protocol, for the shapes the lean one above does not take.
+    Variant CallGeneral(TfsDesignatorItem* step, TfsProcVariable* proc, bool resultUsed, const Variant* assigned);
 };
 
 class TfsVariableDesignator : public TfsDesignator {

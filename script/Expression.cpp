@@ -116,13 +116,20 @@ constexpr int kMaxIntDepth = 16;
 // path computes it (left operand first). False when an operand holds no integer (a Null, say):
 // the caller then evaluates the subtree the general way, which raises what this would have
 // raised before that point, since reading the operands runs nothing.
-bool IntValue(const TfsExpressionNode* node, int64_t& out) {
+bool IntValueOfOperator(const TfsExpressionNode* node, int64_t& out);
+
+// An operand is read here, without a call: most integer operators have two.
+inline bool IntValue(const TfsExpressionNode* node, int64_t& out) {
     if (node->IsOperand()) {
         const Variant& v = *node->Direct;
         if (!IntKind(v)) return false;
         out = v.RawInt();
         return true;
     }
+    return IntValueOfOperator(node, out);
+}
+
+bool IntValueOfOperator(const TfsExpressionNode* node, int64_t& out) {
     const auto* op = static_cast<const TfsOperatorNode*>(node);
     int64_t a, b;
     if (!IntValue(op->Left.get(), a) || !IntValue(op->Right.get(), b)) return false;
@@ -156,12 +163,16 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
     if (!FSource) FSource = FDesignator.get();
     const Kind k = FSource->ItemKind();
     Direct = (k == kVariable || k == kParam) ? &FSource->Value : nullptr;
+    // Its steps change no more (only a designator still to be built on first use does).
+    if (FDesignator->IsProcedureCall()) FCall = FDesignator->Steps.front().get();
 }
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
 
 Variant TfsDesignatorNode::GetValue() {
-    if (FDesignator->IsProcedureCall()) return FDesignator->CallAlone();
+    if (FCall && FCall->CallShape == TfsDesignatorItem::csLean)
+        return static_cast<TfsProcVariable*>(FCall->Target)->Call(FCall->Args, FDesignator->ResultUsed);
+    if (FCall || FDesignator->IsProcedureCall()) return FDesignator->CallAlone();
     return FSource->GetValue();
 }
 
@@ -219,11 +230,23 @@ bool IsChainLink(TfsExpressionNode* node) {
 }
 }  // namespace
 
+inline Variant TfsOperatorNode::Combine(const Variant& l, const Variant& r) const {
+    // Two integers (a call's results, say) are combined here, without a call.
+    if (IntFastPath && IntKind(l) && IntKind(r) && (IsComparison(OpCode) || IsIntArith(OpCode)))
+        return IntOp(OpCode, l.RawInt(), r.RawInt());
+    return CombineGeneral(l, r);
+}
+
 Variant TfsOperatorNode::GetValue() {
     if (IntOperands) {
         int64_t a, b;
         if (IntValue(Left.get(), a) && IntValue(Right.get(), b)) return IntOp(OpCode, a, b);
     }
+    if (PlainOperands) return BothOperands();
+    return GeneralValue();
+}
+
+Variant TfsOperatorNode::GeneralValue() {
     switch (OpCode) {
     case opNone: return Left->GetValue();
     case opNot: return VarNot(Left->GetValue());
@@ -265,6 +288,10 @@ Variant TfsOperatorNode::GetValue() {
     }
     if ((OpCode == opOr || OpCode == opAnd) && BoolShortCut) return WithLeft(Left->GetValue());
 
+    return BothOperands();
+}
+
+inline Variant TfsOperatorNode::BothOperands() {
     // Left before right. An operand that only holds a value is read where it is stored; the
     // left one is copied first when reading the right one runs code that could change it.
     const Variant* pl = Left->Direct;
@@ -289,7 +316,7 @@ Variant TfsOperatorNode::WithLeft(const Variant& l) {
     return Combine(l, Right->GetValue());
 }
 
-Variant TfsOperatorNode::Combine(const Variant& l, const Variant& r) const {
+Variant TfsOperatorNode::CombineGeneral(const Variant& l, const Variant& r) const {
     const bool comparison = IsComparison(OpCode);
     if (IntFastPath && IntKind(l) && IntKind(r)) {
         if (comparison || IsIntArith(OpCode)) return IntOp(OpCode, l.RawInt(), r.RawInt());
@@ -540,6 +567,21 @@ void TfsExpression::CheckOperator(TfsOperatorNode* op, TfsTypeCode lc, const std
     op->IntOperands = op->IntFastPath && l > 0 && r > 0 && (IsIntArith(op->OpCode) || IsComparison(op->OpCode));
     const int depth = std::max(l, r) + 1;
     op->IntDepth = op->IntOperands && IsIntArith(op->OpCode) && depth <= kMaxIntDepth ? uint8_t(depth) : 0;
+    // The operators that GeneralValue hands to BothOperands, with no chain on the left.
+    bool binary;
+    switch (op->OpCode) {
+    case opNone:
+    case opNot:
+    case opUnMinus:
+    case opIn:
+    case opIs:
+    case opLeftBracket:
+    case opRightBracket: binary = false; break;
+    case opOr:
+    case opAnd: binary = !op->BoolShortCut; break;
+    default: binary = true;
+    }
+    op->PlainOperands = !op->IntOperands && binary && op->Left && op->Left->IsOperand() && op->Right;
 }
 
 std::string TfsExpression::Complete() {

@@ -11,6 +11,7 @@
 #include "script/Interpreter.h"
 
 class TfsDesignator;
+class TfsDesignatorItem;
 class TfsSetExpression;
 
 class TfsExpressionNode : public TfsCustomVariable {
@@ -49,6 +50,8 @@ public:
 private:
     std::unique_ptr<TfsDesignator> FDesignator;
     TfsCustomVariable* FSource;
+    // The designator's one step when it calls a script procedure by name alone, built complete.
+    TfsDesignatorItem* FCall = nullptr;
 };
 
 class TfsSetNode : public TfsOperandNode {
@@ -97,11 +100,17 @@ public:
     bool IntFastPath = false;
     bool BoolShortCut = false;
     bool IntOperands = false;  // both operands have an IntDepth: try them as plain integers first
+    // Otherwise a binary operator whose left operand is no operator (F(x) + G(y)): both are
+    // read and combined at once, without the general dispatch.
+    bool PlainOperands = false;
     int Priority() const override;
     Variant GetValue() override;
 
 private:
+    Variant GeneralValue();  // GetValue past the plain-integer path, kept apart to keep that path lean
+    Variant BothOperands();  // reads left and right, in that order, and combines them
     Variant Combine(const Variant& l, const Variant& r) const;  // the operators of two operands
+    Variant CombineGeneral(const Variant& l, const Variant& r) const;  // Combine past two plain integers
     Variant WithLeft(const Variant& l);  // the value, the left operand's value given
     TfsScript* FScript;  // for "is": the class named on the right
 };

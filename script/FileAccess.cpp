@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 std::string gDataFolder;
 std::string gDocumentsFolder;  // '' = the user's own
-TfsScript* gRunning = nullptr;
 
 // The path with every symbolic link, "." and ".." resolved as far as it exists; a relative
 // path is taken from the current folder, as the file functions take it.
@@ -70,7 +69,7 @@ void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access, const 
 
 void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access) {
     std::string folder;
-    for (TfsScript* s = gRunning; s && folder.empty(); s = s->Parent) folder = s->FileFolder;
+    for (TfsScript* s = TfsRunningScriptScope::Current(); s && folder.empty(); s = s->Parent) folder = s->FileFolder;
     fsCheckFileAccess(fileName, access, folder);
 }
 
@@ -86,7 +85,4 @@ std::string fsWritableFile(const Variant& name) {
     return s;
 }
 
-TfsScript* fsRunningScript() noexcept { return gRunning; }
-
-TfsRunningScriptScope::TfsRunningScriptScope(TfsScript* script) noexcept : FSaved(gRunning) { gRunning = script; }
-TfsRunningScriptScope::~TfsRunningScriptScope() { gRunning = FSaved; }
+TfsScript* fsRunningScript() noexcept { return TfsRunningScriptScope::Current(); }

@@ -39,11 +39,14 @@ TfsScript* fsRunningScript() noexcept;
 // Marks `script` as running for the life of the object.
 class TfsRunningScriptScope {
 public:
-    explicit TfsRunningScriptScope(TfsScript* script) noexcept;
-    ~TfsRunningScriptScope();
+    // Inline: every procedure call marks its scope.
+    explicit TfsRunningScriptScope(TfsScript* script) noexcept : FSaved(FCurrent) { FCurrent = script; }
+    ~TfsRunningScriptScope() { FCurrent = FSaved; }
     TfsRunningScriptScope(const TfsRunningScriptScope&) = delete;
     TfsRunningScriptScope& operator=(const TfsRunningScriptScope&) = delete;
+    static TfsScript* Current() noexcept { return FCurrent; }
 
 private:
     TfsScript* FSaved;
+    static inline TfsScript* FCurrent = nullptr;
 };

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <new>
 
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "script/Builder.h"
+#include "script/Expression.h"
 #include "script/FileAccess.h"
 #include "script/ScriptTools.h"
 #include "script/Statements.h"
@@ -119,32 +121,57 @@ TfsVariable::TfsVariable(std::string name, TfsTypeCode typeCode, std::string typ
     FKind = kVariable;
 }
 
-void TfsVariable::SetValue(const Variant& value) {
-    if (ReadOnly) return;
+namespace {
+// Stores a value as it is: a copy of one held elsewhere, or the value itself of a temporary.
+[[gnu::always_inline]] inline void Put(Variant& target, const Variant& value) {
+    Variant copy(value);  // before the old value goes: value may be an element of it
+    target.Swap(copy);
+}
+inline void Put(Variant& target, Variant& value) noexcept { target.Swap(value); }
+
+// Typed variables keep values of their type, so the Integer fast paths and string operations
+// never meet a value of another kind in them.
+template <class V>
+void StoreTyped(TfsVariable& var, V& value) {
+    Variant& stored = var.Value;
     const TVarType t = value.VarType();
     if (t == varNull || t == varEmpty) {
-        Value = value;
+        Put(stored, value);
         return;
     }
-    // Typed variables keep values of their type, so the Integer fast paths and string
-    // operations never meet a value of another kind in them.
-    switch (TypeCode) {
+    switch (var.TypeCode) {
     case tcInteger:
-        if (t == varInteger) Value = value;
+        if (t == varInteger) Put(stored, value);
         else if (IsIntKind(t)) {
             const int64_t v = value.RawInt();
-            Value = (v >= INT32_MIN && v <= INT32_MAX) ? Variant(int(v)) : value;
-        } else Value = Variant(value.AsInt64());
+            if (v >= INT32_MIN && v <= INT32_MAX) stored = Variant(int(v));
+            else Put(stored, value);
+        } else stored = Variant(value.AsInt64());
         break;
     case tcFloat:
-        if (value.IsFloat()) Value = value;
-        else Value = Variant(value.AsDouble());
+        if (value.IsFloat()) Put(stored, value);
+        else stored = Variant(value.AsDouble());
         break;
-    case tcBoolean: Value = t == varBoolean ? value : Variant(value.AsBoolean()); break;
+    case tcBoolean:
+        if (t == varBoolean) Put(stored, value);
+        else stored = Variant(value.AsBoolean());
+        break;
     case tcChar:
-    case tcString: Value = value.IsString() ? value : Variant(VarToStr(value)); break;
-    default: Value = value;
+    case tcString:
+        if (value.IsString()) Put(stored, value);
+        else stored = Variant(VarToStr(value));
+        break;
+    default: Put(stored, value);
     }
+}
+}  // namespace
+
+void TfsVariable::SetValue(const Variant& value) {
+    if (!ReadOnly) StoreTyped(*this, value);
+}
+
+void TfsVariable::Take(Variant&& value) {
+    if (!ReadOnly) StoreTyped(*this, value);
 }
 
 TfsStringVariable::TfsStringVariable(std::string name, TfsTypeCode typeCode, std::string typeName)
@@ -189,6 +216,13 @@ void TfsProcVariable::ListLocals() const {
         const Kind k = e.Item->ItemKind();
         if (k == kVariable || k == kParam) FLocals.push_back(e.Item);
     }
+    for (const auto& p : FParams) {
+        FFrameItems.push_back(p.get());
+        FAnyByRef |= p->ByRef;
+    }
+    if (Linked) FFrameItems.push_back(Linked);
+    for (TfsCustomVariable* v : FLocals)
+        if (std::find(FFrameItems.begin(), FFrameItems.end(), v) == FFrameItems.end()) FFrameItems.push_back(v);
 }
 
 void TfsProcVariable::SaveLocals(std::vector<Variant>& out) const {
@@ -215,16 +249,17 @@ constexpr int kMaxCallDepth = 500;
 constexpr uintptr_t kMaxStackUse = 4u << 20;
 }  // namespace
 
-Variant TfsProcVariable::GetValue() {
+// Inline: the calls of Call run it without a call of their own.
+[[gnu::always_inline]] inline void TfsProcVariable::Activate(bool resetResult, bool reentered) {
     // Sound: a procedure that calls itself without end stops with a run-time error instead of
     // overflowing the process's stack.
     const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    if (gCallDepth == 0) gStackBase = here;
+    if (!reentered && gCallDepth == 0) gStackBase = here;  // a re-entered one runs inside a call
     if (gCallDepth >= kMaxCallDepth || (here < gStackBase && gStackBase - here > kMaxStackUse))
         throw Exception(SStackOverflow);
     TRollback depth(gCallDepth, gCallDepth + 1);
     TfsRunningScriptScope running(FLocal.get());
-    const bool wasRunning = Running;
+    const bool wasRunning = reentered || Running;
     Running = true;
     // When no main program is marked (a report calling its cached functions), the running
     // scope is left alone instead of dereferencing nothing.
@@ -243,15 +278,128 @@ Variant TfsProcVariable::GetValue() {
     FLocal->ExitFlag = false;
     FLocal->Terminated = false;
     // Every call starts with an unassigned Result instead of the previous call's value.
-    if (Linked) Linked->Value = Variant::Null();
+    if (Linked && resetResult) {
+        Variant unassigned = Variant::Null();
+        Linked->Value.Swap(unassigned);
+    }
     auto restore = OnScopeExit([&] {
         FLocal->ExitFlag = false;
         FLocal->Terminated = false;
         if (main) main->RunningScope = savedScope;
         Running = wasRunning;
     });
-    FLocal->MainStatement()->Execute();
+    FLocal->MainStatement()->RunList();  // the body is a plain list
+}
+
+namespace {
+// Room for a call's values, built in place one by one; only the ones built are destroyed.
+class VariantFrame {
+public:
+    // `capacity` values at most; a few fit on the stack, so a usual call allocates nothing.
+    explicit VariantFrame(size_t capacity) {
+        FData = capacity > kInline ? static_cast<Variant*>(::operator new(capacity * sizeof(Variant)))
+                                   : reinterpret_cast<Variant*>(FStorage);
+    }
+    ~VariantFrame() {
+        for (size_t i = 0; i < FCount; ++i) FData[i].~Variant();
+        if (FData != reinterpret_cast<Variant*>(FStorage)) ::operator delete(FData);
+    }
+    VariantFrame(const VariantFrame&) = delete;
+    VariantFrame& operator=(const VariantFrame&) = delete;
+    // The value `make` returns, built in its place.
+    template <class Make>
+    void Emplace(Make&& make) {
+        new (&FData[FCount]) Variant(make());
+        ++FCount;
+    }
+    void Add(const Variant& v) {
+        new (&FData[FCount]) Variant(v);
+        ++FCount;
+    }
+    Variant& operator[](size_t i) noexcept { return FData[i]; }
+    size_t Count() const noexcept { return FCount; }
+
+private:
+    static constexpr size_t kInline = 6;
+    alignas(Variant) unsigned char FStorage[kInline * sizeof(Variant)];
+    Variant* FData;
+    size_t FCount = 0;
+};
+
+// Puts the frame's values in place of the locals for a re-entered procedure's call, and the
+// running activation's values back when the call ends, also by an error.
+class ActivationSwap {
+public:
+    ActivationSwap(TfsCustomVariable* const* items, Variant* frame, size_t count) noexcept
+        : FItems(items), FFrame(frame), FCount(count) {
+        Trade();
+    }
+    ~ActivationSwap() { Trade(); }
+    ActivationSwap(const ActivationSwap&) = delete;
+    ActivationSwap& operator=(const ActivationSwap&) = delete;
+
+private:
+    void Trade() noexcept {
+        for (size_t i = 0; i < FCount; ++i) FItems[i]->Value.Swap(FFrame[i]);
+    }
+    TfsCustomVariable* const* FItems;
+    Variant* FFrame;
+    size_t FCount;
+};
+
+}  // namespace
+
+Variant TfsProcVariable::Call(const std::vector<std::unique_ptr<TfsExpression>>& args, bool resultUsed) {
+    const int np = ParamCount();
+    const std::vector<TfsCustomVariable*>& items = FrameItems();  // also finds FAnyByRef
+    if (!Running) {
+        VariantFrame values{size_t(np)};
+        // All arguments are evaluated before any parameter is set: an argument may read the
+        // parameter it is passed to.
+        for (int k = 0; k < np; ++k) values.Emplace([&] { return args[size_t(k)]->Evaluate(); });
+        for (int k = 0; k < np; ++k) Param(k)->Value = std::move(values[size_t(k)]);
+        ResultUsed = resultUsed;
+        Activate(true, false);
+        Variant result = Linked ? Linked->Value : Variant::Null();
+        if (FAnyByRef) WriteBack(args);
+        return result;
+    }
+    // A re-entered procedure shares its locals with the running activation, which gets them
+    // back after the call. The frame holds the new activation's values (the arguments, no
+    // Result, the other locals as they are) and trades places with the locals for the call.
+    const size_t n = items.size();
+    VariantFrame frame{n};
+    for (int k = 0; k < np; ++k) frame.Emplace([&] { return args[size_t(k)]->Evaluate(); });
+    size_t i = size_t(np);
+    const bool function = Linked != nullptr;
+    if (function) {
+        frame.Emplace([] { return Variant::Null(); });
+        ++i;
+    }
+    for (; i < n; ++i) frame.Add(items[i]->Value);
+    // Also when the call raises: a caller that catches the error goes on with its own locals.
+    // (The class library put them back only after a normal return.)
+    ActivationSwap swap{items.data(), &frame[0], n};
+    ResultUsed = resultUsed;
+    Activate(!function, true);
+    // The running activation's Result comes back: this one's value is taken, not copied.
+    Variant result = Variant::Null();
+    if (function) result.Swap(Linked->Value);
+    // Var parameters go back before the locals do, as in the general protocol.
+    if (FAnyByRef) WriteBack(args);
+    return result;
+}
+
+Variant TfsProcVariable::Run() {
+    Activate(true, false);
     return Linked ? Linked->Value : Variant::Null();
+}
+
+void TfsProcVariable::WriteBack(const std::vector<std::unique_ptr<TfsExpression>>& args) {
+    for (int k = 0; k < ParamCount(); ++k) {
+        TfsParamItem* p = Param(k);
+        if (p->ByRef) args[size_t(k)]->SetValue(p->Value);
+    }
 }
 
 // --- helpers -----------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "script/ILParser.h"
 
 class TfsScript;
+class TfsExpression;
 class TfsParamItem;
 class TfsStatement;
 class TfsClassVariable;
@@ -141,7 +142,9 @@ public:
     TfsVariable(std::string name, TfsTypeCode typeCode, std::string typeName);
     // Reading is the stored value, always: expressions read variables in place.
     Variant GetValue() final { return Value; }
-    void SetValue(const Variant& value) override;
+    void SetValue(const Variant& value) final;
+    // SetValue of a value nothing else holds (a computed one): it is taken over, not copied.
+    void Take(Variant&& value);
 };
 
 class TfsTypeVariable : public TfsCustomVariable {
@@ -180,7 +183,13 @@ public:
     void RegisterParam(TfsParamItem* param);
     TfsCustomVariable* ResultVariable() const noexcept { return Linked; }
 
-    Variant GetValue() override;  // runs the body
+    Variant GetValue() override { return Run(); }
+    // Runs the body with the parameters the caller has set (GetValue without the virtual call).
+    Variant Run();
+    // A call with one argument expression per parameter, of plain values, whose evaluation
+    // changes no local of this procedure while it runs (a designator checks that once): the
+    // arguments are evaluated, passed, the body runs and var parameters are written back.
+    Variant Call(const std::vector<std::unique_ptr<TfsExpression>>& args, bool resultUsed);
 
     // The values of the local variables and parameters, in registry order, for a re-entrant
     // call (the locals are shared by every activation).
@@ -192,13 +201,26 @@ public:
         if (!FLocalsListed) ListLocals();
         return FLocals;
     }
+    // What a recursive call sets aside for the running activation: the parameters in order,
+    // then Result (a function's), then the other locals. The call gives the parameters their
+    // arguments and Result no value; the other locals keep theirs (the activations share them).
+    const std::vector<TfsCustomVariable*>& FrameItems() const {
+        if (!FLocalsListed) ListLocals();
+        return FFrameItems;
+    }
 
 private:
     std::unique_ptr<TfsScript> FLocal;
     mutable std::vector<TfsCustomVariable*> FLocals;
+    mutable std::vector<TfsCustomVariable*> FFrameItems;
     mutable bool FLocalsListed = false;
+    mutable bool FAnyByRef = false;  // a parameter is a var parameter (listed with the locals)
     TfsScript* FMainScript = nullptr;  // the nearest enclosing main program, once found
     void ListLocals() const;
+    // Runs the body; Result starts unassigned, unless the caller has made it so (resetResult
+    // false). A call that re-enters the running procedure says so (reentered).
+    void Activate(bool resetResult, bool reentered);
+    void WriteBack(const std::vector<std::unique_ptr<TfsExpression>>& args);  // of the var parameters
 };
 
 // Base of member accessors and indexers: the designator sets the context before each use.

@@ -5,6 +5,34 @@
 namespace {
 // A condition's truth by the Variant rules, without a call for the usual Boolean.
 inline bool IsTrue(const Variant& v) { return v.VarType() == varBoolean ? v.RawInt() != 0 : v.AsBoolean(); }
+
+inline bool IsInt(const Variant& v) { return v.VarType() == varInteger || v.VarType() == varInt64; }
+
+// The truth of a condition. A comparison of two integers read in place (n < 2, i <= n) is
+// decided here, without a Variant; anything else is evaluated.
+inline bool Truth(TfsExpression& test) {
+    const TfsExpressionNode* root = test.Root();
+    if (!root->IsOperand()) {
+        const auto* op = static_cast<const TfsOperatorNode*>(root);
+        if (op->IntOperands && op->Left->IsOperand() && op->Right->IsOperand()) {
+            const Variant& l = *op->Left->Direct;
+            const Variant& r = *op->Right->Direct;
+            if (IsInt(l) && IsInt(r)) {
+                const int64_t a = l.RawInt(), b = r.RawInt();
+                switch (op->OpCode) {
+                case opGreat: return a > b;
+                case opLess: return a < b;
+                case opLessEq: return a <= b;
+                case opGreatEq: return a >= b;
+                case opNonEq: return a != b;
+                case opEq: return a == b;
+                default: break;  // arithmetic: its value's truth, below
+                }
+            }
+        }
+    }
+    return IsTrue(test.Evaluate());
+}
 }  // namespace
 
 TfsStatement::TfsStatement(TfsScript* program, std::string unitName, std::string sourcePos)
@@ -38,6 +66,8 @@ void TfsAssignmentStmt::Prepare() {
     TargetItem = Target->DirectItem();
     if (!TargetItem) TargetItem = Target.get();
     SourceItem = Source->SingleItem();
+    // An expression's value is its root's: read there, without the expression's own call.
+    if (!SourceItem) SourceItem = Source->Root();
     if (!SourceItem) SourceItem = Source.get();
     const TfsCustomVariable::Kind k = SourceItem->ItemKind();
     if (k == TfsCustomVariable::kVariable || k == TfsCustomVariable::kParam) SourceDirect = &SourceItem->Value;
@@ -48,6 +78,7 @@ void TfsAssignmentStmt::Execute() {
     Announce();
     if (OwnerScript->Terminated) return;
     if (SourceDirect) TargetItem->SetValue(*SourceDirect);
+    else if (TargetItem->IsVariable()) static_cast<TfsVariable*>(TargetItem)->Take(SourceItem->GetValue());
     else TargetItem->SetValue(SourceItem->GetValue());
 }
 
@@ -117,8 +148,8 @@ TfsIfStmt::TfsIfStmt(TfsScript* program, std::string unitName, std::string sourc
 void TfsIfStmt::Execute() {
     Announce();
     if (OwnerScript->Terminated) return;
-    if (IsTrue(Test->Evaluate())) RunList();
-    else ElseBranch->Execute();
+    if (Truth(*Test)) RunList();
+    else ElseBranch->RunList();
 }
 
 TfsCaseStmt::TfsCaseStmt(TfsScript* program, std::string unitName, std::string sourcePos)
@@ -148,7 +179,7 @@ void TfsRepeatStmt::Execute() {
         if (s->BreakFlag || s->ExitFlag) break;
         s->ContinueFlag = false;
         if (s->Terminated) break;
-        const bool cond = IsTrue(Test->Evaluate());
+        const bool cond = Truth(*Test);
         if (UntilFalse ? !cond : cond) break;
     }
     s->BreakFlag = false;
@@ -158,7 +189,7 @@ void TfsWhileStmt::Execute() {
     Announce();
     TfsScript* s = OwnerScript;
     if (s->Terminated) return;
-    while (!s->Terminated && IsTrue(Test->Evaluate())) {
+    while (!s->Terminated && Truth(*Test)) {
         RunList();
         if (s->BreakFlag || s->ExitFlag) break;
         s->ContinueFlag = false;
@@ -217,7 +248,7 @@ void TfsCppForStmt::Execute() {
     if (s->Terminated) return;
     InitList->Execute();
     if (s->Terminated) return;
-    while (!s->Terminated && IsTrue(Test->Evaluate())) {
+    while (!s->Terminated && Truth(*Test)) {
         RunList();
         if (s->BreakFlag || s->ExitFlag) break;
         s->ContinueFlag = false;

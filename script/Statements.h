@@ -28,10 +28,12 @@ public:
     void Truncate(int count);  // drops the statements from `count` on
 
     virtual void Execute();
+    // Runs the statements of the list in order: what Execute does for a plain list (a block, a
+    // body, an else branch), without the virtual call.
+    void RunList();
 
 protected:
     void Announce() { OwnerScript->RunLine(UnitName, SourcePos); }
-    void RunList();
     std::vector<std::unique_ptr<TfsStatement>> FItems;
 };
 
