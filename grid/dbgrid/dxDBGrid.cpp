@@ -453,6 +453,15 @@ void TCustomdxDBGrid::SetFocusedAbsoluteIndex(int index) {
     SyncFocusedNode();
 }
 
+void TCustomdxDBGrid::ScrollByWheel(bool up, int lineCount) {
+    if (!IsBufferedMode()) {
+        inherited::ScrollByWheel(up, lineCount);
+        return;
+    }
+    if (up) FocusPriorNode(false);
+    else FocusNextNode(false);
+}
+
 bool TCustomdxDBGrid::MoveDataSetToNode(TdxTreeListNode* node) {
     TDataSet* ds = FDataLink->DataSet();
     if (!node || !ds || !FDataLink->Active()) return false;

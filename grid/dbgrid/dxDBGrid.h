@@ -226,6 +226,9 @@ public:
     // difference, and the focus follows its current record.
     void FocusNodeColumn(TdxTreeListNode* node, int column, bool makeVisible) override;
     void SetFocusedAbsoluteIndex(int index) override;
+    // Buffered: one notch moves the focus (and the dataset) by one record, whatever the
+    // system's wheel line count.
+    void ScrollByWheel(bool up, int lineCount) override;
 
     // --- hooks of the later parts (nothing, or the least the load needs)
     // The dataset follows a node by Locate on the key (else by moving record by record).

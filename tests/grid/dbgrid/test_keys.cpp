@@ -391,6 +391,21 @@ TEST_F(DBGridKeysFixture, FocusingABufferedRowMovesTheDataset) {
     EXPECT_EQ(Grid->GetFocusedNode(), Grid->Items(1));
 }
 
+// In a buffered grid a wheel notch moves one record, whatever the system's line count.
+TEST_F(DBGridKeysFixture, AWheelNotchMovesABufferedGridOneRecord) {
+    OpenBuffered(ManyCards(20));
+    DS->First();
+    const TPoint over{100, 40};
+    TestKit::Wheel(Grid, over, -120);
+    EXPECT_EQ(DS->RecNo(), 2);
+    TestKit::Wheel(Grid, over, -120);
+    TestKit::Wheel(Grid, over, -120);
+    EXPECT_EQ(DS->RecNo(), 4);
+    TestKit::Wheel(Grid, over, 120);
+    EXPECT_EQ(DS->RecNo(), 3);
+    EXPECT_EQ(Grid->GetFocusedNode(), Grid->Items(DS->RecNo() - 1));
+}
+
 namespace {
 struct TUnsequencedDataSet : TMemDataSet {
     using TMemDataSet::TMemDataSet;
