@@ -135,11 +135,11 @@ TFMain::TFMain(TComponent* owner) : TForm(owner) {
     };
     // The stored widths, but for two that cut their text with the metric-compatible fonts here:
     // a school year "2024/2025" needs 94 px of the 17 px font (stored 90), the caption "Ročník"
-    // 37 px of the 11 px header font (stored 38, less its margins). Both gain what they lack; the
-    // six columns still fit the window's 1024 px.
+    // 37 px of the 11 px header font beside the filter's drop-down button (stored 38). Both gain
+    // what they lack; the six columns still fit the window's 1024 px.
     dxDBGrid1SkolniRok = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1SkolniRok"), "SkolniRok", "Školní rok", 100);
     dxDBGrid1Trida = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Trida"), "Trida", "Třída", 119);
-    dxDBGrid1Rocnik = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Rocnik"), "Rocnik", "Ročník", 46);
+    dxDBGrid1Rocnik = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Rocnik"), "Rocnik", "Ročník", 62);
     dxDBGrid1Jmeno = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Jmeno"), "Jmeno", "Jméno", 290);
     dxDBGrid1Ucitel = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Ucitel"), "Ucitel", "Učitel", 86);
     dxDBGrid1Column6 = column(

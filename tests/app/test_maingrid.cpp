@@ -106,7 +106,7 @@ TEST_F(MainGridTest, TheStoredGrid) {
         {FMain->dxDBGrid1SkolniRok, "dxDBGrid1SkolniRok", TdxDBGridMaskColumn::StaticClass(), "SkolniRok", "Školní rok",
             100},
         {FMain->dxDBGrid1Trida, "dxDBGrid1Trida", TdxDBGridMaskColumn::StaticClass(), "Trida", "Třída", 119},
-        {FMain->dxDBGrid1Rocnik, "dxDBGrid1Rocnik", TdxDBGridMaskColumn::StaticClass(), "Rocnik", "Ročník", 46},
+        {FMain->dxDBGrid1Rocnik, "dxDBGrid1Rocnik", TdxDBGridMaskColumn::StaticClass(), "Rocnik", "Ročník", 62},
         {FMain->dxDBGrid1Jmeno, "dxDBGrid1Jmeno", TdxDBGridMaskColumn::StaticClass(), "Jmeno", "Jméno", 290},
         {FMain->dxDBGrid1Ucitel, "dxDBGrid1Ucitel", TdxDBGridMaskColumn::StaticClass(), "Ucitel", "Učitel", 86},
         {FMain->dxDBGrid1Column6, "dxDBGrid1Column6", TdxDBGridMemoColumn::StaticClass(), "VzdelProgram",
@@ -130,7 +130,8 @@ TEST_F(MainGridTest, TheStoredGrid) {
     TBitmap probe;
     TCanvas* canvas = probe.Canvas();
     canvas->Font()->Assign(g->GetHeaderFont());
-    for (const auto& c : columns) EXPECT_LE(canvas->TextWidth(c.caption) + 4, c.column->GetWidth()) << c.caption;
+    // The filter is on, so every header also holds its drop-down button (16 px).
+    for (const auto& c : columns) EXPECT_LE(canvas->TextWidth(c.caption) + 4 + 16, c.column->GetWidth()) << c.caption;
     canvas->Font()->Assign(g->GetFont());
     EXPECT_LE(canvas->TextWidth("2024/2025") + 4, FMain->dxDBGrid1SkolniRok->GetWidth());
     EXPECT_EQ(FMain->dxDBGrid1Column6->GetFont()->GetName(), "Arial");
