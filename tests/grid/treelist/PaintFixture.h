@@ -91,6 +91,26 @@ protected:
         Grid->GetCellRect(node, visibleColumn, r);
         return r;
     }
+    static TPoint Centre(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+    // A header's (by absolute index) or a band's rectangle as last laid out.
+    TRect HeaderRect(int header) {
+        TdxTreeListDrawInfo info;
+        Grid->CalcDrawInfo(info);
+        TRect r;
+        for (const auto& h : info.Headers)
+            if (h.AbsoluteIndex == header) r = h.Rect;
+        Grid->FreeDrawInfo(info);
+        return r;
+    }
+    TRect BandRect(int band) {
+        TdxTreeListDrawInfo info;
+        Grid->CalcDrawInfo(info);
+        TRect r;
+        for (const auto& b : info.Bands)
+            if (b.BandIndex == band) r = b.Rect;
+        Grid->FreeDrawInfo(info);
+        return r;
+    }
 
     std::unique_ptr<TForm> Form;
     TPaintTreeList* Grid = nullptr;

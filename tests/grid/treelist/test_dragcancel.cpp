@@ -28,25 +28,6 @@ protected:
         Row({"Bohouš", "Černý", "Zlín"});
         Show();
     }
-    TPoint Centre(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
-    TRect HeaderRect(int header) {
-        TdxTreeListDrawInfo info;
-        Grid->CalcDrawInfo(info);
-        TRect r;
-        for (const auto& h : info.Headers)
-            if (h.AbsoluteIndex == header) r = h.Rect;
-        Grid->FreeDrawInfo(info);
-        return r;
-    }
-    TRect BandRect(int band) {
-        TdxTreeListDrawInfo info;
-        Grid->CalcDrawInfo(info);
-        TRect r;
-        for (const auto& b : info.Bands)
-            if (b.BandIndex == band) r = b.Rect;
-        Grid->FreeDrawInfo(info);
-        return r;
-    }
     void Drag(TPoint from, TPoint to) {
         TestKit::MouseDown(Grid, from);
         TestKit::MouseMove(Grid, TPoint{from.X + 10, from.Y}, Qt::LeftButton);

@@ -29,24 +29,6 @@ protected:
         Row({"Bohouš", "Černý", "2.B", "Zlín"});
         Show();
     }
-    TRect HeaderRect(int header) {
-        TdxTreeListDrawInfo info;
-        Grid->CalcDrawInfo(info);
-        TRect r;
-        for (const auto& h : info.Headers)
-            if (h.AbsoluteIndex == header) r = h.Rect;
-        Grid->FreeDrawInfo(info);
-        return r;
-    }
-    TRect BandRect(int band) {
-        TdxTreeListDrawInfo info;
-        Grid->CalcDrawInfo(info);
-        TRect r;
-        for (const auto& b : info.Bands)
-            if (b.BandIndex == band) r = b.Rect;
-        Grid->FreeDrawInfo(info);
-        return r;
-    }
     // Left or right quarter of a header.
     TPoint Left(const TRect& r) { return TPoint(r.Left + (r.Right - r.Left) / 4, (r.Top + r.Bottom) / 2); }
     TPoint Right(const TRect& r) { return TPoint(r.Right - (r.Right - r.Left) / 4, (r.Top + r.Bottom) / 2); }

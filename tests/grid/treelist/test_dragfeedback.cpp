@@ -52,7 +52,6 @@ protected:
         PaintFixture::TearDown();
         dxTLShutdown();
     }
-    TPoint Centre(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
     TdxTreeListDrawInfo Info() {
         TdxTreeListDrawInfo info;
         Grid->CalcDrawInfo(info);

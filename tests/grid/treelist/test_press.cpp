@@ -61,7 +61,6 @@ protected:
         Grid->CalcDrawInfo(info);
         return info;
     }
-    TPoint Centre(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
     TPoint Header(int header) {
         TdxTreeListDrawInfo info = Info();
         TRect r{0, 0, 0, 0};
