@@ -42,6 +42,19 @@ bool FieldHoldsNumber(TField* field, const Variant& value) {
     }
 }
 
+// A number editor takes its field's value; an empty field empties it when emptyStaysEmpty (else
+// the editor shows its own zero).
+template <class TEdit>
+void LoadNumberEditor(TField* field, TEdit* e, bool emptyStaysEmpty, Variant& value) {
+    if (field->IsNull() && emptyStaysEmpty) {
+        e->SetEditValue(Variant::Null());
+        value = Variant::Null();
+        return;
+    }
+    e->SetValue(field->GetAsFloat());
+    value = Variant(e->GetValue());
+}
+
 std::string HtmlEscape(const std::string& s) {
     std::string out;
     out.reserve(s.size());
@@ -337,13 +350,7 @@ void TdxDBTreeListSpinColumn::LoadEditorValue(TdxTreeListNode* node, TdxInplaceE
         inherited::LoadEditorValue(node, editor, value);
         return;
     }
-    if (field->IsNull()) {
-        e->SetEditValue(Variant::Null());
-        value = Variant::Null();
-        return;
-    }
-    e->SetValue(field->GetAsFloat());
-    value = Variant(e->GetValue());
+    LoadNumberEditor(field, e, true, value);
 }
 
 bool TdxDBTreeListSpinColumn::IsCurrentValueEqual(const Variant& value) {
@@ -544,13 +551,7 @@ void TdxDBTreeListCurrencyColumn::LoadEditorValue(TdxTreeListNode* node, TdxInpl
         return;
     }
     // An empty amount stays empty in a nullable editor: no zero appears that nobody typed.
-    if (field->IsNull() && Nullable) {
-        e->SetEditValue(Variant::Null());
-        value = Variant::Null();
-        return;
-    }
-    e->SetValue(field->GetAsFloat());
-    value = Variant(e->GetValue());
+    LoadNumberEditor(field, e, Nullable, value);
 }
 
 bool TdxDBTreeListCurrencyColumn::IsCurrentValueEqual(const Variant& value) {
