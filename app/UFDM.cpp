@@ -164,6 +164,13 @@ TDM::~TDM() {
 
 // A relative database name was opened against the folder current at start-up; a file dialog
 // may have moved the process elsewhere since.
+void TDM::ReopenCards() {
+    QVys->DisableControls();
+    auto enable = OnScopeExit([this] { QVys->EnableControls(); });
+    QVys->Close();
+    QVys->Open();
+}
+
 std::string TDM::DataFolder() const {
     const std::string folder = ExtractFilePath(KDaoDatabase1->GetDatabase());
     if (!folder.empty() && folder[0] == '/') return folder;

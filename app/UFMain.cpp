@@ -186,8 +186,7 @@ void TFMain::dxDBGrid1DblClick(TObject* sender) { bEditClick(sender); }
 void TFMain::bCopyClick(TObject*) {
     if (DM->QVys->IsEmpty()) return;
     CopyVysRecord();
-    DM->QVys->Close();
-    DM->QVys->Open();
+    DM->ReopenCards();
 }
 
 // Copies the current card field by field (both tables list the same columns in the same order).
@@ -219,8 +218,7 @@ void TFMain::bDeleteClick(TObject*) {
     const std::string name = DM->QVys->FieldByName("Jmeno")->GetAsString();
     if (DM->MessageYesNo("", "Přejete si opravdu smazat vysvědčení " + name + "?", clRed, clYellow) == mrYes)
         DM->QVys->Delete();
-    DM->QVys->Close();
-    DM->QVys->Open();
+    DM->ReopenCards();
 }
 
 // The print window is made for the current card and freed when it closes.

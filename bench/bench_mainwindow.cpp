@@ -209,11 +209,34 @@ void BM_Main_CopyRecordOnly(benchmark::State& state) {
 void BM_Main_ReopenOnly(benchmark::State& state) {
     OpenWindow w;
     for (auto _ : state) {
-        DM->QVys->Close();
-        DM->QVys->Open();
+        DM->ReopenCards();
         TestKit::ProcessEvents();
     }
     if (FMain->dxDBGrid1->Count() != kCards) state.SkipWithError("not every card listed");
+}
+
+// The floor under the reopen: every column of every card read through SQLite's C API by a
+// plain loop, as the table reads each record it passes (text copied out, as a program must).
+void BM_PlainSqlite_ReadEveryCard(benchmark::State& state) {
+    Cards();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Cards().file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    Dao::detail::RegisterFunctions(db);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM vysvedceni ORDER BY ID", -1, &s, nullptr);
+        const int n = sqlite3_column_count(s);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int i = 0; i < n; ++i)
+                if (sqlite3_column_type(s, i) == SQLITE_TEXT)
+                    bytes += std::string(
+                        reinterpret_cast<const char*>(sqlite3_column_text(s, i)), size_t(sqlite3_column_bytes(s, i)))
+                                 .size();
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(bytes);
 }
 
 // --- QTableView over QSqlTableModel ----------------------------------------------------------
@@ -350,3 +373,4 @@ BENCHMARK(BM_Main_CopyAndReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_QTableView_CopyAndReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Main_CopyRecordOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Main_ReopenOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainSqlite_ReadEveryCard)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -871,8 +871,12 @@ void TDataSet::DisableControls() {
 void TDataSet::EnableControls() {
     if (FDisableCount == 0) return;
     if (--FDisableCount != 0) return;
-    if (FDisableState != FState) DataEvent(deUpdateState, 0);
-    if (FDisableState != dsInactive && FState != dsInactive) DataEvent(FEnableEvent, 0);
+    // Taken first: a link answering the state change may hold the controls itself (a grid
+    // reading every record does), which sets these two again for its own bracket.
+    const TDataSetState disabledIn = FDisableState;
+    const TDataEvent pending = FEnableEvent;
+    if (disabledIn != FState) DataEvent(deUpdateState, 0);
+    if (disabledIn != dsInactive && FState != dsInactive) DataEvent(pending, 0);
 }
 
 bool TDataSet::IsLinkedTo(TDataSource* dataSource) const {

@@ -241,8 +241,7 @@ TEST_F(MainGridTest, AClassChosenFromTheFilterNarrowsTheList) {
     filter->GetDisplayText(shown);
     EXPECT_NE(shown.find("4.A"), std::string::npos) << shown;
 
-    DM->QVys->Close();
-    DM->QVys->Open();
+    DM->ReopenCards();
     EXPECT_EQ(Column(FMain->dxDBGrid1Jmeno), (std::vector<std::string>{"Čermák Jiří", "Zelený Petr"}));
 
     filter->Clear();
@@ -250,17 +249,15 @@ TEST_F(MainGridTest, AClassChosenFromTheFilterNarrowsTheList) {
     EXPECT_TRUE(filter->GetActive());
 }
 
-// Copy and delete close and reopen the table; the list is read again once for the reopen and
-// once for the fields' labels, not once per label.
-TEST_F(MainGridTest, AReopenReadsTheCardsTwiceAtMost) {
+// Copy and delete close and reopen the table; the list is read again once, with the fields
+// already labelled, not once more for the labels (nor once per label).
+TEST_F(MainGridTest, AReopenReadsTheCardsOnce) {
     Start();
     int filled = 0;
     Grid()->OnRefreshNodeData = [&](TObject*, TdxTreeListNode*) { ++filled; };
-    DM->QVys->Close();
-    DM->QVys->Open();
+    DM->ReopenCards();
     EXPECT_EQ(Grid()->Count(), 5);
-    EXPECT_GE(filled, 5);
-    EXPECT_LE(filled, 2 * 5);
+    EXPECT_EQ(filled, 5);
     EXPECT_EQ(DM->QVys->FieldByName("Ucitel")->DisplayLabel(), "Zapsal (učitel)");
     Grid()->OnRefreshNodeData = nullptr;
 }

@@ -485,6 +485,34 @@ TEST_P(DataSetConformance, DisableControlsReportsAStateChangeFirst) {
     EXPECT_EQ(Take(), "");  // nothing more for an inactive dataset
 }
 
+TEST_P(DataSetConformance, AReopenUnderHeldControlsIsToldOnceEvenWhenALinkHoldsThemToo) {
+    // A grid answering the open reads every record inside a bracket of its own; the outer
+    // bracket's end must not then report a second change (the grid would read them all again).
+    struct Reader : TRecordingLink {
+        using TRecordingLink::TRecordingLink;
+        void ActiveChanged() override {
+            TRecordingLink::ActiveChanged();
+            if (!Active()) return;
+            DataSet()->DisableControls();
+            DataSet()->First();
+            while (!DataSet()->Eof()) DataSet()->Next();
+            DataSet()->First();
+            DataSet()->EnableControls();
+        }
+    } reader(Source);
+    reader.Log = &Log;
+    Log.clear();
+    DS->DisableControls();
+    DS->Close();
+    DS->Open();
+    DS->FieldByName("Jmeno")->SetDisplayLabel("Jméno žáka");  // a layout change while held
+    DS->EnableControls();
+    // The close at once; the open at the end, then only the reader's own bracket's change:
+    // no layout change for the label given while closed to the links, no second change.
+    EXPECT_EQ(Take(), "Active(0), Active(0), Active(1), Active(1), Changed, Changed");
+    EXPECT_FALSE(DS->ControlsDisabled());
+}
+
 TEST_P(DataSetConformance, NonVisualLinksHearFirst) {
     std::vector<std::string> seq;
     TRecordingLink visual(Source, 1, true), hidden(Source, 1, false);
