@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "grid/dbgrid/dxDBGridFilter.h"
@@ -43,7 +44,7 @@ class FilterKindsTest : public KindsFixture {
 protected:
     void SetUp() override {
         KindsFixture::SetUp();
-        Open(Backend::Memory);
+        Open(Store());
         // The second record (Eva) differs from the first (Jan) in every value.
         Items->First();
         Items->Next();
@@ -64,15 +65,16 @@ protected:
         Items->Post();
         Items->First();
     }
+    virtual Backend Store() const { return Backend::Memory; }
     void TearDown() override {
         dxCustomFilterDialogShowHook = nullptr;
         KindsFixture::TearDown();
     }
 
     // A column of cls on field named as the criteria need it; the grid bound and filtering.
-    TdxDBTreeListColumn* Column(TClass cls, const std::string& field) {
+    TdxDBTreeListColumn* Column(TClass cls, const std::string& field, const std::string& name = {}) {
         TdxDBTreeListColumn* c = AddColumn(cls, field);
-        c->SetName("Grid1" + field);
+        c->SetName(name.empty() ? "Grid1" + field : name);
         return c;
     }
     void Start() {
@@ -191,10 +193,15 @@ void ExpectDetached(TdxInplaceEdit* edit) {
     }
 }
 
-class FilterEditorConformance : public FilterKindsTest, public ::testing::WithParamInterface<TKindCase> {};
+// Over the in-memory dataset and over the DAO table the program uses.
+class FilterEditorConformance : public FilterKindsTest,
+                                public ::testing::WithParamInterface<std::tuple<TKindCase, Backend>> {
+protected:
+    Backend Store() const override { return std::get<1>(GetParam()); }
+};
 
 TEST_P(FilterEditorConformance, ThroughTheCustomDialog) {
-    const TKindCase& k = GetParam();
+    const TKindCase& k = std::get<0>(GetParam());
     TdxDBTreeListColumn* c = Column(k.Class(), k.Field);
     if (k.Prepare) k.Prepare(c);
     Start();
@@ -251,8 +258,11 @@ TEST_P(FilterEditorConformance, ThroughTheCustomDialog) {
     EXPECT_TRUE(Same(Item(c)->Value, k.Stored)) << Show(Item(c)->Value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FilterEditorConformance, ::testing::ValuesIn(KindCases()),
-    [](const ::testing::TestParamInfo<TKindCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, FilterEditorConformance,
+    ::testing::Combine(::testing::ValuesIn(KindCases()), ::testing::Values(Backend::Memory, Backend::Dao)),
+    [](const ::testing::TestParamInfo<std::tuple<TKindCase, Backend>>& info) {
+        return std::get<0>(info.param).Name + BackendName(std::get<1>(info.param));
+    });
 
 
 // --- the kinds' own rules ------------------------------------------------------------------------
@@ -371,8 +381,13 @@ TEST_F(FilterKindsTest, CheckEditorOffersTheStatesByTheirDisplayTexts) {
 }
 
 // A check column on a Boolean field stores a Boolean, filters the grid's Booleans and hands the
-// dataset its Boolean literal, not the text 'True'.
-TEST_F(FilterKindsTest, CheckOnABooleanFieldStoresABooleanLiteral) {
+// dataset its Boolean literal, not the text 'True'; both datasets take it.
+class BooleanFilterTest : public FilterKindsTest, public ::testing::WithParamInterface<Backend> {
+protected:
+    Backend Store() const override { return GetParam(); }
+};
+
+TEST_P(BooleanFilterTest, ACheckColumnStoresABooleanLiteral) {
     auto* c = Column(TdxDBGridCheckColumn::StaticClass(), "Hotovo");
     Start();
     Steps({[&](TfmCustomDialog* d) {
@@ -394,6 +409,9 @@ TEST_F(FilterKindsTest, CheckOnABooleanFieldStoresABooleanLiteral) {
     Items->First();
     EXPECT_FALSE(Items->FieldByName("Hotovo")->GetAsBoolean());
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, BooleanFilterTest, ::testing::Values(Backend::Memory, Backend::Dao),
+    [](const ::testing::TestParamInfo<Backend>& info) { return BackendName(info.param); });
 
 // A shown image value is the condition's value whether it is listed, has an image or not: only an
 // empty choice is Null. ("equals X" never turns into "blanks".)
@@ -542,6 +560,40 @@ TEST_F(FilterKindsTest, TheLookupKeyStaysInTheFilterEditor) {
     EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(PredmetID = 4)");
     EXPECT_EQ(Filter->Criteria()->GetDisplayText(), "(Predmet = Cizí jazyk)");
     EXPECT_EQ(Grid->Count(), 1);
+}
+
+// What a user types is what OK stores: each editor's text is read after its validation.
+TEST_F(FilterKindsTest, TypedValuesAreStoredInTheColumnsTerms) {
+    struct Case {
+        TClass cls;
+        const char* field;
+        const char* typed;
+        const char* filterText;
+    };
+    const Case cases[] = {
+        {TdxDBGridDateColumn::StaticClass(), "Datum", "1.6.2024", "(Datum = #2024-06-01#)"},
+        {TdxDBGridSpinColumn::StaticClass(), "Pocet", "3", "(Pocet = 3)"},
+        {TdxDBGridCurrencyColumn::StaticClass(), "Castka", "99,5", "(Castka = 99.5)"},
+        {TdxDBGridTimeColumn::StaticClass(), "Cas", "09:15:00", "(Cas = #1899-12-30 09:15:00#)"},
+        {TdxDBGridCalcColumn::StaticClass(), "Pocet", "3", "(Pocet = 3)"},
+        {TdxDBGridPickColumn::StaticClass(), "Volba", "1", "(Volba = '1')"},
+    };
+    std::vector<TdxDBTreeListColumn*> columns;
+    for (const Case& k : cases) columns.push_back(Column(k.cls, k.field, "Grid1" + std::to_string(columns.size())));
+    Start();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        SCOPED_TRACE(cases[i].typed);
+        Filter->Clear();
+        Steps({[&](TfmCustomDialog* d) {
+            d->OperatorCombo1->SetIndex(0);
+            d->ValueEditor1->SetText(cases[i].typed);
+            d->ValueEditor1->SetModified(true);  // as typing leaves it
+            return mrOk;
+        }});
+        Filter->CustomizeColumnFilter(columns[i]);
+        EXPECT_EQ(Filter->Criteria()->GetFilterText(), cases[i].filterText);
+        EXPECT_EQ(Grid->Count(), 1);  // Eva's record
+    }
 }
 
 // A value chosen in the header's drop-down opens the dialog as "equals" that value in the kind's
