@@ -542,8 +542,9 @@ void TdxDBTreeListTimeColumn::GetFilterEditValue(TdxInplaceEdit* edit, Variant& 
         inherited::GetFilterEditValue(edit, value, text);
         return;
     }
-    // The shown time: a typed time counts before the editor has taken it as its Time.
-    value = Variant::FromDate(e->GetValue());
+    // The shown time (a typed time counts before the editor has taken it as its Time), on the
+    // date the shown value came with: a condition from a date-time field keeps its day.
+    value = Variant::FromDate(dxComposeDateTime(e->GetDatePart(), e->GetValue()));
     e->GetEditText(text);
 }
 
@@ -553,17 +554,18 @@ void TdxDBTreeListTimeColumn::SetFilterEditValue(TdxInplaceEdit* edit, const Var
         inherited::SetFilterEditValue(edit, value);
         return;
     }
-    TDateTime time = 0;
+    Variant moment = Variant::Null();
     if (!Blank(value)) {
         try {
-            time = dxTimeEditTimePart(value.AsDate());
+            moment = Variant::FromDate(value.AsDate());
         } catch (const Exception&) {
             // A value that is no time shows as its text.
             inherited::SetFilterEditValue(edit, value);
             return;
         }
     }
-    e->SetValue(time);
+    // Shows the time of day and keeps the date part, so confirming unchanged keeps the value.
+    e->SetEditValue(moment);
 }
 
 bool TdxDBTreeListTimeColumn::IsCurrentValueEqual(const Variant& value) {

@@ -156,7 +156,7 @@ public:
     void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     bool IsCurrentValueEqual(const Variant& value) override;
     // The filter's value is the shown time of day as a date; Text the shown text with its
-    // literals. A value with a date part shows its time of day.
+    // literals. A value with a date part shows its time of day and keeps its date.
     TdxFilterEditFactory GetFilterEditClass() const override;
     void GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) override;
     void SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) override;

@@ -520,8 +520,9 @@ TEST_F(FilterKindsTest, TheTimeEditorGivesItsTimeOfDay) {
     const Case cases[] = {
         {Variant::FromDate(EncodeTime(8, 30, 0, 0)), EncodeTime(8, 30, 0, 0), "08:30:00"},
         {Variant::Null(), 0, "00:00:00"},
-        // A moment with its date shows its time of day.
-        {Variant::FromDate(EncodeDate(2024, 5, 12) + EncodeTime(14, 5, 9, 0)), EncodeTime(14, 5, 9, 0), "14:05:09"},
+        // A moment with its date shows its time of day and keeps its date.
+        {Variant::FromDate(EncodeDate(2024, 5, 12) + EncodeTime(14, 5, 9, 0)),
+            EncodeDate(2024, 5, 12) + EncodeTime(14, 5, 9, 0), "14:05:09"},
     };
     for (const Case& k : cases) {
         c->SetFilterEditValue(edit, k.shown);
@@ -610,11 +611,12 @@ TEST_F(FilterKindsTest, ADropDownValueTravelsThroughTheDialogUnchanged) {
         {"spin", TdxDBGridSpinColumn::StaticClass(), "Pocet"},
         {"currency", TdxDBGridCurrencyColumn::StaticClass(), "Castka"},
         {"time", TdxDBGridTimeColumn::StaticClass(), "Cas"},
+        {"time on a date", TdxDBGridTimeColumn::StaticClass(), "Datum"},  // the day must stay
         {"lookup", TdxDBGridLookupColumn::StaticClass(), "Predmet"},
         {"pick", TdxDBGridPickColumn::StaticClass(), "Volba"},
     };
     std::vector<TdxDBTreeListColumn*> columns;
-    for (const Case& k : cases) columns.push_back(Column(k.cls, k.field));
+    for (const Case& k : cases) columns.push_back(Column(k.cls, k.field, "Grid1" + std::to_string(columns.size())));
     Start();
     for (size_t i = 0; i < columns.size(); ++i) {
         TdxDBTreeListColumn* c = columns[i];
