@@ -8,6 +8,8 @@
 // an ordering operator with an empty value is refused ("Invalid value") and the dialog stays
 // open, as it does for a value that does not convert to the column's type. A negated ordering
 // condition opens as its complement, so confirming without a change keeps its meaning.
+// Values are converted to the column's value type, except a Boolean (a check column on a
+// Boolean field) and a lookup key, which are stored as the editor gives them.
 
 #include <functional>
 #include <string>
