@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "grid/dbgrid/dxDBEdtr.h"
+#include "grid/dbgrid/dxDBGridFilterDialog.h"
 #include "grid/editors/dxDateRoutines.h"
 #include "grid/editors/dxExEdtr.h"
 #include "platform/classes/StringList.h"
@@ -224,6 +225,42 @@ void TdxDBTreeListDateColumn::InitEditor(TdxInplaceEdit* editor) {
 void TdxDBTreeListDateColumn::InitFilterEdit(TdxInplaceEdit* edit) {
     inherited::InitFilterEdit(edit);
     if (auto* e = dynamic_cast<TdxInplaceDateEdit*>(edit)) e->OnDateValidateInput = nullptr;
+}
+
+TdxFilterEditFactory TdxDBTreeListDateColumn::GetFilterEditClass() const {
+    return [](TComponent* owner) -> TdxInplaceEdit* { return new TCustomdxFilterDateEdit(owner); };
+}
+
+void TdxDBTreeListDateColumn::GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) {
+    auto* e = dynamic_cast<TdxInplaceDateEdit*>(edit);
+    if (!e) {
+        inherited::GetFilterEditValue(edit, value, text);
+        return;
+    }
+    value = e->GetDate() == NullDate ? Variant::Null() : Variant::FromDate(e->GetDate());
+    text = e->GetText();
+}
+
+void TdxDBTreeListDateColumn::SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) {
+    auto* e = dynamic_cast<TdxInplaceDateEdit*>(edit);
+    if (!e) {
+        inherited::SetFilterEditValue(edit, value);
+        return;
+    }
+    if (value.IsNull() || value.IsEmpty()) {
+        e->SetDate(NullDate);
+        return;
+    }
+    TDateTime date;
+    try {
+        date = value.AsDate();
+    } catch (const Exception&) {
+        // A condition whose value is no date (a hand-made stream, another column's) shows as
+        // its text rather than as an empty date, so OK does not turn it into "blanks".
+        inherited::SetFilterEditValue(edit, value);
+        return;
+    }
+    e->SetDate(date);
 }
 
 void TdxDBTreeListDateColumn::StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) {
@@ -565,6 +602,21 @@ void TdxDBTreeListImageColumn::PrepareViewData(
     v->Values = FValues.get();
 }
 
+TdxFilterEditFactory TdxDBTreeListImageColumn::GetFilterEditClass() const {
+    return [](TComponent* owner) -> TdxInplaceEdit* { return new TCustomdxFilterImageEdit(owner); };
+}
+
+void TdxDBTreeListImageColumn::GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) {
+    inherited::GetFilterEditValue(edit, value, text);
+    // Sound: the shown value stays the condition's value, listed or not, with an image or
+    // without. Making an unlisted value Null would store "equals X" as "blanks".
+    if (text.empty()) {
+        value = Variant::Null();
+        return;
+    }
+    text = DescriptionOf(text);
+}
+
 const TdxInplaceEditClass& TdxDBTreeListImageColumn::GetEditClass() const { return dxInplaceImageEditClass(); }
 
 TdxInplaceEdit* TdxDBTreeListImageColumn::CreateEditor(TComponent* owner) { return new TdxInplaceImageEdit(owner); }
@@ -628,6 +680,10 @@ void TdxDBTreeListPickColumn::InitEditor(TdxInplaceEdit* editor) {
 void TdxDBTreeListPickColumn::InitFilterEdit(TdxInplaceEdit* edit) {
     inherited::InitFilterEdit(edit);
     if (auto* e = dynamic_cast<TdxInplaceDropDownEdit*>(edit)) e->SetImmediateDropDown(false);
+}
+
+TdxFilterEditFactory TdxDBTreeListPickColumn::GetFilterEditClass() const {
+    return [](TComponent* owner) -> TdxInplaceEdit* { return new TCustomdxFilterPickEdit(owner); };
 }
 
 const TdxInplaceEditClass& TdxDBTreeListPickColumn::GetEditClass() const { return PickEditClass(); }
@@ -727,6 +783,10 @@ void TdxDBTreeListCalcColumn::InitEditor(TdxInplaceEdit* editor) {
     e->SetShowButtonFrame(ShowButtonFrame);
 }
 
+TdxFilterEditFactory TdxDBTreeListCalcColumn::GetFilterEditClass() const {
+    return [](TComponent* owner) -> TdxInplaceEdit* { return new TCustomdxFilterCalcEdit(owner); };
+}
+
 const TdxInplaceEditClass& TdxDBTreeListCalcColumn::GetEditClass() const { return CalcEditClass(); }
 
 TdxInplaceEdit* TdxDBTreeListCalcColumn::CreateEditor(TComponent* owner) { return new TdxInplaceCalcEdit(owner); }
@@ -771,6 +831,38 @@ void TdxDBTreeListLookupColumn::InitEditor(TdxInplaceEdit* editor) {
     e->OnCloseUp = [this](TObject*, Variant& value, bool& accept) {
         if (OnCloseUp) OnCloseUp(this, value, accept);
     };
+}
+
+void TdxDBTreeListLookupColumn::InitFilterEdit(TdxInplaceEdit* edit) {
+    inherited::InitFilterEdit(edit);
+    auto* e = dynamic_cast<TdxInplaceLookupEdit*>(edit);
+    if (!e) return;
+    e->CanDeleteText = true;
+    e->StandaloneKey = true;
+    e->OnCloseUp = nullptr;
+}
+
+TdxFilterEditFactory TdxDBTreeListLookupColumn::GetFilterEditClass() const {
+    return [](TComponent* owner) -> TdxInplaceEdit* { return new TCustomdxFilterLookupEdit(owner); };
+}
+
+void TdxDBTreeListLookupColumn::GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) {
+    auto* e = dynamic_cast<TdxInplaceLookupEdit*>(edit);
+    if (!e) {
+        inherited::GetFilterEditValue(edit, value, text);
+        return;
+    }
+    value = e->GetKeyValue();
+    text = e->GetText();
+}
+
+void TdxDBTreeListLookupColumn::SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) {
+    auto* e = dynamic_cast<TdxInplaceLookupEdit*>(edit);
+    if (!e) {
+        inherited::SetFilterEditValue(edit, value);
+        return;
+    }
+    e->SetKeyValueAndReset(value.IsEmpty() ? Variant::Null() : value);
 }
 
 void TdxDBTreeListLookupColumn::GetNodeValue(TdxTreeListNode* node, Variant& value) {

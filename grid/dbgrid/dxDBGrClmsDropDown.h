@@ -100,6 +100,11 @@ public:
     void RestoreDefaults() override;
     void InitEditor(TdxInplaceEdit* editor) override;
     void InitFilterEdit(TdxInplaceEdit* edit) override;
+    TdxFilterEditFactory GetFilterEditClass() const override;
+    // The editor's date, Null for NullDate.
+    void GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) override;
+    // Null shows NullDate; a value that is no date shows as its text.
+    void SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) override;
     // NullDate clears the field; any other date is written as a number.
     void StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
@@ -207,6 +212,10 @@ public:
     int GetMinLineHeight(TCanvas* canvas) override;
     // The export's text of a value: its description.
     bool FormatOutputValue(Variant& value);
+    TdxFilterEditFactory GetFilterEditClass() const override;
+    uint8_t GetFilterOperators() override { return 195; }
+    // The chosen value as text, shown by its description; an empty choice is Null.
+    void GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) override;
     void Assign(TPersistent* source) override;
     void RestoreDefaults() override;
     void InitEditor(TdxInplaceEdit* editor) override;
@@ -250,6 +259,7 @@ public:
     void RestoreDefaults() override;
     void InitEditor(TdxInplaceEdit* editor) override;
     void InitFilterEdit(TdxInplaceEdit* edit) override;
+    TdxFilterEditFactory GetFilterEditClass() const override;
     const TdxInplaceEditClass& GetEditClass() const override;
     TdxInplaceEdit* CreateEditor(TComponent* owner) override;
 
@@ -298,6 +308,7 @@ public:
     void Assign(TPersistent* source) override;
     void RestoreDefaults() override;
     void InitEditor(TdxInplaceEdit* editor) override;
+    TdxFilterEditFactory GetFilterEditClass() const override;
     const TdxInplaceEditClass& GetEditClass() const override;
     TdxInplaceEdit* CreateEditor(TComponent* owner) override;
 };
@@ -321,6 +332,15 @@ public:
     void Assign(TPersistent* source) override;
     void RestoreDefaults() override;
     void InitEditor(TdxInplaceEdit* editor) override;
+    // The filter's lookup editor keeps its key to itself, may be emptied and reports no
+    // close-up to the column.
+    void InitFilterEdit(TdxInplaceEdit* edit) override;
+    TdxFilterEditFactory GetFilterEditClass() const override;
+    uint8_t GetFilterOperators() override { return 195; }
+    // The key of the chosen record; Text its list text.
+    void GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) override;
+    // Shows the record of the key value, its search reset.
+    void SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) override;
     void GetNodeValue(TdxTreeListNode* node, Variant& value) override;
     // The lookup editor has written the key already; a lookup field takes no text.
     void StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;

@@ -5,10 +5,12 @@
 
 #include <cmath>
 
+#include "grid/dbgrid/dxDBGridFilterDialog.h"
 #include "grid/editors/dxCommon.h"
 #include "grid/editors/dxDateRoutines.h"
 #include "grid/editors/dxExEdtr.h"
 #include "grid/editors/dxPictureRoutines.h"
+#include "platform/classes/StringList.h"
 #include "platform/db/Fields.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/Clipboard.h"
@@ -53,6 +55,34 @@ void LoadNumberEditor(TField* field, TEdit* e, bool emptyStaysEmpty, Variant& va
     }
     e->SetValue(field->GetAsFloat());
     value = Variant(e->GetValue());
+}
+
+// A number filter editor: an empty text is no value (Null), not the editor's fallback number,
+// so "equals" with nothing entered means "blanks" as with every other column.
+template <class TEdit>
+bool ReadNumberFilter(TdxInplaceEdit* edit, Variant& value, std::string& text) {
+    auto* e = dynamic_cast<TEdit*>(edit);
+    if (!e) return false;
+    text = e->GetText();
+    value = text.empty() ? Variant::Null() : Variant(double(e->GetValue()));
+    return true;
+}
+
+// Shows a number in a number filter editor; false leaves Null and values that are no number to
+// the text rule.
+template <class TEdit>
+bool ShowNumberFilter(TdxInplaceEdit* edit, const Variant& value) {
+    auto* e = dynamic_cast<TEdit*>(edit);
+    if (!e || Blank(value)) return false;
+    double d;
+    try {
+        d = value.AsDouble();
+    } catch (const Exception&) {
+        // A value that is no number shows as its text.
+        return false;
+    }
+    e->SetValue(d);
+    return true;
 }
 
 std::string HtmlEscape(const std::string& s) {
@@ -148,6 +178,52 @@ std::string TdxDBTreeListCheckColumn::TextOf(TdxCheckBoxState state) const {
 
 void TdxDBTreeListCheckColumn::GetDisplayText(TdxTreeListNode*, const std::string& value, std::string& text) {
     text = TextOf(StateOf(value));
+}
+
+TdxFilterEditFactory TdxDBTreeListCheckColumn::GetFilterEditClass() const {
+    return [](TComponent* owner) -> TdxInplaceEdit* { return new TCustomdxFilterImageEdit(owner); };
+}
+
+void TdxDBTreeListCheckColumn::InitFilterEdit(TdxInplaceEdit* edit) {
+    inherited::InitFilterEdit(edit);
+    auto* e = dynamic_cast<TdxInplaceImageEdit*>(edit);
+    if (!e) return;
+    TStringList values;
+    values.Add(FValueGrayed);
+    values.Add(FValueUnchecked);
+    values.Add(FValueChecked);
+    e->SetValues(&values);
+    e->SetDescriptions(&values);
+    e->SetShowDescription(true);
+}
+
+void TdxDBTreeListCheckColumn::GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) {
+    inherited::GetFilterEditValue(edit, value, text);
+    if (value.IsString()) {
+        const std::string s = value.AsString();
+        TField* field = GetField();
+        if (field && field->DataType() == ftBoolean) {
+            if (AnsiCompareText(s, FValueChecked) == 0) value = Variant(true);
+            else if (AnsiCompareText(s, FValueUnchecked) == 0) value = Variant(false);
+            else value = Variant::Null();
+        } else if (AnsiCompareText(s, FValueGrayed) == 0) {
+            value = Variant::Null();
+        }
+    }
+    if (auto* e = dynamic_cast<TdxInplaceImageEdit*>(edit)) {
+        int description = -1, image = -1;
+        TdxInplaceImageEdit::FindValue(text, e->GetImageIndexes(), description, image, e->GetDefaultImages(),
+            e->GetValues(), e->GetDescriptions());
+        if (description >= 0) text = e->GetDescriptions()->Strings(description);
+    }
+}
+
+void TdxDBTreeListCheckColumn::SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) {
+    std::string s;
+    if (Blank(value)) s = FValueGrayed;
+    else if (value.VarType() == varBoolean) s = value.AsBoolean() ? FValueChecked : FValueUnchecked;
+    else s = value.AsString();
+    inherited::SetFilterEditValue(edit, Variant(s));
 }
 
 void TdxDBTreeListCheckColumn::StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) {
@@ -318,6 +394,18 @@ bool TdxDBTreeListSpinColumn::WantsImmediateClick(int x, int y, bool wasFocused)
     return inherited::WantsImmediateClick(x, y, wasFocused);
 }
 
+TdxFilterEditFactory TdxDBTreeListSpinColumn::GetFilterEditClass() const {
+    return [](TComponent* owner) -> TdxInplaceEdit* { return new TCustomdxFilterSpinEdit(owner); };
+}
+
+void TdxDBTreeListSpinColumn::GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) {
+    if (!ReadNumberFilter<TdxInplaceSpinEdit>(edit, value, text)) inherited::GetFilterEditValue(edit, value, text);
+}
+
+void TdxDBTreeListSpinColumn::SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) {
+    if (!ShowNumberFilter<TdxInplaceSpinEdit>(edit, value)) inherited::SetFilterEditValue(edit, value);
+}
+
 void TdxDBTreeListSpinColumn::StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) {
     auto* e = dynamic_cast<TdxInplaceSpinEdit*>(editor);
     TField* field = GetField();
@@ -444,6 +532,42 @@ void TdxDBTreeListTimeColumn::LoadEditorValue(TdxTreeListNode* node, TdxInplaceE
     value = Variant(double(e->GetTime()));
 }
 
+TdxFilterEditFactory TdxDBTreeListTimeColumn::GetFilterEditClass() const {
+    return [](TComponent* owner) -> TdxInplaceEdit* { return new TCustomdxFilterTimeEdit(owner); };
+}
+
+void TdxDBTreeListTimeColumn::GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) {
+    auto* e = dynamic_cast<TdxInplaceTimeEdit*>(edit);
+    if (!e) {
+        inherited::GetFilterEditValue(edit, value, text);
+        return;
+    }
+    // The shown time (a typed time counts before the editor has taken it as its Time), on the
+    // date the shown value came with: a condition from a date-time field keeps its day.
+    value = Variant::FromDate(dxComposeDateTime(e->GetDatePart(), e->GetValue()));
+    e->GetEditText(text);
+}
+
+void TdxDBTreeListTimeColumn::SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) {
+    auto* e = dynamic_cast<TdxInplaceTimeEdit*>(edit);
+    if (!e) {
+        inherited::SetFilterEditValue(edit, value);
+        return;
+    }
+    Variant moment = Variant::Null();
+    if (!Blank(value)) {
+        try {
+            moment = Variant::FromDate(value.AsDate());
+        } catch (const Exception&) {
+            // A value that is no time shows as its text.
+            inherited::SetFilterEditValue(edit, value);
+            return;
+        }
+    }
+    // Shows the time of day and keeps the date part, so confirming unchanged keeps the value.
+    e->SetEditValue(moment);
+}
+
 bool TdxDBTreeListTimeColumn::IsCurrentValueEqual(const Variant& value) {
     TField* field = GetField();
     if (!field) return inherited::IsCurrentValueEqual(value);
@@ -515,6 +639,18 @@ bool TdxDBTreeListCurrencyColumn::IsValidChar(char32_t key) {
     if (!link || !link->Active() || !GetField()) return false;
     if (key == FormatSettings().ThousandSeparator) return true;
     return GetField()->IsValidChar(key);
+}
+
+TdxFilterEditFactory TdxDBTreeListCurrencyColumn::GetFilterEditClass() const {
+    return [](TComponent* owner) -> TdxInplaceEdit* { return new TCustomdxFilterCurrencyEdit(owner); };
+}
+
+void TdxDBTreeListCurrencyColumn::GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) {
+    if (!ReadNumberFilter<TdxInplaceCurrencyEdit>(edit, value, text)) inherited::GetFilterEditValue(edit, value, text);
+}
+
+void TdxDBTreeListCurrencyColumn::SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) {
+    if (!ShowNumberFilter<TdxInplaceCurrencyEdit>(edit, value)) inherited::SetFilterEditValue(edit, value);
 }
 
 void TdxDBTreeListCurrencyColumn::StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) {

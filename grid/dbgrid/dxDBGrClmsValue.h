@@ -63,6 +63,14 @@ public:
     std::string TextOf(TdxCheckBoxState state) const;
 
     void GetDisplayText(TdxTreeListNode* node, const std::string& value, std::string& text) override;
+    // The filter offers the three state texts in an image editor (equals, does not equal,
+    // blanks, non blanks only). On a Boolean field the chosen text becomes True, False or Null;
+    // on any other field it stays text, except ValueGrayed, which is Null.
+    TdxFilterEditFactory GetFilterEditClass() const override;
+    uint8_t GetFilterOperators() override { return 195; }
+    void InitFilterEdit(TdxInplaceEdit* edit) override;
+    void GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) override;
+    void SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) override;
     void StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     int GetMinLineHeight(TCanvas* canvas) override;
     void InitEditor(TdxInplaceEdit* editor) override;
@@ -108,6 +116,11 @@ public:
     double FieldMaxValue() const;
     virtual bool IsButtonShown(TdxTreeListNode* node);
 
+    // The filter's value is a Double; an empty editor is Null (no condition value), not its
+    // fallback number.
+    TdxFilterEditFactory GetFilterEditClass() const override;
+    void GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) override;
+    void SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) override;
     void StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     void InitEditor(TdxInplaceEdit* editor) override;
     void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
@@ -142,6 +155,11 @@ public:
     void InitEditor(TdxInplaceEdit* editor) override;
     void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     bool IsCurrentValueEqual(const Variant& value) override;
+    // The filter's value is the shown time of day as a date; Text the shown text with its
+    // literals. A value with a date part shows its time of day and keeps its date.
+    TdxFilterEditFactory GetFilterEditClass() const override;
+    void GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) override;
+    void SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) override;
     void Assign(TPersistent* source) override;
     void RestoreDefaults() override;
     const TdxInplaceEditClass& GetEditClass() const override;
@@ -174,6 +192,10 @@ public:
     bool UseThousandSeparator = false;
 
     bool IsValidChar(char32_t key) override;
+    // As the spin column's: a Double, an empty editor Null.
+    TdxFilterEditFactory GetFilterEditClass() const override;
+    void GetFilterEditValue(TdxInplaceEdit* edit, Variant& value, std::string& text) override;
+    void SetFilterEditValue(TdxInplaceEdit* edit, const Variant& value) override;
     void StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     void InitEditor(TdxInplaceEdit* editor) override;
     void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;

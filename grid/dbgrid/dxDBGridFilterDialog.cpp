@@ -16,6 +16,9 @@ KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterSpinEdit, TdxInplaceSpinEdit)
 KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterPickEdit, TdxInplacePickEdit)
 KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterTimeEdit, TdxInplaceTimeEdit)
 KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterCurrencyEdit, TdxInplaceCurrencyEdit)
+KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterDateEdit, TdxInplaceDateEdit)
+KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterCalcEdit, TdxInplaceCalcEdit)
+KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterLookupEdit, TdxInplaceLookupEdit)
 KAROMIL_IMPLEMENT_CLASS(TdxFilterDialogComboEdit, TdxInplaceImageEdit)
 KAROMIL_IMPLEMENT_CLASS(TfmCustomDialog, TForm)
 
@@ -46,6 +49,8 @@ const TStandAlone<TdxInplaceSpinEditClass> FilterSpinEditClass("TCustomdxFilterS
 const TStandAlone<TdxInplaceMRUEditClass> FilterPickEditClass("TCustomdxFilterPickEdit");
 const TStandAlone<TdxInplaceTimeEditClass> FilterTimeEditClass("TCustomdxFilterTimeEdit");
 const TStandAlone<TdxInplaceCurrencyEditClass> FilterCurrencyEditClass("TCustomdxFilterCurrencyEdit");
+const TStandAlone<TdxInplaceDropDownEditClass> FilterDateEditClass("TCustomdxFilterDateEdit");
+const TStandAlone<TdxInplaceDropDownEditClass> FilterCalcEditClass("TCustomdxFilterCalcEdit");
 const TStandAlone<TdxInplaceImageEditClass> ComboEditClass("TdxFilterDialogComboEdit");
 
 }  // namespace
@@ -58,6 +63,12 @@ TCustomdxFilterPickEdit::TCustomdxFilterPickEdit(TComponent* owner) : TdxInplace
 TCustomdxFilterTimeEdit::TCustomdxFilterTimeEdit(TComponent* owner) : TdxInplaceTimeEdit(owner, FilterTimeEditClass) {}
 TCustomdxFilterCurrencyEdit::TCustomdxFilterCurrencyEdit(TComponent* owner)
     : TdxInplaceCurrencyEdit(owner, FilterCurrencyEditClass) {}
+TCustomdxFilterDateEdit::TCustomdxFilterDateEdit(TComponent* owner) : TdxInplaceDateEdit(owner, FilterDateEditClass) {}
+TCustomdxFilterCalcEdit::TCustomdxFilterCalcEdit(TComponent* owner) : TdxInplaceCalcEdit(owner, FilterCalcEditClass) {}
+TCustomdxFilterLookupEdit::TCustomdxFilterLookupEdit(TComponent* owner)
+    : TdxInplaceLookupEdit(owner, dxFilterLookupEditClass()) {
+    StandaloneKey = true;
+}
 
 TdxFilterDialogComboEdit::TdxFilterDialogComboEdit(TComponent* owner) : TdxInplaceImageEdit(owner, ComboEditClass) {
     SetShowDescription(true);
@@ -242,6 +253,12 @@ void TfmCustomDialog::ConvertValue(TdxInplaceEdit* editor, int index, Variant& v
         if (IsOrdering(index)) refuse();
         return;
     }
+    // A check column on a Boolean field answers True or False: cast to the field's text type
+    // it would never equal the records' Booleans, and the dataset would get a quoted 'True'.
+    if (value.VarType() == varBoolean) return;
+    // A lookup editor's key comes typed from the list; the column's type is that of the
+    // looked-up text.
+    if (dynamic_cast<TdxInplaceLookupEdit*>(editor)) return;
     const int type = Column->GetValueType();
     if (type == varUnknown) return;
     try {

@@ -8,10 +8,15 @@
 // an ordering operator with an empty value is refused ("Invalid value") and the dialog stays
 // open, as it does for a value that does not convert to the column's type. A negated ordering
 // condition opens as its complement, so confirming without a change keeps its meaning.
+// Values are converted to the column's value type, except a Boolean (a check column on a
+// Boolean field) and a lookup key, which are stored as the editor gives them.
 
 #include <functional>
 #include <string>
 
+#include "grid/dbgrid/dxDBEdtr.h"
+#include "grid/editors/dxCalcEdit.h"
+#include "grid/editors/dxDateEdit.h"
 #include "grid/editors/dxImageEdit.h"
 #include "grid/editors/dxMaskEdit.h"
 #include "grid/editors/dxPickEdit.h"
@@ -63,6 +68,23 @@ class TCustomdxFilterCurrencyEdit : public TdxInplaceCurrencyEdit {
     KAROMIL_CLASS(TCustomdxFilterCurrencyEdit, TdxInplaceCurrencyEdit)
 public:
     explicit TCustomdxFilterCurrencyEdit(TComponent* owner);
+};
+class TCustomdxFilterDateEdit : public TdxInplaceDateEdit {
+    KAROMIL_CLASS(TCustomdxFilterDateEdit, TdxInplaceDateEdit)
+public:
+    explicit TCustomdxFilterDateEdit(TComponent* owner);
+};
+class TCustomdxFilterCalcEdit : public TdxInplaceCalcEdit {
+    KAROMIL_CLASS(TCustomdxFilterCalcEdit, TdxInplaceCalcEdit)
+public:
+    explicit TCustomdxFilterCalcEdit(TComponent* owner);
+};
+// The lookup editor with its key kept in the editor (StandaloneKey): choosing a record never
+// writes into the grid's dataset.
+class TCustomdxFilterLookupEdit : public TdxInplaceLookupEdit {
+    KAROMIL_CLASS(TCustomdxFilterLookupEdit, TdxInplaceLookupEdit)
+public:
+    explicit TCustomdxFilterLookupEdit(TComponent* owner);
 };
 
 // The image editor as a free-standing combo box of operator entries: values "0".."7" (and

@@ -4,6 +4,7 @@
 #include "grid/dbgrid/dxGrClms.h"
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/StringList.h"
 #include "platform/rtl/ScopeGuard.h"
 
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridMemoColumn, TdxDBTreeListMemoColumn)
@@ -171,6 +172,19 @@ void TdxDBGridCheckColumn::GetValueDisplayText(const std::string& s, std::string
     case cbsGrayed: break;
     }
     if (!shown->empty()) text = *shown;
+}
+
+void TdxDBGridCheckColumn::InitFilterEdit(TdxInplaceEdit* edit) {
+    inherited::InitFilterEdit(edit);
+    auto* e = dynamic_cast<TdxInplaceImageEdit*>(edit);
+    if (!e || (FDisplayNull.empty() && FDisplayUnChecked.empty() && FDisplayChecked.empty())) return;
+    TStringList descriptions;
+    for (TdxCheckBoxState state : {cbsGrayed, cbsUnchecked, cbsChecked}) {
+        std::string shown;
+        GetValueDisplayText(TextOf(state), shown);
+        descriptions.Add(shown);
+    }
+    e->SetDescriptions(&descriptions);
 }
 
 void TdxDBGridCheckColumn::Assign(TPersistent* source) {

@@ -57,6 +57,9 @@ public:
     void SetDisplayNull(const std::string& value);
 
     void GetValueDisplayText(const std::string& s, std::string& text) override;
+    // The filter editor shows the display texts when any is set (a state without one shows
+    // its value text, as the header drop-down does).
+    void InitFilterEdit(TdxInplaceEdit* edit) override;
     void Assign(TPersistent* source) override;
     void RestoreDefaults() override;
 

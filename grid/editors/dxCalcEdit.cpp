@@ -77,6 +77,11 @@ void TdxPopupCalculator::KeyPress(char32_t& key) {
 
 TdxInplaceCalcEdit::TdxInplaceCalcEdit(TComponent* owner) : TdxInplaceDropDownEdit(owner) { SetListPopup(false); }
 
+TdxInplaceCalcEdit::TdxInplaceCalcEdit(TComponent* owner, const TdxInplaceEditClass& editClass)
+    : TdxInplaceDropDownEdit(owner, editClass) {
+    SetListPopup(false);
+}
+
 TdxInplaceCalcEdit::~TdxInplaceCalcEdit() {
     if (FPopupCalculator) FPopupCalculator->Edit = nullptr;
 }

@@ -35,6 +35,7 @@ class TdxInplaceCalcEdit : public TdxInplaceDropDownEdit {
     KAROMIL_CLASS(TdxInplaceCalcEdit, TdxInplaceDropDownEdit)
 public:
     explicit TdxInplaceCalcEdit(TComponent* owner);
+    TdxInplaceCalcEdit(TComponent* owner, const TdxInplaceEditClass& editClass);
     ~TdxInplaceCalcEdit() override;
 
     bool GetBeepOnError() const noexcept { return FBeepOnError; }

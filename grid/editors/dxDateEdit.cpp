@@ -15,6 +15,11 @@ TdxInplaceDateEdit::TdxInplaceDateEdit(TComponent* owner) : TdxInplaceDropDownEd
     SetListPopup(false);
 }
 
+TdxInplaceDateEdit::TdxInplaceDateEdit(TComponent* owner, const TdxInplaceEditClass& editClass)
+    : TdxInplaceDropDownEdit(owner, editClass) {
+    SetListPopup(false);
+}
+
 TdxInplaceDateEdit::~TdxInplaceDateEdit() {
     if (FDateNavigator) FDateNavigator->OnDateSelected = nullptr;
 }

@@ -26,6 +26,7 @@ class TdxInplaceDateEdit : public TdxInplaceDropDownEdit {
     KAROMIL_CLASS(TdxInplaceDateEdit, TdxInplaceDropDownEdit)
 public:
     explicit TdxInplaceDateEdit(TComponent* owner);
+    TdxInplaceDateEdit(TComponent* owner, const TdxInplaceEditClass& editClass);
     ~TdxInplaceDateEdit() override;
 
     // --- properties
