@@ -636,6 +636,11 @@ private:
     TdxChangeNodeInfo CurrentChangeNodeInfo();
     void CheckNodeChangeEx();
     TdxTreeListNode* NewGroupNode(TdxTreeListNode* parent, TdxTreeListNode* before, int level, const Variant& value);
+    // The lowest group node a record node belongs under by its values in the group columns,
+    // with the group nodes on the way made where missing (each takes its key and group value
+    // from the record). At the root level the search starts at firstRoot (record nodes not yet
+    // placed stand before the groups); notify tells the new group nodes' data to the program.
+    TdxTreeListNode* GroupNodeOf(TdxTreeListNode* record, int firstRoot, bool notify);
     // Reads the node's column through the buffer row the node stands for; false when the
     // row holds no record.
     bool PointLinkAtNode(TdxTreeListNode* node, int& saved);

@@ -262,30 +262,7 @@ bool TCustomdxDBGrid::FilterNodes(TdxTreeListNode* node, bool notify) {
             kept.push_back(record);
             continue;
         }
-        TdxTreeListNode* group = nullptr;
-        for (int g = 0; g < GroupColumnCount(); ++g) {
-            TdxDBTreeListColumn* column = FGroupColumns[size_t(g)];
-            Variant value;
-            GetNodeValue(record, column->GetIndex(), value);
-            if (value.IsString() && value.AsString().empty()) value = Variant();
-            TdxTreeListNode* first = group ? group->GetFirstChild() : GetFirstNode();
-            TdxTreeListNode* found = nullptr;
-            if (FindGroupNode(first, value, 0, column->GetSorted() == csDown, found)) {
-                group = found;
-                continue;
-            }
-            TdxTreeListNode* parent = group;
-            group = NewGroupNode(parent, found, g, value);
-            auto* from = FilterGridNode(record);
-            auto* to = FilterGridNode(group);
-            to->KeyValue = from->KeyValue;
-            TNodeVariantData data;
-            from->GetColumnData(column->GetIndex(), data);
-            to->SetColumnData(column->GetIndex(), data);
-            to->SetString(column->GetIndex(), from->GetString(column->GetIndex()));
-            to->RecordIndex = from->RecordIndex;
-            DoRefreshNodeData(group);
-        }
+        TdxTreeListNode* group = GroupNodeOf(record, 0, true);
         restored[group].push_back(record);
     }
     std::reverse(kept.begin(), kept.end());

@@ -322,34 +322,38 @@ void TCustomdxDBGrid::SmartRegroup(int& count, int& passed) {
         TdxTreeListNode* record = GetFirstNode();
         if (!FilterNode(record)) continue;
         ++passed;
-        TdxTreeListNode* node = nullptr;
-        for (int g = 0; g < groupCount; ++g) {
-            TdxDBTreeListColumn* column = FGroupColumns[size_t(g)];
-            Variant value;
-            GetNodeValue(record, column->GetIndex(), value);
-            // A stored empty text and a Null field are one group.
-            if (value.IsString() && value.AsString().empty()) value = Variant();
-            TdxTreeListNode* parent = node;
-            TdxTreeListNode* firstSibling = node ? node->GetFirstChild() : GetFirstNode();
-            TdxTreeListNode* found = nullptr;
-            // The group roots follow the record roots not yet placed.
-            if (FindGroupNode(firstSibling, value, g == 0 ? records - c : 0, column->GetSorted() == csDown, found)) {
-                node = found;
-                continue;
-            }
-            node = NewGroupNode(parent, found, g, value);
-            auto* from = GridNode(record);
-            auto* to = GridNode(node);
-            to->KeyValue = from->KeyValue;
-            TNodeVariantData data;
-            from->GetColumnData(column->GetIndex(), data);
-            to->SetColumnData(column->GetIndex(), data);
-            to->SetString(column->GetIndex(), from->GetString(column->GetIndex()));
-            to->RecordIndex = from->RecordIndex;
-        }
-        record->MoveRootTo(0, node);
+        // The group roots follow the record roots not yet placed.
+        record->MoveRootTo(0, GroupNodeOf(record, records - c, false));
         AccumulateGroupSummaries(record);
     }
+}
+
+TdxTreeListNode* TCustomdxDBGrid::GroupNodeOf(TdxTreeListNode* record, int firstRoot, bool notify) {
+    TdxTreeListNode* group = nullptr;
+    for (int g = 0; g < GroupColumnCount(); ++g) {
+        TdxDBTreeListColumn* column = FGroupColumns[size_t(g)];
+        Variant value;
+        GetNodeValue(record, column->GetIndex(), value);
+        // A stored empty text and a Null field are one group.
+        if (value.IsString() && value.AsString().empty()) value = Variant();
+        TdxTreeListNode* first = group ? group->GetFirstChild() : GetFirstNode();
+        TdxTreeListNode* found = nullptr;
+        if (FindGroupNode(first, value, g == 0 ? firstRoot : 0, column->GetSorted() == csDown, found)) {
+            group = found;
+            continue;
+        }
+        group = NewGroupNode(group, found, g, value);
+        auto* from = GridNode(record);
+        auto* to = GridNode(group);
+        to->KeyValue = from->KeyValue;
+        TNodeVariantData data;
+        from->GetColumnData(column->GetIndex(), data);
+        to->SetColumnData(column->GetIndex(), data);
+        to->SetString(column->GetIndex(), from->GetString(column->GetIndex()));
+        to->RecordIndex = from->RecordIndex;
+        if (notify) DoRefreshNodeData(group);
+    }
+    return group;
 }
 
 // --- node values and texts -----------------------------------------------------------------------

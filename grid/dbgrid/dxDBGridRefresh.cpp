@@ -245,35 +245,7 @@ void TCustomdxDBGrid::MoveAfterEdit(TdxTreeListNode* node) {
         [&] {
             if (groups > 0 && GetFirstNode() && GetFirstNode()->GetHasChildren()) {
                 if (node && !node->GetHasChildren()) {
-                    TdxTreeListNode* group = nullptr;
-                    for (int g = 0; g < groups; ++g) {
-                        TdxDBTreeListColumn* column = GroupColumn(g);
-                        Variant value;
-                        GetNodeValue(node, column->GetIndex(), value);
-                        // A stored empty text and a Null field are one group.
-                        if (value.IsString() && value.AsString().empty()) value = Variant();
-                        TdxTreeListNode* first = group ? group->GetFirstChild() : GetFirstNode();
-                        TdxTreeListNode* found = nullptr;
-                        if (FindGroupNode(first, value, 0, column->GetSorted() == csDown, found)) {
-                            group = found;
-                            continue;
-                        }
-                        TdxTreeListNode* created;
-                        if (found)
-                            created = found->GetParent() ? found->GetParent()->InsertChild(found) : Insert(found);
-                        else created = group ? group->AddChild() : Add();
-                        auto* to = GridNode(created);
-                        auto* from = GridNode(node);
-                        to->GroupValue = value;
-                        to->KeyValue = from->KeyValue;
-                        TNodeVariantData data;
-                        from->GetColumnData(column->GetIndex(), data);
-                        to->SetColumnData(column->GetIndex(), data);
-                        to->SetString(column->GetIndex(), from->GetString(column->GetIndex()));
-                        to->RecordIndex = from->RecordIndex;
-                        DoRefreshNodeData(created);
-                        group = created;
-                    }
+                    TdxTreeListNode* group = GroupNodeOf(node, 0, true);
                     TdxTreeListNode* former = node->GetParent();
                     if (group && former != group) {
                         node->MoveTo(group, natAddChild);
