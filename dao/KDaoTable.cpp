@@ -898,6 +898,7 @@ TRecBuf TKDaoTable::GetActiveRecordBuffer() const {
     case dsOldValue: return FOldValues ? FOldValues.get() : ActiveBuffer();
     case dsSetKey: return nullptr;
     case dsInternalCalc: return nullptr;
+    case dsBrowse: return IsEmpty() ? nullptr : ActiveBuffer();  // every field read asks: kept short
     default: return TDataSet::GetActiveRecordBuffer();
     }
 }
@@ -941,6 +942,7 @@ void TKDaoTable::BuildReadPlan() {
         slot.Field = Fields()->Fields(fi);
         slot.Type = slot.Field->DataType();
         slot.Guid = IsGuidField(slot.Field);
+        slot.Text = IsTextType(slot.Type);
         if (slot.Type == ftIDispatch) slot.Kind = TReadKind::None;
         else if (slot.Field->IsBlob() &&
             !((slot.Type == ftMemo && FCacheMemos) || (slot.Type == ftBlob && FCacheBlobs)))
@@ -981,7 +983,14 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
             default:
                 try {
                     if (!row) row = rs.CurrentValues();
-                    entry = DaoToNative(slot.Type, row[df.GetOrdinal()], slot.Guid);
+                    const Variant& dao = row[df.GetOrdinal()];
+                    if (slot.Text && dao.IsString()) {  // most values: the conversion below in short
+                        const std::string& text = dao.RawString();
+                        if (text.empty()) entry = Variant::Null();
+                        else entry.AssignText(text);
+                    } else {
+                        DaoToNativeInto(slot.Type, dao, slot.Guid, entry);
+                    }
                 } catch (const Dao::EDaoError&) {
                     throw;
                 } catch (const Exception& e) {
@@ -1046,18 +1055,26 @@ std::string TKDaoTable::BlobContent(TField* field, TKDaoRecord* r) {
 }
 
 bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
-    if (field->FieldKind() != fkData && field->FieldKind() != fkInternalCalc)
-        return TDataSet::GetFieldData(field, buffer);
+    const TFieldKind kind = field->FieldKind();
+    if (kind != fkData && kind != fkInternalCalc) return TDataSet::GetFieldData(field, buffer);
     if (!FRecordsetOpen) return false;
     auto* r = static_cast<TKDaoRecord*>(GetActiveRecordBuffer());
-    if (!r || field->FieldNo() < 1 || size_t(field->FieldNo()) > r->Values.size()) return false;
-    const Variant& v = r->Values[size_t(field->FieldNo() - 1)];
+    const int no = field->FieldNo();
+    if (!r || no < 1 || size_t(no) > r->Values.size()) return false;
+    const Variant& v = r->Values[size_t(no - 1)];
     if (v.IsNull()) return false;
     if (!buffer) return true;
+    // Texts and blobs take the longer way; every other value is the buffer's as it stands.
+    if (v.IsString() || field->IsBlob()) return GetTextFieldData(field, r, v, *buffer);
+    *buffer = v;
+    return true;
+}
+
+bool TKDaoTable::GetTextFieldData(TField* field, TKDaoRecord* r, const Variant& v, Variant& buffer) {
     if (field->IsBlob()) {
         std::string c = BlobContent(field, r);
         if (c.empty()) return false;
-        *buffer = Variant(std::move(c));
+        buffer = Variant(std::move(c));
         return true;
     }
     const TFieldType t = field->DataType();
@@ -1065,8 +1082,8 @@ bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
     // A text longer than the field (a value stored by another program) reads cut to its size.
     if ((t == ftString || t == ftFixedChar || t == ftWideString) && size > 0 && v.IsString() &&
         v.RawString().size() > size_t(size) && Utf8Length(v.RawString()) > size)
-        *buffer = Variant(Utf8Copy(v.RawString(), 1, size));
-    else *buffer = v;
+        buffer = Variant(Utf8Copy(v.RawString(), 1, size));
+    else buffer = v;
     return true;
 }
 

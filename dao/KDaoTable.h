@@ -288,6 +288,8 @@ private:
     void SetReopeningFlag(bool& flag, bool value);
     void LoadIndexDefs();
     bool LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDaoRecord* buffer);
+    // GetFieldData of a text or blob value v of record r.
+    bool GetTextFieldData(TField* field, TKDaoRecord* r, const Variant& v, Variant& buffer);
     bool RecordAccepted(TKDaoRecord* buffer);
     bool FilterActive() const { return Filtered() && OnFilterRecord(); }
     int32_t LastModifiedBookmarkValue(Dao::Recordset& rs);
@@ -341,6 +343,7 @@ private:
         TFieldType Type = ftUnknown;
         TReadKind Kind = TReadKind::Skip;
         bool Guid = false;
+        bool Text = false;  // a text type: a text value is copied as it stands ('' reads Null)
     };
     std::vector<TReadSlot> FReadPlan;
     void BuildReadPlan();

@@ -182,7 +182,8 @@ struct Recordset::Impl {
             if (k < 0 || BlockState[size_t(k)]) continue;  // a row others added: not in this recordset
             std::vector<Variant>& row = BlockRows[size_t(k)];
             row.resize(Cols.size());
-            for (size_t i = 0; i < Cols.size(); ++i) row[i] = detail::ReadStored(st->get(), int(i) + 1, *Cols[i]);
+            // Into the slot's values: their text buffers from earlier rows are reused.
+            for (size_t i = 0; i < Cols.size(); ++i) detail::ReadStoredInto(st->get(), int(i) + 1, *Cols[i], row[i]);
             BlockState[size_t(k)] = 1;
         }
         BlockHint = 0;
@@ -226,7 +227,7 @@ struct Recordset::Impl {
         CurVersion = 0;
         if (!RowStmt.Step()) return false;
         Cur.resize(Cols.size());
-        for (size_t i = 0; i < Cols.size(); ++i) Cur[i] = detail::ReadStored(RowStmt.get(), int(i), *Cols[i]);
+        for (size_t i = 0; i < Cols.size(); ++i) detail::ReadStoredInto(RowStmt.get(), int(i), *Cols[i], Cur[i]);
         // Taken while the statement still holds its read lock: the version of what was read.
         CurVersion = FileVersion();
         sqlite3_reset(RowStmt.get());
@@ -359,7 +360,11 @@ struct Recordset::Impl {
         }
     }
 
+    // A value of the current row, the common case (open, on a row, not editing, nothing changed
+    // by a clone) answered with one test of each before the full checks.
     const Variant& Value(int i) {
+        if (State == At::Row && Buf.empty() && !Closed && Generation == Ks->Generation && Conn->Db)
+            return Cur[size_t(i)];
         if (!Buf.empty()) {
             CheckOpen();
             return Buf[size_t(i)];

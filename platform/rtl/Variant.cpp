@@ -251,6 +251,16 @@ const std::string& Variant::RawString() const noexcept {
     return IsString() ? FData.s->Text : empty;
 }
 
+void Variant::AssignText(std::string_view s) {
+    // Only the sole owner may write into the buffer: a copy handed out earlier keeps its text.
+    if (FType == varString && FData.s->Refs.load(std::memory_order_acquire) == 1) {
+        FData.s->Text.assign(s.data(), s.size());  // copes with s inside the buffer itself
+        return;
+    }
+    Variant v(s);
+    Swap(v);
+}
+
 bool VarIsStr(const Variant& v) noexcept { return v.IsString(); }
 
 // --- conversions --------------------------------------------------------------------------------
