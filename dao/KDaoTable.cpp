@@ -943,11 +943,15 @@ void TKDaoTable::BuildReadPlan() {
         slot.Type = slot.Field->DataType();
         slot.Guid = IsGuidField(slot.Field);
         slot.Text = IsTextType(slot.Type);
+        const int size = slot.Field->Size();
+        if ((slot.Type == ftString || slot.Type == ftFixedChar || slot.Type == ftWideString) && size > 0)
+            slot.TextLimit = size;
         if (slot.Type == ftIDispatch) slot.Kind = TReadKind::None;
         else if (slot.Field->IsBlob() &&
             !((slot.Type == ftMemo && FCacheMemos) || (slot.Type == ftBlob && FCacheBlobs)))
             slot.Kind = TReadKind::BlobSize;
         else slot.Kind = TReadKind::Value;
+        slot.Plain = slot.Kind == TReadKind::Value && !slot.Field->IsBlob();
     }
 }
 
@@ -1055,17 +1059,48 @@ std::string TKDaoTable::BlobContent(TField* field, TKDaoRecord* r) {
 }
 
 bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
+    // The fields bound to the recordset's columns take the way their read slot describes.
+    const int no = field->FieldNo();
+    if (no >= 1 && size_t(no) <= FReadPlan.size()) {
+        const TReadSlot& slot = FReadPlan[size_t(no - 1)];
+        if (slot.Field == field && slot.Plain) return GetPlainFieldData(slot, no, buffer);
+    }
     const TFieldKind kind = field->FieldKind();
     if (kind != fkData && kind != fkInternalCalc) return TDataSet::GetFieldData(field, buffer);
     if (!FRecordsetOpen) return false;
     auto* r = static_cast<TKDaoRecord*>(GetActiveRecordBuffer());
-    const int no = field->FieldNo();
     if (!r || no < 1 || size_t(no) > r->Values.size()) return false;
     const Variant& v = r->Values[size_t(no - 1)];
     if (v.IsNull()) return false;
     if (!buffer) return true;
     // Texts and blobs take the longer way; every other value is the buffer's as it stands.
     if (v.IsString() || field->IsBlob()) return GetTextFieldData(field, r, v, *buffer);
+    *buffer = v;
+    return true;
+}
+
+namespace {
+// The first `size` characters of text into value; apart from the field read, which seldom needs it.
+[[gnu::noinline]] void CutText(const std::string& text, int size, Variant& value) {
+    value = Variant(Utf8Copy(text, 1, size));
+}
+}  // namespace
+
+bool TKDaoTable::GetPlainFieldData(const TReadSlot& slot, int no, Variant* buffer) {
+    if (!FRecordsetOpen) return false;
+    auto* r = static_cast<TKDaoRecord*>(GetActiveRecordBuffer());
+    if (!r || size_t(no) > r->Values.size()) return false;
+    const Variant& v = r->Values[size_t(no - 1)];
+    if (v.IsNull()) return false;
+    if (!buffer) return true;
+    // A text longer than the field (a value stored by another program) reads cut to its size.
+    if (slot.TextLimit > 0 && v.IsString()) {
+        const std::string& text = v.RawString();
+        if (text.size() > size_t(slot.TextLimit) && Utf8Length(text) > slot.TextLimit) {
+            CutText(text, slot.TextLimit, *buffer);
+            return true;
+        }
+    }
     *buffer = v;
     return true;
 }

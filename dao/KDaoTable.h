@@ -344,9 +344,13 @@ private:
         TReadKind Kind = TReadKind::Skip;
         bool Guid = false;
         bool Text = false;  // a text type: a text value is copied as it stands ('' reads Null)
+        bool Plain = false;  // Kind Value and no blob: GetFieldData hands the value over as it is
+        int TextLimit = 0;  // characters a text reads cut to (0: no limit)
     };
     std::vector<TReadSlot> FReadPlan;
     void BuildReadPlan();
+    // GetFieldData of a field whose read slot is Plain.
+    bool GetPlainFieldData(const TReadSlot& slot, int fieldNo, Variant* buffer);
     std::string FSortText;
     int FOptionsValue = 0;
     int FRecordsAffected = 0;
