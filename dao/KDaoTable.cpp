@@ -935,6 +935,7 @@ Variant TKDaoTable::DefaultValue(size_t i, const TField* field) const {
 void TKDaoTable::BuildReadPlan() {
     const int n = FieldDefs()->Count();
     FReadPlan.assign(size_t(n), TReadSlot{});
+    FTakeTexts = true;
     for (int i = 0; i < n; ++i) {
         const int fi = size_t(i) < FFieldMap.size() ? FFieldMap[size_t(i)] : -1;
         if (fi < 0) continue;
@@ -952,6 +953,7 @@ void TKDaoTable::BuildReadPlan() {
             slot.Kind = TReadKind::BlobSize;
         else slot.Kind = TReadKind::Value;
         slot.Plain = slot.Kind == TReadKind::Value && !slot.Field->IsBlob();
+        if (slot.Kind == TReadKind::BlobSize) FTakeTexts = false;
     }
 }
 
@@ -971,7 +973,10 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
     // (damaged file, lock), raised as it is: a value that cannot be read is never a Null.
     try {
         // The row is checked once, at its first value; the values are then read by ordinal.
+        // Texts are taken over from the recordset's own row where the table may (FTakeTexts):
+        // the recordset reads the row again should anybody ask it for a value of it.
         const Variant* row = nullptr;
+        Variant* lent = nullptr;
         for (int i = 0; i < n; ++i) {
             const TReadSlot& slot = FReadPlan[size_t(i)];
             if (slot.Kind == TReadKind::Skip) continue;
@@ -986,11 +991,16 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
             }
             default:
                 try {
-                    if (!row) row = rs.CurrentValues();
-                    const Variant& dao = row[df.GetOrdinal()];
+                    if (!row) {
+                        if (useFieldObjects && FTakeTexts) row = lent = rs.LendCurrentValues();
+                        if (!row) row = rs.CurrentValues();
+                    }
+                    const int ordinal = df.GetOrdinal();
+                    const Variant& dao = row[ordinal];
                     if (slot.Text && dao.IsString()) {  // most values: the conversion below in short
                         const std::string& text = dao.RawString();
                         if (text.empty()) entry = Variant::Null();
+                        else if (lent) entry.Swap(lent[ordinal]);  // the recordset gets storage back
                         else entry.AssignText(text);
                     } else {
                         DaoToNativeInto(slot.Type, dao, slot.Guid, entry);
@@ -1058,27 +1068,6 @@ std::string TKDaoTable::BlobContent(TField* field, TKDaoRecord* r) {
     return VarToStr(content);
 }
 
-bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
-    // The fields bound to the recordset's columns take the way their read slot describes.
-    const int no = field->FieldNo();
-    if (no >= 1 && size_t(no) <= FReadPlan.size()) {
-        const TReadSlot& slot = FReadPlan[size_t(no - 1)];
-        if (slot.Field == field && slot.Plain) return GetPlainFieldData(slot, no, buffer);
-    }
-    const TFieldKind kind = field->FieldKind();
-    if (kind != fkData && kind != fkInternalCalc) return TDataSet::GetFieldData(field, buffer);
-    if (!FRecordsetOpen) return false;
-    auto* r = static_cast<TKDaoRecord*>(GetActiveRecordBuffer());
-    if (!r || no < 1 || size_t(no) > r->Values.size()) return false;
-    const Variant& v = r->Values[size_t(no - 1)];
-    if (v.IsNull()) return false;
-    if (!buffer) return true;
-    // Texts and blobs take the longer way; every other value is the buffer's as it stands.
-    if (v.IsString() || field->IsBlob()) return GetTextFieldData(field, r, v, *buffer);
-    *buffer = v;
-    return true;
-}
-
 namespace {
 // The first `size` characters of text into value; apart from the field read, which seldom needs it.
 [[gnu::noinline]] void CutText(const std::string& text, int size, Variant& value) {
@@ -1086,7 +1075,11 @@ namespace {
 }
 }  // namespace
 
-bool TKDaoTable::GetPlainFieldData(const TReadSlot& slot, int no, Variant* buffer) {
+bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
+    // A field bound to a column, not a blob (most reads): the way its read slot describes.
+    const int no = field->FieldNo();
+    const TReadSlot* slot = no >= 1 && size_t(no) <= FReadPlan.size() ? &FReadPlan[size_t(no - 1)] : nullptr;
+    if (!slot || slot->Field != field || !slot->Plain) return GetOtherFieldData(field, buffer);
     if (!FRecordsetOpen) return false;
     auto* r = static_cast<TKDaoRecord*>(GetActiveRecordBuffer());
     if (!r || size_t(no) > r->Values.size()) return false;
@@ -1094,13 +1087,29 @@ bool TKDaoTable::GetPlainFieldData(const TReadSlot& slot, int no, Variant* buffe
     if (v.IsNull()) return false;
     if (!buffer) return true;
     // A text longer than the field (a value stored by another program) reads cut to its size.
-    if (slot.TextLimit > 0 && v.IsString()) {
+    if (slot->TextLimit > 0 && v.IsString()) {
         const std::string& text = v.RawString();
-        if (text.size() > size_t(slot.TextLimit) && Utf8Length(text) > slot.TextLimit) {
-            CutText(text, slot.TextLimit, *buffer);
+        if (text.size() > size_t(slot->TextLimit) && Utf8Length(text) > slot->TextLimit) {
+            CutText(text, slot->TextLimit, *buffer);
             return true;
         }
     }
+    *buffer = v;
+    return true;
+}
+
+bool TKDaoTable::GetOtherFieldData(TField* field, Variant* buffer) {
+    const TFieldKind kind = field->FieldKind();
+    if (kind != fkData && kind != fkInternalCalc) return TDataSet::GetFieldData(field, buffer);
+    if (!FRecordsetOpen) return false;
+    auto* r = static_cast<TKDaoRecord*>(GetActiveRecordBuffer());
+    const int no = field->FieldNo();
+    if (!r || no < 1 || size_t(no) > r->Values.size()) return false;
+    const Variant& v = r->Values[size_t(no - 1)];
+    if (v.IsNull()) return false;
+    if (!buffer) return true;
+    // Texts and blobs take the longer way; every other value is the buffer's as it stands.
+    if (v.IsString() || field->IsBlob()) return GetTextFieldData(field, r, v, *buffer);
     *buffer = v;
     return true;
 }

@@ -10,12 +10,17 @@ namespace {
 
 class KDaoValues : public kdaotest::KDaoFixture {};
 
-TEST_F(KDaoValues, CopiesKeepTheirTextAsTheTableMovesOn) {
+// With memos kept in the record the table takes the texts over from the recordset's row; without,
+// it copies them: both ways alike.
+class KDaoValuesMemos : public KDaoValues, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KDaoValuesMemos, CopiesKeepTheirTextAsTheTableMovesOn) {
     // '' and Null read alike, between rows with text longer and shorter than theirs.
     Other(
         "UPDATE vysvedceni SET Ucitel = '' WHERE ID = 2; UPDATE vysvedceni SET Ucitel = "
         "'Mgr. Jaroslava Dvořáková-Horová' WHERE ID = 3");
     TKDaoTable* t = Table("vysvedceni");
+    t->SetCacheMemos(GetParam());
     t->Open();
     TField* name = t->FieldByName("Jmeno");
     TField* teacher = t->FieldByName("Ucitel");
@@ -34,10 +39,22 @@ TEST_F(KDaoValues, CopiesKeepTheirTextAsTheTableMovesOn) {
         EXPECT_EQ(teachers[i].IsNull(), wantTeachers[i].empty()) << i;
         EXPECT_EQ(VarToStr(teachers[i]), wantTeachers[i]) << i;
     }
+    // The recordset under the table still answers its own row, and an edit posts from it.
+    t->Last();
+    EXPECT_EQ(VarToStr(t->Recordset()->GetFields().Item("Jmeno").GetValue()), "Horák Adam");
+    t->Edit();
+    teacher->SetAsString("Horová");
+    t->Post();
+    EXPECT_EQ(name->GetAsString(), "Horák Adam");
+    EXPECT_EQ(teacher->GetAsString(), "Horová");
+    EXPECT_EQ(VarToStr(t->Recordset()->GetFields().Item("Ucitel").GetValue()), "Horová");
+    t->Prior();
+    EXPECT_EQ(name->GetAsString(), "Čermák \"Číča\" Jiří");
 }
 
-TEST_F(KDaoValues, EditedTextCancelledOrPostedLeavesEarlierCopiesAlone) {
+TEST_P(KDaoValuesMemos, EditedTextCancelledOrPostedLeavesEarlierCopiesAlone) {
     TKDaoTable* t = Table("vysvedceni");
+    t->SetCacheMemos(GetParam());
     t->Open();
     TField* name = t->FieldByName("Jmeno");
     const Variant before = name->GetAsVariant();
@@ -55,6 +72,8 @@ TEST_F(KDaoValues, EditedTextCancelledOrPostedLeavesEarlierCopiesAlone) {
     t->Prior();
     EXPECT_EQ(name->GetAsString(), "Nový");
 }
+
+INSTANTIATE_TEST_SUITE_P(CacheMemos, KDaoValuesMemos, ::testing::Bool());
 
 TEST_F(KDaoValues, EveryFieldKindReadsInItsOwnType) {
     Other("UPDATE vysvedceni SET CHovaniTisk = -1 WHERE ID = 1");

@@ -115,4 +115,39 @@ TEST_F(Values, EditedTextCancelledOrUpdatedLeavesEarlierCopiesAlone) {
     EXPECT_EQ(VarToStr(text.GetValue()), "krátký");
 }
 
+TEST_F(Values, LentValuesAreReadAgainWhenAskedFor) {
+    auto rs = Dynaset("Radky");
+    Field& text = rs->GetFields().Item("Text");
+    const int ordinal = text.GetOrdinal();
+    std::vector<Variant> taken;
+    for (int i = 0; !rs->GetEOF(); rs->MoveNext(), ++i) {
+        Variant* row = rs->LendCurrentValues();
+        ASSERT_NE(row, nullptr);
+        Variant mine("vlastní hodnota čtenáře");
+        mine.Swap(row[ordinal]);  // the reader takes the text and leaves its own
+        ExpectSame(mine, ExpectedText(i), i);
+        taken.push_back(std::move(mine));
+        if (i % 10 == 0) ExpectSame(text.GetValue(), ExpectedText(i), i);  // the row read again
+        if (i % 15 == 0) ExpectSame(rs->CurrentValues()[ordinal], ExpectedText(i), i);
+    }
+    for (int i = 0; i < kRows; ++i) ExpectSame(taken[size_t(i)], ExpectedText(i), i);
+    // An edit starts from the stored values, whatever was lent before.
+    rs->MoveFirst();
+    rs->Move(5);
+    rs->LendCurrentValues()[ordinal] = Variant("cizí");
+    rs->Edit();
+    ExpectSame(text.GetValue(), ExpectedText(5), 5);
+    EXPECT_EQ(rs->LendCurrentValues(), nullptr);  // the edit buffer is not lent
+    text.SetValue(Variant("upravený"));
+    rs->Update();
+    EXPECT_EQ(VarToStr(text.GetValue()), "upravený");
+    // A lent row deleted by another user meanwhile: 3167 when it is asked for, as for any row.
+    rs->MoveNext();
+    rs->LendCurrentValues();
+    Other("DELETE FROM Radky WHERE ID = 7");
+    EXPECT_EQ(daotest::DaoErr([&] { text.GetValue(); }), errRecordDeleted);
+    rs->MoveNext();
+    ExpectSame(text.GetValue(), ExpectedText(7), 7);
+}
+
 }  // namespace
