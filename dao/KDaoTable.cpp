@@ -1000,10 +1000,15 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
                     if (slot.Text && dao.IsString()) {  // most values: the conversion below in short
                         const std::string& text = dao.RawString();
                         if (text.empty()) entry = Variant::Null();
+                        else if (slot.TextLimit > 0 && text.size() > size_t(slot.TextLimit) &&
+                            Utf8Length(text) > slot.TextLimit)
+                            entry.AssignText(Utf8Copy(text, 1, slot.TextLimit));  // too long: read cut, once
                         else if (lent) entry.Swap(lent[ordinal]);  // the recordset gets storage back
                         else entry.AssignText(text);
                     } else {
                         DaoToNativeInto(slot.Type, dao, slot.Guid, entry);
+                        if (slot.TextLimit > 0 && entry.IsString() && Utf8Length(entry.RawString()) > slot.TextLimit)
+                            entry.AssignText(Utf8Copy(entry.RawString(), 1, slot.TextLimit));
                     }
                 } catch (const Dao::EDaoError&) {
                     throw;
@@ -1081,13 +1086,18 @@ bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
     const TReadSlot* slot = no >= 1 && size_t(no) <= FReadPlan.size() ? &FReadPlan[size_t(no - 1)] : nullptr;
     if (!slot || slot->Field != field || !slot->Plain) return GetOtherFieldData(field, buffer);
     if (!FRecordsetOpen) return false;
-    auto* r = static_cast<TKDaoRecord*>(GetActiveRecordBuffer());
+    // Browsing (most reads), the buffer is the active one, as GetActiveRecordBuffer says.
+    TRecBuf active = State() == dsBrowse ? (IsEmpty() ? nullptr : ActiveBuffer()) : GetActiveRecordBuffer();
+    auto* r = static_cast<TKDaoRecord*>(active);
     if (!r || size_t(no) > r->Values.size()) return false;
-    const Variant& v = r->Values[size_t(no - 1)];
+    const size_t i = size_t(no - 1);
+    const Variant& v = r->Values[i];
     if (v.IsNull()) return false;
     if (!buffer) return true;
-    // A text longer than the field (a value stored by another program) reads cut to its size.
-    if (slot->TextLimit > 0 && v.IsString()) {
+    // A text longer than the field (a value stored by another program) reads cut to its size. A
+    // value read from the recordset was cut then: only one written since (or a new record's
+    // default) is looked at.
+    if (slot->TextLimit > 0 && (i >= r->Modified.size() || r->Modified[i] || r->Position == -1) && v.IsString()) {
         const std::string& text = v.RawString();
         if (text.size() > size_t(slot->TextLimit) && Utf8Length(text) > slot->TextLimit) {
             CutText(text, slot->TextLimit, *buffer);

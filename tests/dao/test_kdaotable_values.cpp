@@ -62,6 +62,14 @@ TEST_P(KDaoValuesMemos, EditedTextCancelledOrPostedLeavesEarlierCopiesAlone) {
     name->SetAsString("Novák Jan Křtitel, jméno delší než původní");
     t->Cancel();
     EXPECT_EQ(name->GetAsString(), "Novák Jan");
+    // A text longer than the field, put in the buffer in this edit, reads cut like a stored one.
+    t->Edit();
+    TField* teacher = t->FieldByName("Ucitel");
+    const Variant longText("Mgr. Jaroslava Dvořáková-Horová, třídní");
+    teacher->SetData(&longText);
+    EXPECT_EQ(teacher->GetAsString(), "Mgr. Jaroslava Dvořáková-Horov");
+    t->Cancel();
+    EXPECT_EQ(teacher->GetAsString(), "Horová");
     t->Edit();
     name->SetAsString("Nový");
     t->Post();
