@@ -1104,7 +1104,8 @@ bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
             return true;
         }
     }
-    *buffer = v;
+    Variant copy(v);  // copy and swap: the assignment's checks and call spared on every read
+    buffer->Swap(copy);
     return true;
 }
 
