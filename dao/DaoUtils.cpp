@@ -583,11 +583,12 @@ std::string NativeToText(TFieldType type, const Variant& v, bool guid) {
     }
 }
 
-namespace {
 bool IsTextType(TFieldType t) {
     return t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo || t == ftBlob || t == ftGraphic ||
         t == ftFmtMemo;
 }
+
+namespace {
 std::string BytesOf(const Variant& v) {
     if (!v.IsArray()) return VarToStr(v);
     std::string out;
@@ -642,6 +643,44 @@ Variant DaoToNative(TFieldType type, const Variant& dao, bool guid) {
         default: return Variant::Null();  // types without a native form (ftIDispatch ...)
         }
     }
+}
+
+void DaoToNativeInto(TFieldType type, const Variant& dao, bool guid, Variant& native) {
+    // The kinds the engine reads its columns as take the short way; the rest converts as above.
+    switch (dao.VarType()) {
+    case varNull:
+    case varEmpty: native = Variant::Null(); return;
+    case varString:
+        if (IsTextType(type)) {
+            const std::string& text = dao.RawString();
+            if (text.empty()) native = Variant::Null();
+            else native.AssignText(text);
+            return;
+        }
+        break;
+    case varBoolean:
+        if (type == ftBoolean) {
+            native = Variant(dao.RawInt() != 0);
+            return;
+        }
+        break;
+    case varSmallint:
+    case varInteger:
+    case varByte:
+        if (type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc) {
+            native = Variant(int(dao.RawInt()));
+            return;
+        }
+        break;
+    case varDouble:
+        if (type == ftFloat || type == ftCurrency || type == ftBCD || type == ftFMTBcd) {
+            native = Variant(dao.RawDouble());
+            return;
+        }
+        break;
+    default: break;
+    }
+    native = DaoToNative(type, dao, guid);
 }
 
 Variant NativeToDao(TFieldType type, const Variant& v, bool guid) {

@@ -81,6 +81,11 @@ std::string NativeToText(TFieldType type, const Variant& native, bool guid = fal
 // that does not fit the field's type raises (EConvertError, EVariantError): a value that
 // cannot be read is an error, never a Null. ReadError words it for the field.
 Variant DaoToNative(TFieldType type, const Variant& dao, bool guid);
+// The types whose native value is text (strings, memos, blobs).
+bool IsTextType(TFieldType type);
+// The same into `native`: a text is copied into its own buffer, reused when nothing shares it,
+// so that a record buffer refilled row after row neither allocates nor holds the engine's text.
+void DaoToNativeInto(TFieldType type, const Variant& dao, bool guid, Variant& native);
 [[noreturn]] void ReadError(const std::string& fieldLabel, const Exception& cause);
 // The DAO value of a native value (Null for Null and for the null GUID).
 Variant NativeToDao(TFieldType type, const Variant& native, bool guid);

@@ -898,6 +898,7 @@ TRecBuf TKDaoTable::GetActiveRecordBuffer() const {
     case dsOldValue: return FOldValues ? FOldValues.get() : ActiveBuffer();
     case dsSetKey: return nullptr;
     case dsInternalCalc: return nullptr;
+    case dsBrowse: return IsEmpty() ? nullptr : ActiveBuffer();  // every field read asks: kept short
     default: return TDataSet::GetActiveRecordBuffer();
     }
 }
@@ -934,6 +935,7 @@ Variant TKDaoTable::DefaultValue(size_t i, const TField* field) const {
 void TKDaoTable::BuildReadPlan() {
     const int n = FieldDefs()->Count();
     FReadPlan.assign(size_t(n), TReadSlot{});
+    FTakeTexts = true;
     for (int i = 0; i < n; ++i) {
         const int fi = size_t(i) < FFieldMap.size() ? FFieldMap[size_t(i)] : -1;
         if (fi < 0) continue;
@@ -941,11 +943,17 @@ void TKDaoTable::BuildReadPlan() {
         slot.Field = Fields()->Fields(fi);
         slot.Type = slot.Field->DataType();
         slot.Guid = IsGuidField(slot.Field);
+        slot.Text = IsTextType(slot.Type);
+        const int size = slot.Field->Size();
+        if ((slot.Type == ftString || slot.Type == ftFixedChar || slot.Type == ftWideString) && size > 0)
+            slot.TextLimit = size;
         if (slot.Type == ftIDispatch) slot.Kind = TReadKind::None;
         else if (slot.Field->IsBlob() &&
             !((slot.Type == ftMemo && FCacheMemos) || (slot.Type == ftBlob && FCacheBlobs)))
             slot.Kind = TReadKind::BlobSize;
         else slot.Kind = TReadKind::Value;
+        slot.Plain = slot.Kind == TReadKind::Value && !slot.Field->IsBlob();
+        if (slot.Kind == TReadKind::BlobSize) FTakeTexts = false;
     }
 }
 
@@ -965,7 +973,10 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
     // (damaged file, lock), raised as it is: a value that cannot be read is never a Null.
     try {
         // The row is checked once, at its first value; the values are then read by ordinal.
+        // Texts are taken over from the recordset's own row where the table may (FTakeTexts):
+        // the recordset reads the row again should anybody ask it for a value of it.
         const Variant* row = nullptr;
+        Variant* lent = nullptr;
         for (int i = 0; i < n; ++i) {
             const TReadSlot& slot = FReadPlan[size_t(i)];
             if (slot.Kind == TReadKind::Skip) continue;
@@ -980,8 +991,25 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
             }
             default:
                 try {
-                    if (!row) row = rs.CurrentValues();
-                    entry = DaoToNative(slot.Type, row[df.GetOrdinal()], slot.Guid);
+                    if (!row) {
+                        if (useFieldObjects && FTakeTexts) row = lent = rs.LendCurrentValues();
+                        if (!row) row = rs.CurrentValues();
+                    }
+                    const int ordinal = df.GetOrdinal();
+                    const Variant& dao = row[ordinal];
+                    if (slot.Text && dao.IsString()) {  // most values: the conversion below in short
+                        const std::string& text = dao.RawString();
+                        if (text.empty()) entry = Variant::Null();
+                        else if (slot.TextLimit > 0 && text.size() > size_t(slot.TextLimit) &&
+                            Utf8Length(text) > slot.TextLimit)
+                            entry.AssignText(Utf8Copy(text, 1, slot.TextLimit));  // too long: read cut, once
+                        else if (lent) entry.Swap(lent[ordinal]);  // the recordset gets storage back
+                        else entry.AssignText(text);
+                    } else {
+                        DaoToNativeInto(slot.Type, dao, slot.Guid, entry);
+                        if (slot.TextLimit > 0 && entry.IsString() && Utf8Length(entry.RawString()) > slot.TextLimit)
+                            entry.AssignText(Utf8Copy(entry.RawString(), 1, slot.TextLimit));
+                    }
                 } catch (const Dao::EDaoError&) {
                     throw;
                 } catch (const Exception& e) {
@@ -1045,19 +1073,63 @@ std::string TKDaoTable::BlobContent(TField* field, TKDaoRecord* r) {
     return VarToStr(content);
 }
 
+namespace {
+// The first `size` characters of text into value; apart from the field read, which seldom needs it.
+[[gnu::noinline]] void CutText(const std::string& text, int size, Variant& value) {
+    value = Variant(Utf8Copy(text, 1, size));
+}
+}  // namespace
+
 bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
-    if (field->FieldKind() != fkData && field->FieldKind() != fkInternalCalc)
-        return TDataSet::GetFieldData(field, buffer);
+    // A field bound to a column, not a blob (most reads): the way its read slot describes.
+    const int no = field->FieldNo();
+    const TReadSlot* slot = no >= 1 && size_t(no) <= FReadPlan.size() ? &FReadPlan[size_t(no - 1)] : nullptr;
+    if (!slot || slot->Field != field || !slot->Plain) return GetOtherFieldData(field, buffer);
     if (!FRecordsetOpen) return false;
-    auto* r = static_cast<TKDaoRecord*>(GetActiveRecordBuffer());
-    if (!r || field->FieldNo() < 1 || size_t(field->FieldNo()) > r->Values.size()) return false;
-    const Variant& v = r->Values[size_t(field->FieldNo() - 1)];
+    // Browsing (most reads), the buffer is the active one, as GetActiveRecordBuffer says.
+    TRecBuf active = State() == dsBrowse ? (IsEmpty() ? nullptr : ActiveBuffer()) : GetActiveRecordBuffer();
+    auto* r = static_cast<TKDaoRecord*>(active);
+    if (!r || size_t(no) > r->Values.size()) return false;
+    const size_t i = size_t(no - 1);
+    const Variant& v = r->Values[i];
     if (v.IsNull()) return false;
     if (!buffer) return true;
+    // A text longer than the field (a value stored by another program) reads cut to its size. A
+    // value read from the recordset was cut then: only one written since (or a new record's
+    // default) is looked at.
+    if (slot->TextLimit > 0 && (i >= r->Modified.size() || r->Modified[i] || r->Position == -1) && v.IsString()) {
+        const std::string& text = v.RawString();
+        if (text.size() > size_t(slot->TextLimit) && Utf8Length(text) > slot->TextLimit) {
+            CutText(text, slot->TextLimit, *buffer);
+            return true;
+        }
+    }
+    Variant copy(v);  // copy and swap: the assignment's checks and call spared on every read
+    buffer->Swap(copy);
+    return true;
+}
+
+bool TKDaoTable::GetOtherFieldData(TField* field, Variant* buffer) {
+    const TFieldKind kind = field->FieldKind();
+    if (kind != fkData && kind != fkInternalCalc) return TDataSet::GetFieldData(field, buffer);
+    if (!FRecordsetOpen) return false;
+    auto* r = static_cast<TKDaoRecord*>(GetActiveRecordBuffer());
+    const int no = field->FieldNo();
+    if (!r || no < 1 || size_t(no) > r->Values.size()) return false;
+    const Variant& v = r->Values[size_t(no - 1)];
+    if (v.IsNull()) return false;
+    if (!buffer) return true;
+    // Texts and blobs take the longer way; every other value is the buffer's as it stands.
+    if (v.IsString() || field->IsBlob()) return GetTextFieldData(field, r, v, *buffer);
+    *buffer = v;
+    return true;
+}
+
+bool TKDaoTable::GetTextFieldData(TField* field, TKDaoRecord* r, const Variant& v, Variant& buffer) {
     if (field->IsBlob()) {
         std::string c = BlobContent(field, r);
         if (c.empty()) return false;
-        *buffer = Variant(std::move(c));
+        buffer = Variant(std::move(c));
         return true;
     }
     const TFieldType t = field->DataType();
@@ -1065,8 +1137,8 @@ bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
     // A text longer than the field (a value stored by another program) reads cut to its size.
     if ((t == ftString || t == ftFixedChar || t == ftWideString) && size > 0 && v.IsString() &&
         v.RawString().size() > size_t(size) && Utf8Length(v.RawString()) > size)
-        *buffer = Variant(Utf8Copy(v.RawString(), 1, size));
-    else *buffer = v;
+        buffer = Variant(Utf8Copy(v.RawString(), 1, size));
+    else buffer = v;
     return true;
 }
 

@@ -206,7 +206,7 @@ public:
     void Loaded() override;
     bool GetFieldData(TField* field, Variant* buffer) override;
     void SetFieldData(TField* field, const Variant* buffer) override;
-    TRecBuf GetActiveRecordBuffer() const override;
+    TRecBuf GetActiveRecordBuffer() const final;  // final: every field read asks it, without a virtual call
 
     // --- services used by the parts of the table, the index list and the blob stream
     void OpenDaoRecordset();
@@ -288,6 +288,10 @@ private:
     void SetReopeningFlag(bool& flag, bool value);
     void LoadIndexDefs();
     bool LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDaoRecord* buffer);
+    // GetFieldData of a field without a Plain read slot (blobs, calculated fields ...).
+    bool GetOtherFieldData(TField* field, Variant* buffer);
+    // GetFieldData of a text or blob value v of record r.
+    bool GetTextFieldData(TField* field, TKDaoRecord* r, const Variant& v, Variant& buffer);
     bool RecordAccepted(TKDaoRecord* buffer);
     bool FilterActive() const { return Filtered() && OnFilterRecord(); }
     int32_t LastModifiedBookmarkValue(Dao::Recordset& rs);
@@ -341,9 +345,16 @@ private:
         TFieldType Type = ftUnknown;
         TReadKind Kind = TReadKind::Skip;
         bool Guid = false;
+        bool Text = false;  // a text type: a text value is copied as it stands ('' reads Null)
+        bool Plain = false;  // Kind Value and no blob: GetFieldData hands the value over as it is
+        int TextLimit = 0;  // characters a text reads cut to (0: no limit)
     };
     std::vector<TReadSlot> FReadPlan;
+    // Every value is kept with the record (no blob fetched later from the recordset's row): the
+    // texts are taken over from that row instead of copied.
+    bool FTakeTexts = false;
     void BuildReadPlan();
+
     std::string FSortText;
     int FOptionsValue = 0;
     int FRecordsAffected = 0;

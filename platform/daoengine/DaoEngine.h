@@ -436,6 +436,10 @@ public:
     // ordinal, checked once for the whole row; the errors are those of Field::GetValue. Valid
     // until the recordset moves, edits or closes.
     const Variant* CurrentValues();
+    // The same for a reader that keeps them: it may take any of them, leaving values of its own
+    // in their place, and the recordset reads the record again before it next answers one.
+    // nullptr while editing (the values are the edit buffer's then: CurrentValues).
+    Variant* LendCurrentValues();
 
     bool GetBOF() const;
     bool GetEOF() const;

@@ -82,6 +82,7 @@ struct Recordset::Impl {
     int64_t CurId = 0;
     uint64_t Generation = 0;
     std::vector<Variant> Cur;
+    bool Lent = false;  // Cur's values handed out by LendCurrentValues: read again before use
     std::vector<Variant> Buf, Orig;
     std::vector<char> Dirty, Bad;
     int64_t LastModified = 0;
@@ -182,7 +183,8 @@ struct Recordset::Impl {
             if (k < 0 || BlockState[size_t(k)]) continue;  // a row others added: not in this recordset
             std::vector<Variant>& row = BlockRows[size_t(k)];
             row.resize(Cols.size());
-            for (size_t i = 0; i < Cols.size(); ++i) row[i] = detail::ReadStored(st->get(), int(i) + 1, *Cols[i]);
+            // Into the slot's values: their text buffers from earlier rows are reused.
+            for (size_t i = 0; i < Cols.size(); ++i) detail::ReadStoredInto(st->get(), int(i) + 1, *Cols[i], row[i]);
             BlockState[size_t(k)] = 1;
         }
         BlockHint = 0;
@@ -202,6 +204,7 @@ struct Recordset::Impl {
         if (k < 0 || BlockState[size_t(k)] != 1) return false;
         std::swap(Cur, BlockRows[size_t(k)]);  // Cur's old storage goes back to the block
         BlockState[size_t(k)] = 2;
+        Lent = false;
         return true;
     }
 
@@ -220,17 +223,33 @@ struct Recordset::Impl {
     // Loads the row with this id into Cur; false when it no longer exists.
     bool Load(int64_t id) {
         DropBlock();
+        return ReadRow(id);
+    }
+    // Load without dropping the read-ahead block.
+    bool ReadRow(int64_t id) {
         if (!RowStmt)
             RowStmt = Stmt(*Conn, "SELECT " + SelectList() + " FROM " + QuoteIdent(TableName()) + " WHERE rowid = ?1");
         sqlite3_bind_int64(RowStmt.get(), 1, id);
         CurVersion = 0;
         if (!RowStmt.Step()) return false;
         Cur.resize(Cols.size());
-        for (size_t i = 0; i < Cols.size(); ++i) Cur[i] = detail::ReadStored(RowStmt.get(), int(i), *Cols[i]);
+        for (size_t i = 0; i < Cols.size(); ++i) detail::ReadStoredInto(RowStmt.get(), int(i), *Cols[i], Cur[i]);
         // Taken while the statement still holds its read lock: the version of what was read.
         CurVersion = FileVersion();
         sqlite3_reset(RowStmt.get());
+        Lent = false;
         return true;
+    }
+
+    // Cur's values were lent out (LendCurrentValues): the current row is read into it again,
+    // keeping the read-ahead block, before any of them is answered.
+    void Reread() {
+        if (Ks->Copied) {
+            Cur = Ks->Rows[size_t(Pos)];
+            Lent = false;
+        } else if (!ReadRow(CurId)) {
+            GoTo(Pos, 0);  // gone meanwhile: passed to the usual handling of a vanished row (3167)
+        }
     }
 
     // Follows the current row when a clone changed the shared keyset.
@@ -267,6 +286,7 @@ struct Recordset::Impl {
             const int64_t id = Ks->Ids[size_t(p)];
             if (Ks->Copied) {
                 Cur = Ks->Rows[size_t(p)];
+                Lent = false;
                 break;
             }
             if (ahead ? LoadAhead(p, dir) : Load(id)) break;
@@ -359,12 +379,17 @@ struct Recordset::Impl {
         }
     }
 
+    // A value of the current row, the common case (open, on a row, not editing, nothing changed
+    // by a clone) answered with one test of each before the full checks.
     const Variant& Value(int i) {
+        if (State == At::Row && Buf.empty() && !Lent && !Closed && Generation == Ks->Generation && Conn->Db)
+            return Cur[size_t(i)];
         if (!Buf.empty()) {
             CheckOpen();
             return Buf[size_t(i)];
         }
         CheckCurrent();  // checks that it is open too
+        if (Lent) Reread();
         return Cur[size_t(i)];
     }
 };
@@ -389,6 +414,16 @@ const Variant* Recordset::CurrentValues() {
         return m.Buf.data();
     }
     m.CheckCurrent();
+    if (m.Lent) m.Reread();
+    return m.Cur.data();
+}
+
+Variant* Recordset::LendCurrentValues() {
+    auto& m = *FImpl;
+    if (!m.Buf.empty()) return nullptr;
+    m.CheckCurrent();
+    if (m.Lent) m.Reread();
+    m.Lent = true;
     return m.Cur.data();
 }
 
@@ -662,6 +697,7 @@ void Recordset::Update() {
             m.LastModified = m.CurId;
             m.DropBlock();
             m.Cur = std::move(stored);
+            m.Lent = false;
             m.CurVersion = m.FileVersion();  // our own commit, the last write to the file
         }
     } catch (...) {

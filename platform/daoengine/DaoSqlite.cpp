@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -615,6 +616,54 @@ Variant ReadStored(sqlite3_stmt* s, int i, const Column& c) {
     case dbLongBinary: return BytesVariant(sqlite3_column_blob(s, i), sqlite3_column_bytes(s, i));
     default: return Variant(ColText(s, i));
     }
+}
+
+void ReadStoredInto(sqlite3_stmt* s, int i, const Column& c, Variant& out) {
+    // The connection is used by one thread at a time (opened without SQLite's mutex), so the
+    // column is taken once and its type, text and length read from it without three entries
+    // into the statement.
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    const int st = sqlite3_value_type(v);
+    if (st == SQLITE_NULL) {
+        out = Variant::Null();
+        return;
+    }
+    switch (c.Type) {
+    case dbText:
+    case dbMemo: {
+        const unsigned char* t = sqlite3_value_text(v);
+        // No text for a value that is not Null: SQLite ran out of memory converting it.
+        if (!t) throw std::bad_alloc();
+        out.AssignText(std::string_view(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(v))));
+        return;
+    }
+    case dbBoolean:
+        if (st == SQLITE_INTEGER) {
+            out = Variant(sqlite3_value_int64(v) != 0);
+            return;
+        }
+        break;
+    case dbLong:
+        if (st == SQLITE_INTEGER) {
+            out = Variant(int(sqlite3_value_int64(v)));
+            return;
+        }
+        break;
+    case dbDouble:
+        if (st == SQLITE_INTEGER || st == SQLITE_FLOAT) {
+            out = Variant(sqlite3_value_double(v));
+            return;
+        }
+        break;
+    case dbDate:
+        if (st == SQLITE_INTEGER || st == SQLITE_FLOAT) {
+            out = Variant::FromDate(sqlite3_value_double(v));
+            return;
+        }
+        break;
+    default: break;
+    }
+    out = ReadStored(s, i, c);
 }
 
 std::string JetDefaultFromSql(const std::string& sqlDefault, int type) {

@@ -98,6 +98,8 @@ private:
 void BindStored(sqlite3_stmt* s, int index, const Variant& v, const Column* c);
 // Reads a stored value as the column's DAO value.
 Variant ReadStored(sqlite3_stmt* s, int index, const Column& c);
+// The same into `out`, whose own text buffer is reused when nothing else shares it.
+void ReadStoredInto(sqlite3_stmt* s, int index, const Column& c, Variant& out);
 // Converts an assigned value to the column's value kind; false when it does not convert.
 bool Normalize(const Variant& in, const Column& c, Variant& out);
 // The value a Jet DefaultValue text stands for (Null when none or engine-generated).

@@ -251,6 +251,21 @@ const std::string& Variant::RawString() const noexcept {
     return IsString() ? FData.s->Text : empty;
 }
 
+namespace {
+// AssignText's way without a buffer to reuse, apart so that the common way stays a short call.
+[[gnu::noinline]] void AssignNewText(Variant& v, std::string_view s) {
+    Variant text(s);
+    v.Swap(text);
+}
+}  // namespace
+
+void Variant::AssignText(std::string_view s) {
+    // Only the sole owner may write into the buffer: a copy handed out earlier keeps its text.
+    if (FType == varString && FData.s->Refs.load(std::memory_order_acquire) == 1)
+        FData.s->Text.assign(s.data(), s.size());  // copes with s inside the buffer itself
+    else AssignNewText(*this, s);
+}
+
 bool VarIsStr(const Variant& v) noexcept { return v.IsString(); }
 
 // --- conversions --------------------------------------------------------------------------------

@@ -189,6 +189,10 @@ public:
     // its own element this way (PutElement handles that case).
     Variant& ElementRef(int index);
 
+    // Makes the value the String s. A String held by no other Variant keeps its buffer, so a
+    // reader refilling the same values row after row allocates only while texts grow.
+    void AssignText(std::string_view s);
+
     // Swap without allocation.
     void Swap(Variant& o) noexcept {
         std::swap(FType, o.FType);

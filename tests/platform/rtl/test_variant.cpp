@@ -196,6 +196,36 @@ TEST(Variant, NumbersBooleansAndDatesNeverAllocate) {
     EXPECT_EQ(n, 0);
 }
 
+TEST(Variant, AssignTextReusesOnlyAnUnsharedBuffer) {
+    const std::string longText = "Pochvala za reprezentaci školy";  // past the short-string size
+    // From every kind the value becomes that String.
+    for (Variant v :
+        {Variant(), Variant::Null(), Variant(7), Variant(2.5), Variant("krátký"), VarArrayCreate({0, 1}, varVariant)}) {
+        v.AssignText(longText);
+        EXPECT_EQ(v.VarType(), varString);
+        EXPECT_EQ(v.RawString(), longText);
+    }
+    // A copy handed out earlier keeps its text; the holder gets the new one.
+    Variant v(longText);
+    const Variant copy = v;
+    v.AssignText("jiný");
+    EXPECT_EQ(copy.RawString(), longText);
+    EXPECT_EQ(v.RawString(), "jiný");
+    // The sole owner refills its buffer without allocating, to shorter text and back.
+    v.AssignText(longText);
+    const std::string_view part = std::string_view(longText).substr(0, 20);
+    EXPECT_EQ(AllocationsDuring([&] {
+        v.AssignText("");
+        v.AssignText(longText);
+        v.AssignText(part);
+    }),
+        0);
+    EXPECT_EQ(v.RawString(), part);
+    // Its own text, or a part of it, is a valid source.
+    v.AssignText(std::string_view(v.RawString()).substr(10));
+    EXPECT_EQ(v.RawString(), longText.substr(10, 10));
+}
+
 // --- conversions -----------------------------------------------------------------------------
 
 TEST(VariantConversion, ToInteger) {
