@@ -139,7 +139,7 @@ void Indexes::Refresh() {
     auto& conn = *FTable->FConn;
     auto info = conn.Table(FTable->FName);
     if (!info) return;
-    for (const auto& ii : conn.Indexes(*info)) {
+    for (const auto& ii : conn.CachedIndexes(*info)) {
         auto ix = std::make_unique<Index>(ii.DaoName);
         ix->Primary = ii.Primary;
         ix->Unique = ii.Unique;
@@ -233,7 +233,9 @@ TableDef& TableDefs::Item(const std::string& name) {
 }
 void TableDefs::Refresh() {
     FItems.clear();
-    FConn->SchemaChanged();
+    // Each table's columns and indexes are read again only when the file says they may have
+    // changed: tables open one after another refresh the whole list each time.
+    FConn->ForgetStaleSchema();
     for (const auto& n : FConn->TableNames()) {
         const bool system = n.rfind("sqlite_", 0) == 0 || n.rfind("dao_", 0) == 0;
         auto t = std::unique_ptr<TableDef>(new TableDef(FConn, n, system ? dbSystemObject : 0));
