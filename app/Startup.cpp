@@ -15,6 +15,7 @@
 #include "dao/login/DBLoginUnit.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/FontWarmUp.h"
 #include "platform/gui/StartupProbe.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
@@ -38,11 +39,14 @@ std::string StartupFailureText(const std::string& error) {
 }
 
 void StartUp(const std::function<void(TForm*)>& pause) {
+    // The font configuration is read meanwhile; the splash is the first to need it.
+    StartFontWarmUp();
     fsUseWindowBindings();  // scripts started later see windows, dialogs and graphics
     Application->Initialize();
     InstallDbLoginDialog();
     frxRegisterPreview();  // "Ukázka před tiskem" shows prepared report cards in the preview window
     frxRegisterDesigner();  // "Upravit formulář" and the preview's edit buttons open the report designer
+    FinishFontWarmUp();
     std::unique_ptr<TFSplashLogo> splash(new TFSplashLogo(nullptr));
     // Painted before the pause, which handles no messages: else the window stays black.
     splash->ShowAndPaint();

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         Print("program (total)", sa);
         Print("program (without the 1000 ms pause)", sw);
         Print("minimal Qt program", sm);
-        std::printf("ratio of medians: total %.2f, without the pause %.2f (goal <= 2)\n", sa.Median / sm.Median,
+        std::printf("ratio of medians: total %.2f, without the pause %.2f (goal <= 1.5)\n", sa.Median / sm.Median,
             sw.Median / sm.Median);
         return 0;
     } catch (const std::exception& e) {

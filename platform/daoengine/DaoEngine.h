@@ -223,12 +223,20 @@ class TableDef {
 public:
     const std::string& GetName() const { return FName; }
     int32_t GetAttributes() const { return FAttributes; }
-    Fields& GetFields() { return FFields; }
-    Indexes& GetIndexes() { return FIndexes; }
+    // The columns, indexes and dates are read from the file when first asked for: listing the
+    // tables (as every table that opens does) reads only their names.
+    Fields& GetFields() {
+        Load();
+        return FFields;
+    }
+    Indexes& GetIndexes() {
+        Load();
+        return FIndexes;
+    }
     std::unique_ptr<Index> CreateIndex(const std::string& name) { return std::make_unique<Index>(name); }
     std::unique_ptr<Field> CreateField(const std::string& name);
-    Variant DateCreated() const { return FDateCreated; }
-    Variant LastUpdated() const { return FLastUpdated; }
+    Variant DateCreated() const;
+    Variant LastUpdated() const;
     Properties& GetProperties() { return FProps; }
 
 private:
@@ -244,6 +252,7 @@ private:
     Indexes FIndexes;
     Variant FDateCreated, FLastUpdated;
     Properties FProps;
+    bool FLoaded = false;
 };
 
 class TableDefs {

@@ -119,13 +119,28 @@ std::unique_ptr<Field> TableDef::CreateField(const std::string& name) {
 }
 
 void TableDef::Load() {
+    if (FLoaded) return;
     auto info = FConn->Table(FName);
-    if (!info) return;
-    for (size_t i = 0; i < info->Columns.size(); ++i)
-        FFields.Append(std::unique_ptr<Field>(new Field(nullptr, int(i), info->Columns[i])));
-    FDateCreated = info->DateCreated;
-    FLastUpdated = info->LastUpdated;
-    FIndexes.Refresh();
+    if (info) {
+        Fields fields;
+        for (size_t i = 0; i < info->Columns.size(); ++i)
+            fields.Append(std::unique_ptr<Field>(new Field(nullptr, int(i), info->Columns[i])));
+        FIndexes.Refresh();
+        FFields = std::move(fields);
+        FDateCreated = info->DateCreated;
+        FLastUpdated = info->LastUpdated;
+    }
+    // Only once it has all been read: a read that fails is tried again at the next question.
+    FLoaded = true;
+}
+
+Variant TableDef::DateCreated() const {
+    const_cast<TableDef*>(this)->Load();
+    return FDateCreated;
+}
+Variant TableDef::LastUpdated() const {
+    const_cast<TableDef*>(this)->Load();
+    return FLastUpdated;
 }
 
 Index& Indexes::Item(int index) { return ItemAt(FItems, index); }
@@ -139,7 +154,7 @@ void Indexes::Refresh() {
     auto& conn = *FTable->FConn;
     auto info = conn.Table(FTable->FName);
     if (!info) return;
-    for (const auto& ii : conn.Indexes(*info)) {
+    for (const auto& ii : conn.CachedIndexes(*info)) {
         auto ix = std::make_unique<Index>(ii.DaoName);
         ix->Primary = ii.Primary;
         ix->Unique = ii.Unique;
@@ -233,12 +248,12 @@ TableDef& TableDefs::Item(const std::string& name) {
 }
 void TableDefs::Refresh() {
     FItems.clear();
-    FConn->SchemaChanged();
+    // Each table's columns and indexes are read again only when the file says they may have
+    // changed: tables open one after another refresh the whole list each time.
+    FConn->ForgetStaleSchema();
     for (const auto& n : FConn->TableNames()) {
         const bool system = n.rfind("sqlite_", 0) == 0 || n.rfind("dao_", 0) == 0;
-        auto t = std::unique_ptr<TableDef>(new TableDef(FConn, n, system ? dbSystemObject : 0));
-        t->Load();
-        FItems.push_back(std::move(t));
+        FItems.push_back(std::unique_ptr<TableDef>(new TableDef(FConn, n, system ? dbSystemObject : 0)));
     }
 }
 

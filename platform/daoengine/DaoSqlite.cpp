@@ -109,7 +109,7 @@ Connection::Connection(sqlite3* db, std::string fileName, std::shared_ptr<ErrorS
 Connection::~Connection() { Close(); }
 
 void Connection::Close() {
-    FTables.clear();
+    SchemaChanged();
     if (!Db) return;
     // Finalize what recordsets still hold, so the file and its locks are released now.
     while (sqlite3_stmt* s = sqlite3_next_stmt(Db, nullptr)) sqlite3_finalize(s);
@@ -277,6 +277,24 @@ std::shared_ptr<const TableInfo> Connection::Table(const std::string& name) {
     }
     FTables[key] = t;
     return t;
+}
+
+void Connection::ForgetStaleSchema() {
+    CheckOpen();
+    auto pragma = [this](const char* sql) -> int64_t {
+        Stmt s(*this, sql);
+        return s.Step() ? sqlite3_column_int64(s.get(), 0) : -1;
+    };
+    const int64_t schema = pragma("PRAGMA schema_version"), data = pragma("PRAGMA data_version");
+    if (schema != FSchemaVersion || data != FDataVersion || schema < 0 || data < 0) SchemaChanged();
+    FSchemaVersion = schema;
+    FDataVersion = data;
+}
+
+const std::vector<IndexInfo>& Connection::CachedIndexes(const TableInfo& t) {
+    const std::string key = UpperKey(t.Name);
+    if (auto it = FIndexes.find(key); it != FIndexes.end()) return it->second;
+    return FIndexes[key] = Indexes(t);
 }
 
 std::vector<IndexInfo> Connection::Indexes(const TableInfo& t) {

@@ -83,7 +83,16 @@ struct Connection {
     std::shared_ptr<const TableInfo> Table(const std::string& name);  // nullptr when absent
     std::vector<std::string> TableNames();
     std::vector<IndexInfo> Indexes(const TableInfo& t);
-    void SchemaChanged() { FTables.clear(); }
+    // The same, read once until the schema changes (see ForgetStaleSchema).
+    const std::vector<IndexInfo>& CachedIndexes(const TableInfo& t);
+    void SchemaChanged() {
+        FTables.clear();
+        FIndexes.clear();
+    }
+    // Forgets the table and index definitions read so far when the file's schema changed since,
+    // or another connection wrote to the file (it may have changed the field properties kept in
+    // tables of their own): a refresh of the table definitions then reads only what is new.
+    void ForgetStaleSchema();
 
     // Every write is one transaction; BEGIN IMMEDIATE waits for the busy timeout.
     void Begin();
@@ -92,6 +101,9 @@ struct Connection {
 
 private:
     std::map<std::string, std::shared_ptr<const TableInfo>> FTables;  // by upper-cased name
+    std::map<std::string, std::vector<IndexInfo>> FIndexes;  // by the table's upper-cased name
+    // PRAGMA schema_version and data_version when the definitions above were last checked.
+    int64_t FSchemaVersion = -1, FDataVersion = -1;
 };
 
 // Binds a normalised value (see Normalize) for storage in a column of `c`'s type.

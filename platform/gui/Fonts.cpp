@@ -105,8 +105,8 @@ QFont ToQFont(const TFontData& font) {
 TFontFace::TFontFace(const TFontData& d, int emPixels)
     : FEm(std::max(1, emPixels)), FUnderline(d.Style.Contains(fsUnderline)), FStrikeOut(d.Style.Contains(fsStrikeOut)) {
     FRaw = QRawFont::fromFont(MakeQFont(FamilyFor(d), FEm, d));
-    FFallback = QRawFont::fromFont(MakeQFont(kSans, FEm, d));
-    const QRawFont& raw = FRaw.isValid() ? FRaw : FFallback;
+    FFallbackFont = MakeQFont(kSans, FEm, d);
+    const QRawFont& raw = FRaw.isValid() ? FRaw : Fallback();
     double upem = raw.unitsPerEm() > 0 ? raw.unitsPerEm() : 2048;
     QByteArray os2 = raw.fontTable("OS/2");
     double winAsc = BigEndian16(os2, 74), winDesc = BigEndian16(os2, 76);
@@ -134,6 +134,14 @@ TFontFace::TFontFace(const TFontData& d, int emPixels)
     FMetric.tmPitchAndFamily = uint8_t((fixed ? 0 : 1) | 4);
 }
 
+const QRawFont& TFontFace::Fallback() const {
+    if (!FFallbackMade) {
+        FFallback = QRawFont::fromFont(FFallbackFont);
+        FFallbackMade = true;
+    }
+    return FFallback;
+}
+
 const TFontFace::Glyph& TFontFace::GlyphOf(char32_t c) {
     if (c < 128 && FAsciiDone[c]) return FAscii[c];
     auto found = FGlyphs.find(c);
@@ -152,7 +160,7 @@ const TFontFace::Glyph& TFontFace::GlyphOf(char32_t c) {
         g.face = face;
         return true;
     };
-    if (!lookup(FRaw, 0) && !lookup(FFallback, 1)) {
+    if (!lookup(FRaw, 0) && !lookup(Fallback(), 1)) {
         // No glyph anywhere: the font's missing-glyph box, at its own advance.
         g.index = 0;
         g.face = FRaw.isValid() ? 0 : 1;

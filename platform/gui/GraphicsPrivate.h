@@ -4,6 +4,7 @@
 // picture, image list and brush pattern, the region behind a TRegion, and the conversions.
 
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -128,7 +129,7 @@ public:
     TFontFace(const TFontData& data, int emPixels);
     const Glyph& GlyphOf(char32_t c);
     int Advance(char32_t c) { return GlyphOf(c).advance; }
-    const QRawFont& Raw(int face) const { return face == 0 ? FRaw : FFallback; }
+    const QRawFont& Raw(int face) const { return face == 0 ? FRaw : Fallback(); }
     int Em() const noexcept { return FEm; }
     int Ascent() const noexcept { return FAscent; }
     int Descent() const noexcept { return FDescent; }
@@ -138,7 +139,13 @@ public:
     bool StrikeOut() const noexcept { return FStrikeOut; }
 
 private:
-    QRawFont FRaw, FFallback;
+    // The fallback is realised at the first character the font lacks: most faces never need
+    // theirs, and realising a face is the dearest step of measuring text.
+    const QRawFont& Fallback() const;
+    QRawFont FRaw;
+    QFont FFallbackFont;
+    mutable QRawFont FFallback;
+    mutable bool FFallbackMade = false;
     int FEm, FAscent = 0, FDescent = 0;
     bool FUnderline, FStrikeOut;
     TTextMetric FMetric;

@@ -1,5 +1,7 @@
 #include "platform/ole/Workbook.h"
 
+#include <dlfcn.h>
+
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,72 @@
 #include "platform/rtl/SysUtils.h"
 
 namespace {
+
+// --- the workbook writer, loaded on first use ---------------------------------------------------
+// Linked in, the writer and the zip and crypto libraries it needs would be loaded and bound at
+// every start of the program, though only an Excel export uses them.
+
+#define KAROMIL_LXW_FUNCTIONS(X)         \
+    X(format_set_align)                  \
+    X(format_set_bg_color)               \
+    X(format_set_bold)                   \
+    X(format_set_bottom)                 \
+    X(format_set_font_color)             \
+    X(format_set_font_name)              \
+    X(format_set_font_size)              \
+    X(format_set_italic)                 \
+    X(format_set_left)                   \
+    X(format_set_pattern)                \
+    X(format_set_right)                  \
+    X(format_set_rotation)               \
+    X(format_set_text_wrap)              \
+    X(format_set_top)                    \
+    X(format_set_underline)              \
+    X(lxw_strerror)                      \
+    X(lxw_workbook_free)                 \
+    X(workbook_add_format)               \
+    X(workbook_add_worksheet)            \
+    X(workbook_close)                    \
+    X(workbook_new)                      \
+    X(worksheet_insert_image_buffer_opt) \
+    X(worksheet_merge_range)             \
+    X(worksheet_set_column)              \
+    X(worksheet_set_h_pagebreaks)        \
+    X(worksheet_set_landscape)           \
+    X(worksheet_set_margins)             \
+    X(worksheet_set_portrait)            \
+    X(worksheet_set_row)                 \
+    X(worksheet_set_selection)           \
+    X(worksheet_write_blank)             \
+    X(worksheet_write_number)            \
+    X(worksheet_write_string)
+
+struct TLxwApi {
+#define KAROMIL_LXW_POINTER(f) decltype(&::f) f = nullptr;
+    KAROMIL_LXW_FUNCTIONS(KAROMIL_LXW_POINTER)
+#undef KAROMIL_LXW_POINTER
+};
+
+// The writer's functions; raises when the library or one of them is missing (no workbook can
+// be written then, and nothing else depends on it).
+const TLxwApi& Lxw() {
+    static const TLxwApi api = [] {
+        TLxwApi a;
+        void* lib = dlopen(KAROMIL_XLSXWRITER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            std::string why = "Sešit Excel nelze zapsat: chybí knihovna pro zápis sešitů (";
+            why.append(dlerror()).append(").");
+            throw EWriteError(why);
+        }
+#define KAROMIL_LXW_RESOLVE(f)                             \
+    a.f = reinterpret_cast<decltype(a.f)>(dlsym(lib, #f)); \
+    if (!a.f) throw EWriteError("Sešit Excel nelze zapsat: knihovna pro zápis sešitů nemá funkci " #f ".");
+        KAROMIL_LXW_FUNCTIONS(KAROMIL_LXW_RESOLVE)
+#undef KAROMIL_LXW_RESOLVE
+        return a;
+    }();
+    return api;
+}
 
 void CheckCell(int col, int row) {
     if (col < 0 || col >= TWorkbook::MaxCols || row < 0 || row >= TWorkbook::MaxRows)
@@ -198,40 +266,40 @@ public:
         const int key = (style + 1) * 16 + borders;
         auto it = FFormats.find(key);
         if (it != FFormats.end()) return it->second;
-        lxw_format* f = workbook_add_format(FBook);
+        lxw_format* f = Lxw().workbook_add_format(FBook);
         if (!f) throw EOutOfMemory("Out of memory");
         if (style >= 0) {
             const TSheetStyle& s = FStyles[size_t(style)];
-            format_set_font_name(f, s.FontName.c_str());
-            format_set_font_size(f, s.FontSize);
-            if (s.Bold) format_set_bold(f);
-            if (s.Italic) format_set_italic(f);
-            if (s.Underline) format_set_underline(f, LXW_UNDERLINE_SINGLE);
-            format_set_font_color(f, ToLxwColor(s.FontColor));
+            Lxw().format_set_font_name(f, s.FontName.c_str());
+            Lxw().format_set_font_size(f, s.FontSize);
+            if (s.Bold) Lxw().format_set_bold(f);
+            if (s.Italic) Lxw().format_set_italic(f);
+            if (s.Underline) Lxw().format_set_underline(f, LXW_UNDERLINE_SINGLE);
+            Lxw().format_set_font_color(f, ToLxwColor(s.FontColor));
             if (s.Filled) {
-                format_set_pattern(f, LXW_PATTERN_SOLID);
-                format_set_bg_color(f, ToLxwColor(s.FillColor));
+                Lxw().format_set_pattern(f, LXW_PATTERN_SOLID);
+                Lxw().format_set_bg_color(f, ToLxwColor(s.FillColor));
             }
-            if (s.Rotation != 0) format_set_rotation(f, int16_t(std::max(-90, std::min(90, s.Rotation))));
+            if (s.Rotation != 0) Lxw().format_set_rotation(f, int16_t(std::max(-90, std::min(90, s.Rotation))));
             switch (s.HAlign) {
-            case shLeft: format_set_align(f, LXW_ALIGN_LEFT); break;
-            case shCenter: format_set_align(f, LXW_ALIGN_CENTER); break;
-            case shRight: format_set_align(f, LXW_ALIGN_RIGHT); break;
-            case shJustify: format_set_align(f, LXW_ALIGN_JUSTIFY); break;
+            case shLeft: Lxw().format_set_align(f, LXW_ALIGN_LEFT); break;
+            case shCenter: Lxw().format_set_align(f, LXW_ALIGN_CENTER); break;
+            case shRight: Lxw().format_set_align(f, LXW_ALIGN_RIGHT); break;
+            case shJustify: Lxw().format_set_align(f, LXW_ALIGN_JUSTIFY); break;
             case shGeneral: break;
             }
             switch (s.VAlign) {
-            case svTop: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
-            case svCenter: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
-            case svBottom: format_set_align(f, LXW_ALIGN_VERTICAL_BOTTOM); break;
+            case svTop: Lxw().format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
+            case svCenter: Lxw().format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
+            case svBottom: Lxw().format_set_align(f, LXW_ALIGN_VERTICAL_BOTTOM); break;
             case svDefault: break;
             }
         }
-        if (borders & sbLeft) format_set_left(f, LXW_BORDER_THIN);
-        if (borders & sbRight) format_set_right(f, LXW_BORDER_THIN);
-        if (borders & sbTop) format_set_top(f, LXW_BORDER_THIN);
-        if (borders & sbBottom) format_set_bottom(f, LXW_BORDER_THIN);
-        if (FWrap) format_set_text_wrap(f);
+        if (borders & sbLeft) Lxw().format_set_left(f, LXW_BORDER_THIN);
+        if (borders & sbRight) Lxw().format_set_right(f, LXW_BORDER_THIN);
+        if (borders & sbTop) Lxw().format_set_top(f, LXW_BORDER_THIN);
+        if (borders & sbBottom) Lxw().format_set_bottom(f, LXW_BORDER_THIN);
+        if (FWrap) Lxw().format_set_text_wrap(f);
         FFormats[key] = f;
         return f;
     }
@@ -253,27 +321,28 @@ void TWorkbook::WriteTo(const std::string& fileName, const std::string& shownNam
         if (err == LXW_ERROR_CREATING_XLSX_FILE || err == LXW_ERROR_CREATING_TMPFILE ||
             err == LXW_ERROR_ZIP_FILE_OPERATION || err == LXW_ERROR_ZIP_FILE_ADD || err == LXW_ERROR_ZIP_CLOSE)
             throw EWriteError(FileNotSavedMessage(shownName, sysErr != 0 ? sysErr : EIO));
-        throw EWriteError("Cannot write file \"" + shownName + "\". " + lxw_strerror(err));
+        throw EWriteError("Cannot write file \"" + shownName + "\". " + Lxw().lxw_strerror(err));
     };
     errno = 0;
-    lxw_workbook* wb = workbook_new(fileName.c_str());
+    lxw_workbook* wb = Lxw().workbook_new(fileName.c_str());
     if (!wb) throw EFCreateError("Cannot create file \"" + fileName + "\".");
     bool closed = false;
     auto freeBook = OnScopeExit([&] {
-        if (!closed) lxw_workbook_free(wb);
+        if (!closed) Lxw().lxw_workbook_free(wb);
     });
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_worksheet* ws = Lxw().workbook_add_worksheet(wb, nullptr);
     if (!ws) fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
     TFormatCache formats(wb, FStyles, FWrapText);
 
-    worksheet_set_margins(ws, FMargins[0] < 0 ? -1 : FMargins[0] / 25.4, FMargins[1] < 0 ? -1 : FMargins[1] / 25.4,
-        FMargins[2] < 0 ? -1 : FMargins[2] / 25.4, FMargins[3] < 0 ? -1 : FMargins[3] / 25.4);
-    if (FLandscape) worksheet_set_landscape(ws);
-    else worksheet_set_portrait(ws);
+    Lxw().worksheet_set_margins(ws, FMargins[0] < 0 ? -1 : FMargins[0] / 25.4,
+        FMargins[1] < 0 ? -1 : FMargins[1] / 25.4, FMargins[2] < 0 ? -1 : FMargins[2] / 25.4,
+        FMargins[3] < 0 ? -1 : FMargins[3] / 25.4);
+    if (FLandscape) Lxw().worksheet_set_landscape(ws);
+    else Lxw().worksheet_set_portrait(ws);
     for (const auto& [col, width] : FColumnWidths)
-        if (lxw_error e = worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), width, nullptr)) fail(e);
+        if (lxw_error e = Lxw().worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), width, nullptr)) fail(e);
     for (const auto& [row, height] : FRowHeights)
-        if (lxw_error e = worksheet_set_row(ws, lxw_row_t(row), height, nullptr)) fail(e);
+        if (lxw_error e = Lxw().worksheet_set_row(ws, lxw_row_t(row), height, nullptr)) fail(e);
 
     if (!FPageBreaks.empty()) {
         std::vector<lxw_row_t> breaks(FPageBreaks.begin(), FPageBreaks.end());
@@ -281,14 +350,14 @@ void TWorkbook::WriteTo(const std::string& fileName, const std::string& shownNam
         // The format holds no more; later pages then break where the printer decides.
         if (breaks.size() > size_t(MaxPageBreaks)) breaks.resize(size_t(MaxPageBreaks));
         breaks.push_back(0);
-        if (lxw_error e = worksheet_set_h_pagebreaks(ws, breaks.data())) fail(e);
+        if (lxw_error e = Lxw().worksheet_set_h_pagebreaks(ws, breaks.data())) fail(e);
     }
 
     // Merges first (the writer fills the range with blanks), then every cell with its own look.
     for (const TSheetRange& m : FMerges) {
         const TSheetCell* first = Cell(m.Col, m.Row);
         lxw_format* f = first ? formats.Get(first->Style, first->Borders) : formats.Get(-1, 0);
-        if (lxw_error e = worksheet_merge_range(
+        if (lxw_error e = Lxw().worksheet_merge_range(
                 ws, lxw_row_t(m.Row), lxw_col_t(m.Col), lxw_row_t(m.LastRow()), lxw_col_t(m.LastCol()), "", f))
             fail(e);
     }
@@ -299,11 +368,11 @@ void TWorkbook::WriteTo(const std::string& fileName, const std::string& shownNam
         lxw_error e = LXW_NO_ERROR;
         switch (cell.Kind) {
         case TSheetCell::ckText:
-            e = cell.Text.empty() ? worksheet_write_blank(ws, row, col, f)
-                                  : worksheet_write_string(ws, row, col, cell.Text.c_str(), f);
+            e = cell.Text.empty() ? Lxw().worksheet_write_blank(ws, row, col, f)
+                                  : Lxw().worksheet_write_string(ws, row, col, cell.Text.c_str(), f);
             break;
-        case TSheetCell::ckNumber: e = worksheet_write_number(ws, row, col, cell.Number, f); break;
-        case TSheetCell::ckBlank: e = worksheet_write_blank(ws, row, col, f); break;
+        case TSheetCell::ckNumber: e = Lxw().worksheet_write_number(ws, row, col, cell.Number, f); break;
+        case TSheetCell::ckBlank: e = Lxw().worksheet_write_blank(ws, row, col, f); break;
         }
         if (e) fail(e);
     }
@@ -318,14 +387,14 @@ void TWorkbook::WriteTo(const std::string& fileName, const std::string& shownNam
         opt.x_scale = p.ScaleX;
         opt.y_scale = p.ScaleY;
         opt.description = const_cast<char*>("");
-        if (lxw_error e = worksheet_insert_image_buffer_opt(ws, lxw_row_t(p.Row), lxw_col_t(p.Col),
+        if (lxw_error e = Lxw().worksheet_insert_image_buffer_opt(ws, lxw_row_t(p.Row), lxw_col_t(p.Col),
                 reinterpret_cast<const unsigned char*>(pngs.back().data()), pngs.back().size(), &opt))
             fail(e);
     }
-    worksheet_set_selection(ws, lxw_row_t(FSelRow), lxw_col_t(FSelCol), lxw_row_t(FSelRow), lxw_col_t(FSelCol));
+    Lxw().worksheet_set_selection(ws, lxw_row_t(FSelRow), lxw_col_t(FSelCol), lxw_row_t(FSelRow), lxw_col_t(FSelCol));
 
     closed = true;  // workbook_close frees the workbook whatever it answers
-    if (lxw_error e = workbook_close(wb)) fail(e);
+    if (lxw_error e = Lxw().workbook_close(wb)) fail(e);
 }
 
 namespace {
