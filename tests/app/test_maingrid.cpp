@@ -251,13 +251,13 @@ TEST_F(MainGridTest, AClassChosenFromTheFilterNarrowsTheList) {
 
 // Copy and delete close and reopen the table; the list is read again once, with the fields
 // already labelled, not once more for the labels (nor once per label).
-TEST_F(MainGridTest, AReopenReadsTheCardsOnce) {
+TEST_F(MainGridTest, ACopyReadsTheCardsOnce) {
     Start();
     int filled = 0;
     Grid()->OnRefreshNodeData = [&](TObject*, TdxTreeListNode*) { ++filled; };
-    DM->ReopenCards();
-    EXPECT_EQ(Grid()->Count(), 5);
-    EXPECT_EQ(filled, 5);
+    AppTest::Press(FMain->bCopy);
+    EXPECT_EQ(Grid()->Count(), 6);
+    EXPECT_EQ(filled, 6);
     EXPECT_EQ(DM->QVys->FieldByName("Ucitel")->DisplayLabel(), "Zapsal (učitel)");
     Grid()->OnRefreshNodeData = nullptr;
 }
