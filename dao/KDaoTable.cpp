@@ -2,6 +2,8 @@
 // buffers and field data.
 #include "dao/KDaoTable.h"
 
+#include <algorithm>
+
 #include "dao/DaoUtils.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/TypInfo.h"
@@ -932,6 +934,19 @@ Variant TKDaoTable::DefaultValue(size_t i, const TField* field) const {
     return DefaultTextToNative(field->DataType(), text, IsGuidField(field));
 }
 
+namespace {
+// The characters a text field holds at most (0: no limit). A longer text (one stored by another
+// program) reads cut to it.
+int TextLimitOf(const TField* field) {
+    const TFieldType t = field->DataType();
+    return t == ftString || t == ftFixedChar || t == ftWideString ? std::max(0, field->Size()) : 0;
+}
+// True when text holds more characters than limit; the byte count answers most texts.
+bool LongerThan(const std::string& text, int limit) {
+    return limit > 0 && text.size() > size_t(limit) && Utf8Length(text) > limit;
+}
+}  // namespace
+
 void TKDaoTable::BuildReadPlan() {
     const int n = FieldDefs()->Count();
     FReadPlan.assign(size_t(n), TReadSlot{});
@@ -944,9 +959,7 @@ void TKDaoTable::BuildReadPlan() {
         slot.Type = slot.Field->DataType();
         slot.Guid = IsGuidField(slot.Field);
         slot.Text = IsTextType(slot.Type);
-        const int size = slot.Field->Size();
-        if ((slot.Type == ftString || slot.Type == ftFixedChar || slot.Type == ftWideString) && size > 0)
-            slot.TextLimit = size;
+        slot.TextLimit = TextLimitOf(slot.Field);
         if (slot.Type == ftIDispatch) slot.Kind = TReadKind::None;
         else if (slot.Field->IsBlob() &&
             !((slot.Type == ftMemo && FCacheMemos) || (slot.Type == ftBlob && FCacheBlobs)))
@@ -1000,14 +1013,13 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
                     if (slot.Text && dao.IsString()) {  // most values: the conversion below in short
                         const std::string& text = dao.RawString();
                         if (text.empty()) entry = Variant::Null();
-                        else if (slot.TextLimit > 0 && text.size() > size_t(slot.TextLimit) &&
-                            Utf8Length(text) > slot.TextLimit)
+                        else if (LongerThan(text, slot.TextLimit))
                             entry.AssignText(Utf8Copy(text, 1, slot.TextLimit));  // too long: read cut, once
                         else if (lent) entry.Swap(lent[ordinal]);  // the recordset gets storage back
                         else entry.AssignText(text);
                     } else {
                         DaoToNativeInto(slot.Type, dao, slot.Guid, entry);
-                        if (slot.TextLimit > 0 && entry.IsString() && Utf8Length(entry.RawString()) > slot.TextLimit)
+                        if (entry.IsString() && LongerThan(entry.RawString(), slot.TextLimit))
                             entry.AssignText(Utf8Copy(entry.RawString(), 1, slot.TextLimit));
                     }
                 } catch (const Dao::EDaoError&) {
@@ -1099,7 +1111,7 @@ bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
     // default) is looked at.
     if (slot->TextLimit > 0 && (i >= r->Modified.size() || r->Modified[i] || r->Position == -1) && v.IsString()) {
         const std::string& text = v.RawString();
-        if (text.size() > size_t(slot->TextLimit) && Utf8Length(text) > slot->TextLimit) {
+        if (LongerThan(text, slot->TextLimit)) {
             CutText(text, slot->TextLimit, *buffer);
             return true;
         }
@@ -1132,12 +1144,9 @@ bool TKDaoTable::GetTextFieldData(TField* field, TKDaoRecord* r, const Variant& 
         buffer = Variant(std::move(c));
         return true;
     }
-    const TFieldType t = field->DataType();
-    const int size = field->Size();
     // A text longer than the field (a value stored by another program) reads cut to its size.
-    if ((t == ftString || t == ftFixedChar || t == ftWideString) && size > 0 && v.IsString() &&
-        v.RawString().size() > size_t(size) && Utf8Length(v.RawString()) > size)
-        buffer = Variant(Utf8Copy(v.RawString(), 1, size));
+    const int limit = TextLimitOf(field);
+    if (v.IsString() && LongerThan(v.RawString(), limit)) CutText(v.RawString(), limit, buffer);
     else buffer = v;
     return true;
 }

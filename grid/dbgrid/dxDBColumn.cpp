@@ -43,16 +43,6 @@ bool KeepsFieldValue(TFieldType t) {
     }
 }
 
-// The owner's update bracket around an assignment, closed on every path.
-template <class Work>
-void InUpdate(TCustomdxTreeListControl* control, Work work) {
-    if (!control) {
-        work();
-        return;
-    }
-    control->BeginUpdate();
-    TryFinally(work, [control] { control->EndUpdate(); });
-}
 }  // namespace
 
 // --- lifetime ------------------------------------------------------------------------------------
@@ -280,7 +270,7 @@ void TdxDBTreeListColumn::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    InUpdate(GetTreeList(), [&] {
+    InUpdate([&] {
         inherited::Assign(source);
         SetDisableGrouping(src->FDisableGrouping);
         SetFieldName(src->FFieldName);
@@ -392,7 +382,7 @@ void TdxDBTreeListMaskColumn::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    InUpdate(GetTreeList(), [&] {
+    InUpdate([&] {
         inherited::Assign(source);
         SetEditMask(src->GetEditMask());
         IgnoreMaskBlank = src->IgnoreMaskBlank;

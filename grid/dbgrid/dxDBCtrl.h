@@ -22,6 +22,7 @@
 #include "grid/treelist/dxTLControl.h"
 #include "platform/classes/StringList.h"
 #include "platform/db/DB.h"
+#include "platform/rtl/ScopeGuard.h"
 
 class TCustomdxDBTreeListControl;
 class TdxDBTreeListColumn;
@@ -401,6 +402,17 @@ public:
     bool GetDefaultReadOnly() override;
     int GetDefaultWidth() override;
     void RestoreDefaults() override;
+    // Runs work inside the tree list's update bracket (when the column has one), closed on every path.
+    template <class Work>
+    void InUpdate(Work work) {
+        TCustomdxTreeListControl* control = GetTreeList();
+        if (!control) {
+            work();
+            return;
+        }
+        control->BeginUpdate();
+        TryFinally(work, [control] { control->EndUpdate(); });
+    }
 
 private:
     bool FDisableGrouping = false;

@@ -52,16 +52,6 @@ const TdxInplaceEditClass& CalcEditClass() {
     return instance;
 }
 
-// The owner's update bracket around an assignment, closed on every path.
-template <class Work>
-void InUpdate(TCustomdxTreeListControl* control, Work work) {
-    if (!control) {
-        work();
-        return;
-    }
-    control->BeginUpdate();
-    TryFinally(work, [control] { control->EndUpdate(); });
-}
 }  // namespace
 
 // --- the drop-down base --------------------------------------------------------------------------
@@ -109,7 +99,7 @@ void TdxDBTreeListDropDownColumn::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    InUpdate(GetTreeList(), [&] {
+    InUpdate([&] {
         inherited::Assign(source);
         DropDownRows = src->DropDownRows;
         DropDownWidth = src->DropDownWidth;
@@ -188,7 +178,7 @@ void TdxDBTreeListDateColumn::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    InUpdate(GetTreeList(), [&] {
+    InUpdate([&] {
         inherited::Assign(source);
         DateButtons = src->DateButtons;
         DateOnError = src->DateOnError;
@@ -366,7 +356,7 @@ void TdxDBTreeListButtonColumn::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    InUpdate(GetTreeList(), [&] {
+    InUpdate([&] {
         inherited::Assign(source);
         SetButtonOnly(src->FButtonOnly);
         SetButtons(src->FButtons.get());
@@ -550,7 +540,7 @@ void TdxDBTreeListImageColumn::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    InUpdate(GetTreeList(), [&] {
+    InUpdate([&] {
         inherited::Assign(source);
         SetDefaultImages(src->FDefaultImages);
         SetDescriptions(src->FDescriptions.get());
@@ -647,7 +637,7 @@ void TdxDBTreeListPickColumn::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    InUpdate(GetTreeList(), [&] {
+    InUpdate([&] {
         inherited::Assign(source);
         DropDownListStyle = src->DropDownListStyle;
         SetItems(src->FItems.get());
@@ -803,7 +793,7 @@ void TdxDBTreeListLookupColumn::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    InUpdate(GetTreeList(), [&] {
+    InUpdate([&] {
         inherited::Assign(source);
         ClearKey = src->ClearKey;
         ListFieldName = src->ListFieldName;
@@ -991,7 +981,7 @@ void TdxDBTreeListBlobColumn::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    InUpdate(GetTreeList(), [&] {
+    InUpdate([&] {
         inherited::Assign(source);
         AlwaysSaveText = src->AlwaysSaveText;
         SetBlobKind(src->FBlobKind);

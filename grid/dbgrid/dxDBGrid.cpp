@@ -671,20 +671,6 @@ void TCustomdxDBGrid::SaveSelectedRowsToStrings(TStrings* list) {
     else inherited::SaveSelectedRowsToStrings(list);
 }
 
-namespace {
-// As the tree list writes a cell: a text with a TAB, a line break or a quote is quoted (quotes
-// doubled), so it pastes into one spreadsheet cell.
-std::string CellField(const std::string& s) {
-    if (s.find_first_of("\t\r\n\"") == std::string::npos) return s;
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-}  // namespace
-
 void TCustomdxDBGrid::SaveRecordsToStrings(TStrings* list, bool selectedOnly) {
     {
         // The header line as the tree list writes it (the buffer rows after it are not wanted).
@@ -709,7 +695,7 @@ void TCustomdxDBGrid::SaveRecordsToStrings(TStrings* list, bool selectedOnly) {
             c->GetNodeText(nullptr, shown);
             c->ValueToText(Variant(shown), text);
             if (c->OnGetText) c->OnGetText(c, nullptr, text);
-            line += (i ? "\t" : "") + CellField(text);
+            line += (i ? "\t" : "") + RowTextField(text);
         }
         list->Add(line);
     };

@@ -27,18 +27,12 @@ void TdxDBTreeListMemoColumn::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    TCustomdxTreeListControl* control = GetTreeList();
-    if (control) control->BeginUpdate();
-    TryFinally(
-        [&] {
-            inherited::Assign(source);
-            MaxDisplayLength = src->MaxDisplayLength;
-            ScrollBars = src->ScrollBars;
-            WordWrap = src->WordWrap;
-        },
-        [&] {
-            if (control) control->EndUpdate();
-        });
+    InUpdate([&] {
+        inherited::Assign(source);
+        MaxDisplayLength = src->MaxDisplayLength;
+        ScrollBars = src->ScrollBars;
+        WordWrap = src->WordWrap;
+    });
 }
 
 void TdxDBTreeListMemoColumn::RestoreDefaults() {

@@ -193,18 +193,12 @@ void TdxDBGridCheckColumn::Assign(TPersistent* source) {
         inherited::Assign(source);
         return;
     }
-    TCustomdxTreeListControl* control = GetTreeList();
-    if (control) control->BeginUpdate();
-    TryFinally(
-        [&] {
-            inherited::Assign(source);
-            SetDisplayChecked(src->FDisplayChecked);
-            SetDisplayUnChecked(src->FDisplayUnChecked);
-            SetDisplayNull(src->FDisplayNull);
-        },
-        [&] {
-            if (control) control->EndUpdate();
-        });
+    InUpdate([&] {
+        inherited::Assign(source);
+        SetDisplayChecked(src->FDisplayChecked);
+        SetDisplayUnChecked(src->FDisplayUnChecked);
+        SetDisplayNull(src->FDisplayNull);
+    });
 }
 
 void TdxDBGridCheckColumn::RestoreDefaults() {

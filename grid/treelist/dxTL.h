@@ -1123,6 +1123,9 @@ public:
     // fields joined by TAB (a group row gives only its first string).
     virtual void SaveAllRowsToStrings(TStrings* list);
     virtual void SaveSelectedRowsToStrings(TStrings* list);
+    // One field of such a line: a text with a TAB, a line break or a quote is quoted (the quotes
+    // doubled), so a spreadsheet pastes it into one cell instead of splitting it.
+    static std::string RowTextField(const std::string& s);
     // On the first lock remembers GetSelectedCount; the last unlock reports a change.
     virtual void BeginSelection();
     virtual void EndSelection();

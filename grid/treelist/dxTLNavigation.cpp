@@ -319,11 +319,9 @@ void TCustomdxTreeList::CheckSearchColumn() {
 
 // --- rows as text -----------------------------------------------------------------------------------
 
-namespace {
-
 // Deliberate fix: a field with a TAB, a line break or a quote is quoted (the quotes doubled),
 // so a spreadsheet pastes it into one cell instead of splitting it across cells or rows.
-std::string Field(const std::string& s) {
+std::string TCustomdxTreeList::RowTextField(const std::string& s) {
     if (s.find_first_of("\t\r\n\"") == std::string::npos) return s;
     std::string out = "\"";
     for (char c : s) {
@@ -333,8 +331,6 @@ std::string Field(const std::string& s) {
     return out + '"';
 }
 
-}  // namespace
-
 namespace {
 
 std::string HeaderLine(TCustomdxTreeList& tree) {
@@ -343,16 +339,17 @@ std::string HeaderLine(TCustomdxTreeList& tree) {
     for (int i = 0; i < n; ++i) {
         std::string caption;
         tree.GetHeaderCaption(tree.GetAbsoluteIndex(i), caption);
-        line += (i ? "\t" : "") + Field(caption);
+        line += (i ? "\t" : "") + TCustomdxTreeList::RowTextField(caption);
     }
     return line;
 }
 
 std::string NodeLine(TCustomdxTreeList& tree, TdxTreeListNode* node) {
-    if (tree.IsGroupNode(node)) return Field(node->Strings(0));
+    if (tree.IsGroupNode(node)) return TCustomdxTreeList::RowTextField(node->Strings(0));
     std::string line;
     const int n = VisibleColumnCount(tree);
-    for (int i = 0; i < n; ++i) line += (i ? "\t" : "") + Field(node->Strings(tree.GetAbsoluteIndex(i)));
+    for (int i = 0; i < n; ++i)
+        line += (i ? "\t" : "") + TCustomdxTreeList::RowTextField(node->Strings(tree.GetAbsoluteIndex(i)));
     return line;
 }
 

@@ -92,10 +92,15 @@ protected:
         return r;
     }
     static TPoint Centre(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
-    // A header's (by absolute index) or a band's rectangle as last laid out.
-    TRect HeaderRect(int header) {
+    // The layout as the grid paints it; the caller frees it (Grid->FreeDrawInfo).
+    TdxTreeListDrawInfo Info() {
         TdxTreeListDrawInfo info;
         Grid->CalcDrawInfo(info);
+        return info;
+    }
+    // A header's (by absolute index) or a band's rectangle as last laid out.
+    TRect HeaderRect(int header) {
+        TdxTreeListDrawInfo info = Info();
         TRect r;
         for (const auto& h : info.Headers)
             if (h.AbsoluteIndex == header) r = h.Rect;
@@ -103,8 +108,7 @@ protected:
         return r;
     }
     TRect BandRect(int band) {
-        TdxTreeListDrawInfo info;
-        Grid->CalcDrawInfo(info);
+        TdxTreeListDrawInfo info = Info();
         TRect r;
         for (const auto& b : info.Bands)
             if (b.BandIndex == band) r = b.Rect;

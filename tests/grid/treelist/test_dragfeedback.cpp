@@ -52,27 +52,8 @@ protected:
         PaintFixture::TearDown();
         dxTLShutdown();
     }
-    TdxTreeListDrawInfo Info() {
-        TdxTreeListDrawInfo info;
-        Grid->CalcDrawInfo(info);
-        return info;
-    }
-    TPoint Header(int header) {
-        TdxTreeListDrawInfo info = Info();
-        TRect r{0, 0, 0, 0};
-        for (const auto& h : info.Headers)
-            if (h.AbsoluteIndex == header) r = h.Rect;
-        Grid->FreeDrawInfo(info);
-        return Centre(r);
-    }
-    TPoint Band(int band) {
-        TdxTreeListDrawInfo info = Info();
-        TRect r{0, 0, 0, 0};
-        for (const auto& b : info.Bands)
-            if (b.BandIndex == band) r = b.Rect;
-        Grid->FreeDrawInfo(info);
-        return Centre(r);
-    }
+    TPoint Header(int header) { return Centre(HeaderRect(header)); }
+    TPoint Band(int band) { return Centre(BandRect(band)); }
     TPoint Rows() { return TPoint{150, 150}; }
     // Presses at from, passes the drag threshold and moves to `to` with the button held.
     void Drag(TPoint from, TPoint to) {

@@ -56,19 +56,7 @@ protected:
         Grid->OnHeaderClick = [this](TObject*, TdxTreeListColumn* c) { Clicks.push_back(c->GetCaption()); };
         Show();
     }
-    TdxTreeListDrawInfo Info() {
-        TdxTreeListDrawInfo info;
-        Grid->CalcDrawInfo(info);
-        return info;
-    }
-    TPoint Header(int header) {
-        TdxTreeListDrawInfo info = Info();
-        TRect r{0, 0, 0, 0};
-        for (const auto& h : info.Headers)
-            if (h.AbsoluteIndex == header) r = h.Rect;
-        Grid->FreeDrawInfo(info);
-        return Centre(r);
-    }
+    TPoint Header(int header) { return Centre(HeaderRect(header)); }
     TPoint BandPoint() {
         TdxTreeListDrawInfo info = Info();
         const TPoint p = Centre(info.Bands.at(0).Rect);
