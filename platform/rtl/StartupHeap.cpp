@@ -1,0 +1,50 @@
+#include "platform/rtl/StartupHeap.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+// The sanitizers bring their own allocator; the C library's settings would mean nothing there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KAROMIL_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define KAROMIL_OWN_ALLOCATOR 1
+#endif
+#endif
+
+namespace {
+
+constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+// What the start-up of the program allocates, with room to spare: the heap's first region is
+// made this large at once, since a region it grows by later is not advised like the first.
+constexpr int kStartupPad = 32 << 20;
+// The largest block still taken from the heap: the C library's own upper limit for its sliding
+// threshold, where a long-running program ends up anyway.
+constexpr int kLargestHeapBlock = 32 << 20;
+
+}  // namespace
+
+void PrepareStartupHeap() noexcept {
+#ifndef KAROMIL_OWN_ALLOCATOR
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) != 1 || mallopt(M_TOP_PAD, kStartupPad) != 1) return;
+    // The first block makes the heap's first region, padded; the advice covers its whole huge
+    // pages from there to the break.
+    void* first = malloc(1);
+    if (!first) return;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(first);
+    const uintptr_t brk = reinterpret_cast<uintptr_t>(sbrk(0));
+    const uintptr_t from = (at + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t to = brk & ~(kHugePage - 1);
+    // Only where the block lies in the region just made (a heap that could not grow by brk lies
+    // elsewhere). Advice only: a kernel without huge pages refuses it and nothing changes.
+    if (at < brk && brk - at <= uintptr_t(2 * kStartupPad) && to > from)
+        (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    free(first);
+#endif
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The heap a program starts with.
+//
+// Starting a window program touches a few thousand fresh pages: the objects of its windows, the
+// caches of its libraries and the window's back buffer. Each first touch of a page is a trap into
+// the kernel, and on a virtual machine one costs about 10 µs, more than the work done on most
+// pages. PrepareStartupHeap has the C library's heap hand out those first megabytes from memory
+// the kernel may back with 2 MB pages, one trap each, and has the back buffers and other blocks
+// up to 32 MB taken from that heap instead of mappings of their own.
+//
+// Call it once, before anything else allocates (the program does it before the libraries it
+// links initialise). It changes no behaviour: where huge pages are not to be had, or under the
+// sanitizers, whose allocator is not the C library's, it does nothing.
+
+void PrepareStartupHeap() noexcept;
