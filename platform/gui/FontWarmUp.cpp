@@ -1,7 +1,10 @@
 #include "platform/gui/FontWarmUp.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -22,6 +25,18 @@ std::thread& Reader() {
     return r.Thread;
 }
 
+// A new thread tends to start on its parent's processor, and the two then take turns there for
+// milliseconds before one moves. The processors the reading may use: every one allowed but that
+// of the thread starting it (the GUI thread); none to change where that is the only one.
+std::optional<cpu_set_t> ProcessorsBesideThisOne() {
+    const int here = sched_getcpu();
+    cpu_set_t allowed;
+    if (here < 0 || here >= CPU_SETSIZE || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::nullopt;
+    CPU_CLR(here, &allowed);
+    if (CPU_COUNT(&allowed) == 0) return std::nullopt;
+    return allowed;
+}
+
 }  // namespace
 
 void StartFontWarmUp() {
@@ -36,7 +51,11 @@ void StartFontWarmUp() {
     auto init = reinterpret_cast<TInit>(dlsym(RTLD_DEFAULT, "FcInit"));
     if (!init) return;
     try {
-        reader = std::thread([init] { init(); });
+        reader = std::thread([init, elsewhere = ProcessorsBesideThisOne()] {
+            // A hint, first of all: a failure leaves the thread where it is.
+            if (elsewhere) (void)pthread_setaffinity_np(pthread_self(), sizeof *elsewhere, &*elsewhere);
+            init();
+        });
     } catch (const std::system_error&) {
         return;  // no thread to spare: the configuration is read at the first text instead
     }
