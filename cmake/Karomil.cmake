@@ -74,3 +74,22 @@ function(karomil_forbid target)
     endif()
   endforeach()
 endfunction()
+
+# karomil_system_library(NAME IMPORTED ARCHIVE [EXTRA lib ...])
+# An interface target over a system library that the program links from its static ARCHIVE and
+# everything else (tests, tools, benchmarks) from the shared object IMPORTED: each shared object
+# costs every start of the program a mapping, relocations and symbol binding. A target opts in
+# with the property KAROMIL_STATIC_SYSTEM_LIBS; EXTRA names what the archive needs besides.
+# Without the archive the shared object serves all. Call it where IMPORTED is found.
+function(karomil_system_library target imported archive)
+  cmake_parse_arguments(S "" "" "EXTRA" ${ARGN})
+  find_library(KAROMIL_${target}_ARCHIVE NAMES ${archive})
+  add_library(${target} INTERFACE)
+  if(KAROMIL_${target}_ARCHIVE)
+    string(JOIN "$<SEMICOLON>" static ${KAROMIL_${target}_ARCHIVE} ${S_EXTRA})
+    target_link_libraries(${target} INTERFACE
+      "$<IF:$<BOOL:$<TARGET_PROPERTY:KAROMIL_STATIC_SYSTEM_LIBS>>,${static},${imported}>")
+  else()
+    target_link_libraries(${target} INTERFACE ${imported})
+  endif()
+endfunction()
