@@ -102,9 +102,16 @@ QFont ToQFont(const TFontData& font) {
     return MakeQFont(FamilyFor(font), em, font);
 }
 
-TFontFace::TFontFace(const TFontData& d, int emPixels)
+TFontFace::TFontFace(const TFontData& d, int emPixels, const QRawFont* sameFace)
     : FEm(std::max(1, emPixels)), FUnderline(d.Style.Contains(fsUnderline)), FStrikeOut(d.Style.Contains(fsStrikeOut)) {
-    FRaw = QRawFont::fromFont(MakeQFont(FamilyFor(d), FEm, d));
+    if (sameFace && sameFace->isValid()) {
+        // The face at another size: the same font file and rendering settings, without asking
+        // the font configuration again, which is most of what realising a face costs.
+        FRaw = *sameFace;
+        FRaw.setPixelSize(FEm);
+    } else {
+        FRaw = QRawFont::fromFont(MakeQFont(FamilyFor(d), FEm, d));
+    }
     FFallbackFont = MakeQFont(kSans, FEm, d);
     const QRawFont& raw = FRaw.isValid() ? FRaw : Fallback();
     double upem = raw.unitsPerEm() > 0 ? raw.unitsPerEm() : 2048;
@@ -205,14 +212,22 @@ TFontFace& FaceFor(const TFontData& font, double scale) {
     Key key{FamilyFor(font), h, font.Style.Mask(), font.Pitch};
     auto it = cache.find(key);
     if (it == cache.end()) {
+        // A face realised already in the same family, weight and slant, at whatever size
+        // (underline and strike-out are drawn by us, not by the face).
+        const uint32_t shape = TFontStyles{fsBold, fsItalic}.Mask();
+        const QRawFont* sameFace = nullptr;
+        for (const auto& [k, face] : cache)
+            if (std::get<0>(k) == std::get<0>(key) && (std::get<2>(k) & shape) == (font.Style.Mask() & shape)) {
+                sameFace = &face->Raw(0);
+                break;
+            }
         int em = h < 0 ? -h : 13;
         if (h > 0) {
             // A positive height is the cell height: find the em size whose cell fits it.
-            TFontData probe = font;
-            TFontFace ref(probe, 1000);
+            TFontFace ref(font, 1000, sameFace);
             em = std::max(1, RoundHalfUp(h * 1000.0 / std::max(1, ref.Height())));
         }
-        it = cache.emplace(key, std::make_unique<TFontFace>(font, em)).first;
+        it = cache.emplace(key, std::make_unique<TFontFace>(font, em, sameFace)).first;
     }
     lastFont = &font;
     lastData = font;

@@ -126,7 +126,9 @@ public:
         int advance = 0;
         int face = 0;  // 0 = the font itself, 1 = the fallback
     };
-    TFontFace(const TFontData& data, int emPixels);
+    // sameFace, where given, is the face already realised in the same family, weight and slant
+    // at another size: this one is made from it.
+    TFontFace(const TFontData& data, int emPixels, const QRawFont* sameFace = nullptr);
     const Glyph& GlyphOf(char32_t c);
     int Advance(char32_t c) { return GlyphOf(c).advance; }
     const QRawFont& Raw(int face) const { return face == 0 ? FRaw : Fallback(); }
