@@ -114,6 +114,7 @@ int RunKaromil() {
         return failed;
     }
     WatchStartupPaint(FMain, [] { FMain->Close(); });
+    DrawOnOneThreadUntilPainted(FMain);
     FMain->Show();
     Application->Run();
     ShutdownQtApplication();

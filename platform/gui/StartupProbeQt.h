@@ -1,10 +1,14 @@
 #pragma once
-// Start-up timing hook for a Qt program. With KAROMIL_STARTUP_PROBE=<fd> in the environment,
-// the first time the watched window (or any widget in it: a form's client may cover it whole)
-// has been painted, the line "shown" is written to that file descriptor and quit is called.
-// The start-up benchmark (bench/bench_startup.cpp) reads the line; without the variable nothing
-// is watched. Qt only, so that the benchmark's minimal Qt program uses the same hook as the
-// application (which reaches it through StartupProbe.h).
+// A window's first paint, for a Qt program.
+//
+// TFirstPaintWatch calls a function once, from the event loop, after the watched window (or any
+// widget in it: a form's client may cover it whole) has been painted for the first time.
+//
+// TStartupProbe is the start-up timing hook built on it: with KAROMIL_STARTUP_PROBE=<fd> in the
+// environment, the line "shown" is written to that file descriptor after the first paint and
+// quit is called. The start-up benchmark (bench/bench_startup.cpp) reads the line; without the
+// variable nothing is watched. Qt only, so that the benchmark's minimal Qt program uses the same
+// hook as the application (which reaches it through StartupProbe.h).
 
 #include <unistd.h>
 
@@ -18,39 +22,52 @@
 #include <functional>
 #include <string>
 
-class TStartupProbe : public QObject {
+class TFirstPaintWatch : public QObject {
 public:
-    // Watches the window when the variable names a descriptor; call before it is shown. The
-    // window is asked for at each paint, since a form may make its top-level widget anew.
-    // quit runs from the event loop; it must not throw.
-    static void Watch(std::function<QWidget*()> window, std::function<void()> quit) {
-        const char* fd = std::getenv("KAROMIL_STARTUP_PROBE");
-        if (!fd || !*fd) return;
-        qApp->installEventFilter(new TStartupProbe(std::move(window), std::atoi(fd), std::move(quit)));
+    // Call before the window is shown. The window is asked for at each paint, since a form may
+    // make its top-level widget anew; it may answer nullptr (gone: the watch then waits on in
+    // vain, at the cost of one comparison per paint). then must not throw.
+    static void Watch(std::function<QWidget*()> window, std::function<void()> then) {
+        qApp->installEventFilter(new TFirstPaintWatch(std::move(window), std::move(then)));
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !FFired && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->window() == FWindow()) {
-            FFired = true;
-            qApp->removeEventFilter(this);
-            // Report once the paint event has been handled, not when it starts.
-            QTimer::singleShot(0, this, [this] {
-                const std::string line = "shown\n";
-                if (::write(FFd, line.data(), line.size()) < 0) {}
-                ::close(FFd);
-                FQuit();
-            });
+        if (e->type() == QEvent::Paint && !FFired && o->isWidgetType()) {
+            QWidget* window = FWindow();
+            if (window && static_cast<QWidget*>(o)->window() == window) {
+                FFired = true;
+                qApp->removeEventFilter(this);
+                // Once the paint event has been handled, not when it starts.
+                QTimer::singleShot(0, this, [this] {
+                    FThen();
+                    deleteLater();
+                });
+            }
         }
         return false;
     }
 
 private:
-    TStartupProbe(std::function<QWidget*()> window, int fd, std::function<void()> quit)
-        : QObject(qApp), FWindow(std::move(window)), FFd(fd), FQuit(std::move(quit)) {}
+    TFirstPaintWatch(std::function<QWidget*()> window, std::function<void()> then)
+        : QObject(qApp), FWindow(std::move(window)), FThen(std::move(then)) {}
     std::function<QWidget*()> FWindow;
-    int FFd;
-    std::function<void()> FQuit;
+    std::function<void()> FThen;
     bool FFired = false;
+};
+
+class TStartupProbe {
+public:
+    // Watches the window when the variable names a descriptor; call before it is shown. quit
+    // runs from the event loop; it must not throw.
+    static void Watch(std::function<QWidget*()> window, std::function<void()> quit) {
+        const char* fd = std::getenv("KAROMIL_STARTUP_PROBE");
+        if (!fd || !*fd) return;
+        TFirstPaintWatch::Watch(std::move(window), [fd = std::atoi(fd), quit = std::move(quit)] {
+            const std::string line = "shown\n";
+            if (::write(fd, line.data(), line.size()) < 0) {}
+            ::close(fd);
+            quit();
+        });
+    }
 };
