@@ -333,6 +333,7 @@ private:
     friend class Database;
     std::shared_ptr<detail::Connection> FConn;
     std::vector<std::unique_ptr<QueryDef>> FItems;
+    bool FRead = false;  // read once at least; an empty list is no reason to read it again
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -362,6 +362,7 @@ void QueryDefs::Refresh() {
         }
     }
     FItems = std::move(fresh);
+    FRead = true;
 }
 
 // --- database ---------------------------------------------------------------------------------
@@ -383,7 +384,7 @@ TableDefs& Database::GetTableDefs() {
 }
 QueryDefs& Database::GetQueryDefs() {
     FConn->CheckOpen();
-    if (FQueryDefs.FItems.empty()) FQueryDefs.Refresh();
+    if (!FQueryDefs.FRead) FQueryDefs.Refresh();
     return FQueryDefs;
 }
 

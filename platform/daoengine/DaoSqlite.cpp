@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -243,10 +244,12 @@ std::shared_ptr<const TableInfo> Connection::Table(const std::string& name) {
             "SELECT FieldName, Required, AllowZeroLength, DefaultValue, Format, Caption FROM dao_fields "
             "WHERE TableName = ?1 COLLATE CZECH");
         sqlite3_bind_text(s.get(), 1, actual.c_str(), int(actual.size()), SQLITE_TRANSIENT);
+        // A row per column of the table: found by name through one index, not a scan per row.
+        std::unordered_map<std::string, size_t> byName;
+        for (size_t i = 0; i < cols.size(); ++i) byName.emplace(UpperKey(cols[i].Name), i);
         while (s.Step()) {
-            const std::string fn = ColText(s.get(), 0);
-            for (auto& c : cols) {
-                if (!AnsiSameText(c.Name, fn)) continue;
+            if (auto found = byName.find(UpperKey(ColText(s.get(), 0))); found != byName.end()) {
+                Column& c = cols[found->second];
                 if (sqlite3_column_type(s.get(), 1) != SQLITE_NULL)
                     c.Required = c.Required || sqlite3_column_int(s.get(), 1) != 0;
                 if (sqlite3_column_type(s.get(), 2) != SQLITE_NULL)
