@@ -8,10 +8,10 @@
 
 // The sanitizers bring their own allocator; the C library's settings would mean nothing there.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KAROMIL_OWN_ALLOCATOR 1
+#define KAROMIL_SANITIZER_ALLOCATOR 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define KAROMIL_OWN_ALLOCATOR 1
+#define KAROMIL_SANITIZER_ALLOCATOR 1
 #endif
 #endif
 
@@ -28,7 +28,7 @@ constexpr int kLargestHeapBlock = 32 << 20;
 }  // namespace
 
 void PrepareStartupHeap() noexcept {
-#ifndef KAROMIL_OWN_ALLOCATOR
+#ifndef KAROMIL_SANITIZER_ALLOCATOR
     static bool done = false;
     if (done) return;
     done = true;

@@ -9,7 +9,9 @@
 // up to 32 MB taken from that heap instead of mappings of their own.
 //
 // Call it once, before anything else allocates (the program does it before the libraries it
-// links initialise). It changes no behaviour: where huge pages are not to be had, or under the
-// sanitizers, whose allocator is not the C library's, it does nothing.
+// links initialise). It changes what the program does in nothing but speed and memory: the heap
+// keeps up to 32 MB spare at its top from then on, of which only pages once touched are
+// resident. Where huge pages are not to be had the advice is refused and the rest still holds;
+// under the sanitizers, whose allocator is not the C library's, it does nothing.
 
 void PrepareStartupHeap() noexcept;
