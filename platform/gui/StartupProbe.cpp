@@ -8,19 +8,24 @@
 #include "platform/gui/QtEntry.h"
 #include "platform/gui/StartupProbeQt.h"
 
+namespace {
+// The form's top-level widget as it is at each paint (a form may make it anew); none yet before
+// the form has one.
+std::function<QWidget*()> WindowOf(TCustomForm* form) {
+    return [form] {
+        QWidget* outer = form->OuterWidget();
+        return outer ? outer->window() : nullptr;
+    };
+}
+}  // namespace
+
 void WatchStartupPaint(TCustomForm* form, std::function<void()> quit) {
-    TStartupProbe::Watch(
-        [form] { return form->OuterWidget()->window(); }, [quit = std::move(quit)] { gui_detail::Guarded(quit); });
+    TStartupProbe::Watch(WindowOf(form), [quit = std::move(quit)] { gui_detail::Guarded(quit); });
 }
 
 void DrawOnOneThreadUntilPainted(TCustomForm* form) {
     QThreadPool* pool = QThreadPool::globalInstance();
     const int usual = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
-    TFirstPaintWatch::Watch(
-        [form] {
-            QWidget* outer = form->OuterWidget();
-            return outer ? outer->window() : nullptr;
-        },
-        [usual] { QThreadPool::globalInstance()->setMaxThreadCount(usual); });
+    TFirstPaintWatch::Watch(WindowOf(form), [usual] { QThreadPool::globalInstance()->setMaxThreadCount(usual); });
 }
