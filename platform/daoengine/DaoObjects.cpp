@@ -13,6 +13,7 @@ namespace Dao {
 
 using detail::Connection;
 using detail::QuoteIdent;
+using detail::ReadScope;
 using detail::Stmt;
 
 namespace {
@@ -120,6 +121,7 @@ std::unique_ptr<Field> TableDef::CreateField(const std::string& name) {
 
 void TableDef::Load() {
     if (FLoaded) return;
+    ReadScope read(*FConn);
     auto info = FConn->Table(FName);
     if (info) {
         Fields fields;
@@ -152,6 +154,7 @@ Index& Indexes::Item(const std::string& name) {
 void Indexes::Refresh() {
     FItems.clear();
     auto& conn = *FTable->FConn;
+    ReadScope read(conn);
     auto info = conn.Table(FTable->FName);
     if (!info) return;
     for (const auto& ii : conn.CachedIndexes(*info)) {
@@ -247,6 +250,7 @@ TableDef& TableDefs::Item(const std::string& name) {
     NotFound(name);
 }
 void TableDefs::Refresh() {
+    ReadScope read(*FConn);
     FItems.clear();
     // Each table's columns and indexes are read again only when the file says they may have
     // changed: tables open one after another refresh the whole list each time.
@@ -331,6 +335,7 @@ QueryDef& QueryDefs::Item(const std::string& name) {
 }
 void QueryDefs::Refresh() {
     FConn->CheckOpen();
+    ReadScope read(*FConn);
     std::vector<std::unique_ptr<QueryDef>> fresh;
     sqlite3_stmt* probe = nullptr;
     const bool has = sqlite3_prepare_v2(FConn->Db,

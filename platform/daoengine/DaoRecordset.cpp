@@ -14,6 +14,7 @@ namespace Dao {
 using detail::Column;
 using detail::Connection;
 using detail::QuoteIdent;
+using detail::ReadScope;
 using detail::Stmt;
 using detail::TableInfo;
 
@@ -936,6 +937,7 @@ struct Opener {
 
 std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& source, int type, int options, int lockEdits) {
     FConn->CheckOpen();
+    ReadScope read(*FConn);
     // a stored query by its name
     if (!FConn->Table(source)) {
         auto& qds = GetQueryDefs();
@@ -947,6 +949,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& source, in
 
 std::shared_ptr<Recordset> QueryDef::OpenRecordset(int type, int options, int lockEdits) {
     FConn->CheckOpen();
+    ReadScope read(*FConn);
     int missing = 0;
     for (int i = 0; i < FParams.Count(); ++i)
         if (FParams.Item(i).GetValue().IsEmpty()) ++missing;
@@ -1011,6 +1014,7 @@ std::shared_ptr<Recordset> Recordset::OpenRecordset(int type, int options) {
     }
     OpenRequest req{type, options, dbOptimistic};
     if (m.ReadOnly) req.Options |= dbReadOnly;
+    ReadScope read(*m.Conn);
     return Opener::Open(m.Conn, src, req, m.Cols);
 }
 

@@ -164,11 +164,36 @@ void Connection::Exec(const std::string& sql) {
 
 void Connection::Begin() {
     if (ReadOnly) Fail(errReadOnly, "");
+    if (FReadTransaction) {
+        // Nothing was written in it: ending it loses nothing, and the write takes its own lock.
+        FReadTransaction = false;
+        if (!sqlite3_get_autocommit(Db)) Exec("COMMIT");
+    }
     Exec("BEGIN IMMEDIATE");
 }
+
 void Connection::Commit() { Exec("COMMIT"); }
 void Connection::Rollback() noexcept {
+    FReadTransaction = false;
     if (Db && !sqlite3_get_autocommit(Db)) sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+ReadScope::ReadScope(Connection& c) noexcept : FConn(c) {
+    // A deferred BEGIN touches no file: the first read takes the shared lock, COMMIT drops it
+    // (a statement still stepping keeps it, as without the scope).
+    if (c.Db && !c.FReadTransaction && sqlite3_get_autocommit(c.Db) &&
+        sqlite3_exec(c.Db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        FBegun = true;
+        c.FReadTransaction = true;
+    }
+}
+
+ReadScope::~ReadScope() {
+    if (!FBegun || !FConn.FReadTransaction) return;  // a write inside ended it already
+    FConn.FReadTransaction = false;
+    if (FConn.Db && !sqlite3_get_autocommit(FConn.Db) &&
+        sqlite3_exec(FConn.Db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(FConn.Db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::vector<std::string> Connection::TableNames() {

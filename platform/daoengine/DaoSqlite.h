@@ -94,16 +94,34 @@ struct Connection {
     // tables of their own): a refresh of the table definitions then reads only what is new.
     void ForgetStaleSchema();
 
-    // Every write is one transaction; BEGIN IMMEDIATE waits for the busy timeout.
+    // Every write is one transaction; BEGIN IMMEDIATE waits for the busy timeout. A read
+    // transaction of a ReadScope ends first.
     void Begin();
     void Commit();
     void Rollback() noexcept;
 
 private:
+    friend class ReadScope;
+    bool FReadTransaction = false;  // begun by a ReadScope, nothing written in it
     std::map<std::string, std::shared_ptr<const TableInfo>> FTables;  // by upper-cased name
     std::map<std::string, std::vector<IndexInfo>> FIndexes;  // by the table's upper-cased name
     // PRAGMA schema_version and data_version when the definitions above were last checked.
     int64_t FSchemaVersion = -1, FDataVersion = -1;
+};
+
+// Keeps the file's shared lock across the statements of one engine call (reading a table's
+// definition, opening a recordset): each statement alone takes and drops it again, with the
+// check for a hot journal, a dozen system calls apiece. Does nothing inside a transaction.
+class ReadScope {
+public:
+    explicit ReadScope(Connection& c) noexcept;
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+private:
+    Connection& FConn;
+    bool FBegun = false;
 };
 
 // Binds a normalised value (see Normalize) for storage in a column of `c`'s type.

@@ -439,4 +439,38 @@ TEST_F(Recordset_, ClosedObjectsGive3420) {
     EXPECT_EQ(DaoErr([&] { Db->OpenRecordset("Zaci"); }), errObjectClosed);
 }
 
+// The reads of one engine call share one shared lock of the file, given back when the call
+// returns; a write begun inside ends the reading first and is committed on its own.
+TEST_F(Recordset_, ReadsOfOneCallHoldTheFileOnlyForTheCall) {
+    auto plainWrite = [this](const char* sql) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(FileName.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return rc;
+    };
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(FileName.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    Dao::detail::RegisterFunctions(raw);
+    Dao::detail::Connection conn(raw, FileName, std::make_shared<Dao::ErrorSink>(), false);
+    {
+        Dao::detail::ReadScope read(conn);
+        ASSERT_NE(conn.Table("Zaci"), nullptr);
+        EXPECT_EQ(plainWrite("UPDATE Zaci SET Hodiny = 9 WHERE ID = 1"), SQLITE_BUSY);  // still reading
+        conn.Begin();
+        conn.Exec("UPDATE Zaci SET Hodiny = 8 WHERE ID = 1");
+        conn.Commit();
+    }
+    EXPECT_EQ(plainWrite("UPDATE Zaci SET Trida = '3.C' WHERE ID = 2"), SQLITE_OK);  // the call is over
+    {
+        Dao::detail::ReadScope read(conn);
+        (void)conn.TableNames();
+    }
+    EXPECT_EQ(plainWrite("UPDATE Zaci SET Trida = '3.D' WHERE ID = 3"), SQLITE_OK);
+    auto rs = Dynaset();
+    EXPECT_EQ(Str(*rs, "Hodiny"), "8");
+    rs->MoveNext();
+    EXPECT_EQ(Str(*rs, "Trida"), "3.C");
+}
+
 }  // namespace
