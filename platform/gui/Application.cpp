@@ -545,14 +545,28 @@ std::map<int, QCursor>& TScreen::Table() const {
 QCursor TScreen::GetCursors(int index) const {
     auto& t = Table();
     auto it = t.find(index);
-    return it != t.end() ? it->second : t[crDefault];
+    if (it != t.end()) return it->second;
+    if (auto later = FCursorsOnUse.find(index); later != FCursorsOnUse.end()) {
+        // Taken out before it runs: a maker that fails leaves the slot empty, not half made.
+        auto make = std::move(later->second);
+        FCursorsOnUse.erase(later);
+        return t[index] = make();
+    }
+    return t[crDefault];
 }
 
-void TScreen::SetCursors(int index, const QCursor& cursor) { Table()[index] = cursor; }
+void TScreen::SetCursors(int index, const QCursor& cursor) {
+    FCursorsOnUse.erase(index);
+    Table()[index] = cursor;
+}
+void TScreen::SetCursorsOnUse(int index, std::function<QCursor()> make) {
+    Table().erase(index);
+    FCursorsOnUse[index] = std::move(make);
+}
 void TScreen::SetCursors(int index, TSystemCursor shape) {
     SetCursors(index, QCursor(shape == TSystemCursor::Hand ? Qt::PointingHandCursor : Qt::DragMoveCursor));
 }
-bool TScreen::HasCursor(int index) const { return Table().count(index) != 0; }
+bool TScreen::HasCursor(int index) const { return Table().count(index) != 0 || FCursorsOnUse.count(index) != 0; }
 
 void TScreen::SetCursor(TCursor c) {
     EnsureQtApplication();

@@ -160,6 +160,9 @@ public:
     QCursor GetCursors(int index) const;
     void SetCursors(int index, const QCursor& cursor);
     void SetCursors(int index, TSystemCursor shape);
+    // Fills the slot at its first use: a cursor the program draws costs time to make, and most
+    // are never shown in a session. The slot counts as filled from now on.
+    void SetCursorsOnUse(int index, std::function<QCursor()> make);
     bool HasCursor(int index) const;
     // A global override for every window; crDefault lets each window decide.
     TCursor GetCursor() const noexcept { return FCursor; }
@@ -206,6 +209,7 @@ private:
     std::unique_ptr<TFont> FHintFont;
     std::unique_ptr<TFont> FIconFont;
     mutable std::unique_ptr<std::map<int, QCursor>> FCursors;
+    mutable std::map<int, std::function<QCursor()>> FCursorsOnUse;
 };
 
 class TMouse {

@@ -150,28 +150,36 @@ TBitmap* frxMakePreviewStrip() {
 
 void frxLoadPreviewCursors() {
     if (Screen->HasCursor(crHand)) return;
-    auto hand = CursorPicture([](TCanvas* c) {
-        Poly(c,
-            {{8, 14}, {8, 6}, {11, 6}, {11, 12}, {12, 3}, {15, 3}, {15, 12}, {16, 4}, {19, 4}, {19, 12}, {20, 6},
-                {23, 6}, {23, 20}, {19, 27}, {11, 27}, {4, 18}, {6, 15}},
-            clWhite);
-    });
-    SetScreenCursor(crHand, hand.get(), {14, 14});
-    auto zoom = CursorPicture([](TCanvas* c) {
-        c->Brush()->SetColor(clWhite);
-        c->Pen()->SetColor(clBlack);
-        c->Ellipse(1, 1, 16, 16);
-        Line(c, 5, 8, 12, 8);
-        Line(c, 8, 5, 8, 12);
-        Line(c, 14, 14, 22, 22, clBlack, 3);
-    });
-    SetScreenCursor(crZoom, zoom.get(), {8, 8});
-    auto format = CursorPicture([](TCanvas* c) {
-        Poly(c, {{2, 2}, {2, 18}, {6, 14}, {9, 21}, {12, 20}, {9, 13}, {14, 13}}, clWhite);
-        Box(c, 16, 16, 28, 22, clYellow);
-        Box(c, 20, 22, 24, 30, clMaroon);
-    });
-    SetScreenCursor(crFormat, format.get(), {2, 2});
+    // Drawn when first shown: most sessions never open a preview or the designer.
+    auto onUse = [](int index, std::function<void(TCanvas*)> paint, TPoint hotSpot) {
+        SetScreenCursorOnUse(
+            index, [paint = std::move(paint)] { return CursorPicture(paint); }, hotSpot);
+    };
+    onUse(crHand,
+        [](TCanvas* c) {
+            Poly(c,
+                {{8, 14}, {8, 6}, {11, 6}, {11, 12}, {12, 3}, {15, 3}, {15, 12}, {16, 4}, {19, 4}, {19, 12}, {20, 6},
+                    {23, 6}, {23, 20}, {19, 27}, {11, 27}, {4, 18}, {6, 15}},
+                clWhite);
+        },
+        {14, 14});
+    onUse(crZoom,
+        [](TCanvas* c) {
+            c->Brush()->SetColor(clWhite);
+            c->Pen()->SetColor(clBlack);
+            c->Ellipse(1, 1, 16, 16);
+            Line(c, 5, 8, 12, 8);
+            Line(c, 8, 5, 8, 12);
+            Line(c, 14, 14, 22, 22, clBlack, 3);
+        },
+        {8, 8});
+    onUse(crFormat,
+        [](TCanvas* c) {
+            Poly(c, {{2, 2}, {2, 18}, {6, 14}, {9, 21}, {12, 20}, {9, 13}, {14, 13}}, clWhite);
+            Box(c, 16, 16, 28, 22, clYellow);
+            Box(c, 20, 22, 24, 30, clMaroon);
+        },
+        {2, 2});
 }
 
 void frxLoadPencilCursor(int index) {

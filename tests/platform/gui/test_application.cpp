@@ -133,6 +133,29 @@ TEST(ScreenTest, CursorTableAcceptsArbitrarySlotsAndMetricsAreFixed) {
     EXPECT_GT(Screen->Fonts()->Count(), 0);
 }
 
+// A slot filled at its first use counts as filled at once, is made once, and a cursor set
+// before then replaces it.
+TEST(ScreenTest, CursorMadeAtFirstUse) {
+    EnsureApplication();
+    int made = 0;
+    Screen->SetCursorsOnUse(14100, [&made] {
+        ++made;
+        return QCursor(Qt::CrossCursor);
+    });
+    EXPECT_TRUE(Screen->HasCursor(14100));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(Screen->GetCursors(14100).shape(), Qt::CrossCursor);
+    EXPECT_EQ(Screen->GetCursors(14100).shape(), Qt::CrossCursor);
+    EXPECT_EQ(made, 1);
+    Screen->SetCursorsOnUse(14101, [&made] {
+        ++made;
+        return QCursor(Qt::CrossCursor);
+    });
+    Screen->SetCursors(14101, QCursor(Qt::IBeamCursor));
+    EXPECT_EQ(Screen->GetCursors(14101).shape(), Qt::IBeamCursor);
+    EXPECT_EQ(made, 1);
+}
+
 TEST(ClipboardTest, TextAndOwnFormats) {
     EnsureApplication();
     const WORD fmt = RegisterClipboardFormat("Karomil Cells");
