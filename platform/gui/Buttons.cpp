@@ -9,6 +9,7 @@
 
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/QtEntry.h"
+#include "platform/rtl/ScopeGuard.h"
 
 KAROMIL_IMPLEMENT_CLASS_WITH_PROPS(TBitBtn, TButton, {
     KAROMIL_PROP(Kind).Default(bkCustom);
@@ -103,7 +104,6 @@ TButtonGlyphLayout LayoutGlyph(
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 struct TKindInfo {
     const char* Caption;
@@ -196,11 +196,12 @@ private:
                           : bsUp);
         if (glyph.isNull()) glyph = KindGlyph(FOwner->GetKind());
         if (!glyph.isNull()) p.drawImage(l.Glyph.Left + shift, l.Glyph.Top + shift, glyph);
-        if (!text().isEmpty()) {
-            p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-            QRect r = ToQRect(l.Text).translated(shift, shift);
-            r.adjust(-1, 0, 1, 0);
-            p.drawText(r, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+        if (!FOwner->GetCaption().empty()) {
+            TRect r = l.Text;
+            OffsetRect(r, shift, shift);
+            FOwner->PaintCaption(&p, r,
+                QToRgb(
+                    palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText).rgb()));
         }
         if (hasFocus()) {
             QStyleOptionFocusRect fr;
@@ -218,7 +219,8 @@ private:
 
 // --- TBitBtn ---------------------------------------------------------------------------------
 
-TBitBtn::TBitBtn(TComponent* owner) : TButton(owner), FGlyph(std::make_unique<TBitmap>()) {
+TBitBtn::TBitBtn(TComponent* owner)
+    : TButton(owner), FGlyph(std::make_unique<TBitmap>()), FCanvas(std::make_unique<TCanvas>()) {
     FGlyph->OnChange = [this](TObject* s) { GlyphChanged(s); };
 }
 
@@ -287,14 +289,31 @@ TButtonGlyphLayout TBitBtn::FaceLayout() const {
     if (g.isNull()) g = KindGlyph(FKind);
     if (!g.isNull()) gs = {g.width(), g.height()};
     TSize ts;
-    const std::string caption = StripHotkey(GetCaption());
-    if (!caption.empty()) {
-        const QSize s = w->fontMetrics().size(Qt::TextSingleLine, Q(caption));
-        ts = {s.width(), s.height()};
+    if (const std::string caption = GetCaption(); !caption.empty()) {
+        FCanvas->Font()->Assign(GetFont());
+        TRect calc = Rect(0, 0, 0, 0);
+        DrawText(FCanvas->Handle(), caption, -1, calc, DT_SINGLELINE | DT_CALCRECT);
+        ts = {calc.Width(), calc.Height()};
     }
     TRect client = Rect(0, 0, w->width(), w->height());
     InflateRect(client, -3, -3);
     return LayoutGlyph(client, gs, ts, FLayout, FMargin, FSpacing);
+}
+
+void TBitBtn::PaintCaption(QPainter* painter, const TRect& where, TColor color) const {
+    // In the program's own faces, as every other caption, and as FaceLayout measured it.
+    QPaintDevice* d = painter->device();
+    painter->save();  // the canvas sets clip and pen as it draws; the face painted after keeps its own
+    CanvasPaint::Attach(FCanvas.get(), painter, Rect(0, 0, d->width(), d->height()));
+    auto detach = OnScopeExit([this, painter] {
+        FCanvas->Detach();
+        painter->restore();
+    });
+    FCanvas->Font()->Assign(GetFont());
+    FCanvas->Font()->SetColor(color);
+    FCanvas->Brush()->SetStyle(bsClear);
+    TRect r = where;
+    DrawText(FCanvas->Handle(), GetCaption(), -1, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOCLIP);
 }
 
 // --- TSpeedButton ----------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/gui/StdCtrls.h"
 
 class QImage;
+class QPainter;
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 KAROMIL_ENUM_TYPE(TButtonLayout, "blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom")
@@ -57,6 +58,8 @@ public:
     void Click() override;
     // Where the glyph and the caption are painted (client coordinates), for tests.
     TButtonGlyphLayout FaceLayout() const;
+    // Draws the caption, its hot key underlined, centred in where (client coordinates).
+    void PaintCaption(QPainter* painter, const TRect& where, TColor color) const;
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override;
@@ -64,6 +67,7 @@ protected:
 private:
     void GlyphChanged(TObject*);
     std::unique_ptr<TBitmap> FGlyph;
+    std::unique_ptr<TCanvas> FCanvas;  // measures and draws the caption
     TNumGlyphs FNumGlyphs = 1;
     TBitBtnKind FKind = bkCustom;
     TButtonLayout FLayout = blGlyphLeft;
