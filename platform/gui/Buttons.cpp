@@ -169,6 +169,14 @@ QImage KindGlyph(TBitBtnKind kind) {
     return img;
 }
 
+// A one-line caption's size in the canvas's font, its hot key's '&' not counted; none when empty.
+TSize CaptionExtent(TCanvas* c, const std::string& caption) {
+    if (caption.empty()) return {};
+    TRect calc = Rect(0, 0, 0, 0);
+    DrawText(c->Handle(), caption, -1, calc, DT_SINGLELINE | DT_CALCRECT);
+    return {calc.Width(), calc.Height()};
+}
+
 // The push button of a bitmap button: the style paints the frame, we paint glyph and caption.
 class TGlyphPushButton : public QPushButton {
 public:
@@ -288,13 +296,8 @@ TButtonGlyphLayout TBitBtn::FaceLayout() const {
     QImage g = GlyphImage(FGlyph.get(), FNumGlyphs, bsUp);
     if (g.isNull()) g = KindGlyph(FKind);
     if (!g.isNull()) gs = {g.width(), g.height()};
-    TSize ts;
-    if (const std::string caption = GetCaption(); !caption.empty()) {
-        FCanvas->Font()->Assign(GetFont());
-        TRect calc = Rect(0, 0, 0, 0);
-        DrawText(FCanvas->Handle(), caption, -1, calc, DT_SINGLELINE | DT_CALCRECT);
-        ts = {calc.Width(), calc.Height()};
-    }
+    FCanvas->Font()->Assign(GetFont());
+    const TSize ts = CaptionExtent(FCanvas.get(), GetCaption());
     TRect client = Rect(0, 0, w->width(), w->height());
     InflateRect(client, -3, -3);
     return LayoutGlyph(client, gs, ts, FLayout, FMargin, FSpacing);
@@ -489,12 +492,7 @@ void TSpeedButton::Paint() {
     const QImage glyph = GlyphImage(FGlyph.get(), FNumGlyphs, !GetEnabled() ? bsDisabled : FState);
     c->Font()->Assign(GetFont());
     const std::string caption = GetCaption();
-    TSize ts;
-    if (!caption.empty()) {
-        TRect calc = Rect(0, 0, 0, 0);
-        DrawText(c->Handle(), caption, -1, calc, DT_SINGLELINE | DT_CALCRECT);
-        ts = {calc.Width(), calc.Height()};
-    }
+    const TSize ts = CaptionExtent(c, caption);
     TRect client = r;
     InflateRect(client, -2, -2);
     TButtonGlyphLayout l = LayoutGlyph(client, {glyph.width(), glyph.height()}, ts, FLayout, FMargin, FSpacing);
