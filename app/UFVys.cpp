@@ -132,7 +132,7 @@ struct TBuilder {
 };
 
 // Column geometry of the front and back tabs.
-constexpr int kSubjectX = 8, kSubjectW = 290, kCheckX = 306, kCheckW = 40;
+constexpr int kSubjectX = 8, kSubjectW = 290;
 constexpr int kGradeAX = 354, kGradeBX = 607, kGradeW = 245;
 // The front tab's larger font needs wider column buttons and grade columns wide enough for the
 // heading beside them: its subject column gives way.

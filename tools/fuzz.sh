@@ -1,27 +1,27 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses of tests/fuzz with clang in a build tree of their own and runs
-# each for a bounded time on its seed corpus, two at a time. Fails when a harness finds a crash,
-# a leak, a slow input (timeout) or an out-of-memory; the log then shows the report and the
-# input that caused it, in base64 and in hex.
+# Runs the libFuzzer harnesses of tests/fuzz, each for a bounded time on its seed corpus, as many
+# at once as there are cores. The harnesses come out of the checked build that the tests use
+# (tools/build.sh): after tools/test.sh nothing is compiled again. Fails when a harness finds a
+# crash, a leak, a slow input (timeout) or an out-of-memory; the log then shows the report and
+# the input that caused it, in base64 and in hex.
 #
 #   tools/fuzz.sh [harness ...]        all harnesses when none is named
 #
-# Installs what is missing: the packages of tools/deps.sh and its fuzz list (clang-14,
-# libclang-rt-14-dev for libFuzzer and the sanitizer runtimes, llvm-14 for the symbolizer).
-#   KAROMIL_FUZZ_SECONDS   time per harness (default 25)
-#   KAROMIL_FUZZ_JOBS      harnesses run at once (default 2)
-#   KAROMIL_FUZZ_BUILD_DIR build tree (default build-fuzz)
+#   KAROMIL_FUZZ_BUDGET    wall time of the whole stage in seconds (default 150); each harness
+#                          gets its share of the cores, at least 5 s and at most 60 s
+#   KAROMIL_FUZZ_SECONDS   time per harness instead (the long runs by hand: e.g. 600)
+#   KAROMIL_FUZZ_JOBS      harnesses run at once (default: all cores)
+#   KAROMIL_BUILD_DIR      build tree (default build)
 #
-# New inputs a run finds stay in the build tree (build-fuzz/fuzz-out/<harness>/corpus); the
-# seed corpus in tests/fuzz/corpus is only read.
+# New inputs a run finds stay in the build tree (build/fuzz-out/<harness>/corpus); the seed
+# corpus in tests/fuzz/corpus is only read.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
-karomil_ensure_packages "${KAROMIL_FUZZ_PACKAGES[@]}"
-seconds=${KAROMIL_FUZZ_SECONDS:-25}
-jobs=${KAROMIL_FUZZ_JOBS:-2}
-build=${KAROMIL_FUZZ_BUILD_DIR:-build-fuzz}
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+source tools/build.sh
+karomil_ensure_packages "${KAROMIL_TEST_PACKAGES[@]}"
+jobs=${KAROMIL_FUZZ_JOBS:-$(nproc)}
+build=$(karomil_build_dir)
 
 # harness, dictionary (or -), longest input, extra options. The registry keeps one store per
 # file for the process, so every input of its harness leaves a (small) entry behind: the leak
@@ -55,11 +55,19 @@ if [ $# -gt 0 ]; then
   harnesses=("${chosen[@]}")
 fi
 
+if [ -n "${KAROMIL_FUZZ_SECONDS:-}" ]; then
+  seconds=$KAROMIL_FUZZ_SECONDS
+else
+  seconds=$((${KAROMIL_FUZZ_BUDGET:-150} * jobs / ${#harnesses[@]}))
+  [ "$seconds" -ge 5 ] || seconds=5
+  [ "$seconds" -le 60 ] || seconds=60
+fi
+
 started=$(date +%s)
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAROMIL_FUZZ=ON >/dev/null
 targets=()
 for h in "${harnesses[@]}"; do targets+=("${h%% *}"); done
-if ! cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${targets[@]}" >"$build/fuzz-build.log" 2>&1; then
+karomil_configure_checked_build
+if ! karomil_build_checked "${targets[@]}" >"$build/fuzz-build.log" 2>&1; then
   tail -n 60 "$build/fuzz-build.log" >&2
   exit 1
 fi

@@ -267,7 +267,7 @@ public:
         int& alignment, TFont* font, TColor& color, std::string& text, const TRect& rect) override;
     void NodeDeleted(TdxTreeListNode* node, TdxTreeListNode* prevNode, TdxTreeListNode* nextVisibleNode, bool isLast,
         bool wasVisible) override;
-    TColor GetEditColor();
+    TColor GetEditColor() override;
     bool ExecuteAction(TObject* action);
     bool UpdateAction(TObject* action);
 
@@ -390,7 +390,7 @@ public:
     void Assign(TPersistent* source) override;
     void SetName(const std::string& newName) override;
     virtual void StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value);
-    virtual void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value);
+    void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     bool HasCustomDrawCell() override;
     // OnCustomDraw first; the inherited OnCustomDrawCell only while not done.
     void DoCustomDrawCell(TdxTreeListCustomDrawCell& cell);

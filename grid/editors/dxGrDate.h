@@ -137,7 +137,7 @@ public:
     int ItemIndex() const noexcept { return FItemIndex; }
     int TimerId() const noexcept { return FTimerId; }
     // Sizes the list from the calendar's metrics.
-    void FontChanged();
+    void FontChanged() override;
     // A pointer move at a client point of the list.
     void PointerAt(int x, int y);
     // The first of the chosen month, NullDate when none.

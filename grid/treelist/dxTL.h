@@ -921,8 +921,8 @@ public:
     bool IsFocusRectHidden() override { return HasOption(tloHideFocusRect); }
     bool IsShowButtonAlways() override { return HasOptionEx(tlxShowButtonAlways); }
     virtual bool IsInvertSelect() { return HasOptionEx(tlxInvertSelect); }
-    virtual bool WantTabs() { return HasOption(tloTabs); }
-    virtual bool IsImmediateEditor() { return HasOption(tloImmediateEditor); }
+    bool WantTabs() override { return HasOption(tloTabs); }
+    bool IsImmediateEditor() override { return HasOption(tloImmediateEditor); }
     TdxPopupBorder GetEditorPopupBorder(TdxEditBorderStyle style) override;
 
     // --- layout setters, click dispatchers and limits

@@ -191,6 +191,7 @@ public:
     TFieldDef* Find(const std::string& name) const;  // "Field '%s' not found"
     // Asks the dataset for its definitions (opening it for the purpose when needed).
     void Update();
+    using TCollection::Update;  // the collection's item notification stays reachable
     bool Updated = false;
     TDataSet* DataSet() const noexcept { return FDataSet; }
 
@@ -218,6 +219,7 @@ public:
     int IndexOf(const std::string& name) const;
     TIndexDef* Find(const std::string& name) const;  // "Index '%s' not found"
     void Update();
+    using TCollection::Update;
     bool Updated = false;
 
 private:

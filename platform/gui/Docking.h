@@ -111,7 +111,6 @@ private:
     void Prune();
     TDockPanel* FSite;
     std::unique_ptr<TDockZone> FTop;
-    int FRefExtent = 0;  // the extent along the top split the limits are measured at
 };
 
 // --- the dock site ---------------------------------------------------------------------------

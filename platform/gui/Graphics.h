@@ -36,16 +36,24 @@ class TCanvas;
 
 // --- geometry ------------------------------------------------------------------------------
 
+// Constructors rather than aggregates, so `TRect(l, t, r, b)` compiles with every compiler (clang
+// before 16 has no parenthesised aggregate initialisation); braces work as before.
 struct TPoint {
     int X = 0, Y = 0;
+    constexpr TPoint() noexcept = default;
+    constexpr TPoint(int x, int y) noexcept : X(x), Y(y) {}
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 struct TSize {
     int cx = 0, cy = 0;
+    constexpr TSize() noexcept = default;
+    constexpr TSize(int w, int h) noexcept : cx(w), cy(h) {}
     friend bool operator==(const TSize&, const TSize&) = default;
 };
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    constexpr TRect() noexcept = default;
+    constexpr TRect(int l, int t, int r, int b) noexcept : Left(l), Top(t), Right(r), Bottom(b) {}
     int Width() const noexcept { return Right - Left; }
     int Height() const noexcept { return Bottom - Top; }
     TPoint TopLeft() const noexcept { return {Left, Top}; }

@@ -15,6 +15,7 @@
 #endif
 #endif
 
+#ifndef KAROMIL_SANITIZER_ALLOCATOR
 namespace {
 
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
@@ -26,6 +27,7 @@ constexpr int kStartupPad = 32 << 20;
 constexpr int kLargestHeapBlock = 32 << 20;
 
 }  // namespace
+#endif
 
 void PrepareStartupHeap() noexcept {
 #ifndef KAROMIL_SANITIZER_ALLOCATOR

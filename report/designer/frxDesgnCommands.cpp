@@ -234,7 +234,7 @@ void TfrxDesignerForm::BuildToolBars() {
         {&F::AlignTB1, &F::SameWidthB, "SameWidthB", dbiSameWidth, b, nullptr, "Stejná šířka"},
         {&F::AlignTB1, &F::SameHeightB, "SameHeightB", dbiSameHeight, b, nullptr, "Stejná výška"},
     };
-    auto combo = [this](auto* box, TToolBar* bar, const char* name, int width, const char* hint) {
+    auto combo = [](auto* box, TToolBar* bar, const char* name, int width, const char* hint) {
         box->SetName(name);
         box->SetParent(bar);
         box->SetWidth(width);

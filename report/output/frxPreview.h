@@ -48,7 +48,7 @@ public:
 
     // --- state
     int GetPageNo() const noexcept { return FPageNo; }
-    void SetPageNo(int value);
+    void SetPageNo(int value) override;
     int PageCount() const;
     double GetZoom() const noexcept { return FZoom; }
     void SetZoom(double value);
@@ -67,7 +67,7 @@ public:
     void Next() { SetPageNo(FPageNo + 1); }
     void Prior() { SetPageNo(FPageNo - 1); }
     void Last() { SetPageNo(PageCount()); }
-    void SetPosition(int pageN, int top);
+    void SetPosition(int pageN, int top) override;
     void UpdatePages();
     void BuildPageList();
     void UpdateOutline();
@@ -75,7 +75,7 @@ public:
 
     // --- messages
     void ShowMessage(const std::string& text);
-    void HideMessage();
+    void HideMessage() override;
     void Cancel();
 
     // --- commands

@@ -111,7 +111,7 @@ TEST_F(CommandsTest, EnabledStatesFollowTheSelection) {
     auto* line = new TfrxLineView(page);
     line->SetName("Line1");
     Open();
-    auto state = [this](TControl* c) { return c->GetEnabled(); };
+    auto state = [](TControl* c) { return c->GetEnabled(); };
 
     // Only the page: nothing to delete, order or group; the sample takes the page's format.
     Select({page});
