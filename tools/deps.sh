@@ -9,6 +9,7 @@ KAROMIL_PACKAGES=(
   libxlsxwriter-dev libcups2-dev
   cups-daemon cups-client cups-core-drivers poppler-utils qpdf mupdf-tools ghostscript python3-openpyxl python3-pil
   fonts-liberation2 fonts-dejavu-core
+  xvfb openbox xdotool x11-utils
 )
 # The fuzz harnesses (tools/fuzz.sh, run by CI) need clang with libFuzzer and the symbolizer.
 KAROMIL_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)

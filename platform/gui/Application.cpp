@@ -20,6 +20,7 @@
 #include "platform/gui/ControlsPrivate.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/GraphicsPrivate.h"
+#include "platform/gui/ModalOwner.h"
 #include "platform/gui/QtEntry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Shutdown.h"
@@ -426,6 +427,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     box.setStandardButtons(all);
     const size_t def = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
     if (def < buttons.size()) box.setDefaultButton(buttons[def].q);
+    TModalWindowScope owned(&box);
     const int r = box.exec();
     for (auto& b : buttons)
         if (b.q == r) return b.id;

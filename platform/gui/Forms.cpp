@@ -15,6 +15,7 @@
 #include "platform/gui/ControlsPrivate.h"
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/MenuBar.h"
+#include "platform/gui/ModalOwner.h"
 #include "platform/gui/ModalWindows.h"
 #include "platform/gui/Menus.h"
 #include "platform/rtl/Exceptions.h"
@@ -524,6 +525,7 @@ TModalResult TCustomForm::ShowModal() {
     };
     auto enableOnFault = OnScopeExit(enableAgain);
     auto end = OnScopeExit([this] { FFormState.Exclude(fsModal); });
+    TModalWindowScope owned(OuterWidget());
     Show();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == OuterWidget() || !w->isVisible() || !w->isEnabled()) continue;
