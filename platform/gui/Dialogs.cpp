@@ -411,7 +411,8 @@ bool TColorDialog::Execute() {
     auto restore = OnScopeExit([&programs] {
         for (int i = 0; i < kCustomColorSlots; ++i) QColorDialog::setCustomColor(i, programs[size_t(i)]);
     });
-    const QColor c = QColorDialog::getColor(ToQColor(FColor), ModalOwnerFor(nullptr), QString(), QColorDialog::DontUseNativeDialog);
+    const QColor c = QColorDialog::getColor(
+        ToQColor(FColor), ModalOwnerFor(nullptr), QString(), QColorDialog::DontUseNativeDialog);
     if (!c.isValid()) return false;
     FColor = RGB(c.red(), c.green(), c.blue());
     // Confirmed: our slots, and any the user set while the dialog was open, come back.

@@ -448,6 +448,13 @@ void TCustomForm::PlaceOnShow() {
 }
 
 void TCustomForm::Show() {
+    // Sound: a window shown maximised is maximised before it is mapped, so that the window
+    // manager maps it at its final size and its first paint covers it whole. Mapped at its
+    // normal size and grown afterwards, it could stay black beyond its normal bounds.
+    if (FWindowState == wsMaximized && !MaximizedByHand() && !GetParent() && !GetVisible()) {
+        HandleNeeded();
+        if (QWidget* w = OuterWidget(); w && !w->isVisible()) w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    }
     SetVisible(true);
     BringToFront();
     if (HandleAllocated()) {

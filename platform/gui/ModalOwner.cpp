@@ -69,8 +69,8 @@ TModalWindowScope::~TModalWindowScope() {
 bool PassActivationToModal(QWidget* window) {
     auto& open = OpenModals();
     // The topmost open modal window that is shown.
-    auto top = std::find_if(open.rbegin(), open.rend(),
-        [](const TOpenModal& m) { return m.Window && m.Window->isVisible(); });
+    auto top = std::find_if(
+        open.rbegin(), open.rend(), [](const TOpenModal& m) { return m.Window && m.Window->isVisible(); });
     if (top == open.rend() || top->Window == window) return false;
     const bool blocked = std::any_of(
         top->Blocked.begin(), top->Blocked.end(), [window](const QPointer<QWidget>& w) { return w == window; });
