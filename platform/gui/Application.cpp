@@ -3,6 +3,7 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLibraryInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
@@ -140,6 +141,8 @@ void EnsureQtApplication() {
     gOurs = true;
     // The program speaks Czech whatever the machine's locale: Qt's own dialogs and buttons too.
     // Without the translations installed they stay in English, which is no reason to fail.
+    // Qt's own dialogs and controls write dates, month names and sizes in Czech too.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     auto* czech = new QTranslator(app);
     if (czech->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(czech);

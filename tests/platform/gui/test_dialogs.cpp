@@ -200,6 +200,8 @@ TEST(DialogsTest, OpenDialogShowsDatesAndSizesInCzech) {
     EXPECT_EQ(date.toStdString(), "05.03.26 14:07");
     EXPECT_EQ(size.toStdString(), "2,93 KiB");
     EXPECT_EQ(header.toStdString(), "Datum změny");
+    // Qt's own controls elsewhere name months in Czech too.
+    EXPECT_EQ(QLocale().standaloneMonthName(12).toStdString(), "prosinec");
     std::filesystem::remove_all(dir);
 }
 
