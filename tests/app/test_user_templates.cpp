@@ -9,6 +9,7 @@
 
 #include "app/Templates.h"
 #include "app/UFTisk.h"
+#include "app/UFVys.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/designer/frxDesignerOptions.h"
 #include "report/output/frxExportPDF.h"
@@ -110,6 +111,18 @@ TEST_F(UserTemplatesTest, ChoosingATemplateAndTheDesignerStartBesideTheDatabase)
         EXPECT_EQ(f->frxDesigner1->SaveDir, Folder + "/");
     });
     EXPECT_EQ(folders, (std::vector<std::string>{Folder + "/", Folder + "/"}));
+    // The card editor's choice too.
+    folders.clear();
+    TModalScript script;
+    script.On("FVys", [](TCustomForm* form) {
+        auto* f = static_cast<TFVys*>(form);
+        f->PageControl1->SetActivePage(f->TabSheet1);
+        TestKit::ProcessEvents();
+        Press(f->BitBtn3);
+        Press(f->BitBtn1);
+    });
+    Press(FMain->bEdit);
+    EXPECT_EQ(folders, (std::vector<std::string>{Folder + "/"}));
 }
 
 TEST_F(UserTemplatesTest, ThePreviewsExportsOfferThePupilsName) {
