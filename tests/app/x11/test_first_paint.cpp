@@ -43,19 +43,24 @@ protected:
     static QRect OnScreen(TCustomForm* f) { return f->HandleAllocated() ? f->OuterWidget()->geometry() : QRect(); }
     static bool Black(QRgb p) { return qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16; }
 
-    // Waits for the window's first showing at its final size (maximised: the screen's work area)
-    // and samples its far corner and the middles of its far edges; an unpainted part of the
-    // window is black on the X server. Answers what was wrong, empty when all was painted.
+    // Waits for the window's first showing, which must be at its final size (maximised: the
+    // screen's work area), and samples its far corner and the middles of its far edges; an
+    // unpainted part of the window is black on the X server. Answers what was wrong, empty when all was painted.
     std::string FirstPaint(TCustomForm* f, bool maximised, const std::string& shot) {
+        // The size it had when it was first exposed is the size of its first paint.
+        if (!x11test::WaitUntil([&] { return Exposed(f); }, 10000)) return "never shown";
+        const QRect first = OnScreen(f);
+        if (maximised && first.width() < 1000)
+            return "first shown at " + std::to_string(first.width()) + " x " + std::to_string(first.height()) +
+                ", maximised only afterwards";
         const bool ready = x11test::WaitUntil(
             [&] {
-                if (!Exposed(f)) return false;
                 if (!maximised) return true;
                 const QWindow* w = f->OuterWidget()->windowHandle();
                 return (w->windowStates() & Qt::WindowMaximized) && OnScreen(f).width() > 1000;
             },
             10000);
-        if (!ready) return "never shown" + std::string(maximised ? " maximised" : "");
+        if (!ready) return "never shown maximised";
         x11test::Settle(250);  // the painting of the first show, and no second chance
         const QImage screen = x11test::GrabScreen();
         if (!shot.empty()) screen.save(QString::fromStdString(shot));
