@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Karomil in Release and starts it in the user's data folder.
 # The shipped database is copied there only when the folder holds none yet: the user's own
-# "vys.mdb" is never replaced. When nothing changed the build is a quick check and the program
+# "vys.mdb" is never replaced. The program itself copies the shipped templates there the same
+# way, so a template the user edited survives every rebuild. When nothing changed the build is a quick check and the program
 # starts at once.
 set -euo pipefail
 
