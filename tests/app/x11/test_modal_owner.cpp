@@ -75,6 +75,16 @@ TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) 
         EXPECT_GT(Level(Id(box)), Level(Id(editor))) << "the box fell behind the editor";
         EXPECT_GE(Level(Id(editor)), 0);
         x11test::GrabScreen().save("/tmp/karomil-x11-box-over-editor.png");
+        // A click on the main window, where it shows beside the editor, does not bury the box
+        // either.
+        const TRect m = FMain->GetBoundsRect();
+        if (m.Left + 10 < e.Left) {
+            x11test::ClickAt(m.Left + 5, (m.Top + m.Bottom) / 2);
+            x11test::Settle(300);
+            x11test::WaitUntil([&] { return x11test::ActiveWindow() == Id(box); }, 3000);
+            EXPECT_EQ(x11test::ActiveWindow(), Id(box)) << "the box lost the activation to the main window";
+            EXPECT_GT(Level(Id(box)), Level(Id(FMain))) << "the box fell behind the main window";
+        }
         // The box takes the keys: a real Enter presses its OK.
         x11test::PressKey("Return");
         x11test::WaitUntil([&] { return box->GetModalResult() != mrNone; }, 3000);
