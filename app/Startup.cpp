@@ -11,6 +11,7 @@
 #include "app/UFMain.h"
 #include "app/UFMessageBox.h"
 #include "app/UFNastaveni.h"
+#include "app/Templates.h"
 #include "app/UFSplashLogo.h"
 #include "dao/login/DBLoginUnit.h"
 #include "platform/gui/Application.h"
@@ -74,6 +75,9 @@ void StartUp(const std::function<void(TForm*)>& pause) {
         if (!loadError.empty()) throw EDatabaseError(loadError);
     }
     fsSetDataFolder(DM->DataFolder());  // report scripts may read and write beside the database
+    // The user's templates beside the database: the shipped ones are copied there once, and a
+    // copy there is never replaced, so an update of the program cannot undo the user's edits.
+    InstallTemplates(ShippedTemplateFolder(), DM->DataFolder());
     Application->CreateForm<TFPredmet>(&FPredmet);
     Application->CreateForm<TFMessageBox>(&FMessageBox);
     splash.reset();

@@ -4,6 +4,7 @@
 
 #include "app/Colors.h"
 #include "app/Glyphs.h"
+#include "app/Templates.h"
 #include "app/UFDM.h"
 #include "report/core/frxOptions.h"
 #include "report/core/frxReport.h"
@@ -219,16 +220,15 @@ void TFTisk::FormCreate(TObject*) {
     FormularBack->SetText(field("ReportBack"));
     FormularOpisFront->SetText(field("ReportOpisFront"));
     FormularOPISBack->SetText(field("ReportOpisBack"));
+    // The user's templates lie beside the database: choosing one and the designer's open and
+    // save dialogs start there.
+    OpenDialog1->SetInitialDir(DM->DataFolder());
+    frxDesigner1->OpenDir = DM->DataFolder();
+    frxDesigner1->SaveDir = DM->DataFolder();
 }
 
 std::string TFTisk::TemplatePath(const std::string& text) {
-    const std::string path = Trim(text);
-    if (path.empty() || path[0] == '/') return path;
-    if (DM) {
-        const std::string inData = DM->DataFolder() + path;
-        if (FileExists(inData)) return inData;
-    }
-    return ProgramDir() + path;
+    return FindTemplate(text, DM ? DM->DataFolder() : std::string(), ShippedTemplateFolder());
 }
 
 // Sound: a template that cannot be loaded is said to the user and nothing is printed; an empty
@@ -259,6 +259,7 @@ bool TFTisk::PrintTemplate(TEdit* line) {
 
 bool TFTisk::PreviewTemplate(TEdit* line) {
     if (!LoadTemplate(line)) return false;
+    OfferExportNames();
     if (!frxReport1->PrepareReport(true)) return false;
     frxReport1->ShowPreparedReport();
     return true;
@@ -279,4 +280,19 @@ void TFTisk::DesignTemplate(TEdit* line) {
 void TFTisk::ChooseTemplate(TEdit* line) {
     OpenDialog1->SetFileName("*.fr3");
     if (OpenDialog1->Execute()) line->SetText(OpenDialog1->GetFileName());
+}
+
+// The preview's exports offer the pupil's name with the template's, in the data folder.
+void TFTisk::OfferExportNames() {
+    std::string name = frxReport1->GetReportOptions()->Name;
+    if (name.empty()) name = ChangeFileExt(ExtractFileName(frxReport1->FileName), "");
+    TField* field = DM->QVys->FindField("Jmeno");
+    const std::string pupil = field ? Trim(field->GetAsString()) : std::string();
+    std::string base = pupil.empty() ? name : name.empty() ? pupil : pupil + " – " + name;
+    for (char& c : base)
+        if (c == '/' || (c >= 0 && c < ' ')) c = '-';
+    base = Trim(base);
+    if (base.empty()) return;
+    frxPDFExport1->SetFileName(DM->DataFolder() + base + ".pdf");
+    frxXLSExport1->SetFileName(DM->DataFolder() + base + ".xlsx");
 }

@@ -63,8 +63,9 @@ public:
     void DesignTemplate(TEdit* line);
     void ChooseTemplate(TEdit* line);
 
-    // The template file a line names: an absolute path as it stands; a relative one beside the
-    // database, else beside the program (never against the process's current folder).
+    // The template file a line names: a relative path beside the database, else beside the
+    // program (never against the process's current folder); an absolute path as it stands,
+    // or, naming the place beside the program, the user's copy beside the database.
     static std::string TemplatePath(const std::string& text);
 
 protected:
@@ -73,4 +74,6 @@ protected:
 private:
     // Loads the line's template into frxReport1; a missing one is said to the user and stops.
     bool LoadTemplate(TEdit* line);
+    // Names the exports offer for the loaded template and the current card.
+    void OfferExportNames();
 };

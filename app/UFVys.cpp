@@ -418,7 +418,9 @@ void TFVys::FormClose(TObject*, TCloseAction&) {
     if (Editing(DM->QVys)) DM->QVys->Cancel();
 }
 
+// The dialog starts among the user's templates, beside the database.
 void TFVys::ChooseTemplate(const std::string& field) {
+    OpenDialog1->SetInitialDir(DM->DataFolder());
     OpenDialog1->SetFileName("*.fr3");
     if (OpenDialog1->Execute()) DM->QVys->FieldByName(field)->SetAsString(OpenDialog1->GetFileName());
 }

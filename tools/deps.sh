@@ -9,6 +9,7 @@ KAROMIL_PACKAGES=(
   libxlsxwriter-dev libcups2-dev
   cups-daemon cups-client cups-core-drivers poppler-utils qpdf mupdf-tools ghostscript python3-openpyxl python3-pil
   fonts-liberation2 fonts-dejavu-core
+  xvfb openbox xdotool x11-utils
 )
 # The checked build of the tests and fuzz harnesses (tools/build.sh) needs clang with libFuzzer
 # and the sanitizer runtimes, and the symbolizer for stack traces.

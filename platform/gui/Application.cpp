@@ -3,6 +3,7 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLibraryInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
@@ -20,6 +21,7 @@
 #include "platform/gui/ControlsPrivate.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/GraphicsPrivate.h"
+#include "platform/gui/ModalOwner.h"
 #include "platform/gui/QtEntry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Shutdown.h"
@@ -139,6 +141,8 @@ void EnsureQtApplication() {
     gOurs = true;
     // The program speaks Czech whatever the machine's locale: Qt's own dialogs and buttons too.
     // Without the translations installed they stay in English, which is no reason to fail.
+    // Qt's own dialogs and controls write dates, month names and sizes in Czech too.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     auto* czech = new QTranslator(app);
     if (czech->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(czech);
@@ -426,6 +430,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     box.setStandardButtons(all);
     const size_t def = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
     if (def < buttons.size()) box.setDefaultButton(buttons[def].q);
+    TModalWindowScope owned(&box);
     const int r = box.exec();
     for (auto& b : buttons)
         if (b.q == r) return b.id;

@@ -39,6 +39,12 @@ const std::vector<int>& StylePattern(TPenStyle s) {
     }
 }
 
+// Sound: a cosmetic pen's dashes are as long on paper as on the screen: on a device finer
+// than the screen's 96 pixels per inch the pattern grows with it. In device pixels a printer's
+// dots and dashes came out a few hundredths of a millimetre long, and a dotted line printed
+// as a solid one.
+int PatternScale(const TCanvas* c) { return std::max(1, int(std::lround(c->PixelsPerInch() / 96.0))); }
+
 bool PenVisible(const TPenData& p) { return p.Style != psClear; }
 
 void Record(HDC dc, int type, std::vector<int> args, std::vector<TPoint> pts = {}, const TRect& bounds = {}) {
@@ -428,7 +434,8 @@ void CanvasPaint::Line(TCanvas* c, TPoint a, TPoint b, int& phase, bool drawLast
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
     }
-    const std::vector<int>& pattern = StylePattern(s.pen.Style);
+    std::vector<int> pattern = StylePattern(s.pen.Style);
+    for (int& v : pattern) v *= PatternScale(c);
     int dx = b.X - a.X, dy = b.Y - a.Y;
     int n = std::max(std::abs(dx), std::abs(dy)) + (drawLast ? 1 : 0);
     if (n <= 0) {
@@ -936,13 +943,10 @@ void FillAndStroke(HDC dc, const QPainterPath& fill, const QPainterPath& stroke,
     if (CanvasPaint::Cosmetic(dc)) {
         QPen pen(col, 1);
         pen.setCosmetic(true);
-        static const QList<qreal> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
-        switch (s.pen.Style) {
-        case psDash: pen.setDashPattern(dash); break;
-        case psDot: pen.setDashPattern(dot); break;
-        case psDashDot: pen.setDashPattern(dashDot); break;
-        case psDashDotDot: pen.setDashPattern(dashDotDot); break;
-        default: break;
+        if (const std::vector<int>& pattern = StylePattern(s.pen.Style); !pattern.empty()) {
+            QList<qreal> scaled;
+            for (int v : pattern) scaled << qreal(v * PatternScale(dc));
+            pen.setDashPattern(scaled);
         }
         p->setPen(pen);
     } else {

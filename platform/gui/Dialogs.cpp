@@ -2,7 +2,9 @@
 
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
+#include <QtGui/QFileSystemModel>
 #include <QtWidgets/QFontDialog>
+#include <QtCore/QIdentityProxyModel>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +12,7 @@
 
 #include "platform/gui/Application.h"
 #include "platform/gui/GraphicsPrivate.h"
+#include "platform/gui/ModalOwner.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -36,6 +39,27 @@ KAROMIL_IMPLEMENT_CLASS(TPrinterSetupDialog, TCommonDialog)
 
 namespace {
 TDialogHook gHook;
+
+// The file dialog's sizes and dates in Czech whatever the machine's locale: Qt's file model
+// writes them in the system's, which on many machines is English ("12 Dec 2026", "2.0 KB").
+class TCzechFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid()) return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        static const QLocale czech(QLocale::Czech, QLocale::Czechia);
+        switch (index.column()) {
+        case 1:  // size
+            if (files->isDir(source)) return QIdentityProxyModel::data(index, role);
+            return czech.formattedDataSize(files->size(source));
+        case 3:  // date modified
+            return czech.toString(files->lastModified(source), QLocale::ShortFormat);
+        default: return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
 TPrintDialogProvider gPrintProvider;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -203,7 +227,16 @@ TOpenDialog::~TOpenDialog() = default;
 
 bool TOpenDialog::Accept(const std::string& chosen) {
     std::string name = chosen;
-    if (!FDefaultExt.empty() && ExtractFileExt(name).empty()) name += "." + FDefaultExt;
+    // Sound: the default extension is added once, whether it is given as "pdf", ".pdf" or
+    // "*.fr3"; a name typed without extension used to end in "..pdf".
+    std::string ext = FDefaultExt;
+    if (!ext.empty() && ext[0] == '*') ext.erase(0, 1);
+    if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
+    // A dot followed by a blank ("J. Novák") starts no extension.
+    const std::string had = ExtractFileExt(ExtractFileName(name));
+    if (!ext.empty() && ext.find_first_of("*?") == std::string::npos &&
+        (had.size() < 2 || had.find(' ') != std::string::npos))
+        name += "." + ext;
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(name, ec);
     FFileName = ec ? name : full.lexically_normal().string();
@@ -235,6 +268,8 @@ bool TOpenDialog::Execute() {
     } else {
         QFileDialog d(nullptr, Q(FTitle), Q(dir));
         d.setOption(QFileDialog::DontUseNativeDialog);
+        d.setLocale(QLocale(QLocale::Czech, QLocale::Czechia));
+        d.setProxyModel(new TCzechFileColumns(&d));
         d.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         d.setFileMode(Saving() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (!FOptions.Contains(ofOverwritePrompt)) d.setOption(QFileDialog::DontConfirmOverwrite);
@@ -242,7 +277,9 @@ bool TOpenDialog::Execute() {
         for (auto& [text, patterns] : ParseFileFilter(FFilter)) {
             QStringList p;
             for (auto& s : patterns) p << Q(s);
-            filters << Q(text) + " (" + p.join(' ') + ")";
+            // "Formuláře (*.fr3)" names its patterns already: they are not added twice.
+            const QString named = Q(text), listed = "(" + p.join(' ') + ")";
+            filters << (named.contains(listed) ? named : named + " " + listed);
         }
         if (!filters.isEmpty()) {
             d.setNameFilters(filters);
@@ -250,6 +287,7 @@ bool TOpenDialog::Execute() {
         }
         // A file name with wildcards ("*.fr3") is a pattern, not a name to propose.
         if (!FFileName.empty() && FFileName.find_first_of("*?") == std::string::npos) d.selectFile(Q(FFileName));
+        TModalWindowScope owned(&d);
         ok = d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty();
         if (ok) result = d.selectedFiles().first().toStdString();
     }
@@ -322,7 +360,7 @@ bool TFontDialog::Execute() {
     }
     bool ok = false;
     const QFont f = QFontDialog::getFont(
-        &ok, ToQFont(FFont->Data()), nullptr, QString(), QFontDialog::DontUseNativeDialog);
+        &ok, ToQFont(FFont->Data()), ModalOwnerFor(nullptr), QString(), QFontDialog::DontUseNativeDialog);
     if (!ok) return false;
     FFont->SetName(f.family().toStdString());
     if (f.pixelSize() > 0) FFont->SetHeight(-f.pixelSize());
@@ -373,7 +411,8 @@ bool TColorDialog::Execute() {
     auto restore = OnScopeExit([&programs] {
         for (int i = 0; i < kCustomColorSlots; ++i) QColorDialog::setCustomColor(i, programs[size_t(i)]);
     });
-    const QColor c = QColorDialog::getColor(ToQColor(FColor), nullptr, QString(), QColorDialog::DontUseNativeDialog);
+    const QColor c = QColorDialog::getColor(
+        ToQColor(FColor), ModalOwnerFor(nullptr), QString(), QColorDialog::DontUseNativeDialog);
     if (!c.isValid()) return false;
     FColor = RGB(c.red(), c.green(), c.blue());
     // Confirmed: our slots, and any the user set while the dialog was open, come back.

@@ -15,6 +15,7 @@
 #include "platform/gui/ControlsPrivate.h"
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/MenuBar.h"
+#include "platform/gui/ModalOwner.h"
 #include "platform/gui/ModalWindows.h"
 #include "platform/gui/Menus.h"
 #include "platform/rtl/Exceptions.h"
@@ -447,6 +448,13 @@ void TCustomForm::PlaceOnShow() {
 }
 
 void TCustomForm::Show() {
+    // Sound: a window shown maximised is maximised before it is mapped, so that the window
+    // manager maps it at its final size and its first paint covers it whole. Mapped at its
+    // normal size and grown afterwards, it could stay black beyond its normal bounds.
+    if (FWindowState == wsMaximized && !MaximizedByHand() && !GetParent() && !GetVisible()) {
+        HandleNeeded();
+        if (QWidget* w = OuterWidget(); w && !w->isVisible()) w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    }
     SetVisible(true);
     BringToFront();
     if (HandleAllocated()) {
@@ -524,6 +532,7 @@ TModalResult TCustomForm::ShowModal() {
     };
     auto enableOnFault = OnScopeExit(enableAgain);
     auto end = OnScopeExit([this] { FFormState.Exclude(fsModal); });
+    TModalWindowScope owned(OuterWidget());
     Show();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == OuterWidget() || !w->isVisible() || !w->isEnabled()) continue;

@@ -24,6 +24,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/ControlsPrivate.h"
+#include "platform/gui/ModalOwner.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/InputState.h"
@@ -455,6 +456,8 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
                 if (holder && holder->OuterWidget()->window() == widget) holder->Perform(WM_CANCELMODE);
             }
             c->Perform(WM_ACTIVATE, e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
+            // A click on a window that an open modal window blocks activates the modal one.
+            if (e->type() == QEvent::WindowActivate) PassActivationToModal(widget);
         }
         return false;
     case QEvent::ApplicationPaletteChange:

@@ -40,6 +40,23 @@ int TfrxCustomComboBox::GetListHeight() const {
     return GetItemHeight() + 4;
 }
 
+// Sound: the opened list is at least as wide as its widest item: the designer's zoom list, as
+// narrow as its field, showed "Šířka stránky" and "Celá stránka" cut in the middle.
+int TfrxCustomComboBox::OpenListWidth() const {
+    const int set = FListWidth > 0 ? FListWidth : GetWidth() - 1;
+    const TStrings* items = GetItems();
+    if (!items || items->Count() == 0) return set;
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->Font()->Assign(GetFont());
+    int widest = 0;
+    for (int i = 0; i < items->Count(); ++i) widest = std::max(widest, scratch.Canvas()->TextWidth(items->Strings(i)));
+    // The list's frame and the item's text margins; a scroll bar when not every item shows.
+    constexpr int kMargins = 12;
+    const bool bar = GetDropDownCount() > 0 && items->Count() > GetDropDownCount();
+    return std::max(set, widest + kMargins + (bar ? GetSystemMetrics(SM_CXVSCROLL) : 0));
+}
+
 bool TfrxCustomComboBox::ListWouldPassScreen(int controlTop, int textHeight, int listHeight, int screenHeight) {
     return controlTop + textHeight + listHeight + 6 > screenHeight;
 }

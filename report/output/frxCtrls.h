@@ -26,6 +26,9 @@ public:
     // Width of the opened list; 0 means the control's width - 1.
     int GetListWidth() const noexcept { return FListWidth; }
     void SetListWidth(int v) { FListWidth = v; }
+    // The width the list opens with: ListWidth (or the control's width - 1), widened to what
+    // the widest item needs.
+    int OpenListWidth() const;
     // A read-only combo offers only its items; nothing can be typed.
     bool GetReadOnly() const noexcept { return FReadOnly; }
     void SetReadOnly(bool v);
@@ -52,7 +55,7 @@ protected:
     TRect CustomFieldRect() const override;
     TRect CustomButtonRect() const override;
     void PaintFrame() override;
-    int CustomListWidth() const override { return FListWidth > 0 ? FListWidth : GetWidth() - 1; }
+    int CustomListWidth() const override { return OpenListWidth(); }
     // Paints the area left of the text field (itemIndex: the shown item, -1 for none).
     virtual void DrawEditBackground(TCanvas* canvas, int itemIndex, const TRect& rect);
     void DrawFrame(TCanvas* canvas, bool active);

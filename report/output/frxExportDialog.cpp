@@ -2,7 +2,10 @@
 
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/SysUtils.h"
 #include "report/core/frxPlugins.h"
+#include "report/core/frxReport.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxExportDialog, TForm)
 
@@ -44,4 +47,29 @@ void TfrxExportDialog::CreateButtons(int okLeft, int cancelLeft, int top) {
 void TfrxExportDialog::GetPageRange(TfrxCustomExportFilter* filter) const {
     filter->CurrentPageOnly = CurPageRB->GetChecked();
     filter->PageNumbers = PageNumbersRB->GetChecked() ? PageNumbersE->GetText() : std::string();
+}
+
+namespace {
+
+// A report's name as a file name: no folder separators or control characters, no blanks at
+// the ends.
+std::string AsFileName(const std::string& text) {
+    std::string out;
+    for (char c : text) out += (c == '/' || (c >= 0 && c < ' ')) ? '-' : c;
+    return Trim(out);
+}
+
+}  // namespace
+
+void TfrxExportDialog::OfferFileName(const TfrxCustomExportFilter* filter, const std::string& extension) const {
+    std::string base;
+    if (!filter->GetFileName().empty()) {
+        const std::string folder = ExtractFilePath(filter->GetFileName());
+        if (!folder.empty()) SaveDialog1->SetInitialDir(folder);
+        base = ChangeFileExt(ExtractFileName(filter->GetFileName()), "");
+    } else if (const TfrxReport* report = filter->Report) {
+        base = AsFileName(report->GetReportOptions()->Name);
+        if (base.empty()) base = ChangeFileExt(ExtractFileName(report->FileName), "");
+    }
+    if (!base.empty()) SaveDialog1->SetFileName(base + extension);
 }

@@ -30,6 +30,10 @@ public:
 
     // The current page only, or the typed pages when "Pages:" is chosen, or all pages.
     void GetPageRange(TfrxCustomExportFilter* filter) const;
+    // Puts a name into the save dialog before it runs: the filter's own file name (set by the
+    // program, or the last export's) in its folder, else the report's name, else its file's
+    // name, each with the given extension (".pdf").
+    void OfferFileName(const TfrxCustomExportFilter* filter, const std::string& extension) const;
 
 protected:
     // Where the page range group's parts stand; the windows differ only in these sizes.

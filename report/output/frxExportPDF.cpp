@@ -53,6 +53,7 @@ TModalResult TfrxPDFExport::ShowModal() {
     EmbeddedFonts = dialog.EmbeddedCB->GetChecked();
     PrintOptimized = dialog.PrintOptCB->GetChecked();
     Outline = dialog.OutlineCB->GetChecked();
+    dialog.OfferFileName(this, ".pdf");
     if (dialog.SaveDialog1->Execute()) SetFileName(dialog.SaveDialog1->GetFileName());
     else result = mrCancel;
     return result;

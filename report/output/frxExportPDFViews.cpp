@@ -38,8 +38,25 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// Sound: dashed, dotted and dash-dot frames and lines are written with their dash pattern,
+// as the preview draws them; they used to come out solid.
+class TDashedStrokes {
+public:
+    TDashedStrokes(TfrxPDFPage* page, TfrxFrameStyle style) : FPage(page), FDashed(page->AddDash(style)) {}
+    ~TDashedStrokes() {
+        if (FDashed) FPage->EndDash();
+    }
+    TDashedStrokes(const TDashedStrokes&) = delete;
+    TDashedStrokes& operator=(const TDashedStrokes&) = delete;
+
+private:
+    TfrxPDFPage* FPage;
+    bool FDashed;
+};
+
 void AddFrameOf(TfrxPDFPage* page, TfrxFrame* f, double left, double top, double width, double height) {
     if (f->Typ.Empty() || f->Color == clTransparent) return;
+    TDashedStrokes dashed(page, f->Style);
     page->AddFrame(f->Color, f->Width, f->Typ.Contains(ftTop), f->Typ.Contains(ftLeft), f->Typ.Contains(ftBottom),
         f->Typ.Contains(ftRight), left, top, width, height);
 }
@@ -72,10 +89,12 @@ void TfrxPDFPage::AddObject(TfrxView* view) {
         return;
     }
     if (dynamic_cast<TfrxCustomLineView*>(view)) {
+        TDashedStrokes dashed(this, frame->Style);
         AddLine(frame->Color, frame->Width, left, top, width, height);
         return;
     }
     if (auto* shape = dynamic_cast<TfrxShapeView*>(view); shape && shape->Shape == skRectangle) {
+        TDashedStrokes dashed(this, frame->Style);
         AddRectangle(frame->Color, frame->Width, view->Color, left, top, width, height);
         return;
     }

@@ -56,6 +56,7 @@ TModalResult TfrxXLSExport::ShowModal() {
     OpenExcelAfterExport = dialog->OpenExcelCB->GetChecked();
     AsText = dialog->AsTextCB->GetChecked();
     Background = dialog->BackgrCB->GetChecked();
+    dialog->OfferFileName(this, ".xlsx");
     if (!dialog->SaveDialog1->Execute()) return mrCancel;
     SetFileName(dialog->SaveDialog1->GetFileName());
     return result;

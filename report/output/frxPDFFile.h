@@ -22,6 +22,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxDrawText.h"
+#include "report/core/frxView.h"
 
 class TBitmap;
 class TfrxCustomOutline;
@@ -139,6 +140,11 @@ public:
     // A stroked and filled rectangle.
     void AddRectangle(
         TColor frameColor, double lineWidth, TColor fillColor, double left, double top, double width, double height);
+    // The dash pattern ("d") of the strokes that follow, for a frame style: dashed, dotted and
+    // dash-dot lines as the preview draws them at 100 %. Solid and double frames write nothing
+    // and answer false; after true, EndDash goes back to solid strokes.
+    bool AddDash(TfrxFrameStyle style);
+    void EndDash();
     // A picture as an inline JPEG (quality 100) stretched over the box.
     void AddImage(TBitmap* bitmap, double left, double top, double width, double height);
     // A report object: text objects as text, lines and rectangles as paths, anything else

@@ -2,6 +2,7 @@
 // its content stream.
 
 #include <cmath>
+#include <vector>
 
 #include "platform/gui/Bitmaps.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -97,6 +98,26 @@ void TfrxPDFPage::AddRectangle(
     AddLn(N(ToX(left)) + " " + N(ToY(top + height)) + " " + N(width * 0.75) + " " + N(height * 0.75) + " re");
     AddLn("B");
 }
+
+bool TfrxPDFPage::AddDash(TfrxFrameStyle style) {
+    // The screen's patterns in report pixels (on, off ...), here in points.
+    static const std::vector<double> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
+    const std::vector<double>* pattern = nullptr;
+    switch (style) {
+    case fsDash: pattern = &dash; break;
+    case fsDot: pattern = &dot; break;
+    case fsDashDot: pattern = &dashDot; break;
+    case fsDashDotDot: pattern = &dashDotDot; break;
+    default: return false;
+    }
+    std::string line = "[";
+    for (double v : *pattern) line += N(v * 0.75) + " ";
+    line.back() = ']';
+    AddLn(line + " 0 d");
+    return true;
+}
+
+void TfrxPDFPage::EndDash() { AddLn("[] 0 d"); }
 
 void TfrxPDFPage::AddImage(TBitmap* bitmap, double left, double top, double width, double height) {
     TJPEGImage jpeg;

@@ -13,6 +13,7 @@
 #include "app/UFTisk.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxMemoView.h"
+#include "report/core/frxObjects.h"
 #include "report/core/frxPreviewPages.h"
 #include "report/core/frxPrinter.h"
 #include "report/core/frxReport.h"
@@ -21,6 +22,7 @@
 #include "report/output/frxPrinterProperties.h"
 #include "tests/app/CardFixture.h"
 #include "tests/common/PrivateCups.h"
+#include "tests/report/output/PdfTestUtil.h"
 
 namespace apptest {
 namespace {
@@ -175,6 +177,67 @@ TEST_F(FilledCardTest, AFirstHalfYearCardPrintsWithoutTheSecondsGradesUnderTheRe
     ASSERT_EQ(n, 1);
     EXPECT_STREQ(jobs[0].title, "Vysvědčení – přední strana");
     cupsFreeJobs(n, jobs);
+}
+
+// The card's dotted underlines come out of the printer dotted, as the preview draws them: the
+// CUPS job's page rendered at 96 dpi shows dots and gaps along each of them.
+TEST_F(FilledCardTest, ThePrintedCardsDottedUnderlinesAreDotted) {
+    testsupport::TPrivateCups cups;
+    KAROMIL_CUPS_OR_SKIP(cups);
+    if (!pdftest::HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    ASSERT_TRUE(cups.Start(KAROMIL_TEST_PPD)) << cups.Error;
+    auto forgetPrinters = OnScopeExit([] { frxFreePrinters(); });
+    frxFreePrinters();
+    Start();
+    struct TUnderline {
+        double X, Y, Width;  // millimetres from the paper's top left
+    };
+    std::vector<TUnderline> dotted;
+    TModalScript script;
+    AnswerHalfYear(script, 2);
+    script.On("frxPrintDialog", [](TCustomForm* form) { Press(static_cast<TfrxPrintDialog*>(form)->OkB); });
+    InPrintWindow(
+        [&](TFTisk* f) {
+            ASSERT_TRUE(f->frxReport1->LoadFromFile(TFTisk::TemplatePath(f->FormularFront->GetText())));
+            ASSERT_TRUE(f->frxReport1->PrepareReport(true));
+            TfrxReportPage* page = f->frxReport1->PreviewPages()->GetPage(0);
+            TList* all = page->GetAllObjects();
+            for (int i = 0; i < all->Count(); ++i) {
+                auto* line = dynamic_cast<TfrxLineView*>(static_cast<TfrxComponent*>(all->Items(i)));
+                if (line && line->GetFrame()->Style == fsDot && line->GetHeight() == 0)
+                    dotted.push_back({page->LeftMargin + line->GetAbsLeft() * kPx,
+                        page->TopMargin + line->GetAbsTop() * kPx, line->GetWidth() * kPx});
+            }
+            Press(f->bPrint);
+        },
+        script);
+    ASSERT_TRUE(cups.WaitForJobs(1)) << cups.Error;
+    ASSERT_GE(dotted.size(), 5u) << "the front template's dotted underlines";
+    const std::string job = cups.JobFiles().at(0);
+    const std::string png = "/tmp/karomil-cups-dotted-underlines";
+    pdftest::Run("pdftoppm -r 96 -png -f 1 -l 1 -singlefile " + job + " " + png);
+    pdftest::Run("pdftoppm -r 96 -gray -f 1 -l 1 -singlefile " + job + " " + png);
+    QImage page(QString::fromStdString(png + ".pgm"));
+    ASSERT_FALSE(page.isNull());
+    constexpr double kDots = 96 / 25.4;
+    for (const TUnderline& u : dotted) {
+        // The row with the most ink near the line, then ink and paper along it.
+        const int x0 = int(u.X * kDots) + 4, x1 = int((u.X + u.Width) * kDots) - 4, y = int(std::lround(u.Y * kDots));
+        int best = y, bestInk = -1;
+        for (int row = y - 4; row <= y + 4; ++row) {
+            int ink = 0;
+            for (int x = x0; x < x1; ++x) ink += 255 - qGray(page.pixel(x, row));
+            if (ink > bestInk) bestInk = ink, best = row;
+        }
+        int inked = 0, changes = 0;
+        for (int x = x0; x < x1; ++x) {
+            const bool here = qGray(page.pixel(x, best)) < 160;
+            inked += here;
+            if (x > x0) changes += here != (qGray(page.pixel(x - 1, best)) < 160);
+        }
+        EXPECT_GT(inked, (x1 - x0) / 5) << "no line at " << u.Y << " mm";
+        EXPECT_GT(changes, (x1 - x0) / 6) << "the underline at " << u.Y << " mm is not dotted";
+    }
 }
 
 // "Vlastnosti..." over the CUPS queue: the queue's own papers, sources and sides in the

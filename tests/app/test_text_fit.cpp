@@ -3,7 +3,9 @@
 
 #include "app/UFTisk.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "tests/app/AppFixture.h"
+#include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesignerOptions.h"
+#include "tests/app/CardFixture.h"
 #include "tests/common/TextFit.h"
 
 namespace apptest {
@@ -73,6 +75,30 @@ TEST_F(TextFitTest, EveryWindowShowsItsTextsWhole) {
     });
     Press(FMain->bTisk);
     EXPECT_TRUE(script.Done());
+}
+
+// The designer opened on a card's template: its tool bars' boxes, the zoom list among them,
+// show their texts and list their items whole.
+class DesignerTextFitTest : public FilledCardTest {};
+
+TEST_F(DesignerTextFitTest, TheDesignerShowsItsTextsAndListsWhole) {
+    Screen->SetWorkArea(Rect(0, 0, 1366, 728));
+    auto restore = OnScopeExit([] { Screen->SetWorkArea(TRect{}); });
+    Start();
+    bool shown = false;
+    InPrintWindow([&](TFTisk* f) {
+        // Told before the window shows: it is looked at once the designer's loop runs.
+        f->frxDesigner1->OnShow = [&](TObject* sender) {
+            auto* designer = static_cast<TfrxDesignerForm*>(sender);
+            QTimer::singleShot(0, [&, designer] {
+                shown = designer->HandleAllocated() && designer->GetVisible();
+                ExpectWhole(designer, "designer");
+                designer->Close();
+            });
+        };
+        Press(f->bModify);
+    });
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

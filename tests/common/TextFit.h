@@ -11,6 +11,9 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QWidget>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
+#include <QtGui/QFontMetrics>
 
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/Controls.h"
@@ -35,6 +38,34 @@ inline bool ShownOnForm(TControl* c) {
     for (TControl* p = c; p; p = p->GetParent())
         if (!p->GetVisible()) return false;
     return true;
+}
+
+// The flat combos on window and in its children, their lists opened as the user opens them:
+// every item within Qt's own list, with the margins Qt's item painting keeps on both sides.
+inline void CutListItems(TWinControl* window, const std::string& where, std::vector<std::string>& out) {
+    for (int i = 0; i < window->ControlCount(); ++i) {
+        TControl* c = window->Controls(i);
+        if (!c->GetVisible()) continue;
+        if (auto* child = dynamic_cast<TWinControl*>(c)) CutListItems(child, where, out);
+        auto* flat = dynamic_cast<TfrxComboBox*>(c);
+        if (!flat || flat->GetItems()->Count() == 0 || !flat->HandleAllocated()) continue;
+        auto* combo = qobject_cast<QComboBox*>(flat->OuterWidget());
+        if (!combo) combo = flat->OuterWidget()->findChild<QComboBox*>();
+        if (!combo) continue;
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        const int room = view->viewport()->width() -
+            2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const QFontMetrics metrics(view->font());
+        for (int k = 0; k < flat->GetItems()->Count(); ++k) {
+            const std::string item = flat->GetItems()->Strings(k);
+            const int need = metrics.horizontalAdvance(QString::fromStdString(item));
+            if (need > room)
+                out.push_back(where + "." + c->GetName() + ": list item „" + item + "“ needs " + std::to_string(need) +
+                    " px, has " + std::to_string(room));
+        }
+        combo->hidePopup();
+    }
 }
 
 // "Window.Control: „text“ needs N px, has M" for every cut text of form (and of the windows
@@ -98,6 +129,7 @@ inline std::vector<std::string> CutTexts(TComponent* form) {
             if (need > c->GetWidth()) say(c, text, need, c->GetWidth(), "needs");
         }
     }
+    if (auto* window = dynamic_cast<TWinControl*>(form)) CutListItems(window, form->GetName(), out);
     return out;
 }
 

@@ -190,6 +190,37 @@ TEST(Canvas, DottedLineGapsFollowTheBackgroundMode) {
             {3, 1, clGray}, {6, 1, clBlack}});
 }
 
+// A dotted or dashed line is as long on paper as on the screen: on a 600 dpi printer's canvas
+// the pattern grows six times, where in device pixels its dots were a twentieth of a
+// millimetre and printed as a solid line.
+TEST(Canvas, DashesKeepTheirLengthOnAFinerDevice) {
+    const struct {
+        TPenStyle Style;
+        int Dpi;
+        int FirstOn, FirstOff;
+    } cases[] = {
+        {psDot, 96, 3, 3},
+        {psDot, 600, 18, 18},
+        {psDash, 96, 18, 6},
+        {psDash, 600, 108, 36},
+        {psDashDot, 300, 27, 18},
+    };
+    for (const auto& k : cases) {
+        auto b = MakeBitmap(400, 1);
+        TCanvas* c = b->Canvas();
+        c->SetPixelsPerInch(k.Dpi);
+        c->Pen()->SetStyle(k.Style);
+        c->Brush()->SetStyle(bsClear);
+        c->MoveTo(0, 0);
+        c->LineTo(400, 0);
+        int on = 0, off = 0;
+        while (on < 400 && b->GetPixel(on, 0) == clBlack) ++on;
+        while (on + off < 400 && b->GetPixel(on + off, 0) == clWhite) ++off;
+        EXPECT_EQ(on, k.FirstOn) << k.Style << " at " << k.Dpi;
+        EXPECT_EQ(off, k.FirstOff) << k.Style << " at " << k.Dpi;
+    }
+}
+
 TEST(Canvas, WidePenHasRoundEndsAndStyledWidePenIsSolid) {
     auto b = MakeBitmap(20, 9);
     TCanvas* c = b->Canvas();

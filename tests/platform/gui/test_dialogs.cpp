@@ -6,6 +6,11 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QTreeView>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <fstream>
 
 #include "platform/gui/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
@@ -119,6 +124,85 @@ TEST(DialogsTest, OpenDialogKeepsOrChangesTheCurrentFolder) {
     ASSERT_TRUE(d.Execute());
     EXPECT_EQ(std::filesystem::path(GetCurrentDir()), std::filesystem::canonical(dir));
     SetCurrentDir(start);
+}
+
+TEST(DialogsTest, SaveDialogAddsTheDefaultExtensionOnce) {
+    EnsureApplication();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "karomil_dialogs";
+    const struct {
+        const char* DefaultExt;
+        const char* Typed;
+        const char* Saved;
+    } cases[] = {
+        {".pdf", "čeněk-přední", "čeněk-přední.pdf"},
+        {"pdf", "čeněk-přední", "čeněk-přední.pdf"},
+        {".xlsx", "čeněk-přední", "čeněk-přední.xlsx"},
+        {".pdf", "čeněk-přední.pdf", "čeněk-přední.pdf"},
+        {".pdf", "J. Novák – přední", "J. Novák – přední.pdf"},
+        {"*.fr3", "vysvedceni", "vysvedceni.fr3"},
+        {"", "vysvedceni", "vysvedceni"},
+    };
+    for (const auto& c : cases) {
+        THook hook([&](TDialogCall& call) {
+            call.Accepted = true;
+            call.Value = (dir / c.Typed).string();
+        });
+        TSaveDialog d(nullptr);
+        d.SetDefaultExt(c.DefaultExt);
+        ASSERT_TRUE(d.Execute());
+        EXPECT_EQ(d.GetFileName(), (dir / c.Saved).string()) << c.DefaultExt << " " << c.Typed;
+    }
+}
+
+// Qt's own open dialog, as the user sees it: the detail view's date and size in Czech.
+TEST(DialogsTest, OpenDialogShowsDatesAndSizesInCzech) {
+    EnsureApplication();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "karomil_dialog_dates";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "vysvedceni-predni.fr3";
+    std::ofstream(file) << std::string(3000, 'x');
+    const QDateTime stamp(QDate(2026, 3, 5), QTime(14, 7));
+    {
+        QFile f(QString::fromStdString(file.string()));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    QString date, size, header;
+    bool seen = false;
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* tree = dialog->findChild<QTreeView*>();
+        QAbstractItemModel* model = tree ? tree->model() : nullptr;
+        const QModelIndex root = tree ? tree->rootIndex() : QModelIndex();
+        for (int row = 0; model && row < model->rowCount(root); ++row) {
+            if (model->index(row, 0, root).data().toString() != "vysvedceni-predni.fr3") continue;
+            size = model->index(row, 1, root).data().toString();
+            date = model->index(row, 3, root).data().toString();
+            header = model->headerData(3, Qt::Horizontal).toString();
+            seen = true;
+        }
+        if (seen || clock.elapsed() > 10000) {
+            if (seen) dialog->grab().save("/tmp/karomil-open-dialog-czech.png");
+            dialog->reject();
+        }
+    });
+    poll.start(50);
+    TOpenDialog d(nullptr);
+    d.SetInitialDir(dir.string());
+    d.SetFilter("Formuláře (*.fr3)|*.fr3");
+    EXPECT_FALSE(d.Execute());
+    ASSERT_TRUE(seen) << "the file never showed in the dialog";
+    EXPECT_EQ(date.toStdString(), "05.03.26 14:07");
+    EXPECT_EQ(size.toStdString(), "2,93 KiB");
+    EXPECT_EQ(header.toStdString(), "Datum změny");
+    // Qt's own controls elsewhere name months in Czech too.
+    EXPECT_EQ(QLocale().standaloneMonthName(12).toStdString(), "prosinec");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DialogsTest, FontColourAndPrintDialogs) {

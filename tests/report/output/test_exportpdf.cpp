@@ -108,6 +108,40 @@ TEST_F(PdfExport, DialogFlowSetsOptionsRangeAndFile) {
     EXPECT_EQ(e.ShowModal(), mrCancel);
 }
 
+TEST_F(PdfExport, SaveDialogOffersANameAndAddsTheExtensionOnce) {
+    TfrxReport report;
+    report.GetReportOptions()->Name = "Vysvědčení – přední strana";
+    TfrxPDFExport e(nullptr);
+    e.Report = &report;
+    SetShowModalHook([](TCustomForm* form) { form->SetModalResult(mrOk); });
+    std::string offered, folder;
+    SetDialogHook([&](TDialogCall& call) {
+        offered = call.Value;
+        folder = call.InitialDir;
+        call.Accepted = true;
+        call.Value = "/tmp/čeněk-přední";  // typed without extension
+    });
+    EXPECT_EQ(e.ShowModal(), mrOk);
+    EXPECT_EQ(offered, "Vysvědčení – přední strana.pdf");
+    EXPECT_EQ(e.GetFileName(), "/tmp/čeněk-přední.pdf");
+    // Next time the last name is offered again, in its folder.
+    EXPECT_EQ(e.ShowModal(), mrOk);
+    EXPECT_EQ(offered, "čeněk-přední.pdf");
+    EXPECT_EQ(folder, "/tmp/");
+    // A name the program chose (the pupil's) in the folder it chose.
+    e.SetFileName("/tmp/karomil/Jan Novák – Vysvědčení.pdf");
+    EXPECT_EQ(e.ShowModal(), mrOk);
+    EXPECT_EQ(offered, "Jan Novák – Vysvědčení.pdf");
+    EXPECT_EQ(folder, "/tmp/karomil/");
+    // Without a report name, the template's file name.
+    TfrxPDFExport unnamed(nullptr);
+    TfrxReport other;
+    other.FileName = "/data/vysvedceni-predni.fr3";
+    unnamed.Report = &other;
+    EXPECT_EQ(unnamed.ShowModal(), mrOk);
+    EXPECT_EQ(offered, "vysvedceni-predni.pdf");
+}
+
 TEST_F(PdfExport, StartNeedsAFileOrAStream) {
     TfrxPDFExport e(nullptr);
     EXPECT_FALSE(e.Start());

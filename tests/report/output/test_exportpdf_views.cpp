@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/Strings.h"
@@ -148,4 +151,99 @@ TEST_F(PdfExportViews, EmptyPicturesAreNoImages) {
     const std::string content = ExportedContent();
     EXPECT_EQ(Count(content, "\r\nBI\r\n"), 2);  // the turned memo and the blue picture only
     EXPECT_NE(content.find("0 1 0 rg\r\n"), std::string::npos);  // the lime fill
+}
+
+namespace {
+// The grey levels of a page rendered by pdftoppm at 96 dpi (one report pixel a pixel).
+struct TGreyPage {
+    int Width = 0, Height = 0;
+    std::vector<unsigned char> Pixels;
+    int At(int x, int y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
+};
+
+TGreyPage RenderGrey(const std::string& pdf, const std::string& prefix) {
+    pdftest::Run("pdftoppm -r 96 -gray -f 1 -l 1 -singlefile " + pdf + " " + prefix);
+    TGreyPage page;
+    FILE* f = fopen((prefix + ".pgm").c_str(), "rb");
+    if (!f) return page;
+    int max = 0;
+    if (fscanf(f, "P5 %d %d %d", &page.Width, &page.Height, &max) == 3 && fgetc(f) != EOF) {
+        page.Pixels.resize(size_t(page.Width) * size_t(page.Height));
+        if (fread(page.Pixels.data(), 1, page.Pixels.size(), f) != page.Pixels.size()) page.Pixels.clear();
+    }
+    fclose(f);
+    return page;
+}
+
+// Along the row near y with the most ink, from x0 to x1: how many pixels are ink and how
+// often ink and paper change (the ink threshold halfway between the row's darkest and paper).
+struct TRowInk {
+    int Ink = 0, Changes = 0;
+};
+TRowInk InkAlong(const TGreyPage& page, int y, int x0, int x1) {
+    int best = y, bestInk = -1;
+    for (int row = y - 4; row <= y + 4; ++row) {
+        int ink = 0;
+        for (int x = x0; x < x1; ++x) ink += 255 - page.At(x, row);
+        if (ink > bestInk) bestInk = ink, best = row;
+    }
+    int lo = 255;
+    for (int x = x0; x < x1; ++x) lo = std::min(lo, page.At(x, best));
+    TRowInk r;
+    if (lo > 215) return r;  // nothing drawn there
+    const int half = (lo + 255) / 2;
+    for (int x = x0; x < x1; ++x) {
+        r.Ink += page.At(x, best) < half;
+        if (x > x0) r.Changes += (page.At(x, best) < half) != (page.At(x - 1, best) < half);
+    }
+    return r;
+}
+}  // namespace
+
+// Dashed, dotted and dash-dot lines and frames keep their pattern in the PDF, as the preview
+// draws them: a dash pattern before their strokes, solid again after.
+TEST_F(PdfExportViews, DashedLinesAndFramesKeepTheirPattern) {
+    auto line = [&](double top, TfrxFrameStyle style) {
+        auto* l = new TfrxLineView(Page);
+        l->SetBounds(20, top, 600, 0);
+        l->GetFrame()->Style = style;
+        return l;
+    };
+    line(300, fsDot);
+    line(340, fsDashDot);
+    line(380, fsSolid);
+    TfrxCustomMemoView* underlined = Memo("Růžena Čermáková", 20, 400, 600, 20);
+    underlined->GetFrame()->Typ = {ftBottom};
+    underlined->GetFrame()->Style = fsDash;
+    const std::string content = ExportedContent();
+    const size_t dot = content.find("[2.2500 2.2500] 0 d\r\n");
+    ASSERT_NE(dot, std::string::npos) << content;
+    EXPECT_EQ(content.find("[] 0 d\r\n", dot), content.find("S\r\n", dot) + 3) << "solid again after the line";
+    EXPECT_NE(content.find("[6.7500 4.5000 2.2500 4.5000] 0 d\r\n"), std::string::npos);
+    EXPECT_NE(content.find("[13.5000 4.5000] 0 d\r\n"), std::string::npos);
+    EXPECT_EQ(Count(content, " 0 d\r\n"), 2 * 3);  // three patterns, each ended
+
+    if (!pdftest::HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    pdftest::TempDir dir;
+    TfrxPDFExport e(nullptr);
+    e.SetFileName(dir.File("dashes.pdf"));
+    Export(e);
+    const TGreyPage page = RenderGrey(dir.File("dashes.pdf"), dir.File("dashes"));
+    ASSERT_GT(page.Width, 700);
+    // Where the export puts a report pixel: the page's margins plus the PDF page's own margin
+    // offset (half a point per millimetre).
+    auto at = [&](double margin) { return int(std::lround(margin * frxPixelsPerMM + margin * 0.5 / 0.75)); };
+    const int left = at(Page->LeftMargin), top = at(Page->TopMargin);
+    const int x0 = left + 30, x1 = left + 600;
+    // A dot and a gap every 6 pixels: close to two changes per 6 pixels.
+    const TRowInk dotted = InkAlong(page, top + 300, x0, x1), dashDot = InkAlong(page, top + 340, x0, x1);
+    const TRowInk solid = InkAlong(page, top + 380, x0, x1), dashed = InkAlong(page, top + 420, x0, x1);
+    EXPECT_GT(dotted.Changes, 150) << "the dotted line";
+    EXPECT_GT(dashDot.Changes, 50) << "the dash-dot line";
+    EXPECT_GT(dashed.Changes, 30) << "the dashed underline";
+    EXPECT_GT(solid.Ink, 560) << "the solid line";
+    EXPECT_LE(solid.Changes, 2) << "the solid line";
+    for (const TRowInk& r : {dotted, dashDot, dashed}) EXPECT_LT(r.Ink, 450);
+    std::filesystem::copy_file(
+        dir.File("dashes.pgm"), "/tmp/karomil-pdf-dashes.pgm", std::filesystem::copy_options::overwrite_existing);
 }

@@ -1,0 +1,85 @@
+#include "platform/gui/ModalOwner.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gui/Application.h"
+#include "platform/gui/Forms.h"
+
+namespace {
+
+struct TOpenModal {
+    QPointer<QWidget> Window;
+    std::vector<QPointer<QWidget>> Blocked;  // visible when it opened
+};
+
+std::vector<TOpenModal>& OpenModals() {
+    static std::vector<TOpenModal> list;
+    return list;
+}
+
+bool Usable(const QWidget* w, const QWidget* modal) {
+    return w && w != modal && w->isWindow() && w->isVisible() && w->windowType() != Qt::Popup &&
+        w->windowType() != Qt::ToolTip;
+}
+
+}  // namespace
+
+QWidget* ModalOwnerFor(const QWidget* modal) {
+    if (QWidget* active = QApplication::activeWindow(); Usable(active, modal)) return active;
+    const auto& open = OpenModals();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (Usable(it->Window.data(), modal)) return it->Window.data();
+    if (TCustomForm* main = Application->GetMainForm(); main && main->HandleAllocated()) {
+        QWidget* w = main->OuterWidget();
+        if (Usable(w, modal)) return w;
+    }
+    return nullptr;
+}
+
+TModalWindowScope::TModalWindowScope(QWidget* modal) : FModal(modal) {
+    TOpenModal entry;
+    entry.Window = modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (Usable(w, modal)) entry.Blocked.emplace_back(w);
+    // Sound: a modal window belongs to the window active when it opened, not to the program's
+    // hidden leader window: a window manager keeps a transient above its owner, so a click on
+    // the owner no longer buries the modal window behind it, where the program looked frozen.
+    if (QWidget* owner = ModalOwnerFor(modal)) {
+        modal->winId();  // the native window, to hang the owner on before it is mapped
+        if (QWindow* own = owner->windowHandle(); own && modal->windowHandle())
+            modal->windowHandle()->setTransientParent(own);
+    }
+    OpenModals().push_back(std::move(entry));
+}
+
+TModalWindowScope::~TModalWindowScope() {
+    auto& open = OpenModals();
+    auto it = std::find_if(open.begin(), open.end(), [this](const TOpenModal& m) { return m.Window == FModal; });
+    if (it != open.end()) open.erase(it);
+    if (FModal && FModal->windowHandle()) FModal->windowHandle()->setTransientParent(nullptr);
+}
+
+bool PassActivationToModal(QWidget* window) {
+    auto& open = OpenModals();
+    // The topmost open modal window that is shown.
+    auto top = std::find_if(
+        open.rbegin(), open.rend(), [](const TOpenModal& m) { return m.Window && m.Window->isVisible(); });
+    if (top == open.rend() || top->Window == window) return false;
+    const bool blocked = std::any_of(
+        top->Blocked.begin(), top->Blocked.end(), [window](const QPointer<QWidget>& w) { return w == window; });
+    if (!blocked) return false;
+    QPointer<QWidget> modal = top->Window;
+    QTimer::singleShot(0, modal.data(), [modal] {
+        if (!modal || !modal->isVisible()) return;
+        modal->raise();
+        modal->activateWindow();
+    });
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Who a modal window belongs to at the window system. A modal window, ours or one of Qt's own
+// dialogs, is made a transient of the window that was active when it opened, so that a window
+// manager keeps it above that window whatever is clicked next; and while it is open, a window
+// it blocks that gets activated anyway (a click on it) hands the activation on to it, as the
+// system does with a disabled owner window. Private to the window layer (Qt types).
+
+class QWidget;
+
+// The window a modal window opening now belongs to: the program's active window, else the
+// topmost modal window still shown, else the main window; never `modal` itself or a hidden
+// window. nullptr when there is none.
+QWidget* ModalOwnerFor(const QWidget* modal);
+
+// One modal window open: made a transient of its owner and put on the stack of open modal
+// windows, with the windows it blocks (those visible now); popped when the object goes.
+class TModalWindowScope {
+public:
+    explicit TModalWindowScope(QWidget* modal);
+    ~TModalWindowScope();
+    TModalWindowScope(const TModalWindowScope&) = delete;
+    TModalWindowScope& operator=(const TModalWindowScope&) = delete;
+
+private:
+    QWidget* FModal;
+};
+
+// Called when `window` became the active window: when an open modal window blocks it, the
+// modal window is raised and activated instead (after the current event). Answers whether it
+// did so.
+bool PassActivationToModal(QWidget* window);

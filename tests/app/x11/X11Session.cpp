@@ -1,0 +1,165 @@
+#include "tests/app/x11/X11Session.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/gui/Application.h"
+
+namespace x11test {
+namespace {
+
+std::string gProblem = "the X session has not started";
+
+std::string FindProgram(const char* name) {
+    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+        const std::string p = std::string(dir) + name;
+        if (access(p.c_str(), X_OK) == 0) return p;
+    }
+    return {};
+}
+
+// Output of a command (its standard output only).
+std::string Run(const std::string& command) {
+    std::string out;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        size_t n = 0;
+        while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
+        pclose(f);
+    }
+    return out;
+}
+
+// Starts a program that ends with this process (the parent's death signals it).
+pid_t Spawn(const std::vector<std::string>& argv, int keepFd = -1) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    for (int fd = 3; fd < 256; ++fd)
+        if (fd != keepFd) close(fd);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const char* log = getenv("KAROMIL_X11_LOG");
+    if (!freopen(log ? log : "/dev/null", "a", stdout) || !freopen(log ? log : "/dev/null", "a", stderr)) _exit(126);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+class TSession : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const std::string xvfb = FindProgram("Xvfb"), openbox = FindProgram("openbox");
+        const std::string xprop = FindProgram("xprop"), xdotool = FindProgram("xdotool");
+        if (xvfb.empty() || openbox.empty() || xprop.empty() || xdotool.empty()) {
+            gProblem = "Xvfb, openbox, xprop or xdotool is not installed (tools/deps.sh installs them)";
+            return;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            gProblem = "no pipe";
+            return;
+        }
+        // The server picks a free display and writes its number to the pipe.
+        Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fds[1]);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            gProblem = "Xvfb did not start";
+            return;
+        }
+        const std::string display = ":" + number;
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // The window manager is up when it has announced itself on the root window; one that
+        // ended before (a slow machine) is started again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const pid_t wm = Spawn({openbox, "--sm-disable"});
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 10000) {
+                if (Run(xprop + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos) {
+                    gProblem.clear();
+                    return;
+                }
+                if (waitpid(wm, nullptr, WNOHANG) == wm) break;  // it ended: start it again
+                QThread::msleep(50);
+            }
+        }
+        gProblem = "openbox did not start on " + display;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kSession = ::testing::AddGlobalTestEnvironment(new TSession);
+
+std::vector<unsigned long> Ids(const std::string& text) {
+    std::vector<unsigned long> ids;
+    size_t at = 0;
+    while ((at = text.find("0x", at)) != std::string::npos) {
+        size_t end = 0;
+        ids.push_back(std::stoul(text.substr(at), &end, 16));
+        at += end;
+    }
+    return ids;
+}
+
+}  // namespace
+
+const std::string& SessionProblem() { return gProblem; }
+
+std::vector<unsigned long> Stacking() { return Ids(Run("xprop -root _NET_CLIENT_LIST_STACKING")); }
+
+unsigned long ActiveWindow() {
+    const std::vector<unsigned long> ids = Ids(Run("xprop -root _NET_ACTIVE_WINDOW"));
+    return ids.empty() ? 0 : ids.front();
+}
+
+void ClickAt(int x, int y) {
+    Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+void PressKey(const std::string& key) { Run("xdotool key " + key); }
+
+QImage GrabScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        Application->ProcessMessages();
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void Settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        Application->ProcessMessages();
+        QThread::msleep(5);
+    }
+}
+
+}  // namespace x11test

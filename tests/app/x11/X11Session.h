@@ -1,0 +1,36 @@
+#pragma once
+// A real X display for the tests of this executable: a virtual X server (Xvfb) with a window
+// manager (openbox), started once before the first test on a display the server picks itself,
+// and ended with the test process. Qt then runs on its X11 platform, so that what only a
+// window manager does (stacking, activation on a click, maximising) is what the tests see.
+// Without the programs installed every test is skipped and says why. KAROMIL_X11_LOG names a
+// file for the server's and the window manager's messages (default: none).
+
+#include <QtGui/QImage>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace x11test {
+
+// Empty when the session runs; else why not (the tests skip with it).
+const std::string& SessionProblem();
+
+// The X window ids of the managed windows, bottom to top (_NET_CLIENT_LIST_STACKING).
+std::vector<unsigned long> Stacking();
+// The window manager's active window (_NET_ACTIVE_WINDOW), 0 when none.
+unsigned long ActiveWindow();
+// A real click of the left button at a point of the screen, through the X server (XTEST).
+void ClickAt(int x, int y);
+// A real key stroke through the X server (an xdotool key name: "Return"), to the window that
+// has the X input focus.
+void PressKey(const std::string& key);
+// The whole screen as the X server holds it, frames included.
+QImage GrabScreen();
+// Handles events until the condition holds or the time is over; answers the condition.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+// Handles events for the given time.
+void Settle(int ms);
+
+}  // namespace x11test

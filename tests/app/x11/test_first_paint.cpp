@@ -1,0 +1,145 @@
+// Under a real window manager: the preview (maximised), the designer (maximised) and the print
+// window are painted whole at their first show, twenty openings in a row; the far corner of
+// each first paint is sampled on the X server's screen.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QWindow>
+#include <QtWidgets/QWidget>
+
+#include <string>
+
+#include "app/UFTisk.h"
+#include "platform/settings/IniFiles.h"
+#include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesignerOptions.h"
+#include "tests/app/CardFixture.h"
+#include "tests/app/x11/X11Session.h"
+
+using namespace apptest;
+
+namespace {
+
+constexpr int kOpenings = 20;
+
+class X11FirstPaintTest : public FilledCardTest {
+protected:
+    void SetUp() override {
+        if (!x11test::SessionProblem().empty()) GTEST_SKIP() << x11test::SessionProblem();
+        FilledCardTest::SetUp();
+    }
+    void TearDown() override {
+        if (!x11test::SessionProblem().empty()) return;
+        FilledCardTest::TearDown();
+    }
+    static bool Exposed(TCustomForm* f) {
+        return f->HandleAllocated() && f->OuterWidget()->windowHandle() &&
+            f->OuterWidget()->windowHandle()->isExposed();
+    }
+    // The window's client area on the screen.
+    static QRect OnScreen(TCustomForm* f) { return f->HandleAllocated() ? f->OuterWidget()->geometry() : QRect(); }
+    static bool Black(QRgb p) { return qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16; }
+
+    // Waits for the window's first showing, which must be at its final size (maximised: the
+    // screen's work area), and samples its far corner and the middles of its far edges; an
+    // unpainted part of the window is black on the X server. Answers what was wrong, empty when all was painted.
+    std::string FirstPaint(TCustomForm* f, bool maximised, const std::string& shot) {
+        // The size it had when it was first exposed is the size of its first paint.
+        if (!x11test::WaitUntil([&] { return Exposed(f); }, 10000)) return "never shown";
+        const QRect first = OnScreen(f);
+        if (maximised && first.width() < 1000)
+            return "first shown at " + std::to_string(first.width()) + " x " + std::to_string(first.height()) +
+                ", maximised only afterwards";
+        const bool ready = x11test::WaitUntil(
+            [&] {
+                if (!maximised) return true;
+                const QWindow* w = f->OuterWidget()->windowHandle();
+                return (w->windowStates() & Qt::WindowMaximized) && OnScreen(f).width() > 1000;
+            },
+            10000);
+        if (!ready) return "never shown maximised";
+        x11test::Settle(250);  // the painting of the first show, and no second chance
+        const QImage screen = x11test::GrabScreen();
+        if (!shot.empty()) screen.save(QString::fromStdString(shot));
+        const QRect r = OnScreen(f);
+        const QPoint samples[] = {r.bottomRight() - QPoint(3, 3), QPoint(r.center().x(), r.bottom() - 3),
+            QPoint(r.right() - 3, r.center().y())};
+        std::string wrong;
+        for (QPoint p : samples)
+            if (screen.valid(p) && Black(screen.pixel(p)))
+                wrong += "black at (" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ") of " +
+                    std::to_string(r.width()) + " x " + std::to_string(r.height()) + "; ";
+        return wrong;
+    }
+};
+
+TEST_F(X11FirstPaintTest, ThePreviewOpenedMaximisedIsPaintedWhole) {
+    Start();
+    TModalScript script;
+    int painted = 0;
+    AnswerHalfYear(script, kOpenings);
+    for (int i = 0; i < kOpenings; ++i)
+        script.On("frxPreviewForm", [&, i](TCustomForm* form) {
+            const std::string wrong = FirstPaint(form, true, i == 0 ? "/tmp/karomil-x11-preview-maximised.png" : "");
+            EXPECT_EQ(wrong, "") << "opening " << i + 1;
+            if (wrong.empty()) ++painted;
+            form->Close();
+        });
+    InPrintWindow(
+        [&](TFTisk* f) {
+            for (int i = 0; i < kOpenings; ++i) Press(f->bPreview);
+        },
+        script);
+    EXPECT_EQ(painted, kOpenings);
+}
+
+TEST_F(X11FirstPaintTest, TheDesignerOpenedMaximisedIsPaintedWhole) {
+    Start();
+    int painted = 0;
+    for (int i = 0; i < kOpenings; ++i) {
+        TModalScript script;
+        InPrintWindow(
+            [&, i](TFTisk* f) {
+                // The user left the designer maximised: it opens so.
+                {
+                    std::unique_ptr<TCustomIniFile> ini(f->frxReport1->GetIniFile());
+                    ini->WriteBool("Form.TfrxDesignerForm", "Maximized", true);
+                }
+                // Told before the window shows: it is looked at once the designer's loop runs.
+                f->frxDesigner1->OnShow = [&, i](TObject* sender) {
+                    auto* designer = static_cast<TfrxDesignerForm*>(sender);
+                    QTimer::singleShot(0, [&, i, designer] {
+                        const std::string wrong = FirstPaint(
+                            designer, true, i == 0 ? "/tmp/karomil-x11-designer-maximised.png" : "");
+                        EXPECT_EQ(wrong, "") << "opening " << i + 1;
+                        if (wrong.empty()) ++painted;
+                        designer->Close();
+                    });
+                };
+                Press(f->bModify);
+            },
+            script);
+    }
+    EXPECT_EQ(painted, kOpenings);
+}
+
+TEST_F(X11FirstPaintTest, ThePrintWindowIsPaintedWhole) {
+    Start();
+    int painted = 0;
+    for (int i = 0; i < kOpenings; ++i) {
+        TModalScript script;
+        script.On("FTisk", [&, i](TCustomForm* form) {
+            const std::string wrong = FirstPaint(form, false, i == 0 ? "/tmp/karomil-x11-print-window.png" : "");
+            EXPECT_EQ(wrong, "") << "opening " << i + 1;
+            if (wrong.empty()) ++painted;
+            Press(static_cast<TFTisk*>(form)->bStorno);
+        });
+        Press(FMain->bTisk);
+    }
+    EXPECT_EQ(painted, kOpenings);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Under a real window manager: a message box raised from the card editor stays above the
+// editor and keeps the input when the editor is clicked, as on the secretary's screen.
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+
+#include "app/UFVys.h"
+#include "tests/app/AppFixture.h"
+#include "tests/app/x11/X11Session.h"
+
+using namespace apptest;
+
+namespace {
+
+class X11AppTest : public AppTest {
+protected:
+    void SetUp() override {
+        if (!x11test::SessionProblem().empty()) GTEST_SKIP() << x11test::SessionProblem();
+        AppTest::SetUp();
+    }
+    void TearDown() override {
+        if (!x11test::SessionProblem().empty()) return;
+        AppTest::TearDown();
+    }
+    static bool Mapped(TCustomForm* f) {
+        return f->HandleAllocated() && f->OuterWidget()->windowHandle() &&
+            f->OuterWidget()->windowHandle()->isExposed();
+    }
+    static unsigned long Id(TCustomForm* f) { return static_cast<unsigned long>(f->OuterWidget()->winId()); }
+    // Position of a window in the window manager's stacking order (higher is above), -1 absent.
+    static int Level(unsigned long id) {
+        const auto s = x11test::Stacking();
+        const auto it = std::find(s.begin(), s.end(), id);
+        return it == s.end() ? -1 : int(it - s.begin());
+    }
+};
+
+TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) {
+    Start();
+    ASSERT_TRUE(x11test::WaitUntil([] { return Mapped(FMain); }, 10000));
+    TModalScript script;
+    bool checked = false;
+    script.On("FVys", [&](TCustomForm* form) {
+        auto* editor = static_cast<TFVys*>(form);
+        ASSERT_TRUE(x11test::WaitUntil([&] { return Mapped(editor); }, 10000));
+        // OK with no teacher's name: the warning opens over the editor.
+        Press(editor->BitBtn2);
+        Press(editor->BitBtn1);  // Storno
+    });
+    script.On("FMessageBox", [&](TCustomForm* box) {
+        TCustomForm* editor = nullptr;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (Screen->Forms(i)->GetName() == "FVys") editor = Screen->Forms(i);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(x11test::WaitUntil([&] { return Mapped(box) && x11test::ActiveWindow() == Id(box); }, 10000))
+            << "the warning never became the active window";
+        // Clicks on the editor beside the box, three times over, as a person does who thinks the
+        // program hung.
+        const TRect b = box->GetBoundsRect();
+        const TRect e = editor->GetBoundsRect();
+        const int x = e.Left + 30, y = std::max(e.Top + 30, b.Bottom + 20);
+        ASSERT_TRUE(y < e.Bottom - 10) << "no free place of the editor to click";
+        for (int i = 0; i < 3; ++i) {
+            x11test::ClickAt(x + 15 * i, y);
+            x11test::Settle(300);
+        }
+        x11test::WaitUntil([&] { return x11test::ActiveWindow() == Id(box); }, 3000);
+        EXPECT_EQ(x11test::ActiveWindow(), Id(box)) << "the box lost the activation to the clicked editor";
+        EXPECT_EQ(QApplication::activeWindow(), box->OuterWidget());
+        EXPECT_GT(Level(Id(box)), Level(Id(editor))) << "the box fell behind the editor";
+        EXPECT_GE(Level(Id(editor)), 0);
+        x11test::GrabScreen().save("/tmp/karomil-x11-box-over-editor.png");
+        // A click on the main window, where it shows beside the editor, does not bury the box
+        // either.
+        const TRect m = FMain->GetBoundsRect();
+        if (m.Left + 10 < e.Left) {
+            x11test::ClickAt(m.Left + 5, (m.Top + m.Bottom) / 2);
+            x11test::Settle(300);
+            x11test::WaitUntil([&] { return x11test::ActiveWindow() == Id(box); }, 3000);
+            EXPECT_EQ(x11test::ActiveWindow(), Id(box)) << "the box lost the activation to the main window";
+            EXPECT_GT(Level(Id(box)), Level(Id(FMain))) << "the box fell behind the main window";
+        }
+        // The box takes the keys: a real Enter presses its OK.
+        x11test::PressKey("Return");
+        x11test::WaitUntil([&] { return box->GetModalResult() != mrNone; }, 3000);
+        EXPECT_EQ(box->GetModalResult(), mrOk) << "the box did not take the key";
+        if (box->GetModalResult() == mrNone) box->SetModalResult(mrOk);
+        checked = true;
+    });
+    Press(FMain->bNew);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(script.Done());
+}
+
+}  // namespace
