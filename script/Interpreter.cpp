@@ -1,6 +1,8 @@
 #include "script/EventAdapters.h"
 #include "script/Interpreter.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cctype>
@@ -243,10 +245,18 @@ namespace {
 int gCallDepth = 0;
 uintptr_t gStackBase = 0;
 // Far deeper than any script's own recursion goes. Each level may also hold a deep
-// expression, so the stack the calls have taken is bounded too, well inside the 8 MB a
-// thread's stack has.
+// expression, so the stack the calls have taken is bounded too: half of the stack the process
+// was given (4 MB of the usual 8 MB; a sanitized build, whose frames are several times larger,
+// is run with more).
 constexpr int kMaxCallDepth = 500;
-constexpr uintptr_t kMaxStackUse = 4u << 20;
+uintptr_t MaxStackUse() noexcept {
+    static const uintptr_t budget = [] {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return uintptr_t(4u << 20);
+        return uintptr_t(limit.rlim_cur / 2);
+    }();
+    return budget;
+}
 }  // namespace
 
 // Inline: the calls of Call run it without a call of their own.
@@ -255,7 +265,7 @@ constexpr uintptr_t kMaxStackUse = 4u << 20;
     // overflowing the process's stack.
     const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     if (!reentered && gCallDepth == 0) gStackBase = here;  // a re-entered one runs inside a call
-    if (gCallDepth >= kMaxCallDepth || (here < gStackBase && gStackBase - here > kMaxStackUse))
+    if (gCallDepth >= kMaxCallDepth || (here < gStackBase && gStackBase - here > MaxStackUse()))
         throw Exception(SStackOverflow);
     TRollback depth(gCallDepth, gCallDepth + 1);
     TfsRunningScriptScope running(FLocal.get());

@@ -34,3 +34,10 @@ karomil_build_checked() {
   local jobs=${KAROMIL_JOBS:-$(nproc)}
   cmake --build "$(karomil_build_dir)" -j "$jobs" ${1:+--target "$@"}
 }
+
+# karomil_checked_stack: the sanitized build's frames are several times those of the program
+# (redzones, coverage counters, no optimisation), so the parsers' nesting limits, set for the
+# program's 8 MiB stack, need more room under it; the tests and fuzzers run with 64 MiB.
+karomil_checked_stack() {
+  ulimit -s 65536 2>/dev/null || ulimit -s unlimited 2>/dev/null || true
+}

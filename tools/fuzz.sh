@@ -75,6 +75,7 @@ built=$(date +%s)
 echo "fuzz: harnesses built in $((built - started)) s; ${seconds} s each, ${jobs} at a time"
 
 export QT_QPA_PLATFORM=offscreen
+karomil_checked_stack
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Stack traces with file and line.

@@ -11,6 +11,7 @@ karomil_configure_checked_build
 karomil_build_checked
 build=$(karomil_build_dir)
 export QT_QPA_PLATFORM=offscreen
+karomil_checked_stack
 # Leaks inside Qt and the system libraries are theirs; ours are never suppressed.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
