@@ -181,6 +181,11 @@ public:
     TColor PickedColor = clBlack;
     TfrxFrameStyle PickedFrameStyle = fsSolid;
     TSampleFormat* SampleFormat() const noexcept { return FSampleFormat.get(); }
+    // HighlightB: the highlight editor on the first selected memo; OK gives its highlight to
+    // every other selected memo.
+    void HighlightBClick();
+    // SampleFormatB: the first selected object becomes the sample (the page leaves it as it is).
+    void SampleFormatBClick();
 
     // --- the objects bar (frxDesgnPalette.cpp)
     // Shows the palette buttons that fit the page shown (dialog, dot-matrix or report page).
@@ -270,6 +275,13 @@ private:
     void TabChange();
     void AttachDialogForm();
     void DetachDialogForm();
+    // The stored values the window's parts take: code font, inspector column and hint panel.
+    void ApplyStoredSettings();
+    // A key for the dialog page being edited: the edit commands' Ctrl keys, then the surface.
+    void DialogKeyDown(WORD& key, TShiftState shift);
+    // The keys go to the dialog page: it is shown and nothing else that takes typing has the focus.
+    bool DialogPageHasKeys() const;
+    void FormKeyUp(WORD& key, TShiftState shift);
     void RecentFileClick(TObject* sender);
     void RebuildRecentMenu();
     void ApplyPageDimensions();
