@@ -25,7 +25,7 @@ std::string ClipboardOf(int n) {
     TList selected;
     for (int i = 0; i < n; ++i) {
         auto* memo = new TfrxMemoView(page);
-        memo->SetName("Memo" + std::to_string(i + 1));
+        memo->SetNameKnownUnique("Memo" + std::to_string(i + 1));
         memo->SetBounds(10 + (i % 4) * 170, 20 + (i / 4) * 20, 160, 18);
         memo->SetText("Text " + std::to_string(i));
         selected.Add(memo);
@@ -44,7 +44,7 @@ void BM_PasteObjects(benchmark::State& state) {
         page->SetName("Page1");
         for (int i = 0; i < n; ++i) {
             auto* memo = new TfrxMemoView(page);
-            memo->SetName("Memo" + std::to_string(i + 1));
+            memo->SetNameKnownUnique("Memo" + std::to_string(i + 1));
         }
         TList objects, selected;
         state.ResumeTiming();

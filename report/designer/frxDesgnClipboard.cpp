@@ -12,6 +12,7 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/ClipboardWatch.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxDMPClass.h"
@@ -164,6 +165,10 @@ int frxPasteText(const std::string& text, TfrxReport* report, TfrxPage* page, TL
     if (page) {
         TStringStream stream(WithoutFirstLine(text));
         TPasteNames names(page->GetReportRoot() ? page->GetReportRoot() : page);
+        // The new objects are nobody's reference yet: the report's other components need not
+        // hear of each (which made a large paste quadratic).
+        report->SuspendInsertNotices();
+        auto resume = OnScopeExit([report] { report->ResumeInsertNotices(); });
         std::vector<TfrxBand*> pastedBands;
         while (stream.Position() < stream.Size()) {
             // Only the kinds a page may hold are created at all: a page or a report named in
