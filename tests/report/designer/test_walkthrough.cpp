@@ -28,6 +28,12 @@
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxEditHighlight.h"
 #include "report/designer/frxInsp.h"
+#include "report/designer/frxNewItem.h"
+#include "report/designer/frxStdWizard.h"
+#include "platform/db/Fields.h"
+#include "platform/db/MemDataSet.h"
+#include "platform/gui/ListView.h"
+#include "platform/gui/ActnList.h"
 #include "report/designer/frxDesgnRulers.h"
 #include "report/designer/frxDesgnStatusBar.h"
 #include "report/designer/frxReportTree.h"
@@ -222,6 +228,56 @@ TEST_F(WalkThrough, CopyPasteSaveAndReopen) {
     Press(Form->OpenB);
     ASSERT_NE(Memo("Memo3"), nullptr);
     EXPECT_EQ(Memo("Memo3")->GetText(), "Jméno");
+}
+
+TEST_F(WalkThrough, TheWizardBuildsANewReportFromTheFileMenu) {
+    frxRegisterStdWizards();
+    TMemDataSet mem(nullptr);
+    mem.FieldDefs()->Add("Jmeno", ftString, 20);
+    mem.FieldDefs()->Add("Trida", ftString, 4);
+    mem.Open();
+    TDataModule module(nullptr);
+    module.SetName("DM");
+    auto* cards = new TfrxDBDataset(&module);
+    cards->SetName("Vysvedceni");
+    cards->SetDataSet(&mem);
+    OpenSimple();
+    Form->SetModified(false);
+    // Alt+S opens "Soubor"; its first item is "Nový...".
+    SetMenuBarHook([&](TMenuItem* top, TPoint) -> TMenuItem* {
+        EXPECT_EQ(top, Form->FileMenu);
+        for (int i = 0; i < top->Count(); ++i)
+            if (top->Items(i)->GetAction() == Form->NewItemCmd) return top->Items(i);
+        return nullptr;
+    });
+    SetShowModalHook([&](TCustomForm* f) {
+        if (auto* items = dynamic_cast<TfrxNewItemForm*>(f)) {
+            TListItem* first = items->ItemsLV->GetItems()->Item(0);
+            const TRect r = first->DisplayRect();
+            TestKit::Click(items->ItemsLV, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+            TestKit::ProcessEvents();
+            Press(items->OkB);
+        } else if (auto* wizard = dynamic_cast<TfrxStdWizardForm*>(f)) {
+            Press(wizard->AddAllFieldsB);
+            Press(wizard->FinishB);
+        }
+    });
+    TestKit::Key(Qt::Key_S, Qt::AltModifier, "s");
+    TestKit::ProcessEvents();
+    SetMenuBarHook({});
+    SetShowModalHook({});
+    EXPECT_TRUE(Form->Modified);
+    ASSERT_EQ(Report.GetPageCount(), 1);
+    auto* page = dynamic_cast<TfrxReportPage*>(Report.GetPageAt(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetPaperSize(), 9);
+    ASSERT_EQ(Report.DataSets()->Count(), 1);
+    EXPECT_EQ(Report.DataSets()->GetItem(0)->GetDataSet(), cards);
+    bool bound = false;
+    for (TfrxMemoView* m : Memos(page)) bound = bound || m->DataField == "Trida";
+    EXPECT_TRUE(bound);
+    Form.reset();
+    Report.Clear();
 }
 
 // --- formatting from the text bar ------------------------------------------------------------------
