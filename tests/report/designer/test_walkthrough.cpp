@@ -845,3 +845,27 @@ TEST_F(WalkThrough, PastedFontHeightIsBoundedAsTheLoaderBoundsIt) {
 }
 
 }  // namespace
+
+namespace {
+// A window freed while the process exits (by an object destroyed with the statics, after the
+// window layer's own) ends the process cleanly. Run in a fresh process of its own.
+struct TFreesFormAtExit {
+    TForm* Form = nullptr;
+    ~TFreesFormAtExit() { delete Form; }
+};
+
+TEST(DesignerExit, AWindowFreedAfterTheWindowLayersStaticsLeavesTheProcessCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static TFreesFormAtExit holder;  // made before the window layer's list, so freed after it
+            TestKit::EnsureApplication();
+            holder.Form = new TForm(nullptr);
+            // A window whose deferred deletion had not come yet when the program ended.
+            auto* released = new TForm(nullptr);
+            released->Release();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+}  // namespace
