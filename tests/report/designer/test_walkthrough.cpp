@@ -7,6 +7,7 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/gui/ComCtrls.h"
@@ -19,6 +20,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 #include "report/core/frxBands.h"
+#include "report/core/frxDMPClass.h"
 #include "report/core/frxDataSet.h"
 #include "report/core/frxDialogPage.h"
 #include "report/core/frxMemoView.h"
@@ -693,6 +695,25 @@ TEST_F(WalkThrough, RulersFollowASelectionFromTheReportTreeAndTheUnitsAtOnce) {
     EXPECT_EQ(Form->Units, 1);
     EXPECT_EQ(Form->TopRuler->GetUnits(), ruInches);
     EXPECT_EQ(Form->LeftRuler->GetUnits(), ruInches);
+}
+
+TEST_F(WalkThrough, InCharactersTheRulersMarkWholeCharacters) {
+    auto* page = new TfrxDMPPage(&Report);
+    page->SetName("Page1");
+    auto* band = new TfrxMasterData(page);
+    band->SetName("MasterData1");
+    band->SetBounds(0, 34, 700, 85);
+    auto* memo = new TfrxDMPMemoView(band);
+    memo->SetName("DMPMemo1");
+    memo->SetBounds(100.8, 17, 96, 17);  // 10.5 characters from the left
+    Show();
+    ASSERT_EQ(Form->Units, 3);
+    ClickObject(memo);
+    ASSERT_EQ(static_cast<TObject*>(Form->SelectedObjects()->Items(0)), memo);
+    EXPECT_EQ(Form->TopRuler->GetUnits(), ruChars);
+    const double mark = Form->TopRuler->GetPosition();
+    EXPECT_EQ(mark, std::trunc(mark));
+    EXPECT_EQ(mark, std::trunc(memo->GetAbsLeft() / 9.6));
 }
 
 TEST_F(WalkThrough, RightClickOfTheZoomToolOnlyZoomsOut) {
