@@ -352,9 +352,30 @@ TEST_F(WalkThrough, EveryButtonOfTheAlignmentBarArrangesTheSelection) {
         EXPECT_TRUE(Memo("Memo1")->GetLeft() != 0 || Memo("Memo1")->GetTop() != 0)
             << (Form.get()->*button)->GetName();
     }
-    for (auto button : {&TfrxDesignerForm::SpaceHorzB, &TfrxDesignerForm::SpaceVertB}) {
-        EXPECT_TRUE((Form.get()->*button)->OnClick != nullptr) << (Form.get()->*button)->GetName();
+}
+
+TEST_F(WalkThrough, TheSpacingButtonsSpreadThreeObjectsEvenly) {
+    auto* page = AddPage("Page1");
+    page->SetDefaults();
+    auto* band = new TfrxMasterData(page);
+    band->SetName("MasterData1");
+    band->SetBounds(0, 40, 700, 200);
+    const double places[3][2] = {{20, 10}, {60, 30}, {400, 150}};
+    for (int i = 0; i < 3; ++i) {
+        auto* m = new TfrxMemoView(band);
+        m->SetName("Memo" + std::to_string(i + 1));
+        m->SetBounds(places[i][0], places[i][1], 50, 20);
     }
+    Show();
+    Form->AlignTB->SetIsVisible(true);
+    ClickObject(Memo("Memo1"));
+    ClickObject(Memo("Memo2"), Qt::ShiftModifier);
+    ClickObject(Memo("Memo3"), Qt::ShiftModifier);
+    ASSERT_EQ(Form->SelectedObjects()->Count(), 3);
+    Press(Form->SpaceHorzB);
+    EXPECT_DOUBLE_EQ(Memo("Memo2")->GetLeft(), 210);
+    Press(Form->SpaceVertB);
+    EXPECT_DOUBLE_EQ(Memo("Memo2")->GetTop(), 80);
 }
 
 TEST_F(WalkThrough, TypedFontSizeIsAppliedOnEnterWhetherTheListHoldsItOrNot) {
