@@ -64,9 +64,11 @@ KAROMIL_IMPLEMENT_CLASS(THintWindow, TCustomControl)
 namespace {
 TShowModalHook gShowModalHook;
 // Forms waiting for their deferred deletion; one freed meanwhile by its owner leaves the list.
+// Sound: the list lives for the process. A form freed during the process's exit (owned by an
+// object destroyed with the statics) takes itself out of the list, which must then still exist.
 std::vector<TCustomForm*>& Releasing() {
-    static std::vector<TCustomForm*> forms;
-    return forms;
+    static auto* forms = new std::vector<TCustomForm*>;
+    return *forms;
 }
 }  // namespace
 

@@ -51,6 +51,12 @@ void gui_detail::TrackSizing(TPoint screen) {
     const bool bottom = h == HTBOTTOM || h == HTBOTTOMLEFT || h == HTBOTTOMRIGHT;
     const int dx = screen.X - gInput.Sizing.Start.X, dy = screen.Y - gInput.Sizing.Start.Y;
     TRect r = gInput.Sizing.Bounds;
+    if (h == HTCAPTION) {
+        // A window drawn inside another moves by its caption; its size stays.
+        OffsetRect(r, dx, dy);
+        if (r != c->GetBoundsRect()) c->SetBoundsRect(r);
+        return;
+    }
     if (left) r.Left += dx;
     if (right) r.Right += dx;
     if (top) r.Top += dy;

@@ -680,8 +680,10 @@ void TWinControl::DefaultHandler(TMessage& m) {
                 PostMessage(WindowHandle(), WM_CHAR, ch, 1);
         return;
     case WM_NCLBUTTONDOWN:
-        // A press on an edge or corner starts the user's resize of this window.
-        if (FHandleAllocated && int(m.WParam) >= HTLEFT && int(m.WParam) <= HTBOTTOMRIGHT)
+        // A press on an edge or corner starts the user's resize of this window; on the caption
+        // of a window inside another (whose caption no window manager draws), its move.
+        if (FHandleAllocated && ((int(m.WParam) >= HTLEFT && int(m.WParam) <= HTBOTTOMRIGHT) ||
+                                    (int(m.WParam) == HTCAPTION && FParent)))
             BeginSizing(this, int(m.WParam), PointFromLParam(m.LParam));
         return;
     default: TControl::DefaultHandler(m);

@@ -184,11 +184,19 @@ public:
         cups_size_t def;
         if (defMedia.empty() && Cups().cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, d.dest, d.info, flags, &def))
             defMedia = def.media;
+        // A default the printer names in a way no paper of its list matches (or none at all)
+        // falls to A4 when the printer has it, not to whichever paper happens to be listed
+        // first (an envelope).
+        bool matched = false;
         for (const TPaperSpec& p : c.Papers)
             if (p.Media == defMedia) {
                 c.Defaults.dmPaperSize = p.Code;
+                matched = true;
                 break;
             }
+        if (!matched)
+            for (const TPaperSpec& p : c.Papers)
+                if (p.Code == DMPAPER_A4) c.Defaults.dmPaperSize = p.Code;
         c.Defaults.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_DUPLEX;
         c.DpiX = c.DpiY = 600;
         caps = std::move(c);

@@ -57,6 +57,8 @@ TfrxDataTreeForm::TfrxDataTreeForm(TComponent* owner, TfrxReport* report)
         t->SetIndent(19);
         t->SetReadOnly(true);
         t->SetShowRoot(false);
+        // A node is dragged onto the page, into a band or into the code.
+        t->SetDragMode(dmAutomatic);
         t->SetImages(frxGetResources()->GetButtonImages());
         t->OnDblClick = [this](TObject* sender) {
             if (OnDblClick) OnDblClick(sender);

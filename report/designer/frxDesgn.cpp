@@ -261,19 +261,118 @@ void TfrxDesignerForm::RestoreScrollPosition(int tab) {
 
 // --- dialog pages --------------------------------------------------------------------------------
 
+namespace {
+// The frame and caption the dialog's window gets inside the page area, where no window manager
+// draws them.
+constexpr int kDialogBorder = 4;
+constexpr int kDialogCaption = 18;
+
+// Answers the dialog window's non-client messages: a sizeable frame and a caption to move it by.
+void DialogFrameProc(TfrxDialogForm* form, TMessage& m) {
+    switch (m.Msg) {
+    case WM_NCCALCSIZE: {
+        form->WndProc(m);
+        TRect& r = *reinterpret_cast<TRect*>(m.LParam);
+        r.Left += kDialogBorder;
+        r.Right -= kDialogBorder;
+        r.Bottom -= kDialogBorder;
+        r.Top += kDialogBorder + kDialogCaption;
+        if (r.Right < r.Left) r.Right = r.Left;
+        if (r.Bottom < r.Top) r.Bottom = r.Top;
+        return;
+    }
+    case WM_NCPAINT: {
+        form->WndProc(m);
+        auto dc = reinterpret_cast<HDC>(m.WParam);
+        if (!dc) return;
+        TRect r = Rect(0, 0, form->GetWidth(), form->GetHeight());
+        FillRect(dc, r, clBtnFace);
+        DrawEdge(dc, r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        TRect caption =
+            Rect(kDialogBorder, kDialogBorder, form->GetWidth() - kDialogBorder, kDialogBorder + kDialogCaption - 1);
+        FillRect(dc, caption, clActiveCaption);
+        caption.Left += 4;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, clCaptionText);
+        DrawText(dc, form->GetCaption(), -1, caption, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        return;
+    }
+    case WM_NCHITTEST: {
+        form->WndProc(m);
+        if (m.Result == HTCLIENT || !form->GetParent()) return;
+        const TPoint screen = PointFromLParam(m.LParam);
+        const TPoint origin = form->GetParent()->ClientToScreen({form->GetLeft(), form->GetTop()});
+        const int x = screen.X - origin.X, y = screen.Y - origin.Y, w = form->GetWidth(), h = form->GetHeight();
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        constexpr int corner = 12;
+        const bool left = x < kDialogBorder, right = x >= w - kDialogBorder;
+        const bool top = y < kDialogBorder, bottom = y >= h - kDialogBorder;
+        const bool nearLeft = x < corner, nearRight = x >= w - corner;
+        const bool nearTop = y < corner, nearBottom = y >= h - corner;
+        if ((top && nearLeft) || (left && nearTop)) m.Result = HTTOPLEFT;
+        else if ((top && nearRight) || (right && nearTop)) m.Result = HTTOPRIGHT;
+        else if ((bottom && nearLeft) || (left && nearBottom)) m.Result = HTBOTTOMLEFT;
+        else if ((bottom && nearRight) || (right && nearBottom)) m.Result = HTBOTTOMRIGHT;
+        else if (left) m.Result = HTLEFT;
+        else if (right) m.Result = HTRIGHT;
+        else if (top) m.Result = HTTOP;
+        else if (bottom) m.Result = HTBOTTOM;
+        else m.Result = HTCAPTION;
+        return;
+    }
+    default: form->WndProc(m);
+    }
+}
+}  // namespace
+
 void TfrxDesignerForm::AttachDialogForm() {
     if (!DialogForm) return;
     Workspace->SetParent(DialogForm);
     Workspace->SetAlign(alClient);
-    DialogForm->SetParent(this);
+    // Sound: the dialog's window floats in the page area, under the tool bars and the tab row,
+    // so that a dialog stored at 0,0 covers neither; it gets a frame and a caption of its own
+    // to be moved and sized by.
+    TfrxDialogForm* form = DialogForm;
+    form->WindowProc = [form](TMessage& m) { DialogFrameProc(form, m); };
+    form->SetParent(ScrollBox);
     // Moving or sizing the window edits the page.
-    DialogForm->OnModify = [this](TObject*) {
+    form->OnModify = [this](TObject*) {
         if (auto* dialog = dynamic_cast<TfrxDialogPage*>(Page); dialog && DialogForm)
             dialog->SetBounds(
                 DialogForm->GetLeft(), DialogForm->GetTop(), DialogForm->GetWidth(), DialogForm->GetHeight());
         SetModified(true);
     };
-    DialogForm->Show();
+    // Its keys are the window's first (FormKeyDown, FormKeyUp): Ctrl and a letter run the edit
+    // commands, every key then goes to the surface; the release ends a step of the surface.
+    form->Show();
+    form->RecalcFrame();
+    if (GetVisible() && ScrollBox->CanFocus()) ScrollBox->SetFocus();
+}
+
+bool TfrxDesignerForm::DialogPageHasKeys() const {
+    if (!DialogForm || !dynamic_cast<TfrxDialogPage*>(Page)) return false;
+    TWinControl* focused = FindControl(GetFocus());
+    return !focused || focused == this || focused == ScrollBox || focused == DialogForm || focused == Workspace ||
+        focused->GetParent() == DialogForm;
+}
+
+void TfrxDesignerForm::FormKeyUp(WORD& key, TShiftState shift) {
+    if (key == 0 || !DialogPageHasKeys()) return;
+    Workspace->KeyUp(key, shift);
+    key = 0;
+}
+
+void TfrxDesignerForm::DialogKeyDown(WORD& key, TShiftState shift) {
+    if (shift == TShiftState{ssCtrl}) {
+        const std::pair<WORD, TAction*> commands[] = {{'C', CopyCmd}, {'V', PasteCmd}, {'X', CutCmd}, {'Z', UndoCmd},
+            {'Y', RedoCmd}, {'A', SelectAllCmd}, {'S', SaveCmd}};
+        for (const auto& [letter, action] : commands)
+            if (key == letter) {
+                action->Execute();
+                return;
+            }
+    }
+    Workspace->KeyDown(key, shift);
 }
 
 void TfrxDesignerForm::DetachDialogForm() {
@@ -283,6 +382,8 @@ void TfrxDesignerForm::DetachDialogForm() {
     DialogForm->SetParent(nullptr);
     DialogForm->Hide();
     DialogForm->OnModify = nullptr;
+    DialogForm->WindowProc = nullptr;
+    DialogForm->RecalcFrame();
     DialogForm = nullptr;
 }
 
@@ -293,6 +394,15 @@ void TfrxDesignerForm::FormKeyDown(WORD& key, TShiftState shift) {
     if (ScriptKey(key, shift)) {
         key = 0;
         return;
+    }
+    // A dialog page takes the keys first unless the author is typing somewhere else (the
+    // inspector, a tool bar's box, a tool window).
+    if (DialogForm && Page && dynamic_cast<TfrxDialogPage*>(Page)) {
+        if (DialogPageHasKeys() && key != 0) {
+            DialogKeyDown(key, shift);
+            key = 0;
+            return;
+        }
     }
     if (!Page) return;
     const bool ctrl = shift == TShiftState{ssCtrl}, shiftOnly = shift == TShiftState{ssShift};

@@ -11,8 +11,15 @@
 // restrictions, refuses tab changes, ignores undo and redo and asks its own closing question.
 //
 // The window is built in code from tables (frxDesgnBuild.cpp) with the component names other
-// parts use. The design surface, code editor, object inspector, data and report trees are the
-// classes of frxDesignerTools.h, which do not do their work yet.
+// parts use. Everything an author touches works from its control: the tool bars' buttons and
+// boxes (formatting, alignment, highlight, sample format, font name and typed size, zoom), the
+// palette and the tools (select, hand, zoom, text, format), keys and Ctrl shortcuts on report
+// and dialog pages, drags from the three data trees onto the page, into a band or into the
+// code, the docked inspector (a value left by a click elsewhere is applied), the report tree,
+// the rulers (which follow every reported position and the units), the code page with its
+// debugger, the editor dialogs and the wizards. A dialog page's window floats inside the page
+// area with a frame and caption of its own, below the tool bars and the tab row. Settings are
+// read with their ranges checked (a damaged value is its default) and applied to the parts.
 //
 // Everything runs on the GUI thread.
 
@@ -181,6 +188,11 @@ public:
     TColor PickedColor = clBlack;
     TfrxFrameStyle PickedFrameStyle = fsSolid;
     TSampleFormat* SampleFormat() const noexcept { return FSampleFormat.get(); }
+    // HighlightB: the highlight editor on the first selected memo; OK gives its highlight to
+    // every other selected memo.
+    void HighlightBClick();
+    // SampleFormatB: the first selected object becomes the sample (the page leaves it as it is).
+    void SampleFormatBClick();
 
     // --- the objects bar (frxDesgnPalette.cpp)
     // Shows the palette buttons that fit the page shown (dialog, dot-matrix or report page).
@@ -270,6 +282,13 @@ private:
     void TabChange();
     void AttachDialogForm();
     void DetachDialogForm();
+    // The stored values the window's parts take: code font, inspector column and hint panel.
+    void ApplyStoredSettings();
+    // A key for the dialog page being edited: the edit commands' Ctrl keys, then the surface.
+    void DialogKeyDown(WORD& key, TShiftState shift);
+    // The keys go to the dialog page: it is shown and nothing else that takes typing has the focus.
+    bool DialogPageHasKeys() const;
+    void FormKeyUp(WORD& key, TShiftState shift);
     void RecentFileClick(TObject* sender);
     void RebuildRecentMenu();
     void ApplyPageDimensions();

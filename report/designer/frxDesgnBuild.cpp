@@ -70,6 +70,8 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
     ObjectInspector->OnSelectionChanged = [this](TObject* s) { DoSelectionChanged(s); };
     ObjectInspector->SetSelectedObjects(SelectedObjects());
     DataTreeForm = new TfrxDataTreeForm(this);
+    // The designer shows the check boxes that say what a dropped field makes.
+    DataTreeForm->CBPanel->SetVisible(true);
     UpdateDataTree();
     ReportTreeForm = new TfrxReportTreeForm(this);
     ReportTreeForm->OnSelectionChanged = [this](TObject* s) { DoSelectionChanged(s); };
@@ -115,6 +117,16 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
     VariablesCmd->SetEnabled(CheckOp(drDontEditVariables));
     PreviewCmd->SetEnabled(CheckOp(drDontPreviewReport));
     ConnectScriptPage();
+    // The script bar's buttons say what they do; every control with a hint shows it.
+    const std::pair<TToolButton*, const char*> scriptHints[] = {{OpenScriptB, "Otevřít skript ze souboru"},
+        {SaveScriptB, "Uložit skript do souboru"}, {RunScriptB, "Spustit skript (F9)"},
+        {StepScriptB, "Krokovat (F7)"}, {StopScriptB, "Zastavit skript (Ctrl+F2)"},
+        {EvaluateB, "Vyhodnotit výraz (Ctrl+F7)"}};
+    for (const auto& [button, hint] : scriptHints) button->SetHint(hint);
+    EvaluateB->SetImageIndex(dbiExpression);
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(GetComponent(i)); control && !control->GetHint().empty())
+            control->SetShowHint(true);
 
     ReloadPages(0);
     UpdateCaption();
@@ -272,6 +284,7 @@ void TfrxDesignerForm::BuildForm() {
         if (target >= 0 && target != Tab->GetTabIndex()) MoveCurrentTab(target);
     };
     OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FormKeyDown(key, shift); };
+    OnKeyUp = [this](TObject*, WORD& key, TShiftState shift) { FormKeyUp(key, shift); };
     OnClose = [this](TObject*, TCloseAction&) { IsClosed = true; };
     loader.Finish();
     ArrangeDocks();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/classes/ClassRegistry.h"
@@ -9,6 +11,9 @@
 #include "platform/classes/Streams.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/ClipboardWatch.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxDMPClass.h"
 #include "report/core/frxDialog.h"
@@ -122,12 +127,49 @@ std::string frxClipboardText(TfrxPage* page, TList* selected) {
     return text;
 }
 
+namespace {
+// The names of a report, kept while a paste names its objects: each new name is the prefix and
+// the smallest number not taken, as an object names itself, without walking the report again for
+// every object (which made a paste of many objects quadratic).
+class TPasteNames {
+public:
+    explicit TPasteNames(TfrxComponent* root) {
+        if (!root) return;
+        TList* all = root->GetAllObjects();
+        for (int i = 0; i < all->Count(); ++i) FTaken.insert(AnsiLowerCase(static_cast<TfrxComponent*>(all->Items(i))->GetName()));
+    }
+    void Name(TfrxComponent* c) {
+        const std::string prefix = c->GetNamePrefix();
+        int& next = FNext.try_emplace(AnsiLowerCase(prefix), 1).first->second;
+        std::string candidate;
+        do candidate = prefix + std::to_string(next++);
+        while (FTaken.count(AnsiLowerCase(candidate)));
+        FTaken.insert(AnsiLowerCase(candidate));
+        c->SetNameKnownUnique(candidate);
+    }
+
+private:
+    std::unordered_set<std::string> FTaken;
+    std::unordered_map<std::string, int> FNext;
+};
+}  // namespace
+
 int frxPasteText(const std::string& text, TfrxReport* report, TfrxPage* page, TList* objects, TList* selected) {
+    // Sound: a clipboard text larger than any designer copies is refused before it is read; a
+    // text of tens of megabytes took gigabytes of memory on its way to the reader.
+    if (text.size() > frxMaxPasteBytes)
+        throw Exception("Text ve schránce je příliš velký (" + std::to_string(text.size() / (1024 * 1024)) +
+            " MiB) na to, aby šel vložit jako objekty reportu; nejvýše lze vložit 16 MiB.");
     selected->Clear();
     int inserted = 0;
     if (page) {
         TStringStream stream(WithoutFirstLine(text));
-        std::vector<TfrxComponent*> pasted;
+        TPasteNames names(page->GetReportRoot() ? page->GetReportRoot() : page);
+        // The new objects are nobody's reference yet: the report's other components need not
+        // hear of each (which made a large paste quadratic).
+        report->SuspendInsertNotices();
+        auto resume = OnScopeExit([report] { report->ResumeInsertNotices(); });
+        std::vector<TfrxBand*> pastedBands;
         while (stream.Position() < stream.Size()) {
             // Only the kinds a page may hold are created at all: a page or a report named in
             // foreign text would be built into the report's tree before it could be refused.
@@ -159,19 +201,19 @@ int frxPasteText(const std::string& text, TfrxReport* report, TfrxPage* page, TL
                 delete c;
                 continue;
             }
-            pasted.push_back(c);
             TfrxComponent* parent = page;
-            if (!dynamic_cast<TfrxBand*>(c))
-                for (auto it = pasted.rbegin(); it != pasted.rend(); ++it) {
-                    auto* band = dynamic_cast<TfrxBand*>(*it);
-                    if (band && band->GetTop() <= c->GetTop() && c->GetTop() < band->GetTop() + band->GetHeight()) {
+            if (auto* pastedBand = dynamic_cast<TfrxBand*>(c)) pastedBands.push_back(pastedBand);
+            else
+                for (auto it = pastedBands.rbegin(); it != pastedBands.rend(); ++it) {
+                    TfrxBand* band = *it;
+                    if (band->GetTop() <= c->GetTop() && c->GetTop() < band->GetTop() + band->GetHeight()) {
                         parent = band;
                         break;
                     }
                 }
             c->SetParent(parent);
             if (parent != page) c->SetTop(c->GetTop() - parent->GetTop());
-            c->CreateUniqueName();
+            names.Name(c);
             c->SetGroupIndex(0);
             objects->Add(c);
             if (parent == page) selected->Add(c);

@@ -9,6 +9,7 @@
 //
 // GUI thread only.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,8 @@ class TfrxReport;
 class TClipboardWatcher;
 
 inline constexpr const char* frxClipboardMarker = "#FR3 clipboard#";
+// The largest clipboard text a paste reads (16 MiB); a larger one is refused with a message.
+inline constexpr size_t frxMaxPasteBytes = size_t(16) * 1024 * 1024;
 
 // The clipboard text of the selection (objects of page in the selection list, in the page's
 // depth-first order; a band without selected children brings all its direct children).

@@ -194,17 +194,17 @@ void TfrxDesignerForm::BuildToolBars() {
         {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
         {&F::TextTB1, &F::FontB, "FontB", dbiFont, b, nullptr, "Písmo", 43},
         {&F::TextTB1, &F::FontColorB, "FontColorB", dbiFontColor, b, nullptr, "Barva písma", 5},
-        {&F::TextTB1, &F::HighlightB, "HighlightB", dbiHighlight, b, nullptr, "Zvýraznění"},
+        {&F::TextTB1, &F::HighlightB, "HighlightB", dbiHighlight, b, nullptr, "Zvýraznění", 6},
         {&F::TextTB1, &F::RotateB, "RotateB", dbiRotate, d, nullptr, "Otočení textu"},
         {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::TextTB1, &F::TextAlignLeftB, "TextAlignLeftB", dbiAlignLeft, c, nullptr, "Zarovnat vlevo", 6},
-        {&F::TextTB1, &F::TextAlignCenterB, "TextAlignCenterB", dbiAlignCenter, c, nullptr, "Zarovnat na střed", 7},
-        {&F::TextTB1, &F::TextAlignRightB, "TextAlignRightB", dbiAlignRight, c, nullptr, "Zarovnat vpravo", 8},
-        {&F::TextTB1, &F::TextAlignBlockB, "TextAlignBlockB", dbiAlignBlock, c, nullptr, "Zarovnat do bloku", 9},
+        {&F::TextTB1, &F::TextAlignLeftB, "TextAlignLeftB", dbiAlignLeft, c, nullptr, "Zarovnat vlevo", 7},
+        {&F::TextTB1, &F::TextAlignCenterB, "TextAlignCenterB", dbiAlignCenter, c, nullptr, "Zarovnat na střed", 8},
+        {&F::TextTB1, &F::TextAlignRightB, "TextAlignRightB", dbiAlignRight, c, nullptr, "Zarovnat vpravo", 9},
+        {&F::TextTB1, &F::TextAlignBlockB, "TextAlignBlockB", dbiAlignBlock, c, nullptr, "Zarovnat do bloku", 10},
         {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::TextTB1, &F::TextAlignTopB, "TextAlignTopB", dbiAlignTop, c, nullptr, "Zarovnat nahoru", 10},
-        {&F::TextTB1, &F::TextAlignMiddleB, "TextAlignMiddleB", dbiAlignMiddle, c, nullptr, "Zarovnat doprostřed", 11},
-        {&F::TextTB1, &F::TextAlignBottomB, "TextAlignBottomB", dbiAlignBottom, c, nullptr, "Zarovnat dolů", 12},
+        {&F::TextTB1, &F::TextAlignTopB, "TextAlignTopB", dbiAlignTop, c, nullptr, "Zarovnat nahoru", 11},
+        {&F::TextTB1, &F::TextAlignMiddleB, "TextAlignMiddleB", dbiAlignMiddle, c, nullptr, "Zarovnat doprostřed", 12},
+        {&F::TextTB1, &F::TextAlignBottomB, "TextAlignBottomB", dbiAlignBottom, c, nullptr, "Zarovnat dolů", 13},
 
         {&F::FrameTB1, &F::FrameTopB, "FrameTopB", dbiFrameTop, c, nullptr, "Horní čára", 20},
         {&F::FrameTB1, &F::FrameBottomB, "FrameBottomB", dbiFrameBottom, c, nullptr, "Dolní čára", 21},
@@ -250,6 +250,18 @@ void TfrxDesignerForm::BuildToolBars() {
     for (const char* size :
         {"5", "6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
         FontSizeCB->GetItems()->Add(size);
+    // Built in code, the font box is filled here: the installed families and the recent fonts.
+    FontNameCB->PopulateList();
+    // Enter applies the typed size, whether the list holds it or not.
+    FontSizeCB->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+        if (key != VK_RETURN) return;
+        key = 0;
+        // A size the list holds becomes its chosen item first, so that the list does not
+        // choose it once more (and apply it again) when the box loses the focus.
+        if (const int item = FontSizeCB->GetItems()->IndexOf(FontSizeCB->GetText()); item >= 0)
+            FontSizeCB->SetItemIndex(item);
+        ToolButtonClick(FontSizeCB);
+    };
     for (const ButtonRow& row : rows) {
         auto* button = new TToolButton(this);
         if (*row.Name) button->SetName(row.Name);
@@ -266,8 +278,11 @@ void TfrxDesignerForm::BuildToolBars() {
     // buttons open their pickers first.
     const TNotifyEvent format = [this](TObject* sender) { ToolButtonClick(sender); };
     for (const ButtonRow& row : rows)
-        if (row.Field && row.Tag && !row.Action && row.Tag != 5 && row.Tag != 26 && row.Tag != 27 && row.Tag != 28)
+        if (row.Field && row.Tag && !row.Action && row.Tag != 5 && row.Tag != 6 && row.Tag != 26 && row.Tag != 27 &&
+            row.Tag != 28)
             (this->*row.Field)->OnClick = format;
+    HighlightB->OnClick = [this](TObject*) { HighlightBClick(); };
+    SampleFormatB->OnClick = [this](TObject*) { SampleFormatBClick(); };
     FrameWidthCB = combo(new TfrxComboBox(this), FrameTB1, "FrameWidthCB", 40, "Šířka rámečku");
     for (const char* width : {"0,1", "0,5", "1", "1,5", "2", "3", "4", "5", "6", "7", "8", "9", "10"})
         FrameWidthCB->GetItems()->Add(width);
@@ -609,9 +624,19 @@ void TfrxDesignerForm::UpdateFormatControls(TObject* p, int n) {
         return;
     }
     TFont* font = c->GetFont();
-    // A font the list holds is chosen in it; another name is shown as text.
-    if (const int index = FontNameCB->GetItems()->IndexOf(font->GetName()); index >= 0) FontNameCB->SetItemIndex(index);
-    else FontNameCB->SetText(font->GetName());
+    // The object's face is chosen in the list. A face the system draws through a stand-in of
+    // the same metrics ("Arial") is not among the installed families: it joins the list in its
+    // sorted place, so that the box shows the name the template holds.
+    const std::string face = font->GetName();
+    TStrings* faces = FontNameCB->GetItems();
+    int index = faces->IndexOf(face);
+    if (index < 0 && !face.empty()) {
+        index = FontNameCB->LastMRUIndex() + 1;
+        while (index < faces->Count() && faces->Strings(index) < face) ++index;
+        faces->InsertObject(index, face, nullptr);
+        faces->SetObjectsAsInt(index, TRUETYPE_FONTTYPE);
+    }
+    FontNameCB->SetItemIndex(index);
     FontSizeCB->SetText(IntToStr(font->GetSize()));
     BoldB->SetDown(font->GetStyle().Contains(fsBold));
     ItalicB->SetDown(font->GetStyle().Contains(fsItalic));

@@ -19,6 +19,7 @@
 #include "report/core/frxText.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxEditHighlight.h"
 #include "report/output/frxCtrls.h"
 
 // --- the sample ----------------------------------------------------------------------------------
@@ -222,4 +223,28 @@ void TfrxDesignerForm::ToolButtonClick(TObject* sender) {
     ModifiedBy = this;
     SetModified(true);
     if (tag == 24 || tag == 25 || (tag >= 34 && tag <= 42)) UpdateControls();
+}
+
+void TfrxDesignerForm::HighlightBClick() {
+    TList* selected = SelectedObjects();
+    TfrxCustomMemoView* first = nullptr;
+    for (int i = 0; i < selected->Count() && !first; ++i)
+        first = dynamic_cast<TfrxCustomMemoView*>(static_cast<TObject*>(selected->Items(i)));
+    if (!first) return;
+    std::unique_ptr<TfrxHighlightEditorForm> editor(new TfrxHighlightEditorForm(this));
+    editor->Memo = first;
+    if (editor->ShowModal() != mrOk) return;
+    for (int i = 0; i < selected->Count(); ++i) {
+        auto* memo = dynamic_cast<TfrxMemoView*>(static_cast<TObject*>(selected->Items(i)));
+        if (memo && memo != first) memo->SetHighlight(first->GetHighlight());
+    }
+    SetModified(true);
+}
+
+void TfrxDesignerForm::SampleFormatBClick() {
+    TList* selected = SelectedObjects();
+    if (selected->Count() == 0) return;
+    auto* first = dynamic_cast<TfrxComponent*>(static_cast<TObject*>(selected->Items(0)));
+    if (!first || first == Page) return;
+    FSampleFormat->SetAsSample(first);
 }

@@ -1,6 +1,7 @@
 // The designer's settings in the report library's settings store: read once while the window
 // is created, written when it is destroyed, and reset to the built-in layout on request.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "report/core/frxStreamText.h"
 #include "report/core/frxText.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxSyntaxMemo.h"
 #include "report/designer/frxDataTree.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxInsp.h"
@@ -24,13 +26,15 @@ constexpr const char* kForm = "Form.TfrxDesignerForm";
 constexpr const char* kInspector = "Form.TfrxObjectInspector";
 
 // The first layout: the inspector and the report tree on the left, the data tree on the
-// right, the window maximized, the alignment and wizard bars hidden.
+// right, the window maximized, the alignment and wizard bars hidden. The left site is 230
+// pixels wide and the right one 180, so that in a window of 1366 × 768 the inspector shows
+// its names, its values and its scroll bar, and the data tree its three tabs.
 constexpr const char* kBuiltInLayout =
-    "[Form.TfrxObjectInspector];Width=159;SplitPos=75;Split1Pos=65;Dock=LeftDockSite2;[Form.TfrxDesignerForm];"
-    "EditAfterInsert=1;Maximized=1;[Form.TfrxDataTreeForm];Width=143;Dock=RightDockSite;[Form.TfrxReportTreeForm];"
-    "Width=159;Dock=LeftDockSite2;[ToolBar.AlignTB];Visible=0;[ToolBar.ExtraToolsTB];Visible=0;[Dock.LeftDockSite2];"
+    "[Form.TfrxObjectInspector];Width=230;SplitPos=110;Split1Pos=65;Dock=LeftDockSite2;[Form.TfrxDesignerForm];"
+    "EditAfterInsert=1;Maximized=1;[Form.TfrxDataTreeForm];Width=180;Dock=RightDockSite;[Form.TfrxReportTreeForm];"
+    "Width=230;Dock=LeftDockSite2;[ToolBar.AlignTB];Visible=0;[ToolBar.ExtraToolsTB];Visible=0;[Dock.LeftDockSite2];"
     "Data="
-    "00000400000000004802000000000000019F00000000000000010000000073000000110000006672785265706F727454726565466F726D01"
+    "0000040000000000480200000000000001E600000000000000010000000073000000110000006672785265706F727454726565466F726D01"
     "0000000048020000120000006672784F626A656374496E73706563746F72FFFFFFFF;[Dock.RightDockSite];Data="
     "000004000000000000000000000000000000000000000000000100000000000000000F0000006672784461746154726565466F726DFFFFFF"
     "FF";
@@ -99,11 +103,27 @@ void SaveLayout(TfrxDesignerForm* d, TCustomIniFile* ini) {
     for (TfrxDockSite* site : DockSites(d)) frxSaveDock(ini, site);
 }
 
-// A float read with either decimal separator; a text that is no number falls back to def.
-double ReadFloatAny(TCustomIniFile* ini, const char* section, const char* key, double def) {
+// A float read with either decimal separator. Sound: a text that is no number ("nan", "abc",
+// "inf"), or one outside [low, high], falls back to def: a damaged settings file must not keep
+// the designer from opening.
+double ReadFloatAny(TCustomIniFile* ini, const char* section, const char* key, double def,
+    double low = -1e9, double high = 1e9) {
     const std::string text = ini->ReadString(section, key, "");
     if (text.empty()) return def;
-    return frxStrToFloat(text);
+    double v = 0;
+    try {
+        v = frxStrToFloat(text);
+    } catch (const EConvertError&) {
+        // Recovers a stored text that is no number: the default stands.
+        return def;
+    }
+    return std::isfinite(v) && v >= low && v <= high ? v : def;
+}
+
+// An integer in [low, high]; anything else (no number, out of range) is def.
+int ReadIntIn(TCustomIniFile* ini, const char* section, const char* key, int def, int low, int high) {
+    const int v = ini->ReadInteger(section, key, def);
+    return v >= low && v <= high ? v : def;
 }
 
 // Sound: a stored grid step of 0 or below would make the grid endless; it reads as the default.
@@ -128,9 +148,9 @@ std::unique_ptr<TCustomIniFile> frxBuiltInDesignerLayout() {
 }
 
 void TfrxDesignerForm::ReadSettings(TCustomIniFile* ini) {
-    InspectorSplitPos = ini->ReadInteger(kInspector, "SplitPos", -1);
-    InspectorSplit1Pos = ini->ReadInteger(kInspector, "Split1Pos", 65);
-    SetScale(ReadFloatAny(ini, kForm, "Scale", 0.75));
+    InspectorSplitPos = ReadIntIn(ini, kInspector, "SplitPos", -1, -1, 4000);
+    InspectorSplit1Pos = ReadIntIn(ini, kInspector, "Split1Pos", 65, 0, 4000);
+    SetScale(ReadFloatAny(ini, kForm, "Scale", 0.75, 0.01, 20));
     SetShowGrid(ini->ReadBool(kForm, "ShowGrid", true));
     SetGridAlign(ini->ReadBool(kForm, "GridAlign", true));
     SetShowRulers(ini->ReadBool(kForm, "ShowRulers", true));
@@ -139,27 +159,40 @@ void TfrxDesignerForm::ReadSettings(TCustomIniFile* ini) {
     GridSize2 = GridStep(ini, "Grid2", 0.1);
     GridSize3 = GridStep(ini, "Grid3", 4);
     GridSize4 = GridStep(ini, "Grid4", 4);
-    SetUnits(ini->ReadInteger(kForm, "Units", 0));
+    SetUnits(ReadIntIn(ini, kForm, "Units", 0, 0, 3));
     ReportUnits = Units;
     ScriptFontName = ini->ReadString(kForm, "ScriptFontName", "Courier New");
-    ScriptFontSize = ini->ReadInteger(kForm, "ScriptFontSize", 10);
+    ScriptFontSize = ReadIntIn(ini, kForm, "ScriptFontSize", 10, 1, 200);
     MemoFontName = ini->ReadString(kForm, "MemoFontName", "Arial");
-    MemoFontSize = ini->ReadInteger(kForm, "MemoFontSize", 10);
+    MemoFontSize = ReadIntIn(ini, kForm, "MemoFontSize", 10, 1, 200);
     UseObjectFont = ini->ReadBool(kForm, "UseObjectFont", true);
     SetWorkspaceColor(TColor(ini->ReadInteger(kForm, "WorkspaceColor", int32_t(clWindow))));
     SetToolsColor(TColor(ini->ReadInteger(kForm, "ToolsColor", int32_t(clWindow))));
     Workspace->GridLCD = ini->ReadBool(kForm, "GridLCD", false);
     EditAfterInsert = ini->ReadBool(kForm, "EditAfterInsert", false);
+    // Sound: the menu keeps eight recent files; a longer stored list is cut to its newest eight.
     RecentFiles()->SetCommaText(ini->ReadString(kForm, "RecentFiles", ""));
+    while (RecentFiles()->Count() > 8) RecentFiles()->Delete(0);
     Workspace->FreeBands = ini->ReadBool(kForm, "FreeBands", false);
-    Workspace->BandsGap = ini->ReadInteger(kForm, "BandsGap", 4);
+    Workspace->BandsGap = ReadIntIn(ini, kForm, "BandsGap", 4, 0, 1000);
     Workspace->SetShowBandCaptions(ini->ReadBool(kForm, "ShowBandCaptions", true));
     DropFields = ini->ReadBool(kForm, "DropFields", true);
+    ApplyStoredSettings();
+}
+
+// What the stored values change in the window's parts: the code editor's font, the
+// inspector's name column and hint panel (the tool windows' colour goes with SetToolsColor).
+void TfrxDesignerForm::ApplyStoredSettings() {
+    TFont* font = CodeWindow->GetFont();
+    font->SetName(ScriptFontName);
+    font->SetSize(ScriptFontSize);
+    if (InspectorSplitPos >= 0) ObjectInspector->SetSplitterPos(InspectorSplitPos);
+    ObjectInspector->SetHintPanelHeight(InspectorSplit1Pos);
 }
 
 void TfrxDesignerForm::LoadSettings(bool useDefault) {
     std::unique_ptr<TCustomIniFile> ini(Report->GetIniFile());
-    if (useDefault || ReadFloatAny(ini.get(), kForm, "Scale", 0) == 0) ini = frxBuiltInDesignerLayout();
+    if (useDefault || ini->ReadString(kForm, "Scale", "").empty()) ini = frxBuiltInDesignerLayout();
     try {
         ReadSettings(ini.get());
     } catch (const EConvertError&) {
@@ -184,6 +217,11 @@ void TfrxDesignerForm::LoadSettings(bool useDefault) {
 void TfrxDesignerForm::SaveSettings() {
     if (IsPreviewDesigner) return;
     std::unique_ptr<TCustomIniFile> ini(Report->GetIniFile());
+    // The inspector's own state: the user may have moved its column line and hint panel.
+    InspectorSplitPos = ObjectInspector->GetSplitterPos();
+    InspectorSplit1Pos = ObjectInspector->GetHintPanelHeight();
+    ScriptFontName = CodeWindow->GetFont()->GetName();
+    ScriptFontSize = CodeWindow->GetFont()->GetSize();
     if (InspectorSplitPos >= 0) ini->WriteInteger(kInspector, "SplitPos", InspectorSplitPos);
     ini->WriteInteger(kInspector, "Split1Pos", InspectorSplit1Pos);
     ini->WriteFloat(kForm, "Scale", Scale);

@@ -18,8 +18,12 @@
 #include "report/core/frxText.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesgnImages.h"
+#include "report/designer/frxDesgnRulers.h"
 #include "report/designer/frxDesgnStatusBar.h"
 #include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxReportTree.h"
+#include "report/designer/frxDataTree.h"
+#include "report/designer/frxInsp.h"
 #include "report/output/frxCtrls.h"
 
 const TfrxUnitsRow& frxUnitsRow(int units) {
@@ -67,8 +71,9 @@ void TfrxDesignerForm::ScaleCBClick() {
     if (const size_t pc = text.find('%'); pc != std::string::npos) text[pc] = ' ';
     std::erase(text, ' ');
     if (text.empty()) return;
+    // Sound: the box shows the zoom in effect (SetScale writes it), not the figure typed: a
+    // zoom above the largest or below the smallest is not what the page shows.
     SetScale(frxStrToFloat(text) / 100);
-    ScaleCB->SetText(text + "%");
     if (GetVisible() && ScrollBox->CanFocus()) ScrollBox->SetFocus();
 }
 
@@ -76,6 +81,8 @@ void TfrxDesignerForm::SetUnits(int value) {
     Units = value >= 0 && value < 4 ? value : 0;
     const TfrxUnitsRow& row = frxUnitsRow(Units);
     StatusBar->GetPanels()->Items(0)->SetText(frxGetResources()->Get(row.NameKey));
+    static const TfrxRulerUnits rulerUnits[4] = {ruCM, ruInches, ruPixels, ruChars};
+    for (TfrxRuler* ruler : {TopRuler, LeftRuler}) ruler->SetUnits(rulerUnits[Units]);
     Workspace->SetGridType(row.GridType);
     switch (Units) {
     case 0: Workspace->GridX = Workspace->GridY = GridSize1 * 37.7953; break;
@@ -125,8 +132,12 @@ void TfrxDesignerForm::SetWorkspaceColor(TColor value) {
     if (!dynamic_cast<TfrxDialogPage*>(Page)) Workspace->SetColor(value);
 }
 
-// The tool windows take the colour when they are built; the window keeps it for them.
-void TfrxDesignerForm::SetToolsColor(TColor value) { ToolsColor = value; }
+void TfrxDesignerForm::SetToolsColor(TColor value) {
+    ToolsColor = value;
+    if (ObjectInspector) ObjectInspector->SetToolsColor(value);
+    if (DataTreeForm) DataTreeForm->SetToolsColor(value);
+    if (ReportTreeForm) ReportTreeForm->SetToolsColor(value);
+}
 
 double TfrxDesignerForm::mmToUnits(double mm, bool horizontal) const {
     switch (Units) {
@@ -201,6 +212,9 @@ void TfrxDesignerForm::DoNotifyPosition(const TfrxExtRect& r) {
             StatusSize = pair(width, height);
         }
     }
+    // The marks stand where the object is, in the units shown (whole characters in characters).
+    LeftRuler->SetPosition(top);
+    TopRuler->SetPosition(left);
     StatusBar->Invalidate();
 }
 

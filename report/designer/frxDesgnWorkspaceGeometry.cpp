@@ -262,10 +262,14 @@ void TfrxDesignerWorkspace::MoveToNeighbour(int dx, int dy) {
         if (pf.Contains(ftTop) || nf.Contains(ftBottom)) gt = 17;
         if (pf.Contains(ftBottom) || nf.Contains(ftTop)) gb = 17;
     }
-    if (dx == 1) p->SetLeft(best->GetLeft() - p->GetWidth() - gr);
-    if (dx == -1) p->SetLeft(best->GetLeft() + best->GetWidth() + gl);
-    if (dy == 1) p->SetTop(best->GetTop() - p->GetHeight() - gb);
-    if (dy == -1) p->SetTop(best->GetTop() + best->GetHeight() + gt);
+    // Sound: the two objects are butted in page positions, then the result is written in the
+    // moved object's own: a neighbour in another band has its own positions counted from a
+    // different origin, and mixing the two would throw the object out of its band.
+    const double originX = p->GetAbsLeft() - p->GetLeft(), originY = p->GetAbsTop() - p->GetTop();
+    if (dx == 1) p->SetLeft(best->GetAbsLeft() - p->GetWidth() - gr - originX);
+    if (dx == -1) p->SetLeft(best->GetAbsLeft() + best->GetWidth() + gl - originX);
+    if (dy == 1) p->SetTop(best->GetAbsTop() - p->GetHeight() - gb - originY);
+    if (dy == -1) p->SetTop(best->GetAbsTop() + best->GetHeight() + gt - originY);
     FModified = true;
     NotifyPosition(GetSelectionBounds());
     Repaint();

@@ -211,13 +211,17 @@ void TDesignerWorkspace::SyncRulers() {
     }
 }
 
+void TDesignerWorkspace::Dispatch(TMessage& m) {
+    if (m.Msg == WM_CONTEXTMENU && FTool == dtZoom) {
+        m.Result = 1;
+        return;
+    }
+    TfrxDesignerWorkspace::Dispatch(m);
+}
+
 void TDesignerWorkspace::NotifyPosition(TfrxExtRect r) {
+    // The window's position handler moves the rulers' marks, whoever reports the position.
     TfrxDesignerWorkspace::NotifyPosition(r);
-    TfrxDesignerForm* d = Designer();
-    if (!d || !d->TopRuler || !d->LeftRuler) return;
-    const TfrxUnitsRow& row = frxUnitsRow(d->Units);
-    d->LeftRuler->SetPosition(r.Top * row.FactorY);
-    d->TopRuler->SetPosition(r.Left * row.FactorX);
 }
 
 // --- guides ------------------------------------------------------------------------------------
@@ -274,6 +278,13 @@ void TDesignerWorkspace::DeleteObjects() {
 
 void TDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (FLocked) return;
+    // A press on the page takes the focus to the page (whose scroll box hands its keys to the
+    // surface): a value typed into the inspector is applied as its box is left, before the
+    // selection changes.
+    if (TfrxDesignerForm* d = Designer(); d && d->ScrollBox && d->ScrollBox->CanFocus() && !d->ScrollBox->Focused()) {
+        d->ScrollBox->SetFocus();
+        if (FLocked) return;
+    }
     if (FFieldList->GetVisible()) FFieldList->Hide();
     switch (FTool) {
     case dtHand:

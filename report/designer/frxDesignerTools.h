@@ -80,6 +80,8 @@ protected:
     void CheckGuides(double& dx, double& dy, bool& skip) override;
     void DrawObjects() override;
     void NotifyPosition(TfrxExtRect r) override;
+    // A right click of the zoom tool zooms out and opens no menu.
+    void Dispatch(TMessage& message) override;
 
 private:
     TfrxDesignerForm* Designer() const;

@@ -738,15 +738,38 @@ void frxSaveFormPosition(TCustomIniFile* ini, TCustomForm* form) {
     ini->WriteString(s, "Dock", site ? site->GetName() : "");
 }
 
+namespace {
+// Sound: a stored place is kept on the screen. A size below the smallest window or above the
+// screen, and a position that would put the window (or part of it) off the screen, are brought
+// back; values such as -2147483648 would otherwise overflow where the window adds its size.
+struct TStoredPlace {
+    int Left, Top, Width, Height;
+};
+TStoredPlace ReadPlace(TCustomIniFile* ini, const std::string& s, TRect now) {
+    constexpr int kMinSize = 20;
+    const TRect work = Screen->WorkAreaRect();
+    const int workW = std::max(work.Width(), kMinSize), workH = std::max(work.Height(), kMinSize);
+    auto read = [&](const char* key, int def) { return ini->ReadInteger(s, key, def); };
+    TStoredPlace p{read("Left", now.Left), read("Top", now.Top), read("Width", now.Width()), read("Height", now.Height())};
+    p.Width = std::clamp(p.Width, kMinSize, workW);
+    p.Height = std::clamp(p.Height, kMinSize, workH);
+    p.Left = std::clamp(p.Left, work.Left, work.Left + workW - p.Width);
+    p.Top = std::clamp(p.Top, work.Top, work.Top + workH - p.Height);
+    return p;
+}
+}  // namespace
+
 void frxRestoreFormPosition(TCustomIniFile* ini, TCustomForm* form) {
     const std::string s = FormSection(form);
     TDockFloatForm* host = FloatHost(form);
-    const int left = ini->ReadInteger(s, "Left", host ? host->GetLeft() : form->GetLeft());
-    const int top = ini->ReadInteger(s, "Top", host ? host->GetTop() : form->GetTop());
+    const TStoredPlace place = ReadPlace(ini, s,
+        Bounds(host ? host->GetLeft() : form->GetLeft(), host ? host->GetTop() : form->GetTop(), form->GetWidth(),
+            form->GetHeight()));
+    const int left = place.Left;
+    const int top = place.Top;
     if (ini->ReadBool(s, "Maximized", false)) form->SetWindowState(wsMaximized);
     else {
-        form->SetBounds(host ? form->GetLeft() : left, host ? form->GetTop() : top,
-            ini->ReadInteger(s, "Width", form->GetWidth()), ini->ReadInteger(s, "Height", form->GetHeight()));
+        form->SetBounds(host ? form->GetLeft() : left, host ? form->GetTop() : top, place.Width, place.Height);
         if (host) host->SetBounds(left, top, host->GetWidth(), host->GetHeight());
     }
     const std::string dock = ini->ReadString(s, "Dock", "");
@@ -777,8 +800,9 @@ void frxSaveToolbarPosition(TCustomIniFile* ini, TfrxToolBar* bar) {
 void frxRestoreToolbarPosition(TCustomIniFile* ini, TfrxToolBar* bar) {
     const std::string s = BarSection(bar);
     bar->SetIsVisible(false);
-    const int x = ini->ReadInteger(s, "Left", bar->GetLeft());
-    const int y = ini->ReadInteger(s, "Top", bar->GetTop());
+    const TStoredPlace place = ReadPlace(ini, s, bar->GetBoundsRect());
+    const int x = place.Left;
+    const int y = place.Top;
     if (ini->ReadBool(s, "Float", false)) {
         bar->FloatAt(x, y);
     } else {
@@ -791,8 +815,7 @@ void frxRestoreToolbarPosition(TCustomIniFile* ini, TfrxToolBar* bar) {
             if (dock != bar->GetParent()) bar->DockTo(dock, x, y);
         }
     }
-    bar->SetBounds(bar->GetLeft(), bar->GetTop(), ini->ReadInteger(s, "Width", bar->GetWidth()),
-        ini->ReadInteger(s, "Height", bar->GetHeight()));
+    bar->SetBounds(bar->GetLeft(), bar->GetTop(), place.Width, place.Height);
     bar->AdjustBounds();
     bar->SetIsVisible(ini->ReadBool(s, "Visible", true));
 }

@@ -10,6 +10,7 @@
 #include "report/core/frxRes.h"
 #include "report/core/frxText.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxSyntaxMemo.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxEditorTexts.h"
 #include "report/output/frxErrorBox.h"
@@ -220,6 +221,9 @@ void TfrxOptionsEditor::Apply() {
     d->Workspace->BandsGap = n;
     d->ScriptFontName = CodeWindowFontCB->GetText();
     ReadInt(CodeWindowSizeCB->GetText(), d->ScriptFontSize);
+    // The code editor takes its font at once.
+    d->CodeWindow->GetFont()->SetName(d->ScriptFontName);
+    if (d->ScriptFontSize > 0 && d->ScriptFontSize <= 200) d->CodeWindow->GetFont()->SetSize(d->ScriptFontSize);
     d->MemoFontName = MemoEditorFontCB->GetText();
     ReadInt(MemoEditorSizeCB->GetText(), d->MemoFontSize);
     d->UseObjectFont = ObjectFontCB->GetChecked();

@@ -166,6 +166,10 @@ void TfrxObjectInspector::BuildForm() {
         EditMouseDown(s, b, sh, x, y);
     };
     Edit1->OnDblClick = [this](TObject*) { CallEdit(); };
+    // Sound: a value typed and left by a click elsewhere is applied, not lost. The docked
+    // inspector is never deactivated as a window of its own, so leaving the box is what ends
+    // the typing there.
+    Edit1->OnExit = [this](TObject*) { ApplyPendingEdit(); };
 
     EditPanel = new TPanel(this);
     EditPanel->SetName("EditPanel");
@@ -272,6 +276,18 @@ void TfrxObjectInspector::SetObjects(TList* objects) {
 void TfrxObjectInspector::SetSelectedObjects(TList* objects) {
     FSelectedObjects = objects;
     UpdateProperties();
+}
+
+void TfrxObjectInspector::Lock() {
+    Edit1->SetModified(false);
+    FLocked = true;
+}
+
+void TfrxObjectInspector::ApplyPendingEdit() {
+    if (FLocked || FPlacingEditors || FItemIndex < 0 || FItemIndex >= VisibleCount() || !Edit1->GetModified()) return;
+    // Once: the row's text is the object's value from here on.
+    Edit1->SetModified(false);
+    ApplyValue(VisibleItem(FItemIndex), Edit1->GetText());
 }
 
 void TfrxObjectInspector::UpdateProperties() {
@@ -403,11 +419,21 @@ void TfrxObjectInspector::SetItemIndex(int index) {
 void TfrxObjectInspector::Layout() {
     Tab->SetBounds(Tab->GetLeft(), Tab->GetTop(), GetClientWidth() + 10, GetClientHeight() - Tab->GetTop() + 2);
     const TRect display = Tab->DisplayRect();
-    BackPanel->SetBounds(BackPanel->GetLeft(), BackPanel->GetTop(), GetClientWidth(), Tab->GetClientHeight() - 26);
+    // The panel ends where the window's client area ends: wider, it would carry the rows'
+    // scroll bar out of sight, under the tab's hidden right edge.
+    const int panelLeft = Tab->GetLeft() + BackPanel->GetLeft();
+    BackPanel->SetBounds(BackPanel->GetLeft(), BackPanel->GetTop(), std::max(GetClientWidth() - panelLeft, 0),
+        Tab->GetClientHeight() - 26);
     (void)display;
     ObjectsCB->SetWidth(GetClientWidth());
     RebuildVisible();
-    InspPanel->SetBounds(0, 0, Box->GetClientWidth(), std::max(VisibleCount() * FRowHeight, 1));
+    // The rows' height gives the box its range (and its scroll bar) at once; the rows then take
+    // the width the bar leaves.
+    const int rowsHeight = std::max(VisibleCount() * FRowHeight, 1);
+    const int top = -Box->GetVertScrollBar()->GetPosition();
+    InspPanel->SetBounds(0, top, Box->GetClientWidth(), rowsHeight);
+    Box->UpdateScrollBars();
+    InspPanel->SetBounds(0, -Box->GetVertScrollBar()->GetPosition(), Box->GetClientWidth(), rowsHeight);
     PlaceEditors();
 }
 

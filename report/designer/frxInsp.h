@@ -53,7 +53,8 @@ public:
     // Keeps the list (not owned; changed when an object is picked in the combo) and rebuilds.
     void SetSelectedObjects(TList* objects);
     void UpdateProperties();  // rebuilds the rows for the kept list
-    void Lock() { FLocked = true; }
+    // Before the objects are replaced: a text typed and not applied goes with them.
+    void Lock();
     void Unlock();
     int GetSplitterPos() const noexcept { return FSplitterPos; }
     void SetSplitterPos(int v);
@@ -79,6 +80,8 @@ public:
     int RowHeight() const noexcept { return FRowHeight; }
     // Applies text to the row: SetValue, then OnModify; a refused text goes to the error box.
     void ApplyValue(TfrxPropertyItem* item, const std::string& text);
+    // Applies a text typed into the selected row and not applied yet (no Enter).
+    void ApplyPendingEdit();
     // Opens the drop-down list of the selected row; the list box while it is open.
     void ShowDropDown();
     TListBox* DropDownList() const noexcept { return FDropList; }

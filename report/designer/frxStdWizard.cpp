@@ -609,7 +609,10 @@ void TfrxStdWizardForm::BuildReport() {
     m->Align = baWidth;
     m->GetFrame()->Typ = TfrxFrameTypes{ftTop};
     m->GetFrame()->Width = 2;
-    m = memo(footer, 0, 1, 0, kHeaderRow, "[Date] [Time]", nullptr);
+    // Sound: the date and the time each carry their format (the short date, the long time of
+    // the report's settings); a bare time value would print with the day it counts from
+    // ("30.12.1899 17:04:22").
+    m = memo(footer, 0, 1, 0, kHeaderRow, "[Date #dddddd] [Time #ttt]", nullptr);
     m->AutoWidth = true;
     m = memo(footer, 100, 1, 75.5906, kHeaderRow, "Page [Page#]", nullptr);
     m->Align = baRight;

@@ -213,7 +213,7 @@ TEST_F(UnitsTest, AFreshStoreGivesTheBuiltInLayout) {
     Open();
     EXPECT_EQ(Form->Scale, 0.75);
     EXPECT_TRUE(Form->EditAfterInsert);
-    EXPECT_EQ(Form->InspectorSplitPos, 75);
+    EXPECT_EQ(Form->InspectorSplitPos, 110);
     EXPECT_EQ(Form->GridSize3, 4);
     EXPECT_TRUE(Form->ShowGrid);
     EXPECT_TRUE(Form->ShowGridB->GetDown());
@@ -234,8 +234,9 @@ TEST_F(UnitsTest, StoredValuesAreReadAndBadOnesFallBack) {
         {"Units", "9", [](TfrxDesignerForm* f) { return f->Units == 0; }},
         {"Units", "2", [](TfrxDesignerForm* f) { return f->Units == 2 && f->ReportUnits == 2; }},
         {"ShowGrid", "0", [](TfrxDesignerForm* f) { return !f->ShowGrid && !f->ShowGridB->GetDown(); }},
-        // A value that is no number: the whole built-in layout.
-        {"Grid2", "nic", [](TfrxDesignerForm* f) { return f->Scale == 0.75 && f->GridSize2 == 0.1; }},
+        // A value that is no number: its default, the others stay.
+        {"Grid2", "nic", [](TfrxDesignerForm* f) { return f->Scale == 1.5 && f->GridSize2 == 0.1; }},
+        {"Scale", "nan", [](TfrxDesignerForm* f) { return f->Scale == 0.75; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Key) + "=" + c.Value);
@@ -250,7 +251,7 @@ TEST_F(UnitsTest, StoredValuesAreReadAndBadOnesFallBack) {
         EXPECT_TRUE(c.Check(Form.get()));
         Form.reset();
     }
-    // A scale stored too large is applied as 20.
+    // A scale stored beyond the largest zoom is out of range: the default.
     {
         TMemIniFile ini(Report.IniFile);
         ini.EraseSection("Form.TfrxDesignerForm");
@@ -258,7 +259,7 @@ TEST_F(UnitsTest, StoredValuesAreReadAndBadOnesFallBack) {
         ini.UpdateFile();
     }
     Open();
-    EXPECT_EQ(Form->Scale, 20);
+    EXPECT_EQ(Form->Scale, 0.75);
 }
 
 TEST_F(UnitsTest, SettingsSurviveTheWindow) {

@@ -204,8 +204,8 @@ TEST_F(DesignerDockTest, BuiltInLayoutDocksTheToolWindows) {
     EXPECT_EQ(HostDockSite(Form->ObjectInspector), Form->LeftDockSite2);
     EXPECT_EQ(HostDockSite(Form->DataTreeForm), Form->RightDockSite);
     EXPECT_LT(Form->ReportTreeForm->GetTop(), Form->ObjectInspector->GetTop());
-    EXPECT_EQ(Form->LeftDockSite2->GetWidth(), 159);
-    EXPECT_EQ(Form->RightDockSite->GetWidth(), 143);
+    EXPECT_EQ(Form->LeftDockSite2->GetWidth(), 230);
+    EXPECT_EQ(Form->RightDockSite->GetWidth(), 180);
     EXPECT_TRUE(Form->ObjectInspector->GetVisible());
     EXPECT_FALSE(Form->AlignTB->GetIsVisible());
     EXPECT_FALSE(Form->ExtraToolsTB->GetIsVisible());
@@ -217,13 +217,13 @@ TEST_F(DesignerDockTest, BuiltInLayoutDocksTheToolWindows) {
     // The sizer on the site's inner side widens the site and its windows.
     TGraphicControl* sizer = Form->LeftDockSite2->Sizer();
     ASSERT_TRUE(sizer->GetVisible());
-    EXPECT_EQ(sizer->GetLeft(), Form->LeftDockSite2->GetLeft() + 159);
+    EXPECT_EQ(sizer->GetLeft(), Form->LeftDockSite2->GetLeft() + 230);
     MouseDown(sizer, {1, 50});
     MouseMove(sizer, {21, 50}, Qt::LeftButton);
     MouseUp(sizer, {21, 50});
-    EXPECT_EQ(Form->LeftDockSite2->GetWidth(), 180);
-    EXPECT_EQ(Form->ObjectInspector->GetWidth(), 180);
-    EXPECT_EQ(Form->ReportTreeForm->GetWidth(), 180);
+    EXPECT_EQ(Form->LeftDockSite2->GetWidth(), 251);
+    EXPECT_EQ(Form->ObjectInspector->GetWidth(), 251);
+    EXPECT_EQ(Form->ReportTreeForm->GetWidth(), 251);
 }
 
 TEST_F(DesignerDockTest, LayoutIsKeptOverClosingAndReopening) {

@@ -79,7 +79,7 @@ TEST_F(WizardTest, TableOfTwoFieldsInAStylePreparesToPages) {
     auto footer = Memos(Band<TfrxPageFooter>());
     ASSERT_EQ(footer.size(), 3u);
     EXPECT_TRUE(footer[0]->GetFrame()->Typ.Contains(ftTop));
-    EXPECT_EQ(footer[1]->GetText(), "[Date] [Time]");
+    EXPECT_EQ(footer[1]->GetText(), "[Date #dddddd] [Time #ttt]");
     EXPECT_TRUE(footer[1]->AutoWidth);
     EXPECT_EQ(footer[2]->GetText(), "Page [Page#]");
     EXPECT_EQ(footer[2]->Align, baRight);

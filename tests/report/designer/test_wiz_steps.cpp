@@ -5,6 +5,11 @@
 
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/GraphicsPrivate.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Strings.h"
+#include "report/core/frxMemoView.h"
+#include "report/core/frxPreviewPages.h"
+#include "report/core/frxReportPage.h"
 #include "report/core/frxStyles.h"
 #include "tests/report/designer/test_wiz_fixture.h"
 
@@ -238,6 +243,20 @@ TEST_F(WizardTest, PicturesOfEachPageAndOfThePreparedReport) {
     // The title band's black fill reaches across the page.
     Shot(BitmapImage(&page), "wizard-prepared");
     EXPECT_EQ(page.GetPixel(size.X / 4, 45), clBlack);
+    // The footer prints the date and the time as the settings' short date and long time, not
+    // the time as a day of 1899; the page is A4.
+    const std::string today = FormatDateTime("ddddd", Date());
+    std::string footer;
+    TList* all = Report.PreviewPages()->GetPage(0)->GetAllObjects();
+    for (int i = 0; i < all->Count(); ++i)
+        if (auto* m = dynamic_cast<TfrxCustomMemoView*>(static_cast<TObject*>(all->Items(i))))
+            if (m->GetText().rfind(today, 0) == 0) footer = TrimRight(m->GetText());
+    ASSERT_FALSE(footer.empty());
+    EXPECT_EQ(footer.find("1899"), std::string::npos) << footer;
+    EXPECT_EQ(footer.size(), today.size() + 1 + FormatDateTime("tt", Now()).size()) << footer;
+    auto* sheet = dynamic_cast<TfrxReportPage*>(Report.GetPageAt(0));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetPaperSize(), 9);
 }
 
 }  // namespace
