@@ -682,8 +682,8 @@ void TWinControl::DefaultHandler(TMessage& m) {
     case WM_NCLBUTTONDOWN:
         // A press on an edge or corner starts the user's resize of this window; on the caption
         // of a window inside another (whose caption no window manager draws), its move.
-        if (FHandleAllocated && ((int(m.WParam) >= HTLEFT && int(m.WParam) <= HTBOTTOMRIGHT) ||
-                                    (int(m.WParam) == HTCAPTION && FParent)))
+        if (FHandleAllocated &&
+            ((int(m.WParam) >= HTLEFT && int(m.WParam) <= HTBOTTOMRIGHT) || (int(m.WParam) == HTCAPTION && FParent)))
             BeginSizing(this, int(m.WParam), PointFromLParam(m.LParam));
         return;
     default: TControl::DefaultHandler(m);

@@ -288,8 +288,8 @@ void DialogFrameProc(TfrxDialogForm* form, TMessage& m) {
         TRect r = Rect(0, 0, form->GetWidth(), form->GetHeight());
         FillRect(dc, r, clBtnFace);
         DrawEdge(dc, r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-        TRect caption =
-            Rect(kDialogBorder, kDialogBorder, form->GetWidth() - kDialogBorder, kDialogBorder + kDialogCaption - 1);
+        TRect caption = Rect(
+            kDialogBorder, kDialogBorder, form->GetWidth() - kDialogBorder, kDialogBorder + kDialogCaption - 1);
         FillRect(dc, caption, clActiveCaption);
         caption.Left += 4;
         SetBkMode(dc, TRANSPARENT);

@@ -119,9 +119,8 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
     ConnectScriptPage();
     // The script bar's buttons say what they do; every control with a hint shows it.
     const std::pair<TToolButton*, const char*> scriptHints[] = {{OpenScriptB, "Otevřít skript ze souboru"},
-        {SaveScriptB, "Uložit skript do souboru"}, {RunScriptB, "Spustit skript (F9)"},
-        {StepScriptB, "Krokovat (F7)"}, {StopScriptB, "Zastavit skript (Ctrl+F2)"},
-        {EvaluateB, "Vyhodnotit výraz (Ctrl+F7)"}};
+        {SaveScriptB, "Uložit skript do souboru"}, {RunScriptB, "Spustit skript (F9)"}, {StepScriptB, "Krokovat (F7)"},
+        {StopScriptB, "Zastavit skript (Ctrl+F2)"}, {EvaluateB, "Vyhodnotit výraz (Ctrl+F7)"}};
     for (const auto& [button, hint] : scriptHints) button->SetHint(hint);
     EvaluateB->SetImageIndex(dbiExpression);
     for (int i = 0; i < GetComponentCount(); ++i)

@@ -136,7 +136,8 @@ public:
     explicit TPasteNames(TfrxComponent* root) {
         if (!root) return;
         TList* all = root->GetAllObjects();
-        for (int i = 0; i < all->Count(); ++i) FTaken.insert(AnsiLowerCase(static_cast<TfrxComponent*>(all->Items(i))->GetName()));
+        for (int i = 0; i < all->Count(); ++i)
+            FTaken.insert(AnsiLowerCase(static_cast<TfrxComponent*>(all->Items(i))->GetName()));
     }
     void Name(TfrxComponent* c) {
         const std::string prefix = c->GetNamePrefix();

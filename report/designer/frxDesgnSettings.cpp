@@ -106,8 +106,8 @@ void SaveLayout(TfrxDesignerForm* d, TCustomIniFile* ini) {
 // A float read with either decimal separator. Sound: a text that is no number ("nan", "abc",
 // "inf"), or one outside [low, high], falls back to def: a damaged settings file must not keep
 // the designer from opening.
-double ReadFloatAny(TCustomIniFile* ini, const char* section, const char* key, double def,
-    double low = -1e9, double high = 1e9) {
+double ReadFloatAny(
+    TCustomIniFile* ini, const char* section, const char* key, double def, double low = -1e9, double high = 1e9) {
     const std::string text = ini->ReadString(section, key, "");
     if (text.empty()) return def;
     double v = 0;

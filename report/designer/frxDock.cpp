@@ -750,7 +750,8 @@ TStoredPlace ReadPlace(TCustomIniFile* ini, const std::string& s, TRect now) {
     const TRect work = Screen->WorkAreaRect();
     const int workW = std::max(work.Width(), kMinSize), workH = std::max(work.Height(), kMinSize);
     auto read = [&](const char* key, int def) { return ini->ReadInteger(s, key, def); };
-    TStoredPlace p{read("Left", now.Left), read("Top", now.Top), read("Width", now.Width()), read("Height", now.Height())};
+    TStoredPlace p{
+        read("Left", now.Left), read("Top", now.Top), read("Width", now.Width()), read("Height", now.Height())};
     p.Width = std::clamp(p.Width, kMinSize, workW);
     p.Height = std::clamp(p.Height, kMinSize, workH);
     p.Left = std::clamp(p.Left, work.Left, work.Left + workW - p.Width);

@@ -79,9 +79,7 @@ protected:
         Form->SetBounds(0, 0, 1366, 768);
         TestKit::ProcessEvents();
     }
-    TfrxComponent* Object(const std::string& name) {
-        return dynamic_cast<TfrxComponent*>(Report.FindObject(name));
-    }
+    TfrxComponent* Object(const std::string& name) { return dynamic_cast<TfrxComponent*>(Report.FindObject(name)); }
     TfrxMemoView* Memo(const std::string& name) { return dynamic_cast<TfrxMemoView*>(Report.FindObject(name)); }
     // The middle of the object on the design surface.
     TPoint At(TfrxComponent* c, double dx = -1, double dy = -1) {
@@ -102,7 +100,9 @@ protected:
     // Typed into the focused control, character by character.
     static void Type(const std::string& text) {
         for (char ch : text) {
-            const int key = ch >= 'a' && ch <= 'z' ? Qt::Key_A + (ch - 'a') : ch >= '0' && ch <= '9' ? Qt::Key_0 + (ch - '0') : int(ch);
+            const int key = ch >= 'a' && ch <= 'z' ? Qt::Key_A + (ch - 'a')
+                : ch >= '0' && ch <= '9'           ? Qt::Key_0 + (ch - '0')
+                                                   : int(ch);
             TestKit::Key(key, Qt::NoModifier, std::string(1, ch));
         }
         TestKit::ProcessEvents();
@@ -349,8 +349,7 @@ TEST_F(WalkThrough, EveryButtonOfTheAlignmentBarArrangesTheSelection) {
         Memo("Memo1")->SetBounds(0, 0, 100, 20);
         Memo("Memo2")->SetBounds(10, 10, 100, 20);
         Press(Form.get()->*button);
-        EXPECT_TRUE(Memo("Memo1")->GetLeft() != 0 || Memo("Memo1")->GetTop() != 0)
-            << (Form.get()->*button)->GetName();
+        EXPECT_TRUE(Memo("Memo1")->GetLeft() != 0 || Memo("Memo1")->GetTop() != 0) << (Form.get()->*button)->GetName();
     }
 }
 
@@ -566,7 +565,8 @@ TEST_F(WalkThrough, TheDialogPageTakesKeysMovesAndSizesAndLeavesTheTabsReachable
     // The window moves by its caption and sizes by its corner.
     window = static_cast<TfrxDialogPage*>(Report.FindObject("DialogPage1"))->Form();
     const TPoint caption{window->GetWidth() / 2, 8};
-    const TPoint captionScreen = window->GetParent()->ClientToScreen({window->GetLeft() + caption.X, window->GetTop() + caption.Y});
+    const TPoint captionScreen = window->GetParent()->ClientToScreen(
+        {window->GetLeft() + caption.X, window->GetTop() + caption.Y});
     const TPoint captionLocal = window->ScreenToClient(captionScreen);
     TWinControl* box = window->GetParent();
     const TPoint inBox = box->ScreenToClient(captionScreen);
@@ -579,8 +579,8 @@ TEST_F(WalkThrough, TheDialogPageTakesKeysMovesAndSizesAndLeavesTheTabsReachable
     EXPECT_EQ(window->GetTop(), 30);
     EXPECT_DOUBLE_EQ(page->GetLeft(), 40);
     EXPECT_DOUBLE_EQ(page->GetTop(), 30);
-    const TPoint corner = window->ScreenToClient(
-        window->GetParent()->ClientToScreen({window->GetLeft() + window->GetWidth() - 2, window->GetTop() + window->GetHeight() - 2}));
+    const TPoint corner = window->ScreenToClient(window->GetParent()->ClientToScreen(
+        {window->GetLeft() + window->GetWidth() - 2, window->GetTop() + window->GetHeight() - 2}));
     const TPoint cornerInBox = box->ScreenToClient(window->ClientToScreen(corner));
     TestKit::SystemMouseDown(window, corner);
     TestKit::SystemMouseMove(box, {cornerInBox.X + 50, cornerInBox.Y + 20});
@@ -612,7 +612,8 @@ TEST_F(WalkThrough, TheDockedInspectorAtTheFirstLayoutShowsNamesValuesAndItsScro
     const TPoint oiRight = oi->ClientToScreen({oi->GetClientWidth(), 0});
     const TPoint boxRight = oi->Box->ClientToScreen({oi->Box->GetWidth(), 0});
     EXPECT_LE(boxRight.X - (oi->Box->GetWidth() - oi->Box->GetClientWidth()), oiRight.X);
-    EXPECT_LE(oi->Box->ClientToScreen({oi->Box->GetClientWidth(), 0}).X + GetSystemMetrics(SM_CXVSCROLL), oiRight.X + 1);
+    EXPECT_LE(
+        oi->Box->ClientToScreen({oi->Box->GetClientWidth(), 0}).X + GetSystemMetrics(SM_CXVSCROLL), oiRight.X + 1);
     EXPECT_GE(oi->PB->GetWidth() - oi->GetSplitterPos(), 60);
     EXPECT_GE(oi->GetSplitterPos(), 60);
 }
