@@ -9,10 +9,14 @@ function(karomil_module target)
   target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
-# karomil_test(NAME LABEL module/folder SOURCES ... DEPS ...)
-# A GoogleTest executable whose tests all carry the module's label.
+# karomil_test(NAME LABEL module/folder [SHARDS n] SOURCES ... DEPS ...)
+# A GoogleTest executable whose tests all carry the module's label; SHARDS splits a long one
+# into more processes than KAROMIL_TEST_SHARDS, so no shard runs much over a minute on two cores.
 function(karomil_test target)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;SHARDS" "SOURCES;DEPS" ${ARGN})
+  if(NOT T_SHARDS)
+    set(T_SHARDS ${KAROMIL_TEST_SHARDS})
+  endif()
   if(NOT T_SOURCES)
     return()   # a module whose tests are not written yet
   endif()
@@ -23,15 +27,15 @@ function(karomil_test target)
   # program costs about a second, which for two thousand tests outweighed the tests
   # themselves. Shards still spread a module over the cores; one test alone runs with
   # `<executable> --gtest_filter=Suite.Name`.
-  foreach(shard RANGE 1 ${KAROMIL_TEST_SHARDS})
+  foreach(shard RANGE 1 ${T_SHARDS})
     math(EXPR index "${shard} - 1")
-    set(name ${target}_${shard}of${KAROMIL_TEST_SHARDS})
+    set(name ${target}_${shard}of${T_SHARDS})
     add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
     # Each shard keeps its settings and data in a home of its own: tests never touch the user's
     # files, and shards running at once never share one settings file.
     set(home ${CMAKE_BINARY_DIR}/test-home/${name})
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300 ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${KAROMIL_TEST_SHARDS};GTEST_SHARD_INDEX=${index};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data")
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data")
   endforeach()
 endfunction()
 
