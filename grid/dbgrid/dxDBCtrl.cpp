@@ -238,8 +238,8 @@ TdxDBTreeListColumn* TCustomdxDBTreeListControl::ColumnByFieldName(const std::st
     return nullptr;
 }
 
-TField* TCustomdxDBTreeListControl::GetFocusedField() const {
-    const int index = GetFocusedAbsoluteIndex();
+TField* TCustomdxDBTreeListControl::GetFocusedField() {
+    const int index = GetFocusedAbsoluteColumn();
     if (index < 0 || index >= GetColumnCount()) return nullptr;
     auto* c = ColumnByIndex(index);
     return c ? c->GetField() : nullptr;
@@ -593,7 +593,7 @@ void TCustomdxDBTreeListControl::DoCustomDrawColumnHeader(int header, TCanvas* c
 
 TColor TCustomdxDBTreeListControl::GetEditColor() {
     TdxTreeListColumn* focused = nullptr;
-    const int index = GetFocusedAbsoluteIndex();
+    const int index = GetFocusedAbsoluteColumn();
     if (index >= 0 && index < GetColumnCount()) focused = GetColumn(index);
     TColor color = focused ? focused->GetColor() : GetColor();
     if (OnGetEditColor) OnGetEditColor(this, GetFocusedNode(), color, focused);

@@ -176,7 +176,7 @@ public:
     TdxDBTreeListColumn* ColumnByName(const std::string& name) const;
     // The first column whose FieldName equals name (letter case ignored), or nullptr.
     TdxDBTreeListColumn* ColumnByFieldName(const std::string& name) const;
-    TField* GetFocusedField() const;
+    TField* GetFocusedField();
     // Among the visible columns, the first bound to field becomes the focused column.
     void FocusColumnOfField(TField* field);
 
