@@ -58,6 +58,20 @@ void TdxDBGridCriteriaItem::GetFilterName(std::string& text) {
     if (!name.empty()) text = dxBracketFieldName(name);
 }
 
+bool TdxDBGridCriteriaItem::CanBeEmptyText() {
+    TdxDBTreeListColumn* column = LiveColumn();
+    TField* field = column ? column->GetField() : nullptr;
+    if (!field) return false;
+    switch (field->DataType()) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftMemo:
+    case ftFmtMemo: return true;
+    default: return false;
+    }
+}
+
 TdxCriteriaItemClass TdxDBGridCriteria::GetItemClass() const {
     return [](TdxCriteriaItemList* parent) -> TdxCriteriaItem* { return new TdxDBGridCriteriaItem(parent); };
 }

@@ -50,6 +50,8 @@ public:
     // bracketed unless a plain identifier; empty without a field.
     void GetFilterName(std::string& text) override;
     bool IsBound() override { return LiveColumn() != nullptr; }
+    // A text or memo field.
+    bool CanBeEmptyText() override;
 };
 
 class TdxDBGridCriteria : public TdxCriteria {
