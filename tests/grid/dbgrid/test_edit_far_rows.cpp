@@ -7,6 +7,8 @@
 #include <string>
 
 #include "DBGridKeysFixture.h"
+#include "platform/db/Fields.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace dbgtest {
 namespace {
@@ -103,6 +105,46 @@ TEST_F(EditFarRows, ReadOnlyColumnIsTheFocusedOneOnEveryRow) {
         EXPECT_EQ(Grid->GetFocusedField(), DS->FieldByName("Rocnik")) << "row " << row;
     }
     if (DS->State() != dsBrowse) DS->Cancel();
+}
+
+// A typed value the field cannot take is refused in Czech, with the program's title as the
+// caption, and the card keeps its value; a whole number out of the field's range likewise.
+TEST_F(EditFarRows, ATypedValueTheFieldCannotTakeIsRefusedInCzech) {
+    std::vector<std::string> boxes;
+    SetMessageBoxHandler([&](const std::string& text, const std::string& caption, UINT) {
+        boxes.push_back(caption + ": " + text);
+        return IDOK;
+    });
+    const std::string title = Application->GetTitle();
+    Application->SetTitle("Karomil");
+    auto restore = OnScopeExit([&] { Application->SetTitle(title); });
+    Down(20);
+    const int id = FocusedId();
+    TestKit::Key(Qt::Key_Right);
+    TestKit::Key(Qt::Key_Right);
+    Type("1e");
+    TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
+    TestKit::ProcessEvents();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Karomil: '1e' není platné desetinné číslo pro pole 'Body'.");
+    TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    TestKit::ProcessEvents();
+    static_cast<TIntegerField*>(DS->FieldByName("Rocnik"))->MaxValue = 9;
+    static_cast<TIntegerField*>(DS->FieldByName("Rocnik"))->MinValue = 1;
+    TestKit::Key(Qt::Key_Right);
+    Type("12");
+    TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
+    TestKit::ProcessEvents();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Karomil: 12 není platná hodnota pro pole 'Rocnik'. Povolený rozsah je 1 až 9.");
+    TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    TestKit::ProcessEvents();
+    if (DS->State() != dsBrowse) DS->Cancel();
+    EXPECT_TRUE(ValueOf(id, "Rocnik").IsNull());
+    EXPECT_DOUBLE_EQ(ValueOf(id, "Body").AsDouble(), 2);
+    SetMessageBoxHandler(nullptr);
 }
 
 }  // namespace
