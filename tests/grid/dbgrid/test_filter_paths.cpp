@@ -148,6 +148,36 @@ TEST_F(FilterPaths, TheCustomDialogThroughKeysAndItsOkButton) {
     EXPECT_TRUE(Boxes.empty());
 }
 
+// The clear button of the filter panel, clicked, brings every card back.
+TEST_F(FilterPaths, TheFilterPanelsClearButton) {
+    ClickRow(ClickDropDownButton(Trida), "1.B");
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Chalupa Petr"}));
+    ASSERT_TRUE(Grid->IsFilterPanelShown());
+    const TRect r = Grid->GetFilterButtonRect();
+    ASSERT_FALSE(IsRectEmpty(r));
+    TestKit::Click(Grid, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
+    EXPECT_TRUE(Grid->GetFilter()->IsEmpty());
+    EXPECT_EQ(Names().size(), 5u);
+    EXPECT_FALSE(Grid->IsFilterPanelShown());
+}
+
+// A click on a header's caption (beside its drop-down button) sorts by the column, in Czech
+// order, and a second click turns the order round.
+TEST_F(FilterPaths, AHeaderClickSortsInCzechOrder) {
+    const TRect cell = Grid->GetHeaderDropDownRect(Jmeno->GetIndex());
+    const TPoint caption{cell.Left + 20, (cell.Top + cell.Bottom) / 2};
+    TestKit::Click(Grid, caption);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Names(),
+        (std::vector<std::string>{"Čermák Jiří", "Horák Adam", "Chalupa Petr", "Novák Jan", "Nováková Eva"}));
+    TestKit::Click(Grid, caption);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Names(),
+        (std::vector<std::string>{"Nováková Eva", "Novák Jan", "Chalupa Petr", "Horák Adam", "Čermák Jiří"}));
+    EXPECT_FALSE(Grid->FilterDropDown() && Grid->FilterDropDown()->IsDropped());
+}
+
 // A value the column cannot hold is refused with a message, the dialog stays open with the
 // value's editor focused, and Cancel then changes nothing. The letter typed into a number's
 // value is refused at once.
