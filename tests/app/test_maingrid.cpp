@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "grid/dbgrid/dxDBGridFilter.h"
+#include "grid/dbgrid/dxDBGridFilterDialog.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/rtl/Strings.h"
 #include "tests/app/AppFixture.h"
@@ -447,6 +449,115 @@ TEST_F(SixtyCardsTest, EveryColumnShowsItsCaptionAndTypicalValuesWhole) {
     // The six columns still fit the window's client width (1024 px less its frame).
     EXPECT_LE(total, FMain->GetClientWidth()) << total;
     EXPECT_LE(total, 1016);
+}
+
+// --- six cards filtered by hand in the running program -------------------------------------------
+
+class SixCardsTest : public MainGridTest {
+protected:
+    void PrepareDatabase() override {
+        Sql("DELETE FROM vysvedceni");
+        Sql("INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, VzdelProgram) VALUES "
+            "('2024/2025', '5.A', '5.', 'Cyril', 'Horová', 'Základní vzdělávání'),"
+            "('2024/2025', '5.A', '5.', 'Čeněk', 'Horová', 'Základní vzdělávání'),"
+            "('2024/2025', '4.B', '4.', 'Hana', 'Malá', 'Základní vzdělávání'),"
+            "('2024/2025', '4.B', '4.', 'Chrudoš', 'Malá', 'Základní vzdělávání'),"
+            "('2024/2025', '5.A', NULL, 'O''Neil Řehoř', 'Horová', NULL),"
+            "('2024/2025', '4.B', '', 'Žofie', 'Malá', '')");
+    }
+    void TearDown() override {
+        SetShowModalHook(nullptr);
+        MainGridTest::TearDown();
+    }
+    TdxDBGridFilterPopupListBox* DropDown(TdxDBTreeListColumn* c) {
+        const TRect cell = Grid()->GetHeaderDropDownRect(c->GetIndex());
+        TestKit::Click(Grid(), TPoint{cell.Right - 4 - 7, (cell.Top + cell.Bottom) / 2});
+        TestKit::ProcessEvents();
+        return Grid()->FilterDropDown();
+    }
+    void Choose(TdxDBTreeListColumn* c, const std::string& row) {
+        TdxDBGridFilterPopupListBox* list = DropDown(c);
+        ASSERT_TRUE(list && list->IsDropped());
+        const int at = list->GetItems()->IndexOf(row);
+        ASSERT_GE(at, 0) << row;
+        const TRect r = list->ItemRect(at);
+        TestKit::Click(list, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        TestKit::ProcessEvents();
+    }
+    // "(Custom...)" on the column, the operator by arrow keys from "equals", the value typed, OK.
+    void Custom(TdxDBTreeListColumn* c, int downs, const std::string& value) {
+        SetShowModalHook([&](TCustomForm* form) {
+            auto* d = dynamic_cast<TfmCustomDialog*>(form);
+            ASSERT_NE(d, nullptr);
+            d->OperatorCombo1->SetFocus();
+            TestKit::Key(Qt::Key_Home);  // the dialog opens on the column's present condition
+            for (int i = 0; i < downs; ++i) TestKit::Key(Qt::Key_Down);
+            TestKit::Key(Qt::Key_Tab);
+            TestKit::Key(Qt::Key_Home);
+            TestKit::Key(Qt::Key_End, Qt::ShiftModifier);
+            for (char32_t ch : Utf8ToChars(value)) TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
+            Press(d->btnOK);
+        });
+        Choose(c, "(Custom...)");
+        SetShowModalHook(nullptr);
+    }
+    std::vector<std::string> Names() { return Column(FMain->dxDBGrid1Jmeno); }
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir)
+            TestKit::Grab(FMain).save(QString::fromStdString(std::string(dir) + "/six-" + name + ".png"));
+    }
+};
+
+TEST_F(SixCardsTest, FilteredByHandAsASecretaryDoes) {
+    Screen->SetWorkArea(Rect(0, 0, 1366, 768));
+    auto restore = OnScopeExit([] { Screen->SetWorkArea(TRect{}); });
+    Start();
+    ASSERT_EQ(Names().size(), 6u);
+    TdxDBGridFilter* filter = Grid()->GetFilter();
+    using V = std::vector<std::string>;
+    // Jméno < Č ("is less than" is four steps down from "equals").
+    Custom(FMain->dxDBGrid1Jmeno, 4, "Č");
+    EXPECT_EQ(Names(), (V{"Cyril"}));
+    Shot("jmeno-lt-C");
+    // Jméno <= Č.
+    Custom(FMain->dxDBGrid1Jmeno, 5, "Č");
+    EXPECT_EQ(Names(), (V{"Cyril"}));
+    // Jméno >= Č.
+    Custom(FMain->dxDBGrid1Jmeno, 3, "Č");
+    EXPECT_EQ(Names(), (V{"Čeněk", "Hana", "Chrudoš", "O'Neil Řehoř", "Žofie"}));
+    Shot("jmeno-ge-C");
+    // Jméno < Ch: "ch" follows "h".
+    Custom(FMain->dxDBGrid1Jmeno, 4, "Ch");
+    EXPECT_EQ(Names(), (V{"Cyril", "Čeněk", "Hana"}));
+    Shot("jmeno-lt-Ch");
+    // (Třída = 5.A) AND (Jméno >= Č), then AND (Jméno < Č).
+    Choose(FMain->dxDBGrid1Trida, "5.A");
+    Custom(FMain->dxDBGrid1Jmeno, 3, "Č");
+    EXPECT_EQ(Names(), (V{"Čeněk", "O'Neil Řehoř"}));
+    Shot("trida-5A-jmeno-ge-C");
+    Custom(FMain->dxDBGrid1Jmeno, 4, "Č");
+    EXPECT_EQ(Names(), (V{"Cyril"}));
+    Shot("trida-5A-jmeno-lt-C");
+    // (Třída = 5.A) AND (Ročník = 5.).
+    Choose(FMain->dxDBGrid1Jmeno, "(All)");
+    Choose(FMain->dxDBGrid1Rocnik, "5.");
+    EXPECT_EQ(Names(), (V{"Cyril", "Čeněk"}));
+    // (Blanks) on Ročník and on Vzdělávací program: Null and the empty text alike.
+    filter->Clear();
+    Choose(FMain->dxDBGrid1Rocnik, "(Blanks)");
+    EXPECT_EQ(Names(), (V{"O'Neil Řehoř", "Žofie"}));
+    Shot("rocnik-blanks");
+    Choose(FMain->dxDBGrid1Rocnik, "(All)");
+    Choose(FMain->dxDBGrid1Column6, "(Blanks)");
+    EXPECT_EQ(Names(), (V{"O'Neil Řehoř", "Žofie"}));
+    Shot("program-blanks");
+    Choose(FMain->dxDBGrid1Column6, "(NonBlanks)");
+    EXPECT_EQ(Names(), (V{"Cyril", "Čeněk", "Hana", "Chrudoš"}));
+    // The apostrophe, chosen from the list.
+    Choose(FMain->dxDBGrid1Column6, "(All)");
+    Choose(FMain->dxDBGrid1Jmeno, "O'Neil Řehoř");
+    EXPECT_EQ(Names(), (V{"O'Neil Řehoř"}));
+    Shot("jmeno-apostrophe");
 }
 
 }  // namespace
