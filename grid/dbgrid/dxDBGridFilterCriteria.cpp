@@ -164,31 +164,23 @@ void TdxCriteria::Clear() {
     FRoot->BoolOperator = 0;
 }
 
-bool TdxCriteria::Evaluate(void* data) { return EvaluateList(FRoot.get(), data); }
-
-namespace {
-bool HasBoundItem(TdxCriteriaItemList* list) {
-    for (int i = 0; i < list->GetCount(); ++i) {
-        TdxCustomCriteriaItem* child = list->GetItem(i);
-        if (child->IsList() ? HasBoundItem(static_cast<TdxCriteriaItemList*>(child))
-                            : static_cast<TdxCriteriaItem*>(child)->IsBound())
-            return true;
-    }
-    return false;
+bool TdxCriteria::Evaluate(void* data) {
+    bool tested = false;
+    return EvaluateList(FRoot.get(), data, tested);
 }
-}  // namespace
 
-bool TdxCriteria::EvaluateList(TdxCriteriaItemList* list, void* data) {
+bool TdxCriteria::EvaluateList(TdxCriteriaItemList* list, void* data, bool& tested) {
     bool result = true, first = true;
     for (int i = 0; i < list->GetCount(); ++i) {
         TdxCustomCriteriaItem* child = list->GetItem(i);
         bool value;
         if (child->IsList()) {
+            bool inner = false;
+            value = EvaluateList(static_cast<TdxCriteriaItemList*>(child), data, inner);
             // Sound: a sub-list with nothing to test (empty in a stored filter, or its columns
             // gone) takes no part, as it takes none in the filter texts; counting it as True
             // made an OR list accept every record while its text said otherwise.
-            if (!HasBoundItem(static_cast<TdxCriteriaItemList*>(child))) continue;
-            value = EvaluateList(static_cast<TdxCriteriaItemList*>(child), data);
+            if (!inner) continue;
         } else {
             auto* item = static_cast<TdxCriteriaItem*>(child);
             // An item whose column is gone cannot reject anything.
@@ -206,6 +198,9 @@ bool TdxCriteria::EvaluateList(TdxCriteriaItemList* list, void* data) {
         else result = result || value;
         first = false;
     }
+    tested = !first;
+    // A list that tested nothing says nothing, negated or not (its text is empty too).
+    if (!tested) return true;
     return list->IsNot ? !result : result;
 }
 

@@ -179,7 +179,8 @@ public:
     static void WriteValue(TStream* stream, const Variant& value);
 
 protected:
-    bool EvaluateList(TdxCriteriaItemList* list, void* data);
+    // tested: some item of the list took part (False for a list with nothing to test).
+    bool EvaluateList(TdxCriteriaItemList* list, void* data, bool& tested);
     // negated: the text stands under an odd number of NOTs (the dataset's Null rules need it).
     void ListText(TdxCriteriaItemList* list, bool display, bool negated, std::string& text);
     // The dataset filter's test of one item, True or False for every record, never unknown.

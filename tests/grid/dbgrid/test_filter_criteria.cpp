@@ -148,6 +148,12 @@ TEST(FilterCriteria, AnEmptySubListSaysNothingAndDecidesNothing) {
     c.Root()->AddList(0)->IsNot = true;  // the root AND an empty negated list: still nothing said
     EXPECT_EQ(c.GetFilterText(), "((A = 1))");
     EXPECT_TRUE(c.Evaluate(&one));
+    // A negated root with nothing to test has an empty text and accepts every record.
+    TMapCriteria none;
+    none.Root()->IsNot = true;
+    none.Root()->AddList(1);
+    EXPECT_EQ(none.GetFilterText(), "");
+    EXPECT_TRUE(none.Evaluate(&two));
     // Through the stream: the same tree read back says and does the same.
     TMapCriteria again;
     Load(again, Saved(c));
