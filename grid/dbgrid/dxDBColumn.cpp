@@ -15,8 +15,8 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListColumn, TdxTreeListColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListMaskColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListColumn, TdxTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListMaskColumn, TdxDBTreeListColumn)
 
 namespace {
 bool IsLoading(const TComponent* c) {

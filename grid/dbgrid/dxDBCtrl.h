@@ -42,6 +42,7 @@ std::string dxDBGridLoadStr(int id);
 KAROMIL_DECLARE_EXCEPTION(EdxDBGridError, Exception)
 
 enum TdxSummaryType { cstNone, cstSum, cstMin, cstMax, cstCount, cstAvg };
+KAROMIL_ENUM_TYPE(TdxSummaryType, "cstNone", "cstSum", "cstMin", "cstMax", "cstCount", "cstAvg")
 
 // --- node values -----------------------------------------------------------------------------
 
@@ -307,6 +308,18 @@ using TdxFilterEditFactory = TdxInplaceEdit* (*)(TComponent* owner);
 
 class TdxDBTreeListColumn : public TdxTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListColumn, TdxTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(DisableGrouping).Default(0);
+        KAROMIL_PROP(FieldName);
+        KAROMIL_EVENT(OnGetText, "TColumnGetText");
+        KAROMIL_EVENT(OnCustomDraw, "TCustomDrawEvent");
+        KAROMIL_EVENT(OnCustomDrawHeader, "TCustomDrawHeaderEvent");
+        KAROMIL_PROP(SummaryFooterType).Default(cstNone);
+        KAROMIL_PROP_MEMBER(SummaryFooterField);
+        KAROMIL_PROP_MEMBER(SummaryFooterFormat);
+        KAROMIL_EVENT(OnSummaryFooter, "TdxSummaryEvent");
+        KAROMIL_EVENT(OnDrawSummaryFooter, "TdxDrawSummaryFooter");
+    })
 public:
     explicit TdxDBTreeListColumn(TComponent* owner);
     // A grouped column leaves the grouping and the summary items first.
@@ -429,6 +442,10 @@ private:
 // Edits through a mask editor. Its mask follows the bound field's until it is given its own.
 class TdxDBTreeListMaskColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListMaskColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(EditMask).Stored(&Self::IsEditMaskStored);
+        KAROMIL_PROP_MEMBER(IgnoreMaskBlank).Default(0);
+    })
 public:
     explicit TdxDBTreeListMaskColumn(TComponent* owner) : TdxDBTreeListColumn(owner) {}
 

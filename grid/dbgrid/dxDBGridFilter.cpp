@@ -14,7 +14,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/rtl/Strings.h"
 
-KAROMIL_IMPLEMENT_CLASS(TdxDBGridFilter, TPersistent)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBGridFilter, TPersistent)
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridFilterPopupListBox, TCustomdxPopupPickListBox)
 KAROMIL_IMPLEMENT_CLASS(TFilterWrapper, TComponent)
 

@@ -3,6 +3,8 @@
 // and UseBookmarks show members of OptionsDB and the other sets and are never stored themselves.
 
 #include "grid/dbgrid/dxDBGrid.h"
+#include "grid/dbgrid/dxDBGridFilter.h"
+#include "platform/classes/Filer.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/gui/Graphics.h"
 
@@ -57,6 +59,7 @@ KAROMIL_IMPLEMENT_CLASS_WITH_PROPS(TdxDBGrid, TCustomdxDBGrid, {
     KAROMIL_PROP_MEMBER(HideFocusRect).Default(0);
     KAROMIL_PROP_MEMBER(HideSelection).Default(0);
     KAROMIL_PROP(ShowGrid).Default(1);
+    p.Prop("Filter", &Self::GetFilter);
     // The tree list's values a stored grid carries, republished here until the tree list's
     // own table lists them. Without defaults they are always stored, so none can be lost.
     KAROMIL_PROP_MEMBER(ArrowsColor, TypeInfoColor());
@@ -104,3 +107,11 @@ KAROMIL_IMPLEMENT_CLASS_WITH_PROPS(TdxDBGrid, TCustomdxDBGrid, {
     KAROMIL_EVENT(OnGetPreviewText, "TdxDBTreeListGetPreviewTextEvent");
     KAROMIL_EVENT(OnRefreshNodeData, "TdxDBTreeListNodeEvent");
 })
+
+void TdxDBGrid::DefineProperties(TFiler* filer) {
+    inherited::DefineProperties(filer);
+    TdxDBGridFilter* filter = GetFilter();
+    filer->DefineBinaryProperty(
+        "Filter.Criteria", [filter](TStream* s) { filter->LoadCriteria(s); },
+        [filter](TStream* s) { filter->SaveCriteria(s); }, true);
+}
