@@ -591,6 +591,26 @@ void TCustomdxDBTreeListControl::DoCustomDrawColumnHeader(int header, TCanvas* c
     if (!done) inherited::DoCustomDrawColumnHeader(header, canvas, done, sorted, alignment, font, color, text, rect);
 }
 
+bool TCustomdxDBTreeListControl::IsCustomDrawFooter(int footerIndex) {
+    if (inherited::IsCustomDrawFooter(footerIndex)) return true;
+    if (footerIndex != -1) return false;
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (TdxDBTreeListColumn* c = ColumnByIndex(i); c && c->OnDrawSummaryFooter) return true;
+    return false;
+}
+
+void TCustomdxDBTreeListControl::DoCustomDrawFooter(TCanvas* canvas, const TRect& rect, bool& done, int& alignment,
+    TFont* font, TColor& color, std::string& text, int footerIndex, int header, TdxTreeListNode* node) {
+    TdxDBTreeListColumn* column =
+        footerIndex == -1 && header >= 0 && header < GetColumnCount() ? ColumnByIndex(header) : nullptr;
+    if (column && column->OnDrawSummaryFooter) {
+        TAlignment a = TAlignment(alignment);
+        column->OnDrawSummaryFooter(column, canvas, rect, text, a, font, color, done);
+        alignment = int(a);
+    }
+    if (!done) inherited::DoCustomDrawFooter(canvas, rect, done, alignment, font, color, text, footerIndex, header, node);
+}
+
 TColor TCustomdxDBTreeListControl::GetEditColor() {
     TdxTreeListColumn* focused = nullptr;
     const int index = GetFocusedAbsoluteColumn();

@@ -266,6 +266,12 @@ public:
     bool IsCustomDrawColumnHeader(int header) override;
     void DoCustomDrawColumnHeader(int header, TCanvas* canvas, bool& done, TdxTreeListColumnSort& sorted,
         int& alignment, TFont* font, TColor& color, std::string& text, const TRect& rect) override;
+    // The summary footer (index -1) is custom drawn also when a column has OnDrawSummaryFooter.
+    bool IsCustomDrawFooter(int footerIndex) override;
+    // In the summary footer the column's OnDrawSummaryFooter first; the control's own footer
+    // events only while it has not set done.
+    void DoCustomDrawFooter(TCanvas* canvas, const TRect& rect, bool& done, int& alignment, TFont* font, TColor& color,
+        std::string& text, int footerIndex, int header, TdxTreeListNode* node) override;
     void NodeDeleted(TdxTreeListNode* node, TdxTreeListNode* prevNode, TdxTreeListNode* nextVisibleNode, bool isLast,
         bool wasVisible) override;
     TColor GetEditColor();
