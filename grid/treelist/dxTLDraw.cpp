@@ -159,7 +159,7 @@ void DrawHeaderContent(HDC dc, const TRect& cell, const TdxHeaderCellParams& p, 
         // The button stands clear of the 4 pixels left of the edge, where the mouse sizes the
         // column (see GetHeaderHitPart).
         const int gap = text.Width() > 14 + kdxHeaderButtonGap ? kdxHeaderButtonGap : 0;
-        const TRect button(text.Right - gap - 15, text.Top, text.Right - gap, text.Bottom + 1);
+        const TRect button{text.Right - gap - 15, text.Top, text.Right - gap, text.Bottom + 1};
         dxDrawDropDownButton(dc, button, p.DropDownState);
         text.Right -= 15 + gap;
     }
