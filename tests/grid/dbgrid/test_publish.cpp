@@ -70,7 +70,7 @@ TEST(DBGridPublished, TheGridsOwnListInStoredOrder) {
             "ShowHiddenInCustomizeBox", "ShowNewItemRow", "ShowPreviewGrid", "ShowRowFooter", "SimpleCustomizeBox",
             "OnColumnClick", "OnColumnSorting", "OnCustomDraw", "OnHideColumn", "OnReloadGroupList", "OnShowColumn",
             "OnBeforeCalcSummary", "OnCalcSummary", "OnChangeNodeEx", "OnGetEditColor", "OnGetPreviewText",
-            "OnRefreshNodeData"}));
+            "OnRefreshNodeData", "OnBandButtonClick", "OnBandClick", "OnBeginDragNode", "OnCalcRowLineHeight", "OnCanBandDragging", "OnCanHeaderDragging", "OnCanNodeSelected", "OnChangeColumn", "OnChangedColumnsWidth", "OnChangeLeftCoord", "OnChangeNode", "OnChangeTopVisibleNode", "OnCollapsed", "OnCollapsing", "OnCompare", "OnCustomDrawBand", "OnCustomDrawCell", "OnCustomDrawColumnHeader", "OnCustomDrawFooter", "OnCustomDrawFooterNode", "OnCustomDrawPreview", "OnCustomDrawPreviewCell", "OnDragEndBand", "OnDragEndHeader", "OnDragOverBand", "OnDragOverHeader", "OnDeletion", "OnEditChange", "OnEdited", "OnEditing", "OnEditValidate", "OnEndColumnsCustomizing", "OnExpanded", "OnExpanding", "OnGetLevelColor", "OnGetNodeDragText", "OnHeaderButtonClick", "OnHeaderMoved", "OnHideBand", "OnHideHeader", "OnHotTrackNode", "OnIsExistFooterCell", "OnSelectedCountChange", "OnShowBand", "OnShowHeader", "OnStartBandDragging", "OnStartHeaderDragging", "OnColumnMoved"}));
     const TPropInfo* options = GetPropInfo(TdxDBGrid::StaticClass(), "OptionsDB");
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->Kind(), tkSet);
