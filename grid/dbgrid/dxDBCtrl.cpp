@@ -601,14 +601,15 @@ bool TCustomdxDBTreeListControl::IsCustomDrawFooter(int footerIndex) {
 
 void TCustomdxDBTreeListControl::DoCustomDrawFooter(TCanvas* canvas, const TRect& rect, bool& done, int& alignment,
     TFont* font, TColor& color, std::string& text, int footerIndex, int header, TdxTreeListNode* node) {
-    TdxDBTreeListColumn* column =
-        footerIndex == -1 && header >= 0 && header < GetColumnCount() ? ColumnByIndex(header) : nullptr;
+    TdxDBTreeListColumn* column = footerIndex == -1 && header >= 0 && header < GetColumnCount() ? ColumnByIndex(header)
+                                                                                                : nullptr;
     if (column && column->OnDrawSummaryFooter) {
         TAlignment a = TAlignment(alignment);
         column->OnDrawSummaryFooter(column, canvas, rect, text, a, font, color, done);
         alignment = int(a);
     }
-    if (!done) inherited::DoCustomDrawFooter(canvas, rect, done, alignment, font, color, text, footerIndex, header, node);
+    if (!done)
+        inherited::DoCustomDrawFooter(canvas, rect, done, alignment, font, color, text, footerIndex, header, node);
 }
 
 TColor TCustomdxDBTreeListControl::GetEditColor() {

@@ -669,13 +669,13 @@ private:
 
 // What every grid column class publishes of the grouping and summaries its base declares;
 // all but the memo, graphic, blob and wrapper columns also publish DisableFilter.
-#define KAROMIL_DXDBGRID_COLUMN_PROPS                                \
-    KAROMIL_PROP(GroupIndex).Default(-1);                            \
-    KAROMIL_PROP(SummaryType).Default(cstNone);                      \
-    KAROMIL_PROP_MEMBER(SummaryField);                               \
-    KAROMIL_PROP_MEMBER(SummaryFormat);                              \
-    KAROMIL_PROP(SortBySummary).Default(0);                          \
-    KAROMIL_EVENT(OnSummary, "TdxSummaryEvent");                     \
+#define KAROMIL_DXDBGRID_COLUMN_PROPS            \
+    KAROMIL_PROP(GroupIndex).Default(-1);        \
+    KAROMIL_PROP(SummaryType).Default(cstNone);  \
+    KAROMIL_PROP_MEMBER(SummaryField);           \
+    KAROMIL_PROP_MEMBER(SummaryFormat);          \
+    KAROMIL_PROP(SortBySummary).Default(0);      \
+    KAROMIL_EVENT(OnSummary, "TdxSummaryEvent"); \
     KAROMIL_PROP_MEMBER(SummaryGroupName)
 
 class TdxDBGridColumn : public TdxDBTreeListColumn {

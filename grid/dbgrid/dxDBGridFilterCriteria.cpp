@@ -276,8 +276,7 @@ void TdxCriteria::ItemFilterText(TdxCriteriaItem* item, bool negated, std::strin
     text = name + " " + opText + " " + value;
     if (item->Operator == dxOpLess || item->Operator == dxOpLessEqual)
         text = "(" + name + " Is Null) OR (" + text + ")";  // blanks order first
-    else if (negated)
-        text = "(" + name + " Is Not Null) AND (" + text + ")";
+    else if (negated) text = "(" + name + " Is Not Null) AND (" + text + ")";
 }
 
 void TdxCriteria::ListText(TdxCriteriaItemList* list, bool display, bool negated, std::string& text) {

@@ -23,14 +23,12 @@ public:
 
 // The grid versions of the kinds: they publish the grouping and summary properties and add
 // no behaviour, except the check column's display texts and the image column's description.
-#define KAROMIL_DX_GRID_KIND(Grid, Base, ...)             \
-    class Grid : public Base {                            \
-        KAROMIL_CLASS(Grid, Base)                         \
-        KAROMIL_PUBLISHED({                               \
-            __VA_ARGS__ KAROMIL_DXDBGRID_COLUMN_PROPS;    \
-        })                                                \
-    public:                                               \
-        explicit Grid(TComponent* owner) : Base(owner) {} \
+#define KAROMIL_DX_GRID_KIND(Grid, Base, ...)                             \
+    class Grid : public Base {                                            \
+        KAROMIL_CLASS(Grid, Base)                                         \
+        KAROMIL_PUBLISHED({ __VA_ARGS__ KAROMIL_DXDBGRID_COLUMN_PROPS; }) \
+    public:                                                               \
+        explicit Grid(TComponent* owner) : Base(owner) {}                 \
     };
 #define KAROMIL_DX_FILTERED KAROMIL_PROP(DisableFilter).Default(0);
 KAROMIL_DX_GRID_KIND(TdxDBGridButtonColumn, TdxDBTreeListButtonColumn, KAROMIL_DX_FILTERED)

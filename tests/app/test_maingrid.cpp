@@ -495,7 +495,8 @@ protected:
             TestKit::Key(Qt::Key_Tab);
             TestKit::Key(Qt::Key_Home);
             TestKit::Key(Qt::Key_End, Qt::ShiftModifier);
-            for (char32_t ch : Utf8ToChars(value)) TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
+            for (char32_t ch : Utf8ToChars(value))
+                TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
             Press(d->btnOK);
         });
         Choose(c, "(Custom...)");

@@ -380,7 +380,8 @@ TEST(FilterCriteria, TreeStreamRoundTrip) {
     Load(again, saved);
     EXPECT_EQ(Hex(Saved(again)), Hex(saved));
     EXPECT_EQ(again.GetDisplayText(), c.GetDisplayText());
-    EXPECT_EQ(again.GetFilterText(), "(dxDBGrid1Trida = '1.A') AND (NOT (((B Is Not Null) AND (B > 2.5)) OR (NOT (B Is Null))))");
+    EXPECT_EQ(again.GetFilterText(),
+        "(dxDBGrid1Trida = '1.A') AND (NOT (((B Is Not Null) AND (B > 2.5)) OR (NOT (B Is Null))))");
 }
 
 TEST(FilterCriteria, WideStringReadsAsText) {

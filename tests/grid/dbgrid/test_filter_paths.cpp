@@ -169,12 +169,12 @@ TEST_F(FilterPaths, AHeaderClickSortsInCzechOrder) {
     const TPoint caption{cell.Left + 20, (cell.Top + cell.Bottom) / 2};
     TestKit::Click(Grid, caption);
     TestKit::ProcessEvents();
-    EXPECT_EQ(Names(),
-        (std::vector<std::string>{"Čermák Jiří", "Horák Adam", "Chalupa Petr", "Novák Jan", "Nováková Eva"}));
+    EXPECT_EQ(
+        Names(), (std::vector<std::string>{"Čermák Jiří", "Horák Adam", "Chalupa Petr", "Novák Jan", "Nováková Eva"}));
     TestKit::Click(Grid, caption);
     TestKit::ProcessEvents();
-    EXPECT_EQ(Names(),
-        (std::vector<std::string>{"Nováková Eva", "Novák Jan", "Chalupa Petr", "Horák Adam", "Čermák Jiří"}));
+    EXPECT_EQ(
+        Names(), (std::vector<std::string>{"Nováková Eva", "Novák Jan", "Chalupa Petr", "Horák Adam", "Čermák Jiří"}));
     EXPECT_FALSE(Grid->FilterDropDown() && Grid->FilterDropDown()->IsDropped());
 }
 

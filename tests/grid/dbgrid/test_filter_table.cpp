@@ -122,8 +122,8 @@ protected:
         Grid->SetBounds(0, 0, 800, 400);
         Grid->SetKeyField("ID");
         // As the main window's grid: every record loaded, navigation, whole rows.
-        uint32_t options =
-            dxSet({edgoCancelOnExit, edgoCanNavigation, edgoConfirmDelete, edgoSmartRefresh, edgoUseBookmarks});
+        uint32_t options = dxSet(
+            {edgoCancelOnExit, edgoCanNavigation, edgoConfirmDelete, edgoSmartRefresh, edgoUseBookmarks});
         if (GetParam().By != Applier::DataSet) options |= dxSet({edgoLoadAllRecords});
         Grid->SetOptionsDB(options);
         for (const char* field : {"Jmeno", "Trida", "Rocnik"}) Columns[field] = AddColumn(field, false);
@@ -175,8 +175,8 @@ protected:
         TdxDBGridCriteria* criteria = Grid->GetFilter()->Criteria();
         criteria->Clear();
         for (const auto& [field, op, constant] : conditions)
-            criteria->AddColumnItem(nullptr, Columns[field], op.Code, op.Code == 0 ? Variant::Null() : Variant(constant),
-                constant, op.Not);
+            criteria->AddColumnItem(
+                nullptr, Columns[field], op.Code, op.Code == 0 ? Variant::Null() : Variant(constant), constant, op.Not);
         Grid->GetFilter()->Changed();
     }
 

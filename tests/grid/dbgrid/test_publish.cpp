@@ -61,16 +61,25 @@ TEST(DBGridPublished, TheGridsOwnListInStoredOrder) {
         (std::vector<std::string>{"DataSource", "DefaultFields", "KeyField", "PartialLoad", "PartialLoadBufferCount",
             "ShowSummaryFooter", "SummarySeparator", "UseBookmarks", "GroupPanelColor", "GroupPanelFontColor",
             "Options", "OptionsEx", "OptionsBehavior", "OptionsCustomize", "OptionsDB", "OptionsView",
-            "PreviewFieldName", "PreviewMaxLength", "HideFocusRect", "HideSelection", "ShowGrid", "Filter", "ArrowsColor",
-            "AutoExpandOnSearch", "AutoSearchColor", "AutoSearchTextColor", "BandColor", "CustomizingRowCount",
-            "DblClkExpanding", "FixedBandLineColor", "FixedBandLineWidth", "GridLineColor", "GroupNodeColor",
-            "GroupNodeTextColor", "HeaderColor", "HideSelectionColor", "HideSelectionTextColor", "HighlightColor",
-            "HighlightTextColor", "IndentDesc", "IniFileName", "IniSectionName", "MaxRowLineCount", "PreviewLines",
-            "RegistryPath", "RowFooterColor", "RowFooterTextColor", "ShowBands", "ShowHeader",
+            "PreviewFieldName", "PreviewMaxLength", "HideFocusRect", "HideSelection", "ShowGrid", "Filter",
+            "ArrowsColor", "AutoExpandOnSearch", "AutoSearchColor", "AutoSearchTextColor", "BandColor",
+            "CustomizingRowCount", "DblClkExpanding", "FixedBandLineColor", "FixedBandLineWidth", "GridLineColor",
+            "GroupNodeColor", "GroupNodeTextColor", "HeaderColor", "HideSelectionColor", "HideSelectionTextColor",
+            "HighlightColor", "HighlightTextColor", "IndentDesc", "IniFileName", "IniSectionName", "MaxRowLineCount",
+            "PreviewLines", "RegistryPath", "RowFooterColor", "RowFooterTextColor", "ShowBands", "ShowHeader",
             "ShowHiddenInCustomizeBox", "ShowNewItemRow", "ShowPreviewGrid", "ShowRowFooter", "SimpleCustomizeBox",
             "OnColumnClick", "OnColumnSorting", "OnCustomDraw", "OnHideColumn", "OnReloadGroupList", "OnShowColumn",
             "OnBeforeCalcSummary", "OnCalcSummary", "OnChangeNodeEx", "OnGetEditColor", "OnGetPreviewText",
-            "OnRefreshNodeData", "OnBandButtonClick", "OnBandClick", "OnBeginDragNode", "OnCalcRowLineHeight", "OnCanBandDragging", "OnCanHeaderDragging", "OnCanNodeSelected", "OnChangeColumn", "OnChangedColumnsWidth", "OnChangeLeftCoord", "OnChangeNode", "OnChangeTopVisibleNode", "OnCollapsed", "OnCollapsing", "OnCompare", "OnCustomDrawBand", "OnCustomDrawCell", "OnCustomDrawColumnHeader", "OnCustomDrawFooter", "OnCustomDrawFooterNode", "OnCustomDrawPreview", "OnCustomDrawPreviewCell", "OnDragEndBand", "OnDragEndHeader", "OnDragOverBand", "OnDragOverHeader", "OnDeletion", "OnEditChange", "OnEdited", "OnEditing", "OnEditValidate", "OnEndColumnsCustomizing", "OnExpanded", "OnExpanding", "OnGetLevelColor", "OnGetNodeDragText", "OnHeaderButtonClick", "OnHeaderMoved", "OnHideBand", "OnHideHeader", "OnHotTrackNode", "OnIsExistFooterCell", "OnSelectedCountChange", "OnShowBand", "OnShowHeader", "OnStartBandDragging", "OnStartHeaderDragging", "OnColumnMoved"}));
+            "OnRefreshNodeData", "OnBandButtonClick", "OnBandClick", "OnBeginDragNode", "OnCalcRowLineHeight",
+            "OnCanBandDragging", "OnCanHeaderDragging", "OnCanNodeSelected", "OnChangeColumn", "OnChangedColumnsWidth",
+            "OnChangeLeftCoord", "OnChangeNode", "OnChangeTopVisibleNode", "OnCollapsed", "OnCollapsing", "OnCompare",
+            "OnCustomDrawBand", "OnCustomDrawCell", "OnCustomDrawColumnHeader", "OnCustomDrawFooter",
+            "OnCustomDrawFooterNode", "OnCustomDrawPreview", "OnCustomDrawPreviewCell", "OnDragEndBand",
+            "OnDragEndHeader", "OnDragOverBand", "OnDragOverHeader", "OnDeletion", "OnEditChange", "OnEdited",
+            "OnEditing", "OnEditValidate", "OnEndColumnsCustomizing", "OnExpanded", "OnExpanding", "OnGetLevelColor",
+            "OnGetNodeDragText", "OnHeaderButtonClick", "OnHeaderMoved", "OnHideBand", "OnHideHeader", "OnHotTrackNode",
+            "OnIsExistFooterCell", "OnSelectedCountChange", "OnShowBand", "OnShowHeader", "OnStartBandDragging",
+            "OnStartHeaderDragging", "OnColumnMoved"}));
     const TPropInfo* options = GetPropInfo(TdxDBGrid::StaticClass(), "OptionsDB");
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->Kind(), tkSet);
@@ -247,14 +256,22 @@ TEST_F(DBGridFixture, AStoredGridKeepsItsColumnsAndFilter) {
     Source->SetName("DSVys");
     DS->Open();
     const std::vector<std::pair<TClass, const char*>> kinds = {
-        {TdxDBGridMaskColumn::StaticClass(), "Jmeno"}, {TdxDBGridMaskColumn::StaticClass(), "Trida"},
-        {TdxDBGridColumn::StaticClass(), "ID"}, {TdxDBGridSpinColumn::StaticClass(), "Body"},
-        {TdxDBGridCurrencyColumn::StaticClass(), "Body"}, {TdxDBGridCalcColumn::StaticClass(), "Body"},
-        {TdxDBGridMemoColumn::StaticClass(), "Poznamka"}, {TdxDBGridBlobColumn::StaticClass(), "Poznamka"},
-        {TdxDBGridPickColumn::StaticClass(), "Trida"}, {TdxDBGridMRUColumn::StaticClass(), "Trida"},
-        {TdxDBGridButtonColumn::StaticClass(), "Jmeno"}, {TdxDBGridHyperLinkColumn::StaticClass(), "Jmeno"},
-        {TdxDBGridImageColumn::StaticClass(), "Trida"}, {TdxDBGridCheckColumn::StaticClass(), "Trida"},
-        {TdxDBGridDateColumn::StaticClass(), "Body"}, {TdxDBGridTimeColumn::StaticClass(), "Body"},
+        {TdxDBGridMaskColumn::StaticClass(), "Jmeno"},
+        {TdxDBGridMaskColumn::StaticClass(), "Trida"},
+        {TdxDBGridColumn::StaticClass(), "ID"},
+        {TdxDBGridSpinColumn::StaticClass(), "Body"},
+        {TdxDBGridCurrencyColumn::StaticClass(), "Body"},
+        {TdxDBGridCalcColumn::StaticClass(), "Body"},
+        {TdxDBGridMemoColumn::StaticClass(), "Poznamka"},
+        {TdxDBGridBlobColumn::StaticClass(), "Poznamka"},
+        {TdxDBGridPickColumn::StaticClass(), "Trida"},
+        {TdxDBGridMRUColumn::StaticClass(), "Trida"},
+        {TdxDBGridButtonColumn::StaticClass(), "Jmeno"},
+        {TdxDBGridHyperLinkColumn::StaticClass(), "Jmeno"},
+        {TdxDBGridImageColumn::StaticClass(), "Trida"},
+        {TdxDBGridCheckColumn::StaticClass(), "Trida"},
+        {TdxDBGridDateColumn::StaticClass(), "Body"},
+        {TdxDBGridTimeColumn::StaticClass(), "Body"},
     };
     TMemoryStream stream;
     {

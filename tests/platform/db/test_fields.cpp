@@ -251,7 +251,8 @@ TEST_F(FieldTest, TypedCharactersEachFieldTakes) {
         {"M", U"xŽ\t", U""},
     };
     for (const Case& c : cases) {
-        for (const char32_t* p = c.Taken; *p; ++p) EXPECT_TRUE(F(c.Field)->IsValidChar(*p)) << c.Field << " " << int(*p);
+        for (const char32_t* p = c.Taken; *p; ++p)
+            EXPECT_TRUE(F(c.Field)->IsValidChar(*p)) << c.Field << " " << int(*p);
         for (const char32_t* p = c.Refused; *p; ++p)
             EXPECT_FALSE(F(c.Field)->IsValidChar(*p)) << c.Field << " " << int(*p);
     }
