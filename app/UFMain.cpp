@@ -13,6 +13,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Shell.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 KAROMIL_IMPLEMENT_CLASS(TFMain, TForm)
@@ -133,15 +134,16 @@ TFMain::TFMain(TComponent* owner) : TForm(owner) {
         c->SetFieldName(field);
         return c;
     };
-    // The stored widths, but for two that cut their text with the metric-compatible fonts here:
-    // a school year "2024/2025" needs 94 px of the 17 px font (stored 90), the caption "Ročník"
-    // 37 px of the 11 px header font beside the filter's drop-down button (stored 38). Both gain
-    // what they lack; the six columns still fit the window's 1024 px.
+    // The stored widths, but where the metric-compatible fonts here cut a caption or a typical
+    // value: a school year "2024/2025" needs 94 px of the 17 px font (stored 90), "Ročník"
+    // 37 px of the 11 px header font beside the filter's drop-down button and a sort arrow
+    // (stored 38), a teacher "Procházková" 106 px (stored 86). The class, whose values are a
+    // few characters, gives what they gain; the six columns still fit the window's 1024 px.
     dxDBGrid1SkolniRok = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1SkolniRok"), "SkolniRok", "Školní rok", 100);
-    dxDBGrid1Trida = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Trida"), "Trida", "Třída", 119);
-    dxDBGrid1Rocnik = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Rocnik"), "Rocnik", "Ročník", 62);
+    dxDBGrid1Trida = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Trida"), "Trida", "Třída", 79);
+    dxDBGrid1Rocnik = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Rocnik"), "Rocnik", "Ročník", 74);
     dxDBGrid1Jmeno = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Jmeno"), "Jmeno", "Jméno", 290);
-    dxDBGrid1Ucitel = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Ucitel"), "Ucitel", "Učitel", 86);
+    dxDBGrid1Ucitel = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Ucitel"), "Ucitel", "Učitel", 114);
     dxDBGrid1Column6 = column(
         l.Add<TdxDBGridMemoColumn>("dxDBGrid1Column6"), "VzdelProgram", "Vzdělávací program", 359);
     dxDBGrid1Column6->GetFont()->SetName("Arial");
@@ -183,19 +185,28 @@ void TFMain::bEditClick(TObject*) {
 
 void TFMain::dxDBGrid1DblClick(TObject* sender) { bEditClick(sender); }
 
+// Sound: the list is read again and the copy becomes the current card, so that the next
+// "Oprava" edits the copy; leaving the table's first row current made it edit another pupil.
 void TFMain::bCopyClick(TObject*) {
     if (DM->QVys->IsEmpty()) return;
-    CopyVysRecord();
-    DM->ReopenCards();
+    const Variant copy = CopyVysRecord();
+    // Reopened and moved to the copy before the grid hears of it: it reads the cards once.
+    TKDaoTable* cards = DM->QVys;
+    cards->DisableControls();
+    auto enable = OnScopeExit([cards] { cards->EnableControls(); });
+    cards->Close();
+    cards->Open();
+    if (!copy.IsNull()) cards->Locate("ID", copy, {});
 }
 
 // Copies the current card field by field (both tables list the same columns in the same order).
 // The record key is numbered by the database, so fields that cannot be written are left out on
 // purpose; any other failure abandons the copy and says so, instead of saving a partial copy.
-void TFMain::CopyVysRecord() {
+Variant TFMain::CopyVysRecord() {
     TKDaoTable* src = DM->QVys;
     TKDaoTable* dst = DM->QTemp;
     dst->Open();
+    Variant copy = Variant::Null();
     try {
         dst->Insert();
         for (int i = 0; i < src->FieldCount(); ++i) {
@@ -204,6 +215,7 @@ void TFMain::CopyVysRecord() {
             to->SetAsVariant(src->Fields()->Fields(i)->GetAsVariant());
         }
         dst->Post();
+        copy = dst->FieldByName("ID")->GetAsVariant();
     } catch (const Exception&) {
         try {
             dst->Cancel();
@@ -211,6 +223,7 @@ void TFMain::CopyVysRecord() {
         Application->MessageBox("Kopírovaný záznam se nepodařilo uložit!", "Chyba ?", MB_ICONSTOP | MB_DEFBUTTON2);
     }
     dst->Close();
+    return copy;
 }
 
 void TFMain::bDeleteClick(TObject*) {

@@ -42,7 +42,8 @@ public:
     void bEditClick(TObject* sender);
     void dxDBGrid1DblClick(TObject* sender);
     void bCopyClick(TObject* sender);
-    void CopyVysRecord();
+    // The new card's ID (Null when the copy failed).
+    Variant CopyVysRecord();
     void bDeleteClick(TObject* sender);
     void bTiskClick(TObject* sender);
     void bNastaveniClick(TObject* sender);

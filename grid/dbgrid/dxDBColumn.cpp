@@ -15,8 +15,8 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListColumn, TdxTreeListColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListMaskColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListColumn, TdxTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListMaskColumn, TdxDBTreeListColumn)
 
 namespace {
 bool IsLoading(const TComponent* c) {
@@ -220,6 +220,8 @@ void TdxDBTreeListColumn::InitFilterEdit(TdxInplaceEdit* edit) {
     if (!edit) return;
     InitEditor(edit);
     edit->SetReadOnly(false);
+    if (auto* filter = dynamic_cast<TCustomdxFilterEdit*>(edit); filter && FField)
+        filter->ValidChars = FField->ValidChars();
     // A filter editor never reports to the column.
     if (auto* text = dynamic_cast<TdxInplaceTextEdit*>(edit)) {
         text->OnChange = nullptr;

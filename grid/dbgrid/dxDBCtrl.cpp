@@ -238,8 +238,8 @@ TdxDBTreeListColumn* TCustomdxDBTreeListControl::ColumnByFieldName(const std::st
     return nullptr;
 }
 
-TField* TCustomdxDBTreeListControl::GetFocusedField() const {
-    const int index = GetFocusedAbsoluteIndex();
+TField* TCustomdxDBTreeListControl::GetFocusedField() {
+    const int index = GetFocusedAbsoluteColumn();
     if (index < 0 || index >= GetColumnCount()) return nullptr;
     auto* c = ColumnByIndex(index);
     return c ? c->GetField() : nullptr;
@@ -591,9 +591,30 @@ void TCustomdxDBTreeListControl::DoCustomDrawColumnHeader(int header, TCanvas* c
     if (!done) inherited::DoCustomDrawColumnHeader(header, canvas, done, sorted, alignment, font, color, text, rect);
 }
 
+bool TCustomdxDBTreeListControl::IsCustomDrawFooter(int footerIndex) {
+    if (inherited::IsCustomDrawFooter(footerIndex)) return true;
+    if (footerIndex != -1) return false;
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (TdxDBTreeListColumn* c = ColumnByIndex(i); c && c->OnDrawSummaryFooter) return true;
+    return false;
+}
+
+void TCustomdxDBTreeListControl::DoCustomDrawFooter(TCanvas* canvas, const TRect& rect, bool& done, int& alignment,
+    TFont* font, TColor& color, std::string& text, int footerIndex, int header, TdxTreeListNode* node) {
+    TdxDBTreeListColumn* column = footerIndex == -1 && header >= 0 && header < GetColumnCount() ? ColumnByIndex(header)
+                                                                                                : nullptr;
+    if (column && column->OnDrawSummaryFooter) {
+        TAlignment a = TAlignment(alignment);
+        column->OnDrawSummaryFooter(column, canvas, rect, text, a, font, color, done);
+        alignment = int(a);
+    }
+    if (!done)
+        inherited::DoCustomDrawFooter(canvas, rect, done, alignment, font, color, text, footerIndex, header, node);
+}
+
 TColor TCustomdxDBTreeListControl::GetEditColor() {
     TdxTreeListColumn* focused = nullptr;
-    const int index = GetFocusedAbsoluteIndex();
+    const int index = GetFocusedAbsoluteColumn();
     if (index >= 0 && index < GetColumnCount()) focused = GetColumn(index);
     TColor color = focused ? focused->GetColor() : GetColor();
     if (OnGetEditColor) OnGetEditColor(this, GetFocusedNode(), color, focused);

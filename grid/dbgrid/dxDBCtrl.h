@@ -42,6 +42,7 @@ std::string dxDBGridLoadStr(int id);
 KAROMIL_DECLARE_EXCEPTION(EdxDBGridError, Exception)
 
 enum TdxSummaryType { cstNone, cstSum, cstMin, cstMax, cstCount, cstAvg };
+KAROMIL_ENUM_TYPE(TdxSummaryType, "cstNone", "cstSum", "cstMin", "cstMax", "cstCount", "cstAvg")
 
 // --- node values -----------------------------------------------------------------------------
 
@@ -176,7 +177,7 @@ public:
     TdxDBTreeListColumn* ColumnByName(const std::string& name) const;
     // The first column whose FieldName equals name (letter case ignored), or nullptr.
     TdxDBTreeListColumn* ColumnByFieldName(const std::string& name) const;
-    TField* GetFocusedField() const;
+    TField* GetFocusedField();
     // Among the visible columns, the first bound to field becomes the focused column.
     void FocusColumnOfField(TField* field);
 
@@ -265,6 +266,12 @@ public:
     bool IsCustomDrawColumnHeader(int header) override;
     void DoCustomDrawColumnHeader(int header, TCanvas* canvas, bool& done, TdxTreeListColumnSort& sorted,
         int& alignment, TFont* font, TColor& color, std::string& text, const TRect& rect) override;
+    // The summary footer (index -1) is custom drawn also when a column has OnDrawSummaryFooter.
+    bool IsCustomDrawFooter(int footerIndex) override;
+    // In the summary footer the column's OnDrawSummaryFooter first; the control's own footer
+    // events only while it has not set done.
+    void DoCustomDrawFooter(TCanvas* canvas, const TRect& rect, bool& done, int& alignment, TFont* font, TColor& color,
+        std::string& text, int footerIndex, int header, TdxTreeListNode* node) override;
     void NodeDeleted(TdxTreeListNode* node, TdxTreeListNode* prevNode, TdxTreeListNode* nextVisibleNode, bool isLast,
         bool wasVisible) override;
     TColor GetEditColor() override;
@@ -307,6 +314,18 @@ using TdxFilterEditFactory = TdxInplaceEdit* (*)(TComponent* owner);
 
 class TdxDBTreeListColumn : public TdxTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListColumn, TdxTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(DisableGrouping).Default(0);
+        KAROMIL_PROP(FieldName);
+        KAROMIL_EVENT(OnGetText, "TColumnGetText");
+        KAROMIL_EVENT(OnCustomDraw, "TCustomDrawEvent");
+        KAROMIL_EVENT(OnCustomDrawHeader, "TCustomDrawHeaderEvent");
+        KAROMIL_PROP(SummaryFooterType).Default(cstNone);
+        KAROMIL_PROP_MEMBER(SummaryFooterField);
+        KAROMIL_PROP_MEMBER(SummaryFooterFormat);
+        KAROMIL_EVENT(OnSummaryFooter, "TdxSummaryEvent");
+        KAROMIL_EVENT(OnDrawSummaryFooter, "TdxDrawSummaryFooter");
+    })
 public:
     explicit TdxDBTreeListColumn(TComponent* owner);
     // A grouped column leaves the grouping and the summary items first.
@@ -429,6 +448,10 @@ private:
 // Edits through a mask editor. Its mask follows the bound field's until it is given its own.
 class TdxDBTreeListMaskColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListMaskColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(EditMask).Stored(&Self::IsEditMaskStored);
+        KAROMIL_PROP_MEMBER(IgnoreMaskBlank).Default(0);
+    })
 public:
     explicit TdxDBTreeListMaskColumn(TComponent* owner) : TdxDBTreeListColumn(owner) {}
 

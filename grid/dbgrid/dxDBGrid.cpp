@@ -14,8 +14,8 @@
 
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridNode, TdxDBTreeListControlNode)
 KAROMIL_IMPLEMENT_CLASS(TCustomdxDBGrid, TCustomdxDBTreeListControl)
-KAROMIL_IMPLEMENT_CLASS(TdxDBGridColumn, TdxDBTreeListColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxDBGridMaskColumn, TdxDBTreeListMaskColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBGridColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBGridMaskColumn, TdxDBTreeListMaskColumn)
 KAROMIL_IMPLEMENT_CLASS(TdxGridDataLink, TdxDBTreeListControlDataLink)
 
 namespace {
@@ -106,6 +106,10 @@ void TCustomdxDBGrid::Loaded() {
             },
             [&] { EndUpdate(); });
     }
+    // Sound: conditions read with the stored form are bound to the columns read after them and
+    // take effect with the first load; they waited for the next filter change, while the filter
+    // panel already said the list was filtered.
+    if (FFilter && !FFilter->IsEmpty()) UpdateFilter();
     if (FDataLink->Active()) ReloadAll();
 }
 

@@ -667,14 +667,33 @@ private:
 
 // --- the grid's plain column classes ---------------------------------------------------------
 
+// What every grid column class publishes of the grouping and summaries its base declares;
+// all but the memo, graphic, blob and wrapper columns also publish DisableFilter.
+#define KAROMIL_DXDBGRID_COLUMN_PROPS            \
+    KAROMIL_PROP(GroupIndex).Default(-1);        \
+    KAROMIL_PROP(SummaryType).Default(cstNone);  \
+    KAROMIL_PROP_MEMBER(SummaryField);           \
+    KAROMIL_PROP_MEMBER(SummaryFormat);          \
+    KAROMIL_PROP(SortBySummary).Default(0);      \
+    KAROMIL_EVENT(OnSummary, "TdxSummaryEvent"); \
+    KAROMIL_PROP_MEMBER(SummaryGroupName)
+
 class TdxDBGridColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBGridColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(DisableFilter).Default(0);
+        KAROMIL_DXDBGRID_COLUMN_PROPS;
+    })
 public:
     explicit TdxDBGridColumn(TComponent* owner) : TdxDBTreeListColumn(owner) {}
 };
 
 class TdxDBGridMaskColumn : public TdxDBTreeListMaskColumn {
     KAROMIL_CLASS(TdxDBGridMaskColumn, TdxDBTreeListMaskColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(DisableFilter).Default(0);
+        KAROMIL_DXDBGRID_COLUMN_PROPS;
+    })
 public:
     explicit TdxDBGridMaskColumn(TComponent* owner) : TdxDBTreeListMaskColumn(owner) {}
 };
@@ -690,4 +709,9 @@ class TdxDBGrid : public TCustomdxDBGrid {
 public:
     explicit TdxDBGrid(TComponent* owner) : TCustomdxDBGrid(owner) {}
     bool IsSummarySeparatorStored() const { return SummarySeparator != ", "; }
+
+protected:
+    // The filter's conditions, "Filter.Criteria": always stored (an empty filter is four zero
+    // bytes), read into the filter and applied once the grid is loaded.
+    void DefineProperties(TFiler* filer) override;
 };

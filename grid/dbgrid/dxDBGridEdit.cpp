@@ -53,7 +53,7 @@ bool RecordMatches(TField* field, const std::string& upperText, int64_t length) 
 bool TCustomdxDBGrid::CanEditorModify() {
     if (!CanNavigate() || IsKeyFieldMissing()) return false;
     if (!FDataLink->Active() || FDataLink->ReadOnly()) return false;
-    const int index = GetFocusedAbsoluteIndex();
+    const int index = GetFocusedAbsoluteColumn();
     TdxDBTreeListColumn* column = index >= 0 && index < GetColumnCount() ? ColumnByIndex(index) : nullptr;
     if (!column) return false;
     TField* field = column->GetField();
@@ -74,7 +74,7 @@ bool TCustomdxDBGrid::CanEditorModify() {
 }
 
 bool TCustomdxDBGrid::IsEditorCharValid(char32_t key) {
-    const int index = GetFocusedAbsoluteIndex();
+    const int index = GetFocusedAbsoluteColumn();
     TdxDBTreeListColumn* column = index >= 0 && index < GetColumnCount() ? ColumnByIndex(index) : nullptr;
     return !column || column->IsValidChar(key);
 }
@@ -168,7 +168,7 @@ void TCustomdxDBGrid::DoStartDrag(TDragObject*& dragObject) {
 
 void TCustomdxDBGrid::RefreshEditorValue() {
     if (GetState() != tsEditing) return;
-    const int index = GetFocusedAbsoluteIndex();
+    const int index = GetFocusedAbsoluteColumn();
     TdxDBTreeListColumn* column = index >= 0 && index < GetColumnCount() ? ColumnByIndex(index) : nullptr;
     if (column && !column->IsCurrentValueEqual(EditValue)) UpdateEditor();
 }
@@ -179,7 +179,7 @@ void TCustomdxDBGrid::RefreshRecord(TField* field, TdxTreeListNode*& node) {
     TdxInplaceEdit* editor = GetInplaceEdit();
     if (GetColumnCount() == 0 || !editor || GetState() != tsEditing || EditorEnteringEdit) return;
     TField* focusedField = GetFocusedField();
-    const int index = GetFocusedAbsoluteIndex();
+    const int index = GetFocusedAbsoluteColumn();
     TdxDBTreeListColumn* column = index >= 0 && index < GetColumnCount() ? ColumnByIndex(index) : nullptr;
     if (!column || !focusedField || editor->GetModified()) return;
     if (field && field != focusedField) return;

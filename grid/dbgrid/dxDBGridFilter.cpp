@@ -14,7 +14,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/rtl/Strings.h"
 
-KAROMIL_IMPLEMENT_CLASS(TdxDBGridFilter, TPersistent)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBGridFilter, TPersistent)
 KAROMIL_IMPLEMENT_CLASS(TdxDBGridFilterPopupListBox, TCustomdxPopupPickListBox)
 KAROMIL_IMPLEMENT_CLASS(TFilterWrapper, TComponent)
 
@@ -56,6 +56,20 @@ void TdxDBGridCriteriaItem::GetFilterName(std::string& text) {
         name = key ? key->FieldName() : std::string();
     }
     if (!name.empty()) text = dxBracketFieldName(name);
+}
+
+bool TdxDBGridCriteriaItem::CanBeEmptyText() {
+    TdxDBTreeListColumn* column = LiveColumn();
+    TField* field = column ? column->GetField() : nullptr;
+    if (!field) return false;
+    switch (field->DataType()) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftMemo:
+    case ftFmtMemo: return true;
+    default: return false;
+    }
 }
 
 TdxCriteriaItemClass TdxDBGridCriteria::GetItemClass() const {

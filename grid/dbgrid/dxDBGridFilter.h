@@ -50,6 +50,8 @@ public:
     // bracketed unless a plain identifier; empty without a field.
     void GetFilterName(std::string& text) override;
     bool IsBound() override { return LiveColumn() != nullptr; }
+    // A text or memo field.
+    bool CanBeEmptyText() override;
 };
 
 class TdxDBGridCriteria : public TdxCriteria {
@@ -81,12 +83,22 @@ private:
 // --- the published filter object -------------------------------------------------------------
 
 enum TdxDBGridFilterStatus { fsAuto, fsNone, fsAlways };
+KAROMIL_ENUM_TYPE(TdxDBGridFilterStatus, "fsAuto", "fsNone", "fsAlways")
 
 // Filter kinds of a column (GetColumnFilterKind).
 enum : int { dxfkNone = 0, dxfkBlanks = 1, dxfkNonBlanks = 2, dxfkValue = 3, dxfkCustom = 4 };
 
 class TdxDBGridFilter : public TPersistent {
     KAROMIL_CLASS(TdxDBGridFilter, TPersistent)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(Active).Default(0);
+        KAROMIL_PROP(AutoDataSetFilter).Default(0);
+        KAROMIL_PROP(CaseInsensitive).Default(0);
+        KAROMIL_PROP_MEMBER(DropDownCount).Default(12);
+        KAROMIL_PROP_MEMBER(DropDownWidth).Default(0);
+        KAROMIL_PROP(FilterStatus).Default(fsAuto);
+        KAROMIL_PROP_MEMBER(MaxDropDownCount).Default(1000);
+    })
 public:
     explicit TdxDBGridFilter(TCustomdxDBGrid* grid);
     ~TdxDBGridFilter() override;

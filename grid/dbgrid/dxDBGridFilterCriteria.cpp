@@ -23,14 +23,15 @@ bool dxFilterCompare(const Variant& a, const Variant& b, int& result) {
         if (a.IsNull()) result = -1;
         else if (b.IsNull()) result = 1;
         else result = a < b ? -1 : 1;
-        return true;
     } catch (const EVariantError&) {
-        // Values of kinds that have no common order: no operator can hold.
-        return false;
+        // Values of kinds that have no common order (a text that is no number against a
+        // number): the tested value counts as the smaller, so "<", "<=" and "<>" hold.
+        result = -1;
     } catch (const EConvertError&) {
         // A text against a date that is no date (or a date beyond the calendar): the same.
-        return false;
+        result = -1;
     }
+    return true;
 }
 
 std::string dxBracketFieldName(const std::string& name) {
@@ -163,15 +164,23 @@ void TdxCriteria::Clear() {
     FRoot->BoolOperator = 0;
 }
 
-bool TdxCriteria::Evaluate(void* data) { return EvaluateList(FRoot.get(), data); }
+bool TdxCriteria::Evaluate(void* data) {
+    bool tested = false;
+    return EvaluateList(FRoot.get(), data, tested);
+}
 
-bool TdxCriteria::EvaluateList(TdxCriteriaItemList* list, void* data) {
+bool TdxCriteria::EvaluateList(TdxCriteriaItemList* list, void* data, bool& tested) {
     bool result = true, first = true;
     for (int i = 0; i < list->GetCount(); ++i) {
         TdxCustomCriteriaItem* child = list->GetItem(i);
         bool value;
         if (child->IsList()) {
-            value = EvaluateList(static_cast<TdxCriteriaItemList*>(child), data);
+            bool inner = false;
+            value = EvaluateList(static_cast<TdxCriteriaItemList*>(child), data, inner);
+            // Sound: a sub-list with nothing to test (empty in a stored filter, or its columns
+            // gone) takes no part, as it takes none in the filter texts; counting it as True
+            // made an OR list accept every record while its text said otherwise.
+            if (!inner) continue;
         } else {
             auto* item = static_cast<TdxCriteriaItem*>(child);
             // An item whose column is gone cannot reject anything.
@@ -189,6 +198,9 @@ bool TdxCriteria::EvaluateList(TdxCriteriaItemList* list, void* data) {
         else result = result || value;
         first = false;
     }
+    tested = !first;
+    // A list that tested nothing says nothing, negated or not (its text is empty too).
+    if (!tested) return true;
     return list->IsNot ? !result : result;
 }
 
@@ -243,33 +255,60 @@ void TdxCriteria::ItemValueText(TdxCriteriaItem* item, bool display, std::string
 
 void TdxCriteria::GetText(bool display, std::string& text) {
     text.clear();
-    ListText(FRoot.get(), display, text);
+    ListText(FRoot.get(), display, FRoot->IsNot, text);
 }
 
-void TdxCriteria::ListText(TdxCriteriaItemList* list, bool display, std::string& text) {
+// Sound: the dataset's text tests what the grid's nodes test. The plain "(F < 'Č')" lets a
+// table drop a blank that the grid orders before every value, "(F Is Null)" misses the empty
+// text the grid counts as blank, and under NOT a comparison with Null is unknown to the table
+// (the record goes) while the grid's comparison is plainly False (the record stays). Each test
+// is therefore written so that it is True or False for every record.
+void TdxCriteria::ItemFilterText(TdxCriteriaItem* item, bool negated, std::string& text) {
+    std::string name, opText, value;
+    item->GetFilterName(name);
+    if (const TdxAbstractOperator* op = dxFilterOperator(item->Operator)) op->GetText(opText);
+    if (item->Operator == dxOpIsNull) {
+        text = name + " Is Null";
+        if (item->CanBeEmptyText()) text = "(" + text + ") OR (" + name + " = '')";
+        return;
+    }
+    ItemValueText(item, false, value);
+    text = name + " " + opText + " " + value;
+    if (item->Operator == dxOpLess || item->Operator == dxOpLessEqual)
+        text = "(" + name + " Is Null) OR (" + text + ")";  // blanks order first
+    else if (negated) text = "(" + name + " Is Not Null) AND (" + text + ")";
+}
+
+void TdxCriteria::ListText(TdxCriteriaItemList* list, bool display, bool negated, std::string& text) {
     std::string s;
     const char* joint = list->BoolOperator == 0 ? " AND " : " OR ";
     for (int i = 0; i < list->GetCount(); ++i) {
         TdxCustomCriteriaItem* child = list->GetItem(i);
         std::string part;
         if (child->IsList()) {
+            auto* sub = static_cast<TdxCriteriaItemList*>(child);
             std::string inner;
-            ListText(static_cast<TdxCriteriaItemList*>(child), display, inner);
-            // An empty sub-list says nothing: "()" would be a syntax error for the dataset.
+            ListText(sub, display, negated != sub->IsNot, inner);
+            // An empty sub-list says nothing (and is not evaluated): "()" would be a syntax
+            // error for the dataset.
             if (inner.empty()) continue;
             part = "(" + inner + ")";
         } else {
             auto* item = static_cast<TdxCriteriaItem*>(child);
             if (!item->IsBound()) continue;
-            std::string t, opText;
-            if (display) item->GetDisplayName(t);
-            else item->GetFilterName(t);
-            if (const TdxAbstractOperator* op = dxFilterOperator(item->Operator)) op->GetText(opText);
-            t += " " + opText;
-            if (item->Operator != dxOpIsNull) {
-                std::string value;
-                ItemValueText(item, display, value);
-                t += " " + value;
+            std::string t;
+            if (display) {
+                std::string opText;
+                item->GetDisplayName(t);
+                if (const TdxAbstractOperator* op = dxFilterOperator(item->Operator)) op->GetText(opText);
+                t += " " + opText;
+                if (item->Operator != dxOpIsNull) {
+                    std::string value;
+                    ItemValueText(item, display, value);
+                    t += " " + value;
+                }
+            } else {
+                ItemFilterText(item, negated != item->IsNot, t);
             }
             if (item->IsNot) t = "NOT (" + t + ")";
             part = "(" + t + ")";

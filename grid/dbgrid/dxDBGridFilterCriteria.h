@@ -128,6 +128,9 @@ public:
     // An item that names nothing it can test (a column that is gone) takes no part in the
     // evaluation or the texts.
     virtual bool IsBound() { return true; }
+    // Whether the tested value can be the empty text, which is a blank as much as Null is
+    // (base: False).
+    virtual bool CanBeEmptyText() { return false; }
 };
 
 using TdxCriteriaItemClass = TdxCriteriaItem* (*)(TdxCriteriaItemList* parent);
@@ -176,8 +179,12 @@ public:
     static void WriteValue(TStream* stream, const Variant& value);
 
 protected:
-    bool EvaluateList(TdxCriteriaItemList* list, void* data);
-    void ListText(TdxCriteriaItemList* list, bool display, std::string& text);
+    // tested: some item of the list took part (False for a list with nothing to test).
+    bool EvaluateList(TdxCriteriaItemList* list, void* data, bool& tested);
+    // negated: the text stands under an odd number of NOTs (the dataset's Null rules need it).
+    void ListText(TdxCriteriaItemList* list, bool display, bool negated, std::string& text);
+    // The dataset filter's test of one item, True or False for every record, never unknown.
+    void ItemFilterText(TdxCriteriaItem* item, bool negated, std::string& text);
     void ItemValueText(TdxCriteriaItem* item, bool display, std::string& text);
 
 private:

@@ -242,10 +242,31 @@ void TfmCustomDialog::Prepare(TdxDBTreeListColumn* column, TdxDBGridCriteria* cr
     column->SetFilterEditValue(ValueEditor2, other->Value);
 }
 
+namespace {
+// Why a typed value does not fit the column, in the program's own Czech.
+std::string CannotHoldText(const Variant& value, int type) {
+    const char* what = "hodnotu sloupce";
+    switch (type) {
+    case varSmallint:
+    case varInteger:
+    case varByte:
+    case varInt64: what = "celé číslo"; break;
+    case varSingle:
+    case varDouble:
+    case varCurrency: what = "číslo"; break;
+    case varDate: what = "datum"; break;
+    case varBoolean: what = "logickou hodnotu"; break;
+    default: break;
+    }
+    return "Hodnotu „" + VarToStr(value) + "“ nelze převést na " + what + ".";
+}
+}  // namespace
+
 void TfmCustomDialog::ConvertValue(TdxInplaceEdit* editor, int index, Variant& value) {
-    auto refuse = [&] {
+    // The grid's own text first; a conversion's reason follows in the platform's Czech words.
+    auto refuse = [&](const std::string& reason = std::string()) {
         if (editor->CanFocus()) editor->SetFocus();
-        throw Exception(sdxInvalidValue);
+        throw Exception(reason.empty() ? std::string(sdxInvalidValue) : std::string(sdxInvalidValue) + "\n" + reason);
     };
     if (dxVarIsBlank(value)) {
         // Blank means "blanks" for (not) equals; an ordering needs a value.
@@ -264,9 +285,9 @@ void TfmCustomDialog::ConvertValue(TdxInplaceEdit* editor, int index, Variant& v
     try {
         value = VarAsType(value, TVarType(type));
     } catch (const EVariantError&) {
-        refuse();
+        refuse(CannotHoldText(value, type));
     } catch (const EConvertError&) {
-        refuse();
+        refuse(CannotHoldText(value, type));
     }
 }
 

@@ -43,6 +43,12 @@ class TCustomdxFilterEdit : public TdxInplaceMaskEdit {
     KAROMIL_CLASS(TCustomdxFilterEdit, TdxInplaceMaskEdit)
 public:
     explicit TCustomdxFilterEdit(TComponent* owner);
+    // The characters the column's field takes (empty: any); a number's value refuses a letter
+    // as it is typed, as the cell does.
+    std::u32string ValidChars;
+    bool IsValidChar(char32_t key) override {
+        return ValidChars.empty() || ValidChars.find(key) != std::u32string::npos;
+    }
 };
 class TCustomdxFilterImageEdit : public TdxInplaceImageEdit {
     KAROMIL_CLASS(TCustomdxFilterImageEdit, TdxInplaceImageEdit)

@@ -452,6 +452,9 @@ void TCustomdxDBGrid::PrepareFilterDropDown(TdxDBTreeListColumn* column, const T
     const int rows = dropDownCount > 0 && count >= dropDownCount ? dropDownCount : count;
     // The rows as the list paints them.
     const int itemHeight = std::max({list->UpdateMeasuredItemHeight(), list->GetItemHeight(), 1});
+    // Sized with its window and popup frame in place: before the first showing the frame is
+    // not known yet, and the first list after start lost a row's worth to it.
+    list->HandleNeeded();
     list->SetClientHeight(rows * itemHeight);
     list->SetWidth(header.Width());
     int w = GetFilter()->DropDownWidth;
@@ -508,10 +511,12 @@ bool TCustomdxDBGrid::FilterMouseButton(TMessage& message) {
             return true;
         }
     }
-    // A header's drop-down button (the 15 pixels at the cell's right, as they are painted).
+    // A header's drop-down button, where it is painted; the 4 pixels beside it size the column.
     if (message.Msg != WM_LBUTTONDOWN || !IsFilterActive()) return false;
     for (const TdxTreeListHeaderDrawInfo& h : info.Headers) {
-        if (!Inside(h.ClipRect, p) || p.X < h.Rect.Right - 17 || h.Rect.Width() <= 16) continue;
+        if (!Inside(h.ClipRect, p) || h.Rect.Width() <= 16) continue;
+        int part = 0;
+        if (!GetHeaderHitPart(p.X, p.Y, part, h.AbsoluteIndex) || part != 2) continue;
         if (h.AbsoluteIndex < 0 || h.AbsoluteIndex >= GetColumnCount()) return false;
         if (!ColumnByIndex(h.AbsoluteIndex)->HasHeaderDropDown()) return false;
         const int column = h.AbsoluteIndex;

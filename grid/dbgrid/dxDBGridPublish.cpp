@@ -3,6 +3,8 @@
 // and UseBookmarks show members of OptionsDB and the other sets and are never stored themselves.
 
 #include "grid/dbgrid/dxDBGrid.h"
+#include "grid/dbgrid/dxDBGridFilter.h"
+#include "platform/classes/Filer.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/gui/Graphics.h"
 
@@ -57,6 +59,7 @@ KAROMIL_IMPLEMENT_CLASS_WITH_PROPS(TdxDBGrid, TCustomdxDBGrid, {
     KAROMIL_PROP_MEMBER(HideFocusRect).Default(0);
     KAROMIL_PROP_MEMBER(HideSelection).Default(0);
     KAROMIL_PROP(ShowGrid).Default(1);
+    p.Prop("Filter", &Self::GetFilter);
     // The tree list's values a stored grid carries, republished here until the tree list's
     // own table lists them. Without defaults they are always stored, so none can be lost.
     KAROMIL_PROP_MEMBER(ArrowsColor, TypeInfoColor());
@@ -103,4 +106,61 @@ KAROMIL_IMPLEMENT_CLASS_WITH_PROPS(TdxDBGrid, TCustomdxDBGrid, {
     KAROMIL_EVENT(OnGetEditColor, "TdxDBTreeListGetEditColorEvent");
     KAROMIL_EVENT(OnGetPreviewText, "TdxDBTreeListGetPreviewTextEvent");
     KAROMIL_EVENT(OnRefreshNodeData, "TdxDBTreeListNodeEvent");
+    // The tree list's events, republished unchanged.
+    KAROMIL_EVENT(OnBandButtonClick, "TNotifyEvent");
+    KAROMIL_EVENT(OnBandClick, "TdxTreeListBandClickEvent");
+    KAROMIL_EVENT(OnBeginDragNode, "TdxTreeListNodeEvent");
+    KAROMIL_EVENT(OnCalcRowLineHeight, "TdxTreeListCalcRowLineHeightEvent");
+    KAROMIL_EVENT(OnCanBandDragging, "TdxTreeListCanBandDraggingEvent");
+    KAROMIL_EVENT(OnCanHeaderDragging, "TdxTreeListCanHeaderDraggingEvent");
+    KAROMIL_EVENT(OnCanNodeSelected, "TdxTreeListAllowEvent");
+    KAROMIL_EVENT(OnChangeColumn, "TdxTreeListChangeColumnEvent");
+    KAROMIL_EVENT(OnChangedColumnsWidth, "TdxTreeListChangedColumnsWidthEvent");
+    KAROMIL_EVENT(OnChangeLeftCoord, "TNotifyEvent");
+    KAROMIL_EVENT(OnChangeNode, "TdxTreeListChangeNodeEvent");
+    KAROMIL_EVENT(OnChangeTopVisibleNode, "TNotifyEvent");
+    KAROMIL_EVENT(OnCollapsed, "TdxTreeListNodeEvent");
+    KAROMIL_EVENT(OnCollapsing, "TdxTreeListAllowEvent");
+    KAROMIL_EVENT(OnCompare, "TdxTreeListCompareEvent");
+    KAROMIL_EVENT(OnCustomDrawBand, "TdxTreeListCustomDrawBandEvent");
+    KAROMIL_EVENT(OnCustomDrawCell, "TdxTreeListCustomDrawCellEvent");
+    KAROMIL_EVENT(OnCustomDrawColumnHeader, "TdxTreeListCustomDrawColumnHeaderEvent");
+    KAROMIL_EVENT(OnCustomDrawFooter, "TdxTreeListCustomDrawFooterEvent");
+    KAROMIL_EVENT(OnCustomDrawFooterNode, "TdxTreeListCustomDrawFooterNodeEvent");
+    KAROMIL_EVENT(OnCustomDrawPreview, "TdxTreeListCustomDrawPreviewEvent");
+    KAROMIL_EVENT(OnCustomDrawPreviewCell, "TdxTreeListCustomDrawPreviewCellEvent");
+    KAROMIL_EVENT(OnDragEndBand, "TdxTreeListDragEndBandEvent");
+    KAROMIL_EVENT(OnDragEndHeader, "TdxTreeListDragEndHeaderEvent");
+    KAROMIL_EVENT(OnDragOverBand, "TdxTreeListDragOverBandEvent");
+    KAROMIL_EVENT(OnDragOverHeader, "TdxTreeListDragOverHeaderEvent");
+    KAROMIL_EVENT(OnDeletion, "TdxTreeListNodeEvent");
+    KAROMIL_EVENT(OnEditChange, "TdxTreeListEditChangeEvent");
+    KAROMIL_EVENT(OnEdited, "TdxTreeListNodeEvent");
+    KAROMIL_EVENT(OnEditing, "TdxTreeListAllowEvent");
+    KAROMIL_EVENT(OnEditValidate, "TdxTreeListEditValidateEvent");
+    KAROMIL_EVENT(OnEndColumnsCustomizing, "TNotifyEvent");
+    KAROMIL_EVENT(OnExpanded, "TdxTreeListNodeEvent");
+    KAROMIL_EVENT(OnExpanding, "TdxTreeListAllowEvent");
+    KAROMIL_EVENT(OnGetLevelColor, "TdxTreeListGetLevelColorEvent");
+    KAROMIL_EVENT(OnGetNodeDragText, "TdxTreeListGetNodeDragTextEvent");
+    KAROMIL_EVENT(OnHeaderButtonClick, "TNotifyEvent");
+    KAROMIL_EVENT(OnHeaderMoved, "TdxTreeListHeaderMovedEvent");
+    KAROMIL_EVENT(OnHideBand, "TdxTreeListHideBandEvent");
+    KAROMIL_EVENT(OnHideHeader, "TdxTreeListHideHeaderEvent");
+    KAROMIL_EVENT(OnHotTrackNode, "TdxTreeListHotTrackNodeEvent");
+    KAROMIL_EVENT(OnIsExistFooterCell, "TdxTreeListIsExistFooterCellEvent");
+    KAROMIL_EVENT(OnSelectedCountChange, "TNotifyEvent");
+    KAROMIL_EVENT(OnShowBand, "TdxTreeListShowBandEvent");
+    KAROMIL_EVENT(OnShowHeader, "TdxTreeListShowHeaderEvent");
+    KAROMIL_EVENT(OnStartBandDragging, "TdxTreeListStartBandDraggingEvent");
+    KAROMIL_EVENT(OnStartHeaderDragging, "TdxTreeListStartHeaderDraggingEvent");
+    KAROMIL_EVENT(OnColumnMoved, "TdxTreeListColumnMovedEvent");
 })
+
+void TdxDBGrid::DefineProperties(TFiler* filer) {
+    inherited::DefineProperties(filer);
+    TdxDBGridFilter* filter = GetFilter();
+    filer->DefineBinaryProperty(
+        "Filter.Criteria", [filter](TStream* s) { filter->LoadCriteria(s); },
+        [filter](TStream* s) { filter->SaveCriteria(s); }, true);
+}

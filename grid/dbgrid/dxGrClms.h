@@ -16,37 +16,48 @@
 
 class TdxDBGridMemoColumn : public TdxDBTreeListMemoColumn {
     KAROMIL_CLASS(TdxDBGridMemoColumn, TdxDBTreeListMemoColumn)
+    KAROMIL_PUBLISHED({ KAROMIL_DXDBGRID_COLUMN_PROPS; })
 public:
     explicit TdxDBGridMemoColumn(TComponent* owner) : TdxDBTreeListMemoColumn(owner) {}
 };
 
 // The grid versions of the kinds: they publish the grouping and summary properties and add
 // no behaviour, except the check column's display texts and the image column's description.
-#define KAROMIL_DX_GRID_KIND(Grid, Base)                  \
-    class Grid : public Base {                            \
-        KAROMIL_CLASS(Grid, Base)                         \
-    public:                                               \
-        explicit Grid(TComponent* owner) : Base(owner) {} \
+#define KAROMIL_DX_GRID_KIND(Grid, Base, ...)                             \
+    class Grid : public Base {                                            \
+        KAROMIL_CLASS(Grid, Base)                                         \
+        KAROMIL_PUBLISHED({ __VA_ARGS__ KAROMIL_DXDBGRID_COLUMN_PROPS; }) \
+    public:                                                               \
+        explicit Grid(TComponent* owner) : Base(owner) {}                 \
     };
-KAROMIL_DX_GRID_KIND(TdxDBGridButtonColumn, TdxDBTreeListButtonColumn)
-KAROMIL_DX_GRID_KIND(TdxDBGridDateColumn, TdxDBTreeListDateColumn)
-KAROMIL_DX_GRID_KIND(TdxDBGridSpinColumn, TdxDBTreeListSpinColumn)
-KAROMIL_DX_GRID_KIND(TdxDBGridLookupColumn, TdxDBTreeListLookupColumn)
-KAROMIL_DX_GRID_KIND(TdxDBGridPickColumn, TdxDBTreeListPickColumn)
-KAROMIL_DX_GRID_KIND(TdxDBGridCalcColumn, TdxDBTreeListCalcColumn)
+#define KAROMIL_DX_FILTERED KAROMIL_PROP(DisableFilter).Default(0);
+KAROMIL_DX_GRID_KIND(TdxDBGridButtonColumn, TdxDBTreeListButtonColumn, KAROMIL_DX_FILTERED)
+KAROMIL_DX_GRID_KIND(TdxDBGridDateColumn, TdxDBTreeListDateColumn, KAROMIL_DX_FILTERED)
+KAROMIL_DX_GRID_KIND(TdxDBGridSpinColumn, TdxDBTreeListSpinColumn, KAROMIL_DX_FILTERED)
+KAROMIL_DX_GRID_KIND(TdxDBGridLookupColumn, TdxDBTreeListLookupColumn, KAROMIL_DX_FILTERED)
+KAROMIL_DX_GRID_KIND(TdxDBGridPickColumn, TdxDBTreeListPickColumn, KAROMIL_DX_FILTERED)
+KAROMIL_DX_GRID_KIND(TdxDBGridCalcColumn, TdxDBTreeListCalcColumn, KAROMIL_DX_FILTERED)
 KAROMIL_DX_GRID_KIND(TdxDBGridBlobColumn, TdxDBTreeListBlobColumn)
-KAROMIL_DX_GRID_KIND(TdxDBGridHyperLinkColumn, TdxDBTreeListHyperLinkColumn)
-KAROMIL_DX_GRID_KIND(TdxDBGridTimeColumn, TdxDBTreeListTimeColumn)
-KAROMIL_DX_GRID_KIND(TdxDBGridCurrencyColumn, TdxDBTreeListCurrencyColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridHyperLinkColumn, TdxDBTreeListHyperLinkColumn, KAROMIL_DX_FILTERED)
+KAROMIL_DX_GRID_KIND(TdxDBGridTimeColumn, TdxDBTreeListTimeColumn, KAROMIL_DX_FILTERED)
+KAROMIL_DX_GRID_KIND(TdxDBGridCurrencyColumn, TdxDBTreeListCurrencyColumn, KAROMIL_DX_FILTERED)
 KAROMIL_DX_GRID_KIND(TdxDBGridGraphicColumn, TdxDBTreeListGraphicColumn)
-KAROMIL_DX_GRID_KIND(TdxDBGridMRUColumn, TdxDBTreeListMRUColumn)
+KAROMIL_DX_GRID_KIND(TdxDBGridMRUColumn, TdxDBTreeListMRUColumn, KAROMIL_DX_FILTERED)
 KAROMIL_DX_GRID_KIND(TdxDBGridWrapperColumn, TdxDBTreeListWrapperColumn)
+#undef KAROMIL_DX_FILTERED
 #undef KAROMIL_DX_GRID_KIND
 
 // Three display texts for the check states (empty: the stored text is shown), in group rows
 // and in the filter's lists.
 class TdxDBGridCheckColumn : public TdxDBTreeListCheckColumn {
     KAROMIL_CLASS(TdxDBGridCheckColumn, TdxDBTreeListCheckColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(DisableFilter).Default(0);
+        KAROMIL_DXDBGRID_COLUMN_PROPS;
+        KAROMIL_PROP(DisplayChecked);
+        KAROMIL_PROP(DisplayUnChecked);
+        KAROMIL_PROP(DisplayNull);
+    })
 public:
     explicit TdxDBGridCheckColumn(TComponent* owner) : TdxDBTreeListCheckColumn(owner) {}
     const std::string& GetDisplayChecked() const noexcept { return FDisplayChecked; }
@@ -70,6 +81,10 @@ private:
 // Shows a value's description where the column has one.
 class TdxDBGridImageColumn : public TdxDBTreeListImageColumn {
     KAROMIL_CLASS(TdxDBGridImageColumn, TdxDBTreeListImageColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(DisableFilter).Default(0);
+        KAROMIL_DXDBGRID_COLUMN_PROPS;
+    })
 public:
     explicit TdxDBGridImageColumn(TComponent* owner) : TdxDBTreeListImageColumn(owner) {}
     void GetValueDisplayText(const std::string& s, std::string& text) override { text = DescriptionOf(s); }

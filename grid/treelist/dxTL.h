@@ -283,6 +283,9 @@ public:
     int GetFocusedVisibleColumn();
     void SetFocusedColumn(int value);
     int GetFocusedAbsoluteIndex() const;
+    // The absolute index of the column at the focused visible index (-1 when there is none);
+    // cached until the focus moves or the caches are cleared.
+    int GetFocusedAbsoluteColumn();
     // Direction 0 first, 1 previous, 2 next, 3 last; deep walks through collapsed subtrees.
     virtual TdxTreeListNode* GetNavigationNode(TdxTreeListNode* node, int direction, bool deep);
     // The newly focused node, or nullptr when there is none in that direction.

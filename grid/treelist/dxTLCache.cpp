@@ -18,6 +18,7 @@ const std::less<const TdxTreeListNode*> kIdentityLess;
 bool TCustomdxTreeList::IsVisibleCacheValid() const noexcept { return !FIdentity.empty() && !IsDestroying(); }
 
 void TCustomdxTreeList::ClearCaches() {
+    FFocusedAbsoluteColumn = -1;  // cheap to recompute, and a column move must never leave it stale
     if (FCacheClearLocked) return;
     FCacheBuilt = false;
     FVisibleNodes.clear();

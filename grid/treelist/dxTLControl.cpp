@@ -349,7 +349,7 @@ int TCustomdxTreeListControl::GetCellAlignment(TdxTreeListNode* node, int header
 
 void TCustomdxTreeListControl::DoEditing(TdxTreeListNode* node, bool& allow) {
     inherited::DoEditing(node, allow);
-    const int column = GetAbsoluteIndex(GetFocusedColumn());
+    const int column = GetFocusedAbsoluteColumn();
     if (allow && column >= 0) allow = GetColumn(column)->CanEditing();
 }
 

@@ -9,7 +9,7 @@
 
 TdxTreeListColumn* TCustomdxTreeListControl::FocusedColumnObject() {
     if (GetFocusedColumn() < 0) return nullptr;
-    const int header = GetAbsoluteIndex(GetFocusedVisibleColumn());
+    const int header = GetFocusedAbsoluteColumn();
     return header >= 0 && header < GetColumnCount() ? GetColumn(header) : nullptr;
 }
 

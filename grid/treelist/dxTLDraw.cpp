@@ -156,9 +156,12 @@ void DrawHeaderContent(HDC dc, const TRect& cell, const TdxHeaderCellParams& p, 
         text.Bottom -= 1;
     }
     if (p.DropDownState != 0 && text.Width() > 14) {
-        const TRect button(text.Right - 15, text.Top, text.Right, text.Bottom + 1);
+        // The button stands clear of the 4 pixels left of the edge, where the mouse sizes the
+        // column (see GetHeaderHitPart).
+        const int gap = text.Width() > 14 + kdxHeaderButtonGap ? kdxHeaderButtonGap : 0;
+        const TRect button{text.Right - gap - 15, text.Top, text.Right - gap, text.Bottom + 1};
         dxDrawDropDownButton(dc, button, p.DropDownState);
-        text.Right -= 15;
+        text.Right -= 15 + gap;
     }
     if (p.Sorted != csNone && text.Width() > 15) {
         dxDrawSortArrow(dc, TRect(text.Right - 16, text.Top, text.Right, text.Bottom), p.Sorted == csUp);

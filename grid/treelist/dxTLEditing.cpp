@@ -48,7 +48,7 @@ TdxEditStyle* TCustomdxTreeList::CreateEditStyle(TdxInplaceEdit* edit) { return 
 TColor TCustomdxTreeList::GetEditColor() {
     TColor color = GetColor();
     if (GetFocusedColumn() >= 0) {
-        const int header = GetAbsoluteIndex(GetFocusedVisibleColumn());
+        const int header = GetFocusedAbsoluteColumn();
         if (header >= 0) color = GetColumnColor(header);
     }
     if (OnGetEditColor) OnGetEditColor(this, color);
@@ -57,7 +57,7 @@ TColor TCustomdxTreeList::GetEditColor() {
 
 TFont* TCustomdxTreeList::GetEditFont() {
     if (GetFocusedColumn() >= 0) {
-        const int header = GetAbsoluteIndex(GetFocusedVisibleColumn());
+        const int header = GetFocusedAbsoluteColumn();
         if (header >= 0 && IsColumnFontAssigned(header)) return GetColumnFont(header);
     }
     return GetFont();
@@ -118,8 +118,8 @@ void TCustomdxTreeList::ShowEditor() {
         FEditColumn = -1;
         return;
     }
-    if (FState != tsNormal || GetAbsoluteIndex(GetFocusedVisibleColumn()) < 0) return;
-    MakeColumnVisible(GetAbsoluteIndex(GetFocusedVisibleColumn()));
+    if (FState != tsNormal || GetFocusedAbsoluteColumn() < 0) return;
+    MakeColumnVisible(GetFocusedAbsoluteColumn());
     MakeNodeVisible(FFocused);
     SetState(tsEditing);
     // Deliberate: an editor that cannot be shown (no window yet, an update bracket) leaves the

@@ -11,6 +11,10 @@
 
 class TdxTreeListNode;
 
+// Pixels between a header's drop-down button and the cell's inner right edge: the column's
+// sizing zone (4 pixels left of the edge) lies beside the button, not on it.
+constexpr int kdxHeaderButtonGap = 2;
+
 // What a client point lies on; the numbers are part of the contract with the data-aware grid.
 enum TdxTreeListHitTest {
     htNowhere,

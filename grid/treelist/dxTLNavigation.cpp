@@ -37,6 +37,11 @@ int TCustomdxTreeList::GetFocusedAbsoluteIndex() const {
     return FFocused ? std::max(GetNodeAbsoluteIndex(FFocused), 0) : 0;
 }
 
+int TCustomdxTreeList::GetFocusedAbsoluteColumn() {
+    if (FFocusedAbsoluteColumn < 0) FFocusedAbsoluteColumn = GetAbsoluteIndex(GetFocusedVisibleColumn());
+    return FFocusedAbsoluteColumn;
+}
+
 void TCustomdxTreeList::FocusNodeColumn(TdxTreeListNode* node, int column, bool makeVisible) {
     if (!node) return;
     HideEditor();
@@ -234,7 +239,7 @@ int TCustomdxTreeList::NextTabStopColumn(int start, bool forward) {
 bool TCustomdxTreeList::StartSearch(int column, const std::string& text) {
     HideEditor();
     FNewItemRowClicked = false;
-    if (column == -1) column = GetAbsoluteIndex(GetFocusedVisibleColumn());
+    if (column == -1) column = GetFocusedAbsoluteColumn();
     FSearchColumn = column;
     if (column >= 0) SetFocusedColumn(GetVisibleIndex(column));
     FSearching = true;
@@ -310,7 +315,7 @@ void TCustomdxTreeList::CancelSearch() {
 
 void TCustomdxTreeList::CheckSearchColumn() {
     if (IsRowSelect()) return;
-    const int column = GetAbsoluteIndex(GetFocusedVisibleColumn());
+    const int column = GetFocusedAbsoluteColumn();
     if (column != FSearchColumn) {
         FSearchColumn = column;
         FSearchText.clear();

@@ -25,7 +25,7 @@ void TCustomdxTreeList::DoStartDrag(TDragObject*& dragObject) {
     if (!GetDragNode()) SetDragNode(GetPressedNode() ? GetPressedNode() : GetFocusedNode());
     if (TdxTreeListNode* node = GetDragNode()) {
         DoBeginDragNode(node);
-        CreateNodeDragImage(node, GetAbsoluteIndex(GetFocusedVisibleColumn()));
+        CreateNodeDragImage(node, GetFocusedAbsoluteColumn());
         SetState(tsNodeDragging);
     }
     UpdateHotTrackAt(TdxTreeListHitInfo());

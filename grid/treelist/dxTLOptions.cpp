@@ -15,6 +15,7 @@ void TCustomdxTreeList::SetOptions(uint32_t value) {
     if ((value & tloAutoSort) && !(old & tloAutoSort)) ClearSortedColumns();
     if (HasOptionEx(tlxKeepColumnWidth) && (old & tloAutoWidth) && !(value & tloAutoWidth)) KeepAutoWidths();
     FOptions = value;
+    FFocusedAbsoluteColumn = -1;  // row selection changes which column counts as focused
     if (GetComponentState().Contains(csLoading)) return;
     ClearSelection();
     if (TdxTreeListNode* focused = GetFocusedNode()) focused->SetSelected(true);

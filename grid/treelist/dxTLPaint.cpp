@@ -663,7 +663,7 @@ void TCustomdxTreeList::Paint() {
             const TRect& r = info.RightBandRect;
             FillRect(dc, TRect(r.Left, y, r.Left + FFixedBandLineWidth, rowBottom), b.FixedLine);
         }
-        const int focusedColumn = GetAbsoluteIndex(GetFocusedVisibleColumn());
+        const int focusedColumn = GetFocusedAbsoluteColumn();
         TRect focusCell(-1, -1, -1, -1);
         int lineBottom = y;
         for (size_t i = 0; i < info.Headers.size(); ++i) {

@@ -85,6 +85,9 @@ TGuidField::TGuidField(TComponent* owner) : TStringField(owner) {
 TNumericField::TNumericField(TComponent* owner) : TField(owner) { FAlignment = taRightJustify; }
 
 namespace {
+// What a person may type into a number: a letter is refused as it is typed, not at Post.
+constexpr const char32_t* kIntegerChars = U"+-0123456789";
+
 std::string NumberFormat(const TNumericField* f, bool displayText) {
     return displayText || f->EditFormat.empty() ? f->DisplayFormat : f->EditFormat;
 }
@@ -109,6 +112,7 @@ TIntegerField::TIntegerField(TComponent* owner) : TIntegerField(owner, ftInteger
 TIntegerField::TIntegerField(TComponent* owner, TFieldType type, int64_t lo, int64_t hi)
     : TNumericField(owner), FTypeMin(lo), FTypeMax(hi) {
     SetDataType(type);
+    SetValidChars(kIntegerChars);
 }
 
 TSmallintField::TSmallintField(TComponent* owner) : TIntegerField(owner, ftSmallint, -32768, 32767) {}
@@ -167,7 +171,10 @@ void TIntegerField::GetText(std::string& text, bool displayText) const {
     IntegerText(this, displayText, v.AsInteger(), text);
 }
 
-TLargeintField::TLargeintField(TComponent* owner) : TNumericField(owner) { SetDataType(ftLargeint); }
+TLargeintField::TLargeintField(TComponent* owner) : TNumericField(owner) {
+    SetDataType(ftLargeint);
+    SetValidChars(kIntegerChars);
+}
 
 int64_t TLargeintField::GetAsLargeInt() const {
     Variant v;
@@ -215,7 +222,12 @@ void TLargeintField::GetText(std::string& text, bool displayText) const {
 // --- floats -----------------------------------------------------------------------------------
 
 TFloatField::TFloatField(TComponent* owner) : TFloatField(owner, ftFloat) {}
-TFloatField::TFloatField(TComponent* owner, TFieldType type) : TNumericField(owner) { SetDataType(type); }
+// The decimal separator is the one in force when the field is made, as the typed text is read
+// with it.
+TFloatField::TFloatField(TComponent* owner, TFieldType type) : TNumericField(owner) {
+    SetDataType(type);
+    SetValidChars(std::u32string(kIntegerChars) + U"Ee" + FormatSettings().DecimalSeparator);
+}
 
 TCurrencyField::TCurrencyField(TComponent* owner) : TFloatField(owner, ftCurrency) { Currency = true; }
 TBCDField::TBCDField(TComponent* owner) : TFloatField(owner, ftBCD) { Precision = 18; }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "grid/dbgrid/dxDBGridFilter.h"
+#include "grid/dbgrid/dxDBGridFilterDialog.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/rtl/Strings.h"
 #include "tests/app/AppFixture.h"
@@ -105,10 +107,10 @@ TEST_F(MainGridTest, TheStoredGrid) {
     } columns[] = {
         {FMain->dxDBGrid1SkolniRok, "dxDBGrid1SkolniRok", TdxDBGridMaskColumn::StaticClass(), "SkolniRok", "Školní rok",
             100},
-        {FMain->dxDBGrid1Trida, "dxDBGrid1Trida", TdxDBGridMaskColumn::StaticClass(), "Trida", "Třída", 119},
-        {FMain->dxDBGrid1Rocnik, "dxDBGrid1Rocnik", TdxDBGridMaskColumn::StaticClass(), "Rocnik", "Ročník", 62},
+        {FMain->dxDBGrid1Trida, "dxDBGrid1Trida", TdxDBGridMaskColumn::StaticClass(), "Trida", "Třída", 79},
+        {FMain->dxDBGrid1Rocnik, "dxDBGrid1Rocnik", TdxDBGridMaskColumn::StaticClass(), "Rocnik", "Ročník", 74},
         {FMain->dxDBGrid1Jmeno, "dxDBGrid1Jmeno", TdxDBGridMaskColumn::StaticClass(), "Jmeno", "Jméno", 290},
-        {FMain->dxDBGrid1Ucitel, "dxDBGrid1Ucitel", TdxDBGridMaskColumn::StaticClass(), "Ucitel", "Učitel", 86},
+        {FMain->dxDBGrid1Ucitel, "dxDBGrid1Ucitel", TdxDBGridMaskColumn::StaticClass(), "Ucitel", "Učitel", 114},
         {FMain->dxDBGrid1Column6, "dxDBGrid1Column6", TdxDBGridMemoColumn::StaticClass(), "VzdelProgram",
             "Vzdělávací program", 359},
     };
@@ -205,9 +207,13 @@ TEST_F(MainGridTest, CopyAndDeleteReadTheListAgain) {
     EXPECT_EQ(Column(FMain->dxDBGrid1Jmeno),
         (std::vector<std::string>{
             "Novák Jan", "Čermák Jiří", "Adámková Eva", "Zelený Petr", "Bílá Dana", "Adámková Eva"}));
-    // Reopened: the first card is current and focused.
-    EXPECT_EQ(Current(), "Novák Jan");
-    EXPECT_EQ(FocusedName(), "Novák Jan");
+    // Reopened: the copy (the last row) is current and focused, so "Oprava" edits the copy.
+    EXPECT_EQ(Current(), "Adámková Eva");
+    EXPECT_EQ(FocusedName(), "Adámková Eva");
+    EXPECT_EQ(Grid()->GetFocusedNode(), Grid()->GetLastNode());
+    TOtherConnection copies(DbFile);
+    EXPECT_EQ(DM->QVys->FieldByName("ID")->GetAsString(),
+        copies.Value("SELECT MAX(ID) FROM vysvedceni WHERE Jmeno = 'Adámková Eva'"));
 
     // Delete the copy (the last row), answering "ANO".
     TModalScript script;
@@ -352,6 +358,207 @@ TEST_F(SixtyCardsTest, SortedByNameWithTheFocusedCard) {
     ASSERT_FALSE(shot.isNull());
     if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir)
         shot.save(QString::fromStdString(std::string(dir) + "/main-60-cards-1366x768.png"));
+}
+
+// The first drop-down after start is as tall as its list: every row shows, none scrolls away.
+TEST_F(MainGridTest, TheFirstFilterDropDownShowsEveryRow) {
+    Start();
+    const TPoint header = HeaderOf(FMain->dxDBGrid1Trida);
+    const TRect cell = Grid()->GetHeaderDropDownRect(FMain->dxDBGrid1Trida->GetIndex());
+    TestKit::Click(Grid(), TPoint{cell.Right - 2 - 7, header.Y});
+    TestKit::ProcessEvents();
+    TdxDBGridFilterPopupListBox* list = Grid()->FilterDropDown();
+    ASSERT_TRUE(list && list->IsDropped());
+    const int count = list->GetItems()->Count();
+    EXPECT_EQ(count, 4);  // (All), (Custom...), 4.A, 4.B
+    const TRect last = list->ItemRect(count - 1);
+    EXPECT_EQ(list->GetTopIndex(), 0);
+    EXPECT_LE(last.Bottom, list->GetClientHeight()) << "the last row is cut or scrolled away";
+    EXPECT_GE(list->GetClientHeight(), count * list->MeasuredItemHeight());
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir) {
+        TestKit::Grab(list).save(QString::fromStdString(std::string(dir) + "/main-first-dropdown.png"));
+        TestKit::Grab(FMain).save(QString::fromStdString(std::string(dir) + "/main-first-dropdown-window.png"));
+    }
+    list->CloseUp(false);
+}
+
+// Beside each header's drop-down button lie 4 pixels that size the column: a drag from there
+// widens it, and the pixel just left of them still opens the drop-down.
+TEST_F(MainGridTest, EachHeaderHasASizingZoneBesideItsDropDownButton) {
+    Start();
+    for (TdxDBTreeListColumn* c : {static_cast<TdxDBTreeListColumn*>(FMain->dxDBGrid1Trida),
+             static_cast<TdxDBTreeListColumn*>(FMain->dxDBGrid1Ucitel)}) {
+        const TRect cell = Grid()->GetHeaderDropDownRect(c->GetIndex());
+        const int y = (cell.Top + cell.Bottom) / 2;
+        for (int x = cell.Right - 4; x < cell.Right; ++x) {
+            int part = 0;
+            Grid()->GetHeaderHitPart(x, y, part, c->GetIndex());
+            EXPECT_NE(part, 2) << c->GetCaption() << " x " << x - cell.Right;
+            EXPECT_EQ(Grid()->GetHitTestKind(x, y), htHeaderEdge) << c->GetCaption() << " x " << x - cell.Right;
+        }
+        int part = 0;
+        Grid()->GetHeaderHitPart(cell.Right - 5, y, part, c->GetIndex());
+        EXPECT_EQ(part, 2) << c->GetCaption();
+        // A real drag from the zone's leftmost pixel.
+        const int before = c->GetWidth();
+        TestKit::MouseDown(Grid(), TPoint{cell.Right - 4, y});
+        TestKit::MouseMove(Grid(), TPoint{cell.Right + 6, y}, Qt::LeftButton);
+        TestKit::MouseMove(Grid(), TPoint{cell.Right + 16, y}, Qt::LeftButton);
+        TestKit::MouseUp(Grid(), TPoint{cell.Right + 16, y});
+        TestKit::ProcessEvents();
+        EXPECT_GE(c->GetWidth(), before + 15) << c->GetCaption();  // about the 20 pixels dragged
+        EXPECT_FALSE(Grid()->FilterDropDown() && Grid()->FilterDropDown()->IsDropped());
+    }
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir)
+        TestKit::Grab(Grid()).save(QString::fromStdString(std::string(dir) + "/main-headers.png"));
+}
+
+// On a school office laptop's screen every column shows its caption whole, also sorted by it
+// (the sort arrow beside the filter's drop-down button), and the values a card typically holds.
+TEST_F(SixtyCardsTest, EveryColumnShowsItsCaptionAndTypicalValuesWhole) {
+    Screen->SetWorkArea(Rect(0, 0, 1366, 768));
+    Start();
+    TestKit::ProcessEvents();
+    struct Typical {
+        TdxDBTreeListColumn* Column;
+        std::vector<std::string> Values;
+    };
+    const Typical columns[] = {
+        {FMain->dxDBGrid1SkolniRok, {"2024/2025"}},
+        {FMain->dxDBGrid1Trida, {"4.B", "IX.A"}},
+        {FMain->dxDBGrid1Rocnik, {"9."}},
+        {FMain->dxDBGrid1Jmeno, {"Procházková Žofie", "Šťastná Eva"}},
+        {FMain->dxDBGrid1Ucitel, {"Dvořáková", "Procházková", "Horová"}},
+        {FMain->dxDBGrid1Column6, {"Základní vzdělávání – ŠVP Cesta"}},
+    };
+    TCanvas* canvas = Grid()->Canvas();
+    int total = 0;
+    for (const Typical& t : columns) {
+        const int width = t.Column->GetWidth();
+        total += width;
+        canvas->SetFont(Grid()->GetHeaderFont());
+        const int caption = canvas->TextWidth(t.Column->GetCaption());
+        // Header edges and text margins, the drop-down button, the sort arrow.
+        EXPECT_LE(caption + 6 + 15 + 16, width) << t.Column->GetCaption() << ": caption " << caption;
+        canvas->SetFont(t.Column->GetFont());
+        for (const std::string& v : t.Values) {
+            const int text = canvas->TextWidth(v);
+            EXPECT_LE(text + 6, width) << t.Column->GetCaption() << ": \"" << v << "\" " << text;
+        }
+    }
+    // The six columns still fit the window's client width (1024 px less its frame).
+    EXPECT_LE(total, FMain->GetClientWidth()) << total;
+    EXPECT_LE(total, 1016);
+}
+
+// --- six cards filtered by hand in the running program -------------------------------------------
+
+class SixCardsTest : public MainGridTest {
+protected:
+    void PrepareDatabase() override {
+        Sql("DELETE FROM vysvedceni");
+        Sql("INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, VzdelProgram) VALUES "
+            "('2024/2025', '5.A', '5.', 'Cyril', 'Horová', 'Základní vzdělávání'),"
+            "('2024/2025', '5.A', '5.', 'Čeněk', 'Horová', 'Základní vzdělávání'),"
+            "('2024/2025', '4.B', '4.', 'Hana', 'Malá', 'Základní vzdělávání'),"
+            "('2024/2025', '4.B', '4.', 'Chrudoš', 'Malá', 'Základní vzdělávání'),"
+            "('2024/2025', '5.A', NULL, 'O''Neil Řehoř', 'Horová', NULL),"
+            "('2024/2025', '4.B', '', 'Žofie', 'Malá', '')");
+    }
+    void TearDown() override {
+        SetShowModalHook(nullptr);
+        MainGridTest::TearDown();
+    }
+    TdxDBGridFilterPopupListBox* DropDown(TdxDBTreeListColumn* c) {
+        const TRect cell = Grid()->GetHeaderDropDownRect(c->GetIndex());
+        TestKit::Click(Grid(), TPoint{cell.Right - 4 - 7, (cell.Top + cell.Bottom) / 2});
+        TestKit::ProcessEvents();
+        return Grid()->FilterDropDown();
+    }
+    void Choose(TdxDBTreeListColumn* c, const std::string& row) {
+        TdxDBGridFilterPopupListBox* list = DropDown(c);
+        ASSERT_TRUE(list && list->IsDropped());
+        const int at = list->GetItems()->IndexOf(row);
+        ASSERT_GE(at, 0) << row;
+        const TRect r = list->ItemRect(at);
+        TestKit::Click(list, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        TestKit::ProcessEvents();
+    }
+    // "(Custom...)" on the column, the operator by arrow keys from "equals", the value typed, OK.
+    void Custom(TdxDBTreeListColumn* c, int downs, const std::string& value) {
+        SetShowModalHook([&](TCustomForm* form) {
+            auto* d = dynamic_cast<TfmCustomDialog*>(form);
+            ASSERT_NE(d, nullptr);
+            d->OperatorCombo1->SetFocus();
+            TestKit::Key(Qt::Key_Home);  // the dialog opens on the column's present condition
+            for (int i = 0; i < downs; ++i) TestKit::Key(Qt::Key_Down);
+            TestKit::Key(Qt::Key_Tab);
+            TestKit::Key(Qt::Key_Home);
+            TestKit::Key(Qt::Key_End, Qt::ShiftModifier);
+            for (char32_t ch : Utf8ToChars(value))
+                TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
+            Press(d->btnOK);
+        });
+        Choose(c, "(Custom...)");
+        SetShowModalHook(nullptr);
+    }
+    std::vector<std::string> Names() { return Column(FMain->dxDBGrid1Jmeno); }
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir)
+            TestKit::Grab(FMain).save(QString::fromStdString(std::string(dir) + "/six-" + name + ".png"));
+    }
+};
+
+TEST_F(SixCardsTest, FilteredByHandAsASecretaryDoes) {
+    Screen->SetWorkArea(Rect(0, 0, 1366, 768));
+    auto restore = OnScopeExit([] { Screen->SetWorkArea(TRect{}); });
+    Start();
+    ASSERT_EQ(Names().size(), 6u);
+    TdxDBGridFilter* filter = Grid()->GetFilter();
+    using V = std::vector<std::string>;
+    // Jméno < Č ("is less than" is four steps down from "equals").
+    Custom(FMain->dxDBGrid1Jmeno, 4, "Č");
+    EXPECT_EQ(Names(), (V{"Cyril"}));
+    Shot("jmeno-lt-C");
+    // Jméno <= Č.
+    Custom(FMain->dxDBGrid1Jmeno, 5, "Č");
+    EXPECT_EQ(Names(), (V{"Cyril"}));
+    // Jméno >= Č.
+    Custom(FMain->dxDBGrid1Jmeno, 3, "Č");
+    EXPECT_EQ(Names(), (V{"Čeněk", "Hana", "Chrudoš", "O'Neil Řehoř", "Žofie"}));
+    Shot("jmeno-ge-C");
+    // Jméno < Ch: "ch" follows "h".
+    Custom(FMain->dxDBGrid1Jmeno, 4, "Ch");
+    EXPECT_EQ(Names(), (V{"Cyril", "Čeněk", "Hana"}));
+    Shot("jmeno-lt-Ch");
+    // (Třída = 5.A) AND (Jméno >= Č), then AND (Jméno < Č).
+    Choose(FMain->dxDBGrid1Trida, "5.A");
+    Custom(FMain->dxDBGrid1Jmeno, 3, "Č");
+    EXPECT_EQ(Names(), (V{"Čeněk", "O'Neil Řehoř"}));
+    Shot("trida-5A-jmeno-ge-C");
+    Custom(FMain->dxDBGrid1Jmeno, 4, "Č");
+    EXPECT_EQ(Names(), (V{"Cyril"}));
+    Shot("trida-5A-jmeno-lt-C");
+    // (Třída = 5.A) AND (Ročník = 5.).
+    Choose(FMain->dxDBGrid1Jmeno, "(All)");
+    Choose(FMain->dxDBGrid1Rocnik, "5.");
+    EXPECT_EQ(Names(), (V{"Cyril", "Čeněk"}));
+    // (Blanks) on Ročník and on Vzdělávací program: Null and the empty text alike.
+    filter->Clear();
+    Choose(FMain->dxDBGrid1Rocnik, "(Blanks)");
+    EXPECT_EQ(Names(), (V{"O'Neil Řehoř", "Žofie"}));
+    Shot("rocnik-blanks");
+    Choose(FMain->dxDBGrid1Rocnik, "(All)");
+    Choose(FMain->dxDBGrid1Column6, "(Blanks)");
+    EXPECT_EQ(Names(), (V{"O'Neil Řehoř", "Žofie"}));
+    Shot("program-blanks");
+    Choose(FMain->dxDBGrid1Column6, "(NonBlanks)");
+    EXPECT_EQ(Names(), (V{"Cyril", "Čeněk", "Hana", "Chrudoš"}));
+    // The apostrophe, chosen from the list.
+    Choose(FMain->dxDBGrid1Column6, "(All)");
+    Choose(FMain->dxDBGrid1Jmeno, "O'Neil Řehoř");
+    EXPECT_EQ(Names(), (V{"O'Neil Řehoř"}));
+    Shot("jmeno-apostrophe");
 }
 
 }  // namespace

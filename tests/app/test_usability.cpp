@@ -159,8 +159,8 @@ TEST_F(AppTest, RefusedInputStaysInTheEditorsEditsWithACzechMessage) {
             {"DatumNar", 0, "31.02.2012", "'31.02.2012' není platné datum pro pole 'Datum narození'."},
             {"ZamHodinyOmlA", 1, "-3",
                 "-3 není platná hodnota pro pole 'Zameškané hodiny omluvené (1. pololetí)'. Povolený rozsah je 0 až 32767."},
-            {"ZamHodinyNeomlB", 1, "pět",
-                "'pět' není platné celé číslo pro pole 'Zameškané hodiny neomluvené (2. pololetí)'."},
+            {"ZamHodinyNeomlB", 1, "5-",
+                "'5-' není platné celé číslo pro pole 'Zameškané hodiny neomluvené (2. pololetí)'."},
         };
         for (const auto& c : cases) {
             f->PageControl1->SetActivePageIndex(c.page);
@@ -177,6 +177,12 @@ TEST_F(AppTest, RefusedInputStaysInTheEditorsEditsWithACzechMessage) {
             Type(e, "");
             TestKit::Key(Qt::Key_Delete);
         }
+        // A number's field refuses letters as they are typed.
+        f->PageControl1->SetActivePageIndex(1);
+        Type(edit("ZamHodinyNeomlB"), "pět7");
+        EXPECT_EQ(edit("ZamHodinyNeomlB")->GetText(), "7");
+        Type(edit("ZamHodinyNeomlB"), "");
+        TestKit::Key(Qt::Key_Delete);
         // Text fields stop typing at their size: a grade has 15 characters.
         f->PageControl1->SetActivePageIndex(0);
         EXPECT_EQ(f->GradesA[1]->GetMaxLength(), 15);

@@ -96,9 +96,12 @@ TEST(FilterCriteria, EvaluationTable) {
         {"Null below all", dxOpLess, Variant(2), false, Variant::Null(), true},
         {"Null not greater", dxOpGreater, Variant(2), false, Variant::Null(), false},
         {"numeric text vs number", dxOpEqual, Variant(3), false, Variant("3"), true},
-        // Values of kinds without a common order match nothing (negation still applies).
+        // Values of kinds without a common order: the tested value counts as the smaller.
         {"text vs number >", dxOpGreater, Variant(5), false, Variant("abc"), false},
-        {"text vs number <", dxOpLess, Variant(5), false, Variant("abc"), false},
+        {"text vs number >=", dxOpGreaterEqual, Variant(5), false, Variant("abc"), false},
+        {"text vs number <", dxOpLess, Variant(5), false, Variant("abc"), true},
+        {"text vs number <=", dxOpLessEqual, Variant(5), false, Variant("abc"), true},
+        {"number vs text <", dxOpLess, Variant("abc"), false, Variant(5), true},
         {"text vs number =", dxOpEqual, Variant(5), false, Variant("abc"), false},
         {"text vs number <>", dxOpEqual, Variant(5), true, Variant("abc"), true},
         {"Boolean vs text", dxOpEqual, Variant(true), false, Variant("ano"), false},
@@ -126,6 +129,71 @@ TEST(FilterCriteria, ListsEvaluateEveryChildAndNegate) {
     EXPECT_TRUE(c.Evaluate(&r));
     c.Root()->IsNot = true;
     EXPECT_FALSE(c.Evaluate(&r));
+}
+
+// A sub-list with nothing to test (stored empty) takes no part in the evaluation, as it takes
+// none in the texts: the text says what the filter does, and the dataset agrees with the nodes.
+TEST(FilterCriteria, AnEmptySubListSaysNothingAndDecidesNothing) {
+    TMapCriteria c;
+    Record one{{"A", Variant(1)}}, two{{"A", Variant(2)}};
+    auto* either = c.Root()->AddList(1);
+    either->AddItem("A", dxOpEqual, Variant(1), "1");
+    either->AddList(0);  // empty
+    EXPECT_EQ(c.GetFilterText(), "((A = 1))");
+    EXPECT_TRUE(c.Evaluate(&one));
+    EXPECT_FALSE(c.Evaluate(&two));  // an empty list counted as True let every record through
+    either->GetItem(1)->IsNot = true;  // a negated empty list counted as False
+    EXPECT_EQ(c.GetFilterText(), "((A = 1))");
+    EXPECT_FALSE(c.Evaluate(&two));
+    c.Root()->AddList(0)->IsNot = true;  // the root AND an empty negated list: still nothing said
+    EXPECT_EQ(c.GetFilterText(), "((A = 1))");
+    EXPECT_TRUE(c.Evaluate(&one));
+    // A negated root with nothing to test has an empty text and accepts every record.
+    TMapCriteria none;
+    none.Root()->IsNot = true;
+    none.Root()->AddList(1);
+    EXPECT_EQ(none.GetFilterText(), "");
+    EXPECT_TRUE(none.Evaluate(&two));
+    // Through the stream: the same tree read back says and does the same.
+    TMapCriteria again;
+    Load(again, Saved(c));
+    EXPECT_EQ(again.GetFilterText(), "((A = 1))");
+    EXPECT_TRUE(again.Evaluate(&one));
+    EXPECT_FALSE(again.Evaluate(&two));
+}
+
+// The dataset's text of each operator is True or False for every record, blanks included:
+// under NOT a comparison with Null is not left unknown, "<" and "<=" take the blanks that
+// order first, and a text field's blank is Null or the empty text.
+TEST(FilterCriteria, FilterTextsNeverLeaveABlankUnknown) {
+    struct Case {
+        uint8_t Op;
+        bool IsNot;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {dxOpEqual, false, "(A = 1)"},
+        {dxOpEqual, true, "(NOT ((A Is Not Null) AND (A = 1)))"},
+        {dxOpGreater, false, "(A > 1)"},
+        {dxOpGreater, true, "(NOT ((A Is Not Null) AND (A > 1)))"},
+        {dxOpGreaterEqual, true, "(NOT ((A Is Not Null) AND (A >= 1)))"},
+        {dxOpLess, false, "((A Is Null) OR (A < 1))"},
+        {dxOpLessEqual, true, "(NOT ((A Is Null) OR (A <= 1)))"},
+        {dxOpIsNull, false, "(A Is Null)"},
+        {dxOpIsNull, true, "(NOT (A Is Null))"},
+    };
+    for (const Case& k : cases) {
+        TMapCriteria c;
+        c.Root()->AddItem("A", k.Op, k.Op == dxOpIsNull ? Variant::Null() : Variant(1), "1")->IsNot = k.IsNot;
+        EXPECT_EQ(c.GetFilterText(), k.Text) << int(k.Op) << " " << k.IsNot;
+    }
+    // A negated list turns its items' Null guard on; a doubly negated one off again.
+    TMapCriteria c;
+    auto* outer = c.Root()->AddList(0);
+    outer->IsNot = true;
+    outer->AddItem("A", dxOpEqual, Variant(1), "1");
+    outer->AddItem("B", dxOpEqual, Variant(2), "2")->IsNot = true;
+    EXPECT_EQ(c.GetFilterText(), "(NOT (((A Is Not Null) AND (A = 1)) AND (NOT (B = 2))))");
 }
 
 TEST(FilterCriteria, CaseInsensitiveMatchesFoldedText) {
@@ -198,7 +266,7 @@ TEST(FilterCriteria, RemoveItemsTidies) {
         sub->AddItem("A", dxOpEqual, Variant(1), "1");
         sub->AddItem("B", dxOpEqual, Variant(2), "2");
         c.RemoveItems("B");
-        EXPECT_EQ(c.GetFilterText(), "(NOT (A = 1))");
+        EXPECT_EQ(c.GetFilterText(), "(NOT ((A Is Not Null) AND (A = 1)))");
     }
     // Lists emptied at every level go; no "()" is ever written.
     {
@@ -312,7 +380,8 @@ TEST(FilterCriteria, TreeStreamRoundTrip) {
     Load(again, saved);
     EXPECT_EQ(Hex(Saved(again)), Hex(saved));
     EXPECT_EQ(again.GetDisplayText(), c.GetDisplayText());
-    EXPECT_EQ(again.GetFilterText(), "(dxDBGrid1Trida = '1.A') AND (NOT ((B > 2.5) OR (NOT (B Is Null))))");
+    EXPECT_EQ(again.GetFilterText(),
+        "(dxDBGrid1Trida = '1.A') AND (NOT (((B Is Not Null) AND (B > 2.5)) OR (NOT (B Is Null))))");
 }
 
 TEST(FilterCriteria, WideStringReadsAsText) {

@@ -141,7 +141,7 @@ TEST_F(FilterGridTest, DropDownContents) {
     // Choosing "(NonBlanks)" acts on the column.
     Grid->FilterDropDown()->SetItemIndex(3);
     Grid->FilterDropDown()->CloseUp(true);
-    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(NOT (Jmeno Is Null))");
+    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(NOT ((Jmeno Is Null) OR (Jmeno = '')))");
     EXPECT_EQ(Names(), (std::vector<std::string>{"B", "a", "A", "B"}));
     Grid->HeaderDropDownClick(Jmeno->GetIndex());
     EXPECT_EQ(Grid->FilterDropDown()->GetItemIndex(), 3);
@@ -270,7 +270,7 @@ TEST_F(FilterGridTest, LayoutValueBytes) {
     OpenLoadAll(other);
     dxLoadGridFilter(other->GetFilter(), value);
     EXPECT_EQ(dxSaveGridFilter(other->GetFilter()), value);
-    EXPECT_EQ(other->RecordCount >= 0, true);
+    EXPECT_EQ(other->RecordCount, 5);  // every record was read; the filter hides four of them
     EXPECT_EQ(other->Count(), 1);
     // An unknown property is damage.
     std::string unknown = value;
@@ -339,7 +339,7 @@ TEST_F(CustomDialogTest, EmptyValuesAndOrderingRules) {
         return mrOk;
     }});
     Filter->CustomizeColumnFilter(Trida);
-    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(NOT (Trida Is Null))");
+    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(NOT ((Trida Is Null) OR (Trida = '')))");
     // "is greater than" with an empty value is refused and the dialog stays; then a value.
     TestKit::TModalAnswerer answer;
     Steps({[](TfmCustomDialog* d) {
@@ -364,7 +364,7 @@ TEST_F(CustomDialogTest, ANegatedOrderingOpensAsItsComplement) {
         return mrOk;
     }});
     Filter->CustomizeColumnFilter(Trida);
-    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(Trida <= '1.B')");
+    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "((Trida Is Null) OR (Trida <= '1.B'))");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Novák Jan", "Nováková Eva", "Chalupa Petr"}));
 }
 
@@ -472,7 +472,7 @@ TEST_F(FilterGridTest, ARemovedColumnLeavesItsConditionsUnbound) {
     EXPECT_EQ(text, "(NOT (Jmeno Is Null)) (podmínky na chybějících sloupcích se nepoužijí)");
     Grid->UpdateFilter();
     // The name is bound again by its Name; the column of Trida is gone for good.
-    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(NOT (Jmeno Is Null))");
+    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(NOT ((Jmeno Is Null) OR (Jmeno = '')))");
     EXPECT_EQ(Names().size(), 5u);
 }
 

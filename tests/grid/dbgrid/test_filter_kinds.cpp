@@ -399,11 +399,11 @@ TEST_P(BooleanFilterTest, ACheckColumnStoresABooleanLiteral) {
     Filter->CustomizeColumnFilter(c);
     ASSERT_NE(Item(c), nullptr);
     EXPECT_TRUE(Same(Item(c)->Value, Variant(true))) << Show(Item(c)->Value);
-    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(NOT (Hotovo = True))");
+    EXPECT_EQ(Filter->Criteria()->GetFilterText(), "(NOT ((Hotovo Is Not Null) AND (Hotovo = True)))");
     EXPECT_EQ(Filter->Criteria()->GetDisplayText(), "(NOT (Hotovo = True))");
     EXPECT_EQ(Grid->Count(), 1);
     Filter->SetAutoDataSetFilter(true);
-    EXPECT_EQ(Items->Filter(), "(NOT (Hotovo = True))");
+    EXPECT_EQ(Items->Filter(), "(NOT ((Hotovo Is Not Null) AND (Hotovo = True)))");
     EXPECT_TRUE(Items->Filtered());
     EXPECT_EQ(Items->RecordCount(), 1);
     Items->First();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "DBGridFixture.h"
+#include "grid/dbgrid/dxDBGridFilter.h"
 #include "platform/classes/ComponentStream.h"
 #include "platform/classes/Streams.h"
 #include "platform/classes/TypInfo.h"
@@ -60,16 +61,25 @@ TEST(DBGridPublished, TheGridsOwnListInStoredOrder) {
         (std::vector<std::string>{"DataSource", "DefaultFields", "KeyField", "PartialLoad", "PartialLoadBufferCount",
             "ShowSummaryFooter", "SummarySeparator", "UseBookmarks", "GroupPanelColor", "GroupPanelFontColor",
             "Options", "OptionsEx", "OptionsBehavior", "OptionsCustomize", "OptionsDB", "OptionsView",
-            "PreviewFieldName", "PreviewMaxLength", "HideFocusRect", "HideSelection", "ShowGrid", "ArrowsColor",
-            "AutoExpandOnSearch", "AutoSearchColor", "AutoSearchTextColor", "BandColor", "CustomizingRowCount",
-            "DblClkExpanding", "FixedBandLineColor", "FixedBandLineWidth", "GridLineColor", "GroupNodeColor",
-            "GroupNodeTextColor", "HeaderColor", "HideSelectionColor", "HideSelectionTextColor", "HighlightColor",
-            "HighlightTextColor", "IndentDesc", "IniFileName", "IniSectionName", "MaxRowLineCount", "PreviewLines",
-            "RegistryPath", "RowFooterColor", "RowFooterTextColor", "ShowBands", "ShowHeader",
+            "PreviewFieldName", "PreviewMaxLength", "HideFocusRect", "HideSelection", "ShowGrid", "Filter",
+            "ArrowsColor", "AutoExpandOnSearch", "AutoSearchColor", "AutoSearchTextColor", "BandColor",
+            "CustomizingRowCount", "DblClkExpanding", "FixedBandLineColor", "FixedBandLineWidth", "GridLineColor",
+            "GroupNodeColor", "GroupNodeTextColor", "HeaderColor", "HideSelectionColor", "HideSelectionTextColor",
+            "HighlightColor", "HighlightTextColor", "IndentDesc", "IniFileName", "IniSectionName", "MaxRowLineCount",
+            "PreviewLines", "RegistryPath", "RowFooterColor", "RowFooterTextColor", "ShowBands", "ShowHeader",
             "ShowHiddenInCustomizeBox", "ShowNewItemRow", "ShowPreviewGrid", "ShowRowFooter", "SimpleCustomizeBox",
             "OnColumnClick", "OnColumnSorting", "OnCustomDraw", "OnHideColumn", "OnReloadGroupList", "OnShowColumn",
             "OnBeforeCalcSummary", "OnCalcSummary", "OnChangeNodeEx", "OnGetEditColor", "OnGetPreviewText",
-            "OnRefreshNodeData"}));
+            "OnRefreshNodeData", "OnBandButtonClick", "OnBandClick", "OnBeginDragNode", "OnCalcRowLineHeight",
+            "OnCanBandDragging", "OnCanHeaderDragging", "OnCanNodeSelected", "OnChangeColumn", "OnChangedColumnsWidth",
+            "OnChangeLeftCoord", "OnChangeNode", "OnChangeTopVisibleNode", "OnCollapsed", "OnCollapsing", "OnCompare",
+            "OnCustomDrawBand", "OnCustomDrawCell", "OnCustomDrawColumnHeader", "OnCustomDrawFooter",
+            "OnCustomDrawFooterNode", "OnCustomDrawPreview", "OnCustomDrawPreviewCell", "OnDragEndBand",
+            "OnDragEndHeader", "OnDragOverBand", "OnDragOverHeader", "OnDeletion", "OnEditChange", "OnEdited",
+            "OnEditing", "OnEditValidate", "OnEndColumnsCustomizing", "OnExpanded", "OnExpanding", "OnGetLevelColor",
+            "OnGetNodeDragText", "OnHeaderButtonClick", "OnHeaderMoved", "OnHideBand", "OnHideHeader", "OnHotTrackNode",
+            "OnIsExistFooterCell", "OnSelectedCountChange", "OnShowBand", "OnShowHeader", "OnStartBandDragging",
+            "OnStartHeaderDragging", "OnColumnMoved"}));
     const TPropInfo* options = GetPropInfo(TdxDBGrid::StaticClass(), "OptionsDB");
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->Kind(), tkSet);
@@ -237,4 +247,103 @@ TEST_F(DBGridFixture, AStreamedGridReadsItsRecordsOnlyWhenComplete) {
     EXPECT_TRUE(b->IsRowSelect());
     EXPECT_EQ(b->SummarySeparator, "; ");
     EXPECT_EQ(b->Count(), 5);
+}
+
+// A stored form keeps a grid's columns whole: every column kind with its field, grouping,
+// summaries and filter settings, and the grid's active filter with its conditions.
+TEST_F(DBGridFixture, AStoredGridKeepsItsColumnsAndFilter) {
+    Fill(FiveCards());
+    Source->SetName("DSVys");
+    DS->Open();
+    const std::vector<std::pair<TClass, const char*>> kinds = {
+        {TdxDBGridMaskColumn::StaticClass(), "Jmeno"},
+        {TdxDBGridMaskColumn::StaticClass(), "Trida"},
+        {TdxDBGridColumn::StaticClass(), "ID"},
+        {TdxDBGridSpinColumn::StaticClass(), "Body"},
+        {TdxDBGridCurrencyColumn::StaticClass(), "Body"},
+        {TdxDBGridCalcColumn::StaticClass(), "Body"},
+        {TdxDBGridMemoColumn::StaticClass(), "Poznamka"},
+        {TdxDBGridBlobColumn::StaticClass(), "Poznamka"},
+        {TdxDBGridPickColumn::StaticClass(), "Trida"},
+        {TdxDBGridMRUColumn::StaticClass(), "Trida"},
+        {TdxDBGridButtonColumn::StaticClass(), "Jmeno"},
+        {TdxDBGridHyperLinkColumn::StaticClass(), "Jmeno"},
+        {TdxDBGridImageColumn::StaticClass(), "Trida"},
+        {TdxDBGridCheckColumn::StaticClass(), "Trida"},
+        {TdxDBGridDateColumn::StaticClass(), "Body"},
+        {TdxDBGridTimeColumn::StaticClass(), "Body"},
+    };
+    TMemoryStream stream;
+    {
+        auto* a = new TdxDBGrid(Form.get());
+        a->SetName("dxDBGrid1");
+        a->SetKeyField("ID");
+        a->SetOptionsDB(dxSet({edgoCanNavigation, edgoLoadAllRecords, edgoUseBookmarks}));
+        int n = 0;
+        for (const auto& [cls, field] : kinds) {
+            auto* c = static_cast<TdxDBTreeListColumn*>(a->CreateDBColumn(cls, Form.get()));
+            c->SetName("dxDBGrid1Column" + std::to_string(++n));
+            c->SetFieldName(field);
+        }
+        auto* jmeno = a->ColumnByName("dxDBGrid1Column1");
+        auto* trida = static_cast<TdxDBGridMaskColumn*>(a->ColumnByName("dxDBGrid1Column2"));
+        trida->SetEditMask(">L.L;1;_");
+        trida->SetGroupIndex(0);
+        trida->SetSummaryType(cstCount);
+        trida->SummaryField = "ID";
+        trida->SummaryFormat = "0 žáků";
+        jmeno->SetSummaryFooterType(cstCount);
+        jmeno->SummaryFooterFormat = "0 karet";
+        jmeno->SetDisableGrouping(true);
+        a->ColumnByName("dxDBGrid1Column4")->SetDisableFilter(true);
+        static_cast<TdxDBGridCheckColumn*>(a->ColumnByName("dxDBGrid1Column14"))->SetDisplayChecked("ano");
+        a->GetFilter()->SetActive(true);
+        a->GetFilter()->SetFilterStatus(fsAlways);
+        a->GetFilter()->DropDownCount = 20;
+        a->SetDataSource(Source);
+        a->GetFilter()->FilterByValue(jmeno, Variant("Horák Adam"), "Horák Adam");
+        ASSERT_EQ(a->GetFilter()->Criteria()->GetFilterText(), "(Jmeno = 'Horák Adam')");
+        TWriter writer(&stream);
+        WriteComponent(writer, a, Form.get());
+        while (a->GetColumnCount() > 0) delete a->GetColumn(a->GetColumnCount() - 1);
+        delete a;
+    }
+    auto* b = new TdxDBGrid(Form.get());
+    b->SetParent(Form.get());
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    ReadComponent(reader, b, Form.get());
+
+    ASSERT_EQ(b->GetColumnCount(), int(kinds.size()));
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        auto* c = b->ColumnByName("dxDBGrid1Column" + std::to_string(i + 1));
+        ASSERT_NE(c, nullptr) << i;
+        EXPECT_EQ(c->ClassType(), kinds[i].first) << i;
+        EXPECT_EQ(c->GetFieldName(), kinds[i].second) << i;
+    }
+    auto* jmeno = b->ColumnByName("dxDBGrid1Column1");
+    auto* trida = static_cast<TdxDBGridMaskColumn*>(b->ColumnByName("dxDBGrid1Column2"));
+    EXPECT_EQ(trida->GetEditMask(), ">L.L;1;_");
+    EXPECT_EQ(trida->GetGroupIndex(), 0);
+    EXPECT_EQ(trida->GetSummaryType(), cstCount);
+    EXPECT_EQ(trida->SummaryField, "ID");
+    EXPECT_EQ(trida->SummaryFormat, "0 žáků");
+    EXPECT_EQ(jmeno->GetSummaryFooterType(), cstCount);
+    EXPECT_EQ(jmeno->SummaryFooterFormat, "0 karet");
+    EXPECT_TRUE(jmeno->GetDisableGrouping());
+    EXPECT_EQ(jmeno->GetGroupIndex(), -1);
+    EXPECT_TRUE(b->ColumnByName("dxDBGrid1Column4")->GetDisableFilter());
+    EXPECT_FALSE(b->ColumnByName("dxDBGrid1Column5")->GetDisableFilter());
+    EXPECT_EQ(static_cast<TdxDBGridCheckColumn*>(b->ColumnByName("dxDBGrid1Column14"))->GetDisplayChecked(), "ano");
+    EXPECT_TRUE(b->GetFilter()->GetActive());
+    EXPECT_EQ(b->GetFilter()->GetFilterStatus(), fsAlways);
+    EXPECT_EQ(b->GetFilter()->DropDownCount, 20);
+    EXPECT_EQ(b->GetFilter()->Criteria()->GetFilterText(), "(Jmeno = 'Horák Adam')");
+    EXPECT_EQ(b->GetDataSource(), Source);
+    // The grid groups by class and shows only the filtered card, as soon as it is loaded.
+    std::vector<std::string> shown;
+    for (TdxTreeListNode* n = b->GetFirstNode(); n; n = n->GetNext())
+        if (!n->GetHasChildren()) shown.push_back(n->Strings(jmeno->GetIndex()));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Horák Adam"}));
+    EXPECT_EQ(b->Count(), 1);  // the one group, 2.A
 }

@@ -225,3 +225,46 @@ TEST_F(SummaryTest, AGridGroupedByClassShowsGroupSumsRowFootersAndTheFooter) {
     if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir)
         shot.save(QString::fromStdString(std::string(dir) + "/dbgrid_grouped_summaries.png"));
 }
+
+namespace dbgtest {
+namespace {
+
+// The column's OnDrawSummaryFooter runs when its footer cell is painted and may change the text
+// and colour; the other columns' footer cells are drawn as before.
+TEST_F(SummaryTest, TheColumnsFooterDrawingEventRuns) {
+    OpenGroupedWithBody(FiveCards());
+    Body()->SetSummaryFooterType(cstSum);
+    Grid->SetShowSummaryFooter(true);
+    int calls = 0;
+    std::string seen;
+    Body()->OnDrawSummaryFooter = [&](TObject* sender, TCanvas*, TRect, std::string& text, TAlignment& alignment,
+                                      TFont*, TColor& color, bool&) {
+        ++calls;
+        EXPECT_EQ(sender, Body());
+        seen = text;
+        text = "Celkem";
+        alignment = taLeftJustify;
+        color = clRed;
+    };
+    TestKit::ShowAndActivate(Form.get());
+    Grid->Invalidate();
+    TestKit::ProcessEvents();
+    const QImage shot = TestKit::Grab(Grid);
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(seen, Footer(Body()));
+    // The footer cell under Body is painted red.
+    TdxTreeListDrawInfo info;
+    Grid->CalcDrawInfo(info);
+    int red = 0;
+    for (const auto& h : info.Headers)
+        if (h.AbsoluteIndex == Body()->GetIndex())
+            for (int x = h.Rect.Left + 2; x < h.Rect.Right - 2; ++x)
+                for (int y = info.FooterRect.Top + 2; y < info.FooterRect.Bottom - 2; ++y)
+                    red += (shot.pixel(x, y) & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
+    TCustomdxTreeList::FreeDrawInfo(info);
+    EXPECT_GT(red, 0);
+    Save(shot, "summary-footer-custom.png");
+}
+
+}  // namespace
+}  // namespace dbgtest

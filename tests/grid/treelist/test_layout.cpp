@@ -474,6 +474,13 @@ TEST_F(HitFixture, HeaderDropDownZone) {
     int part = 0;
     Grid->GetHeaderHitPart(h.Rect.Left + 10, h.Rect.Top + 5, part, A->GetIndex());
     EXPECT_EQ(part, 1);
-    Grid->GetHeaderHitPart(h.Rect.Right - 4, h.Rect.Top + 5, part, A->GetIndex());
+    // The button's 15 pixels end 4 pixels before the edge: those size the column.
+    Grid->GetHeaderHitPart(h.Rect.Right - 5, h.Rect.Top + 5, part, A->GetIndex());
     EXPECT_EQ(part, 2);
+    Grid->GetHeaderHitPart(h.Rect.Right - 19, h.Rect.Top + 5, part, A->GetIndex());
+    EXPECT_EQ(part, 2);
+    for (int x : {h.Rect.Right - 20, h.Rect.Right - 4, h.Rect.Right - 1}) {
+        Grid->GetHeaderHitPart(x, h.Rect.Top + 5, part, A->GetIndex());
+        EXPECT_EQ(part, 1) << x - h.Rect.Right;
+    }
 }

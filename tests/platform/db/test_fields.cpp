@@ -231,3 +231,29 @@ TEST(ParamsTest, ValuesByNameAndStorage) {
     copy.ReadData(&r);
     EXPECT_TRUE(copy.IsEqual(&params));
 }
+
+// What a person may type into each kind of field: numbers take digits, signs and (for
+// decimals) the locale's separator and an exponent; texts and dates take anything.
+TEST_F(FieldTest, TypedCharactersEachFieldTakes) {
+    struct Case {
+        const char* Field;
+        const char32_t* Taken;
+        const char32_t* Refused;
+    };
+    const Case cases[] = {
+        {"Small", U"0123456789+-", U"a,.Eč "},
+        {"I", U"0123456789+-", U"a,.Eč "},
+        {"L", U"0123456789+-", U"x,e"},
+        {"F", U"0123456789+-,Ee", U"a.xč "},
+        {"C", U"0123456789+-,Ee", U"Kč. "},
+        {"S", U"aZč0 ,.'", U""},
+        {"D", U"0123456789.a", U""},
+        {"M", U"xŽ\t", U""},
+    };
+    for (const Case& c : cases) {
+        for (const char32_t* p = c.Taken; *p; ++p)
+            EXPECT_TRUE(F(c.Field)->IsValidChar(*p)) << c.Field << " " << int(*p);
+        for (const char32_t* p = c.Refused; *p; ++p)
+            EXPECT_FALSE(F(c.Field)->IsValidChar(*p)) << c.Field << " " << int(*p);
+    }
+}

@@ -1,0 +1,223 @@
+// The filter as a person reaches it: a click on a header's drop-down button opens the list of
+// the column's values, a click on a row of the list filters, "(Custom...)" opens the custom
+// dialog in its own modal loop, whose operator is chosen with the arrow keys, whose value is
+// typed, and whose OK button is clicked; a value the column cannot hold is refused there. The
+// pictures go to $KAROMIL_SHOT_DIR for looking at.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "grid/dbgrid/dxDBGridFilter.h"
+#include "grid/dbgrid/dxDBGridFilterDialog.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
+#include "tests/grid/dbgrid/DBGridFixture.h"
+
+namespace dbgtest {
+namespace {
+
+class FilterPaths : public DBGridFixture {
+protected:
+    void SetUp() override {
+        DBGridFixture::SetUp();
+        Form->SetBounds(40, 40, 640, 420);
+        Grid->SetBounds(0, 0, 600, 360);
+        Fill(FiveCards());
+        Jmeno = Col("Jmeno");
+        Jmeno->SetName("Grid1Jmeno");
+        Jmeno->SetWidth(200);
+        Trida = Col("Trida");
+        Trida->SetName("Grid1Trida");
+        Trida->SetWidth(120);
+        Body = Col("Body");
+        Body->SetName("Grid1Body");
+        Body->SetWidth(100);
+        TestKit::ShowAndActivate(Form.get());
+        OpenLoadAll();
+        Grid->GetFilter()->SetActive(true);
+        Grid->SetFocus();
+        TestKit::ProcessEvents();
+        SetMessageBoxHandler([this](const std::string& text, const std::string& caption, UINT) {
+            Boxes.push_back(caption + ": " + text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        SetShowModalHook(nullptr);
+        SetMessageBoxHandler(nullptr);
+        DBGridFixture::TearDown();
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (TdxTreeListNode* n = Grid->GetFirstNode(); n; n = n->GetNext())
+            if (!n->GetHasChildren()) out.push_back(n->Strings(Jmeno->GetIndex()));
+        return out;
+    }
+    // A click on the drop-down button at the header's right end.
+    TdxDBGridFilterPopupListBox* ClickDropDownButton(TdxDBTreeListColumn* column) {
+        const TRect cell = Grid->GetHeaderDropDownRect(column->GetIndex());
+        EXPECT_FALSE(IsRectEmpty(cell));
+        const TPoint p{cell.Right - 2 - 7, (cell.Top + cell.Bottom) / 2};
+        int part = 0;
+        Grid->GetHeaderHitPart(p.X, p.Y, part, column->GetIndex());
+        EXPECT_EQ(part, 2) << "not on the drop-down button";
+        TestKit::Click(Grid, p);
+        TestKit::ProcessEvents();
+        TdxDBGridFilterPopupListBox* list = Grid->FilterDropDown();
+        EXPECT_TRUE(list && list->IsDropped());
+        return list;
+    }
+    // A click on the list's row showing text.
+    void ClickRow(TdxDBGridFilterPopupListBox* list, const std::string& text) {
+        const int at = list->GetItems()->IndexOf(text);
+        ASSERT_GE(at, 0) << text;
+        const TRect r = list->ItemRect(at);
+        TestKit::Click(list, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        TestKit::ProcessEvents();
+    }
+    void Type(const std::string& utf8) {
+        for (char32_t c : Utf8ToU32(utf8)) {
+            int key = 0;
+            if (c >= U'a' && c <= U'z') key = Qt::Key_A + int(c - U'a');
+            else if (c >= U'A' && c <= U'Z') key = Qt::Key_A + int(c - U'A');
+            else if (c < 128) key = int(c);
+            TestKit::Key(key, Qt::NoModifier, U32ToUtf8(std::u32string(1, c)));
+        }
+    }
+    void ClickButton(TControl* button) {
+        TestKit::Click(button, TPoint{button->GetWidth() / 2, button->GetHeight() / 2});
+        TestKit::ProcessEvents();
+    }
+
+    TdxDBTreeListColumn* Jmeno = nullptr;
+    TdxDBTreeListColumn* Trida = nullptr;
+    TdxDBTreeListColumn* Body = nullptr;
+    std::vector<std::string> Boxes;
+};
+
+TEST_F(FilterPaths, AValueChosenFromTheDropDownAndAllAgain) {
+    TdxDBGridFilterPopupListBox* list = ClickDropDownButton(Trida);
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> rows;
+    for (int i = 0; i < list->GetItems()->Count(); ++i) rows.push_back(list->GetItems()->Strings(i));
+    EXPECT_EQ(rows, (std::vector<std::string>{"(All)", "(Custom...)", "1.A", "1.B", "2.A"}));
+    // The list is as tall as its rows: nothing to scroll for five values.
+    EXPECT_GE(list->GetClientHeight(), list->GetItems()->Count() * list->MeasuredItemHeight());
+    Save(TestKit::Grab(Form.get()), "filter-dropdown-form.png");
+    Save(TestKit::Grab(list), "filter-dropdown-list.png");
+    ClickRow(list, "2.A");
+    EXPECT_FALSE(list->IsDropped());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Čermák Jiří", "Horák Adam"}));
+    EXPECT_TRUE(Grid->IsFilterPanelShown());
+    Save(TestKit::Grab(Form.get()), "filter-2A.png");
+
+    ClickRow(ClickDropDownButton(Trida), "(All)");
+    EXPECT_EQ(Names().size(), 5u);
+    EXPECT_TRUE(Grid->GetFilter()->IsEmpty());
+}
+
+TEST_F(FilterPaths, TheCustomDialogThroughKeysAndItsOkButton) {
+    int shown = 0;
+    SetShowModalHook([&](TCustomForm* form) {
+        auto* d = dynamic_cast<TfmCustomDialog*>(form);
+        ASSERT_NE(d, nullptr);
+        ++shown;
+        EXPECT_EQ(d->GetCaption(), "Custom AutoFilter");
+        d->OperatorCombo1->SetFocus();
+        TestKit::ProcessEvents();
+        for (int i = 0; i < 4; ++i) TestKit::Key(Qt::Key_Down);  // equals .. is less than
+        EXPECT_EQ(d->OperatorCombo1->Index(), 4);
+        TestKit::Key(Qt::Key_Tab);
+        TestKit::ProcessEvents();
+        EXPECT_TRUE(d->ValueEditor1->Focused());
+        Type("I");
+        Save(TestKit::Grab(d), "filter-custom-dialog.png");
+        ClickButton(d->btnOK);
+    });
+    ClickRow(ClickDropDownButton(Jmeno), "(Custom...)");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Grid->GetFilter()->Criteria()->GetDisplayText(), "(Jmeno < I)");
+    // In Czech order "Ch" stands between "H" and "I", "Č" right after "C".
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Chalupa Petr", "Čermák Jiří", "Horák Adam"}));
+    Save(TestKit::Grab(Form.get()), "filter-less-than-I.png");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// The clear button of the filter panel, clicked, brings every card back.
+TEST_F(FilterPaths, TheFilterPanelsClearButton) {
+    ClickRow(ClickDropDownButton(Trida), "1.B");
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Chalupa Petr"}));
+    ASSERT_TRUE(Grid->IsFilterPanelShown());
+    const TRect r = Grid->GetFilterButtonRect();
+    ASSERT_FALSE(IsRectEmpty(r));
+    TestKit::Click(Grid, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
+    EXPECT_TRUE(Grid->GetFilter()->IsEmpty());
+    EXPECT_EQ(Names().size(), 5u);
+    EXPECT_FALSE(Grid->IsFilterPanelShown());
+}
+
+// A click on a header's caption (beside its drop-down button) sorts by the column, in Czech
+// order, and a second click turns the order round.
+TEST_F(FilterPaths, AHeaderClickSortsInCzechOrder) {
+    const TRect cell = Grid->GetHeaderDropDownRect(Jmeno->GetIndex());
+    const TPoint caption{cell.Left + 20, (cell.Top + cell.Bottom) / 2};
+    TestKit::Click(Grid, caption);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(
+        Names(), (std::vector<std::string>{"Čermák Jiří", "Horák Adam", "Chalupa Petr", "Novák Jan", "Nováková Eva"}));
+    TestKit::Click(Grid, caption);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(
+        Names(), (std::vector<std::string>{"Nováková Eva", "Novák Jan", "Chalupa Petr", "Horák Adam", "Čermák Jiří"}));
+    EXPECT_FALSE(Grid->FilterDropDown() && Grid->FilterDropDown()->IsDropped());
+}
+
+// A value the column cannot hold is refused with a message, the dialog stays open with the
+// value's editor focused, and Cancel then changes nothing. The letter typed into a number's
+// value is refused at once.
+TEST_F(FilterPaths, AValueTheColumnCannotHoldIsRefused) {
+    Grid->GetFilter()->FilterByValue(Trida, Variant("1.A"), "1.A");
+    const std::string title = Application->GetTitle();
+    Application->SetTitle("Karomil");
+    auto restore = OnScopeExit([&] { Application->SetTitle(title); });
+    int checks = 0;
+    SetShowModalHook([&](TCustomForm* form) {
+        auto* d = dynamic_cast<TfmCustomDialog*>(form);
+        ASSERT_NE(d, nullptr);
+        d->OperatorCombo1->SetFocus();
+        TestKit::Key(Qt::Key_Down);
+        TestKit::Key(Qt::Key_Down);  // is greater than
+        TestKit::Key(Qt::Key_Tab);
+        Type("a1e");  // the letter is refused as typed; "1e" is no number
+        EXPECT_EQ(d->ValueEditor1->GetText(), "1e");
+        ClickButton(d->btnOK);
+        // The dialog's loop asks whether it may close once this returns: look a moment later.
+        auto* later = new TTimer(d);
+        later->SetInterval(20);
+        later->OnTimer = [&, d, later](TObject*) {
+            later->SetEnabled(false);
+            ++checks;
+            EXPECT_TRUE(d->GetVisible()) << "the dialog closed on a value it could not use";
+            EXPECT_TRUE(d->ValueEditor1->Focused());
+            Save(TestKit::Grab(d), "filter-refused-value.png");
+            ClickButton(d->btnCancel);
+        };
+        later->SetEnabled(true);
+    });
+    ClickRow(ClickDropDownButton(Body), "(Custom...)");
+    EXPECT_EQ(checks, 1);
+    ASSERT_EQ(Boxes.size(), 1u);
+    // The grid's own text, then why in Czech; the caption is the program's title.
+    EXPECT_EQ(Boxes[0], "Karomil: Invalid value\nHodnotu „1e“ nelze převést na číslo.");
+    EXPECT_EQ(Grid->GetFilter()->Criteria()->GetFilterText(), "(Trida = '1.A')");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Novák Jan", "Nováková Eva"}));
+}
+
+}  // namespace
+}  // namespace dbgtest
