@@ -1,7 +1,10 @@
 // Printing one report card, front and back, as "Tisk vysv. 2 strany" does: from the button to
 // both jobs handed to CUPS (template loaded, prepared from the database, drawn at 600 dpi and
-// submitted), on a private CUPS server with a PDF queue. The print dialog is confirmed as soon
-// as it shows. Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_print_card
+// submitted), on a private CUPS server with a PDF queue. Each side's template first asks for the
+// half-year: the first one is clicked and "OK - tisk" pressed, as the app's tests answer it; the
+// print dialog is confirmed as soon as it shows. Without CUPS's server or tools the case says it
+// is skipped and why.
+// Run by hand: QT_QPA_PLATFORM=offscreen taskset -c 7 build-rel/bench/bench_print_card
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -33,6 +36,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The control of a window whose caption is caption, searched through its children.
+TControl* ByCaption(TWinControl* parent, const std::string& caption) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (c->GetCaption() == caption) return c;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (TControl* found = ByCaption(w, caption)) return found;
+    }
+    return nullptr;
+}
+
+void Press(TControl* c) { TestKit::Click(c, TPoint{c->GetWidth() / 2, c->GetHeight() / 2}); }
+
 void PrintCard(benchmark::State& state) {
     testsupport::TPrivateCups cups;
     if (!cups.Missing.empty()) {
@@ -61,19 +77,38 @@ void PrintCard(benchmark::State& state) {
     StartUp(nullptr);
     {
         std::unique_ptr<TFTisk> window = MakeDialog<TFTisk>(FMain);
-        // The template's print options come with it; the dialog is confirmed on the only queue.
-        SetShowModalHook([](TCustomForm* form) {
-            if (auto* dialog = dynamic_cast<TfrxPrintDialog*>(form)) dialog->OkB->Click();
-            else form->SetModalResult(mrCancel);
+        // The template's print options come with it; the half-year dialog is answered with the
+        // first half-year, the print dialog confirmed on the only queue. Any other window is an
+        // error of the run.
+        int halfYears = 0, dialogs = 0;
+        std::string unexpected;
+        SetShowModalHook([&](TCustomForm* form) {
+            if (auto* dialog = dynamic_cast<TfrxPrintDialog*>(form)) {
+                ++dialogs;
+                Press(dialog->OkB);
+                return;
+            }
+            TControl* half = ByCaption(form, "První pololetí");
+            TControl* ok = ByCaption(form, "OK - tisk");
+            if (half && ok) {
+                ++halfYears;
+                TestKit::Click(half, TPoint{8, half->GetHeight() / 2});  // on its circle
+                Press(ok);
+                return;
+            }
+            unexpected = form->GetName() + " \"" + form->GetCaption() + "\"";
+            form->SetModalResult(mrCancel);
         });
         int jobs = 0;
         for (auto _ : state) {
-            window->bbTiskVysv2->Click();
+            Press(window->bbTiskVysv2);
             jobs += 2;
         }
         SetShowModalHook(nullptr);
         state.counters["jobs"] = jobs;
-        if (!cups.WaitForJobs(size_t(jobs))) state.SkipWithError("the queue did not finish the jobs");
+        if (!unexpected.empty()) state.SkipWithError(("unexpected window " + unexpected).c_str());
+        else if (halfYears != jobs || dialogs != jobs) state.SkipWithError("a side was not asked for or not printed");
+        else if (!cups.WaitForJobs(size_t(jobs))) state.SkipWithError("the queue did not finish the jobs");
     }
     delete FMessageBox;
     delete FPredmet;
