@@ -369,8 +369,11 @@ void TfrxDesignerWorkspace::DrawObjects() {
         auto* c = dynamic_cast<TfrxReportComponent*>(static_cast<TObject*>(Objects->Items(i)));
         if (c) DrawObject(c);
     }
-    if (!FMouseDown && SelectedObjects)
+    if (!FMouseDown && SelectedObjects) {
+        // The group handle's owner is found once per paint, not once per selected object.
+        FGroupHandleObject = GetSelectedCount() > 1 ? GetRightBottomObject() : nullptr;
         for (int i = 0, n = GetSelectedCount(); i < n; ++i) DrawMarkers(SelectedItem(i));
+    }
 }
 
 void TfrxDesignerWorkspace::DrawObject(TfrxComponent* obj) {
@@ -513,7 +516,7 @@ void TfrxDesignerWorkspace::DrawMarkers(TfrxComponent* obj) {
         marker(L + W, T, clWhite);
         marker(L, T + H, clWhite);
     }
-    marker(L + W, T + H, count > 1 && obj == GetRightBottomObject() ? kGroupHandle : clWhite);
+    marker(L + W, T + H, count > 1 && obj == FGroupHandleObject ? kGroupHandle : clWhite);
     if (count == 1 && !line) {
         marker(L + W / 2, T, clWhite);
         marker(L + W / 2, T + H, clWhite);
