@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -22,12 +24,15 @@
 #include "app/UFMessageBox.h"
 #include "app/UFNastaveni.h"
 #include "app/UFTisk.h"
+#include "platform/classes/Streams.h"
 #include "platform/daoengine/DaoSqlite.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/TestKit.h"
 #include "report/core/frxOptions.h"
 #include "report/core/frxPrinter.h"
 #include "report/core/frxReport.h"
+#include "report/core/frxPreviewPages.h"
+#include "report/output/frxExportPDF.h"
 #include "report/output/frxPrintDialog.h"
 #include "tests/app/CardData.h"
 #include "tests/common/PrivateCups.h"
@@ -118,6 +123,61 @@ void PrintCard(benchmark::State& state) {
     fs::current_path(old);
     fs::remove_all(folder);
 }
+// The card's front side exported to PDF with its faces embedded, as "Export do PDF" with
+// "Embedded fonts" writes it; counter: the document's bytes (goal: under 40 KB).
+void ExportCardPdf(benchmark::State& state) {
+    TestKit::EnsureApplication();
+    char tmpl[] = "/tmp/karomil-bench-XXXXXX";
+    const std::string folder = mkdtemp(tmpl);
+    fs::copy_file(KAROMIL_SHIPPED_DB, folder + "/vys.mdb");
+    for (const char* t : filledcard::Templates)
+        fs::copy_file(std::string(KAROMIL_TEMPLATE_DIR) + "/" + t, folder + "/" + t);
+    sqlite3* db = nullptr;
+    sqlite3_open((folder + "/vys.mdb").c_str(), &db);
+    Dao::detail::RegisterFunctions(db);
+    for (const char* sql : filledcard::Sql) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const fs::path old = fs::current_path();
+    fs::current_path(folder);
+    StartUp(nullptr);
+    {
+        std::unique_ptr<TFTisk> window = MakeDialog<TFTisk>(FMain);
+        SetShowModalHook([&](TCustomForm* form) {
+            TControl* half = ByCaption(form, "První pololetí");
+            TControl* ok = ByCaption(form, "OK - tisk");
+            if (half && ok) Press(ok);
+            else form->SetModalResult(mrCancel);
+        });
+        TfrxReport* report = window->frxReport1;
+        const bool prepared = report->LoadFromFile(TFTisk::TemplatePath(window->FormularFront->GetText())) &&
+            report->PrepareReport(true);
+        SetShowModalHook(nullptr);
+        if (!prepared) state.SkipWithError(report->ErrorList->Text().c_str());
+        int64_t bytes = 0;
+        TfrxPDFExport* pdf = window->frxPDFExport1;
+        pdf->SetShowDialog(false);
+        pdf->EmbeddedFonts = true;
+        for (auto _ : state) {
+            if (!prepared) break;
+            TMemoryStream target;
+            pdf->Stream = &target;
+            report->PreviewPages()->Export(pdf);
+            pdf->Stream = nullptr;
+            bytes = target.Size();
+            if (const char* out = std::getenv("KAROMIL_PDF_OUT"); out && *out)
+                target.SaveToFile(std::string(out) + "/karta-pisma.pdf");
+        }
+        state.counters["bytes"] = double(bytes);
+    }
+    delete FMessageBox;
+    delete FPredmet;
+    delete DM;
+    delete FMain;
+    fs::current_path(old);
+    fs::remove_all(folder);
+}
+BENCHMARK(ExportCardPdf)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(PrintCard)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
