@@ -101,14 +101,19 @@ struct Opened {
         TestKit::ProcessEvents();
     }
     TfrxComponent* FirstMemo() { return static_cast<TfrxComponent*>(Report.FindObject("Memo1")); }
-    // A click on the first text object: it alone is selected.
+    // A click on the page above the band (nothing but the page selected), then on the first
+    // text object: it alone is selected. (A click on an object of a selection keeps the
+    // selection.)
     void ClickFirst() {
         TDesignerWorkspace* ws = Form->Workspace;
         TfrxComponent* memo = FirstMemo();
-        const TPoint p{int(memo->GetAbsLeft() * ws->GetScale()) + 3, int(memo->GetAbsTop() * ws->GetScale()) + 3};
-        TestKit::MouseDown(ws, p);
-        TestKit::MouseUp(ws, p);
-        TestKit::ProcessEvents();
+        const double s = ws->GetScale();
+        for (TPoint p :
+            {TPoint{int(5 * s), int(5 * s)}, TPoint{int(memo->GetAbsLeft() * s) + 3, int(memo->GetAbsTop() * s) + 3}}) {
+            TestKit::MouseDown(ws, p);
+            TestKit::MouseUp(ws, p);
+            TestKit::ProcessEvents();
+        }
     }
     // Edit > Select all with one text object selected: every object of its band.
     void SelectAll() {
