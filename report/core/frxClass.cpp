@@ -277,10 +277,7 @@ void TfrxComponent::SaveToStream(TStream* stream, bool saveChildren, bool saveDe
 }
 
 std::string TfrxComponent::Diff(TfrxComponent* templ) {
-    // The whole stored text of a prepared object grows on this string (each class appends its
-    // part): room for the usual object at once, not a reallocation every few attributes.
     std::string s;
-    s.reserve(192);
     if (GetAlign() == baNone && Differs(FLeft, templ->FLeft)) s += " l=\"" + FloatText(FLeft) + "\"";
     if (IsBand() || Differs(FTop, templ->FTop)) s += " t=\"" + FloatText(FTop) + "\"";
     if (!IsAutoWidth() && Differs(FWidth, templ->FWidth)) s += " w=\"" + FloatText(FWidth) + "\"";
