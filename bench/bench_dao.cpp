@@ -1,7 +1,7 @@
 // Walking the 10,000-row card table with all 135 columns filled, side by side: a plain SQLite
 // loop over the file, the DAO engine's recordset and the table dataset, each reading every
 // field of every row. Goals: recordset within 1.3x of the plain loop, table within 1.2x of
-// the recordset. And posting: one record edited and posted through the table dataset against
+// the recordset, both with CacheMemos on and as the program sets it (off). And posting: one record edited and posted through the table dataset against
 // plain SQLite's autocommit of the same UPDATE with the engine's durability (rollback journal,
 // synchronous FULL); goal within 1.5x.
 // Run side by side, several rounds, with minimum and median:
@@ -123,13 +123,13 @@ void BM_WalkRecordset(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkRecordset)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", MinOf);
 
-void BM_WalkTable(benchmark::State& state) {
+void WalkTable(benchmark::State& state, bool cacheMemos) {
     size_t bytes = 0;
     for (auto _ : state) {
         TKDaoTable t(nullptr);
         t.SetDatabase(F().kdb);
         t.SetTableName("vysvedceni");
-        t.SetCacheMemos(true);  // the memo values are read with the row, as the recordset reads them
+        t.SetCacheMemos(cacheMemos);
         t.Open();
         const std::vector<TField*>& fields = t.Fields()->List();
         for (; !t.Eof(); t.Next())
@@ -138,7 +138,13 @@ void BM_WalkTable(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
+// The memo values read with the row, as the recordset reads them.
+void BM_WalkTable(benchmark::State& state) { WalkTable(state, true); }
 BENCHMARK(BM_WalkTable)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", MinOf);
+// As the program sets its tables up (the data module turns CacheMemos off): each memo read when
+// its field is asked for.
+void BM_WalkTableAsProgram(benchmark::State& state) { WalkTable(state, false); }
+BENCHMARK(BM_WalkTableAsProgram)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", MinOf);
 
 // The text the posts write, alternating so that every UPDATE changes the row.
 std::string PostedName(int64_t i) { return i % 2 ? "Žák upravený" : "Žák původní"; }

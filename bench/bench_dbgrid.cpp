@@ -6,7 +6,9 @@
 // Both the in-memory dataset and the DAO table over the card file are measured.
 // Goal: load-all within 3x the plain walk of the same dataset. A reload (freeing the nodes of
 // the previous load, then loading) is measured beside it, and so are the two ways an edited
-// card comes back: SmartRefresh and the reload keeping the groups.
+// card comes back: SmartRefresh and the reload keeping the groups. The main window's grid
+// (bench/MainGrid.h: shown on its window, set up as the program sets it up) loads each dataset
+// too, from linking it to the data source to the painted list.
 // Run:
 //   bench_dbgrid --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "../tests/dao/KDaoTestDb.h"
+#include "bench/MainGrid.h"
 #include "grid/dbgrid/dxDBGrid.h"
 #include "grid/dbgrid/dxGrClms.h"
 #include "platform/db/Fields.h"
@@ -182,7 +185,26 @@ void RefreshAfterEdit(benchmark::State& state, bool smart) {
     if (g.grid->RecordCount != kRows) state.SkipWithError("a record lost its node");
 }
 
+// The main window's grid: the dataset linked to its source (every record loaded), then painted;
+// the link is undone outside the timing.
+void MainWindowLoad(benchmark::State& state, TDataSet* ds) {
+    benchgrid::TMainGridWindow w(nullptr);
+    for (auto _ : state) {
+        w.Source->SetDataSet(ds);
+        TestKit::ProcessEvents();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(w.Grid->Count());
+        const int count = w.Grid->Count();
+        w.Source->SetDataSet(nullptr);
+        TestKit::ProcessEvents();
+        state.ResumeTiming();
+        if (count != kRows) state.SkipWithError("not every record became a node");
+    }
+}
+
 void BM_Walk_Mem(benchmark::State& state) { Walk(state, F().mem); }
+void BM_MainWindowLoad_Mem(benchmark::State& state) { MainWindowLoad(state, F().mem); }
+void BM_MainWindowLoad_Dao(benchmark::State& state) { MainWindowLoad(state, F().table); }
 void BM_SmartRefresh_Mem(benchmark::State& state) { RefreshAfterEdit(state, true); }
 void BM_ReloadKeepingGroups_Mem(benchmark::State& state) { RefreshAfterEdit(state, false); }
 void BM_LoadAll_Mem(benchmark::State& state) { LoadAll(state, F().mem); }
@@ -219,9 +241,11 @@ void BM_QTableView_SqlQueryModel(benchmark::State& state) {
 
 BENCHMARK(BM_Walk_Mem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAll_Mem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowLoad_Mem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reload_Mem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmartRefresh_Mem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadKeepingGroups_Mem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_Dao)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAll_Dao)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowLoad_Dao)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTableView_SqlQueryModel)->Unit(benchmark::kMillisecond);

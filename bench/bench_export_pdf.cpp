@@ -1,8 +1,12 @@
 // Exporting a prepared list of about 200 pages to PDF through the whole export loop (every page
 // and object as the preview's export menu hands them over), with the faces named only and with
-// them embedded. Counters: pages and the document's bytes.
+// them embedded. Counters: pages and the document's bytes. With $KAROMIL_PDF_OUT set to a folder
+// the last document of each case is written there (liste-0.pdf, liste-1.pdf) to be checked.
 // Run headless: QT_QPA_PLATFORM=offscreen bench_export_pdf
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "bench/ListReport.h"
 #include "platform/classes/Streams.h"
@@ -28,6 +32,7 @@ void BM_ExportListToPdf(benchmark::State& state) {
         return;
     }
     int64_t bytes = 0;
+    bool saved = false;
     for (auto _ : state) {
         TMemoryStream target;
         TfrxPDFExport pdf(nullptr);
@@ -36,6 +41,10 @@ void BM_ExportListToPdf(benchmark::State& state) {
         pdf.EmbeddedFonts = state.range(0) != 0;
         report.PreviewPages()->Export(&pdf);
         bytes = target.Size();
+        if (const char* out = std::getenv("KAROMIL_PDF_OUT"); out && *out && !saved) {
+            target.SaveToFile(std::string(out) + "/liste-" + std::to_string(state.range(0)) + ".pdf");
+            saved = true;
+        }
     }
     state.counters["pages"] = double(report.PreviewPages()->GetCount());
     state.counters["bytes"] = double(bytes);

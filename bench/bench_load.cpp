@@ -4,14 +4,26 @@
 // number of objects.
 //
 //   bench_load --benchmark_repetitions=5 --benchmark_report_aggregates_only=false
+//
+// The first load in a process: a child process per round, started as the program starts (the
+// report library set up, the application made), loads the card's front template once and then
+// five times more; the first load is the round's time, the ratio to the median of the others is
+// reported as "first/later". Goal: the first load within 2x of the later ones.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/classes/Streams.h"
 #include "platform/classes/StringList.h"
+#include "platform/gui/Application.h"
 #include "report/core/frxClass.h"
 #include "report/core/frxOptions.h"
 #include "report/core/frxReport.h"
@@ -74,4 +86,57 @@ void BM_LoadTemplate(benchmark::State& state) {
     state.counters["errors"] = double(report.ErrorList->Count());
 }
 BENCHMARK(BM_LoadTemplate)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// In a fresh child: the first load of the front template and the median of five more, in
+// milliseconds. The parent never starts Qt, so every child starts as the program does.
+std::pair<double, double> FirstAndLaterLoad() {
+    int fds[2];
+    if (pipe(fds) != 0) return {0, 0};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        EnsureQtApplication();
+        frx::Startup();
+        auto load = [] {
+            const auto start = std::chrono::steady_clock::now();
+            TfrxReport report;
+            report.GetEngineOptions()->SilentMode = true;
+            report.LoadFromFile(std::string(KAROMIL_TEMPLATE_DIR) + "/vysvedceni-predni.fr3");
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
+        double times[2];
+        times[0] = load();
+        std::vector<double> later;
+        for (int i = 0; i < 5; ++i) later.push_back(load());
+        std::sort(later.begin(), later.end());
+        times[1] = later[2];
+        (void)!write(fds[1], times, sizeof times);
+        _exit(0);
+    }
+    close(fds[1]);
+    double times[2] = {0, 0};
+    if (child < 0 || read(fds[0], times, sizeof times) != sizeof times) times[0] = times[1] = 0;
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return {times[0], times[1]};
+}
+
+void BM_FirstTemplateLoadInProcess(benchmark::State& state) {
+    double ratios = 0, later = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        const auto [first, rest] = FirstAndLaterLoad();
+        if (first <= 0 || rest <= 0) {
+            state.SkipWithError("the child process did not report");
+            return;
+        }
+        state.SetIterationTime(first / 1000);
+        ratios += first / rest;
+        later += rest;
+        ++rounds;
+    }
+    state.counters["first/later"] = ratios / rounds;
+    state.counters["later_ms"] = later / rounds;
+}
+BENCHMARK(BM_FirstTemplateLoadInProcess)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 }  // namespace

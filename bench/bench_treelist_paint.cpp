@@ -4,7 +4,10 @@
 //   - one page down, painted;
 //   - a jump to the end, painted.
 // Both widgets repaint synchronously into their offscreen backing store. Goal: each case no
-// slower than the QTableView.
+// slower than the QTableView. The table view is set up to paint what the tree list paints: the
+// same rows and row height, the same font, a header row, no row numbers, the same grid lines.
+// With $KAROMIL_SHOT_DIR set, both are saved there as PNG files to be compared by eye.
+// Run: QT_QPA_PLATFORM=offscreen taskset -c 7 build-rel/bench/bench_treelist_paint
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,8 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
 
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +26,9 @@
 #include "grid/treelist/dxTLControl.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/TestKit.h"
 
 namespace {
 
@@ -80,29 +87,46 @@ struct TTreeListWindow {
     TCustomdxTreeListControl* Grid = nullptr;
 };
 
+// The application exists before any widget: the model and the view are made in the body.
 struct TTableWindow {
-    TTableWindow() {
+    explicit TTableWindow(const TTreeListWindow* like) {
         EnsureQtApplication();
-        View.setModel(&Model);
-        View.resize(1024, 600);
-        View.verticalHeader()->setDefaultSectionSize(18);
-        View.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        View.horizontalHeader()->setDefaultSectionSize(150);
-        View.show();
+        Model = std::make_unique<TBenchModel>();
+        View = std::make_unique<QTableView>();
+        QTableView& view = *View;
+        view.setModel(Model.get());
+        view.resize(1024, 600);
+        // What the tree list shows: no row numbers, its row height and font, 150 px columns.
+        view.verticalHeader()->hide();
+        const int rowHeight = like ? like->Grid->GetRowHeight(like->Grid->GetFirstNode()) : 18;
+        view.verticalHeader()->setMinimumSectionSize(1);
+        view.verticalHeader()->setDefaultSectionSize(rowHeight);
+        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view.horizontalHeader()->setDefaultSectionSize(150);
+        view.horizontalHeader()->setHighlightSections(false);
+        view.setWordWrap(false);
+        view.setShowGrid(true);
+        if (like) view.setFont(ToQFont(like->Grid->GetFont()->Data()));
+        view.show();
         QApplication::processEvents();
     }
-    TBenchModel Model;
-    QTableView View;
+    std::unique_ptr<TBenchModel> Model;
+    std::unique_ptr<QTableView> View;
 };
 
+// Both windows are made on first use and freed by main before the application goes, in the
+// order they were made; the table follows the tree list's metrics when it exists.
+std::unique_ptr<TTreeListWindow> gTreeList;
+std::unique_ptr<TTableWindow> gTable;
+
 TTreeListWindow& TreeList() {
-    static TTreeListWindow window;
-    return window;
+    if (!gTreeList) gTreeList = std::make_unique<TTreeListWindow>();
+    return *gTreeList;
 }
 
 TTableWindow& Table() {
-    static TTableWindow window;
-    return window;
+    if (!gTable) gTable = std::make_unique<TTableWindow>(&TreeList());
+    return *gTable;
 }
 
 void BM_TreeListFirstPaint(benchmark::State& state) {
@@ -116,9 +140,14 @@ void BM_TreeListFirstPaint(benchmark::State& state) {
 BENCHMARK(BM_TreeListFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_QTableViewFirstPaint(benchmark::State& state) {
-    QTableView& view = Table().View;
+    QTableView& view = *Table().View;
     view.scrollToTop();
-    for (auto _ : state) view.repaint();
+    // The view's own repaint leaves its viewport and header, separate widgets, as they were:
+    // both are painted, as the tree list paints its rows and headers.
+    for (auto _ : state) {
+        view.horizontalHeader()->viewport()->repaint();
+        view.viewport()->repaint();
+    }
 }
 BENCHMARK(BM_QTableViewFirstPaint)->Unit(benchmark::kMillisecond);
 
@@ -134,7 +163,7 @@ void BM_TreeListPageDown(benchmark::State& state) {
 BENCHMARK(BM_TreeListPageDown)->Unit(benchmark::kMillisecond);
 
 void BM_QTableViewPageDown(benchmark::State& state) {
-    QTableView& view = Table().View;
+    QTableView& view = *Table().View;
     view.scrollToTop();
     QScrollBar* bar = view.verticalScrollBar();
     for (auto _ : state) {
@@ -160,7 +189,7 @@ void BM_TreeListScrollToEnd(benchmark::State& state) {
 BENCHMARK(BM_TreeListScrollToEnd)->Unit(benchmark::kMillisecond);
 
 void BM_QTableViewScrollToEnd(benchmark::State& state) {
-    QTableView& view = Table().View;
+    QTableView& view = *Table().View;
     for (auto _ : state) {
         state.PauseTiming();
         view.scrollToTop();
@@ -173,3 +202,21 @@ void BM_QTableViewScrollToEnd(benchmark::State& state) {
 BENCHMARK(BM_QTableViewScrollToEnd)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    if (const char* shots = std::getenv("KAROMIL_SHOT_DIR"); shots && *shots) {
+        TreeList().Grid->SetTopIndex(0);
+        TestKit::Grab(TreeList().Grid).save(QString(shots) + "/treelist.png");
+        Table().View->scrollToTop();
+        Table().View->grab().save(QString(shots) + "/qtableview.png");
+    }
+    benchmark::Shutdown();
+    // The windows go while Qt still runs; a static left to the exit handlers would outlive it.
+    gTable.reset();
+    gTreeList.reset();
+    ShutdownQtApplication();
+    return 0;
+}

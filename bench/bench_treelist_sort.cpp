@@ -3,6 +3,10 @@
 // Each iteration sorts by the name column (Czech order: "Č" after "C", "ch" after "h"), then
 // by the class column descending, as a user clicking two headers would; the next iteration
 // starts again from the class order. Goal: the tree list in at most half of the Qt time.
+// The main window's grid (bench/MainGrid.h: a shown window, the grid set up as the program sets
+// it up, over an in-memory dataset of the same pupils) is sorted by clicks on its headers, as a
+// user sorts it, painted afterwards; beside it a shown QTableView sorted and painted likewise.
+// Run: QT_QPA_PLATFORM=offscreen taskset -c 7 build-rel/bench/bench_treelist_sort
 
 #include <benchmark/benchmark.h>
 
@@ -10,14 +14,18 @@
 #include <QtCore/QLocale>
 #include <QtCore/QSortFilterProxyModel>
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QTableView>
 
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/MainGrid.h"
 #include "grid/treelist/dxTLControl.h"
+#include "platform/db/MemDataSet.h"
 #include "platform/gui/Application.h"
 
 namespace {
@@ -148,4 +156,97 @@ void BM_Qt_SortByName(benchmark::State& state) {
 }
 BENCHMARK(BM_Qt_SortByName)->Unit(benchmark::kMillisecond);
 
+// --- the main window's grid, sorted by header clicks -------------------------------------------
+
+struct TMainGridRig {
+    std::unique_ptr<TComponent> Owner = std::make_unique<TComponent>(nullptr);
+    TMemDataSet* Data = nullptr;
+    std::unique_ptr<benchgrid::TMainGridWindow> Window;
+    TMainGridRig() {
+        TestKit::EnsureApplication();
+        Data = new TMemDataSet(Owner.get());
+        Data->FieldDefs()->Add("ID", ftInteger);
+        for (const char* name : {"SkolniRok", "Trida", "Rocnik", "Jmeno", "Ucitel"})
+            Data->FieldDefs()->Add(name, ftString, 50);
+        Data->FieldDefs()->Add("VzdelProgram", ftMemo);
+        Data->Open();
+        int id = 0;
+        for (const TPupil& p : Pupils())
+            Data->AppendRecord(
+                {Variant(++id), Variant(std::string("2025/2026")), Variant(p.Class), Variant(p.Class.substr(0, 1)),
+                    Variant(p.Name), Variant(std::string("Horová")), Variant(std::string("Základní vzdělávání"))});
+        Data->First();
+        Window = std::make_unique<benchgrid::TMainGridWindow>(Data);
+        if (Window->Grid->Count() != kRows) throw std::runtime_error("the grid did not load every pupil");
+    }
+    void Click(TdxTreeListColumn* column, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        TestKit::Click(Window->Grid, Window->HeaderOf(column), Qt::LeftButton, mods);
+        TestKit::ProcessEvents();
+    }
+};
+
+// Made on first use, freed by main while Qt still runs.
+std::unique_ptr<TMainGridRig> gMainGrid;
+
+TMainGridRig& MainGrid() {
+    if (!gMainGrid) gMainGrid = std::make_unique<TMainGridRig>();
+    return *gMainGrid;
+}
+
+void BM_MainGrid_SortByName(benchmark::State& state) {
+    TMainGridRig& rig = MainGrid();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.Click(rig.Window->Trida);
+        state.ResumeTiming();
+        rig.Click(rig.Window->Jmeno);
+    }
+    if (rig.Window->Jmeno->GetSorted() == csNone) state.SkipWithError("the click did not sort");
+}
+BENCHMARK(BM_MainGrid_SortByName)->Unit(benchmark::kMillisecond);
+
+// With multi-sort on: the class, then Shift and the name within it.
+void BM_MainGrid_SortByClassThenName(benchmark::State& state) {
+    TMainGridRig& rig = MainGrid();
+    TdxDBGrid* grid = rig.Window->Grid;
+    grid->SetOptionsBehavior(grid->GetOptionsBehavior() | dxSet({edgoMultiSort}));
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.Click(rig.Window->Rocnik);
+        state.ResumeTiming();
+        rig.Click(rig.Window->Trida);
+        rig.Click(rig.Window->Jmeno, Qt::ShiftModifier);
+    }
+    if (grid->GetSortedColumnCount() != 2) state.SkipWithError("not sorted by two columns");
+    grid->SetOptionsBehavior(grid->GetOptionsBehavior() & ~dxSet({edgoMultiSort}));
+}
+BENCHMARK(BM_MainGrid_SortByClassThenName)->Unit(benchmark::kMillisecond);
+
+// Qt's view shown as the grid is, sorted and painted.
+void BM_QtShown_SortByName(benchmark::State& state) {
+    TQtRig rig;
+    rig.View->show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.Proxy->sort(1, Qt::DescendingOrder);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        rig.Proxy->sort(0, Qt::AscendingOrder);
+        rig.View->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_QtShown_SortByName)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The window goes while Qt still runs; a static left to the exit handlers would outlive it.
+    gMainGrid.reset();
+    ShutdownQtApplication();
+    return 0;
+}

@@ -947,8 +947,12 @@ void TCustomComboBox::Refill() {
     auto* c = dynamic_cast<QComboBox*>(WidgetIfMade());
     if (!c) return;
     Setting([&] {
+        // All entries in one insertion: item by item, the view relaid itself out at each.
+        QStringList entries;
+        entries.reserve(FItems->Count());
+        for (int i = 0; i < FItems->Count(); ++i) entries.append(Q(FItems->Strings(i)));
         c->clear();
-        for (int i = 0; i < FItems->Count(); ++i) c->addItem(Q(FItems->Strings(i)));
+        c->addItems(entries);
         c->setCurrentIndex(FItemIndex);
         if (c->isEditable()) c->setEditText(Q(GetText()));
     });

@@ -1,6 +1,8 @@
 #include "report/core/frxMemoView.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/StringList.h"
@@ -22,7 +24,16 @@ KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxSysMemoView, TfrxCustomMemoView)
 namespace {
 constexpr const char* kPageTotalToken = "[TotalPages#]";
 
-std::string Attr(const std::string& name, const std::string& value) { return " " + name + "=\"" + value + "\""; }
+// Appends ' name="value"' to a prepared object's attribute text, without a temporary per
+// attribute.
+void AddAttr(std::string& s, std::string_view name, std::string_view value) {
+    s.reserve(s.size() + name.size() + value.size() + 4);
+    s += ' ';
+    s += name;
+    s += "=\"";
+    s += value;
+    s += '"';
+}
 bool Differs(double a, double b) { return std::fabs(a - b) > 0.0001; }
 
 // Every occurrence of token (letter case ignored) replaced by value.
@@ -405,20 +416,20 @@ std::string TfrxCustomMemoView::Diff(TfrxComponent* templ) {
     auto* t = dynamic_cast<TfrxCustomMemoView*>(templ);
     if (!t) return s;
     auto b = [](bool v) { return std::string(v ? "1" : "0"); };
-    if (AutoWidth != t->AutoWidth) s += Attr("AutoWidth", b(AutoWidth));
-    if (Differs(CharSpacing, t->CharSpacing)) s += Attr("CharSpacing", FloatToStr(CharSpacing));
-    if (Differs(GapX, t->GapX)) s += Attr("GapX", FloatToStr(GapX));
-    if (Differs(GapY, t->GapY)) s += Attr("GapY", FloatToStr(GapY));
-    if (HAlign != t->HAlign) s += Attr("HAlign", IntToStr(int(HAlign)));
-    if (FHighlight->Active != t->FHighlight->Active) s += Attr("Highlight.Active", b(FHighlight->Active));
-    if (Differs(LineSpacing, t->LineSpacing)) s += Attr("LineSpacing", FloatToStr(LineSpacing));
-    s += Attr("x", frxEscapeXML(FMemo->Count() == 0 ? std::string() : GetText()));
-    if (Differs(ParagraphGap, t->ParagraphGap)) s += Attr("ParagraphGap", FloatToStr(ParagraphGap));
-    if (FRotation != t->FRotation) s += Attr("Rotation", IntToStr(FRotation));
-    if (RTLReading != t->RTLReading) s += Attr("RTLReading", b(RTLReading));
-    if (Underlines != t->Underlines) s += Attr("Underlines", b(Underlines));
-    if (VAlign != t->VAlign) s += Attr("VAlign", IntToStr(int(VAlign)));
-    if (WordWrap != t->WordWrap) s += Attr("WordWrap", b(WordWrap));
+    if (AutoWidth != t->AutoWidth) AddAttr(s, "AutoWidth", b(AutoWidth));
+    if (Differs(CharSpacing, t->CharSpacing)) AddAttr(s, "CharSpacing", FloatToStr(CharSpacing));
+    if (Differs(GapX, t->GapX)) AddAttr(s, "GapX", FloatToStr(GapX));
+    if (Differs(GapY, t->GapY)) AddAttr(s, "GapY", FloatToStr(GapY));
+    if (HAlign != t->HAlign) AddAttr(s, "HAlign", IntToStr(int(HAlign)));
+    if (FHighlight->Active != t->FHighlight->Active) AddAttr(s, "Highlight.Active", b(FHighlight->Active));
+    if (Differs(LineSpacing, t->LineSpacing)) AddAttr(s, "LineSpacing", FloatToStr(LineSpacing));
+    AddAttr(s, "x", frxEscapeXML(FMemo->Count() == 0 ? std::string() : GetText()));
+    if (Differs(ParagraphGap, t->ParagraphGap)) AddAttr(s, "ParagraphGap", FloatToStr(ParagraphGap));
+    if (FRotation != t->FRotation) AddAttr(s, "Rotation", IntToStr(FRotation));
+    if (RTLReading != t->RTLReading) AddAttr(s, "RTLReading", b(RTLReading));
+    if (Underlines != t->Underlines) AddAttr(s, "Underlines", b(Underlines));
+    if (VAlign != t->VAlign) AddAttr(s, "VAlign", IntToStr(int(VAlign)));
+    if (WordWrap != t->WordWrap) AddAttr(s, "WordWrap", b(WordWrap));
     return s;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
@@ -22,7 +24,16 @@ KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxPictureView, TfrxView)
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxShapeView, TfrxView)
 
 namespace {
-std::string Attr(const std::string& name, const std::string& value) { return " " + name + "=\"" + value + "\""; }
+// Appends ' name="value"' to a prepared object's attribute text, without a temporary per
+// attribute.
+void AddAttr(std::string& s, std::string_view name, std::string_view value) {
+    s.reserve(s.size() + name.size() + value.size() + 4);
+    s += ' ';
+    s += name;
+    s += "=\"";
+    s += value;
+    s += '"';
+}
 
 // The error list gets a line once, however often the object is drawn; the run goes on.
 void AddErrorOnce(TfrxComponent* obj, const std::string& text) {
@@ -241,7 +252,7 @@ void TfrxShapeView::Draw(TCanvas* canvas, double scaleX, double scaleY, double o
 
 std::string TfrxShapeView::Diff(TfrxComponent* templ) {
     std::string s = TfrxView::Diff(templ);
-    if (auto* t = dynamic_cast<TfrxShapeView*>(templ); t && t->Shape != Shape) s += Attr("Shape", IntToStr(int(Shape)));
+    if (auto* t = dynamic_cast<TfrxShapeView*>(templ); t && t->Shape != Shape) AddAttr(s, "Shape", IntToStr(int(Shape)));
     return s;
 }
 

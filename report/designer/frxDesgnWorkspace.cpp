@@ -303,6 +303,7 @@ void TfrxDesignerWorkspace::Paint() {
     FPaintCanvas = buffer.Canvas();
     auto done = OnScopeExit([this] { FPaintCanvas = nullptr; });
     FPaintCanvas->SetViewportOrigin(TPoint{-clip.Left, -clip.Top});
+    FPaintClip = clip;
     PaintBackground();
     if (!FLocked) {
         if (auto* rp = dynamic_cast<TfrxReportPage*>(Page))
@@ -365,12 +366,27 @@ void TfrxDesignerWorkspace::PaintBackground() {
 void TfrxDesignerWorkspace::DrawObjects() {
     if (auto* rp = dynamic_cast<TfrxReportPage*>(Page)) rp->AlignChildren();
     if (!Objects) return;
+    // Only what the paint shows is drawn: on a long page most objects lie outside the part
+    // scrolled into view, and drawing each costs its text layout. The margin takes in frames,
+    // shadows and a band's caption strip above it.
+    const double s = FScale, margin = 16 + FBandHeader * s;
     for (int i = 0; i < Objects->Count(); ++i) {
         auto* c = dynamic_cast<TfrxReportComponent*>(static_cast<TObject*>(Objects->Items(i)));
-        if (c) DrawObject(c);
+        if (!c) continue;
+        const double l = c->GetAbsLeft() * s, t = c->GetAbsTop() * s, r = l + c->GetWidth() * s,
+                     b = t + c->GetHeight() * s;
+        // Bands are always drawn: drawing also puts them in their place.
+        if (!dynamic_cast<TfrxBand*>(c) &&
+            (std::max(l, r) + margin < FPaintClip.Left || std::min(l, r) - margin > FPaintClip.Right ||
+                std::max(t, b) + margin < FPaintClip.Top || std::min(t, b) - margin > FPaintClip.Bottom))
+            continue;
+        DrawObject(c);
     }
-    if (!FMouseDown && SelectedObjects)
+    if (!FMouseDown && SelectedObjects) {
+        // The group handle's owner is found once per paint, not once per selected object.
+        FGroupHandleObject = GetSelectedCount() > 1 ? GetRightBottomObject() : nullptr;
         for (int i = 0, n = GetSelectedCount(); i < n; ++i) DrawMarkers(SelectedItem(i));
+    }
 }
 
 void TfrxDesignerWorkspace::DrawObject(TfrxComponent* obj) {
@@ -513,7 +529,7 @@ void TfrxDesignerWorkspace::DrawMarkers(TfrxComponent* obj) {
         marker(L + W, T, clWhite);
         marker(L, T + H, clWhite);
     }
-    marker(L + W, T + H, count > 1 && obj == GetRightBottomObject() ? kGroupHandle : clWhite);
+    marker(L + W, T + H, count > 1 && obj == FGroupHandleObject ? kGroupHandle : clWhite);
     if (count == 1 && !line) {
         marker(L + W / 2, T, clWhite);
         marker(L + W / 2, T + H, clWhite);

@@ -212,6 +212,8 @@ protected:
     void StepSelection(double dx, double dy, F step);
 
     TCanvas* FPaintCanvas = nullptr;  // only during Paint
+    TfrxComponent* FGroupHandleObject = nullptr;  // the selection's bottom-right object, during Paint
+    TRect FPaintClip{0, 0, 0, 0};  // the part being painted, during Paint
     std::unique_ptr<TBitmap> FBandImage;
     double FScale = 1;
     double FBandHeader = 18.89765;

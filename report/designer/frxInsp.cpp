@@ -1,6 +1,8 @@
 #include "report/designer/frxInsp.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Bitmaps.h"
@@ -264,13 +266,25 @@ void TfrxObjectInspector::BuildForm() {
 
 // --- what the designer hands over ------------------------------------------------------------
 
+// The list is filled in one batch, so the combo rebuilds its entries once; and not at all when
+// it already lists these objects under these texts (a selection change leaves it as it was).
 void TfrxObjectInspector::SetObjects(TList* objects) {
-    ObjectsCB->GetItems()->Clear();
-    if (!objects) return;
-    for (int i = 0; i < objects->Count(); ++i) {
+    TStrings* items = ObjectsCB->GetItems();
+    const int count = objects ? objects->Count() : 0;
+    std::vector<std::string> texts;
+    texts.reserve(size_t(count));
+    bool same = items->Count() == count;
+    for (int i = 0; i < count; ++i) {
         auto* object = static_cast<TObject*>(objects->Items(i));
-        ObjectsCB->GetItems()->AddObject(ComboText(object), object);
+        texts.push_back(ComboText(object));
+        same = same && items->Objects(i) == object && items->Strings(i) == texts.back();
     }
+    if (same) return;
+    items->BeginUpdate();
+    auto done = OnScopeExit([items] { items->EndUpdate(); });
+    items->Clear();
+    for (int i = 0; i < count; ++i)
+        items->AddObject(std::move(texts[size_t(i)]), static_cast<TObject*>(objects->Items(i)));
 }
 
 void TfrxObjectInspector::SetSelectedObjects(TList* objects) {

@@ -266,27 +266,97 @@ void Merge(TfrxPropertyList* into, const TfrxPropertyList* from) {
 }
 }  // namespace
 
+namespace {
+// Whether rows built for an object of object's class serve object as they are: every object it
+// holds under a row with sub-rows is of the class those sub-rows were built for, at any depth
+// (or nil, or one met further up, which have no sub-rows of their own).
+bool Fits(const TfrxPropertyList* rows, TPersistent* object, std::vector<TPersistent*>& above) {
+    for (int i = 0; i < rows->Count(); ++i) {
+        const TfrxPropertyItem* row = rows->Items(i);
+        const TfrxPropertyList* sub = row->SubProperty;
+        const TPropInfo* info = row->Editor->PropInfo();
+        if (!sub || info->Kind() == tkSet) continue;
+        auto* held = dynamic_cast<TPersistent*>(info->GetObject(object));
+        if (!held || std::find(above.begin(), above.end(), held) != above.end()) continue;
+        if (!sub->GetComponent() || held->ClassType() != sub->GetComponent()->ClassType()) return false;
+        above.push_back(held);
+        const bool fits = Fits(sub, held, above);
+        above.pop_back();
+        if (!fits) return false;
+    }
+    return true;
+}
+
+// What Merge does with the rows of object, without building them: each row's editor takes
+// object with the row's property; a set's sub-rows take it too, a held object's sub-rows the
+// held object. Only for rows Fits has approved.
+void MergeObject(TfrxPropertyList* into, TPersistent* object, std::vector<TPersistent*>& above) {
+    for (int i = 0; i < into->Count(); ++i) {
+        TfrxPropertyItem* row = into->Items(i);
+        const TPropInfo* info = row->Editor->PropInfo();
+        row->Editor->Add(object, info);
+        TfrxPropertyList* sub = row->SubProperty;
+        if (!sub) continue;
+        if (info->Kind() == tkSet) {
+            for (int e = 0; e < sub->Count(); ++e) sub->Items(e)->Editor->Add(object, info);
+            continue;
+        }
+        auto* held = dynamic_cast<TPersistent*>(info->GetObject(object));
+        if (!held || std::find(above.begin(), above.end(), held) != above.end()) continue;
+        above.push_back(held);
+        MergeObject(sub, held, above);
+        above.pop_back();
+    }
+}
+}  // namespace
+
+// The rows of the first object, kept where every object has them, each editor serving all.
+// Every further object of the first one's class has the very rows its class gives (rows depend
+// on the class, and on the class of what it holds, which Fits checks): its values join the
+// rows directly, and the rows are built only once per class. A selection of two thousand text
+// objects builds one list, not two thousand.
 std::unique_ptr<TfrxPropertyList> frxBuildCommonPropertyList(
     const std::vector<TPersistent*>& objects, TfrxCustomDesigner* designer) {
     if (objects.empty()) return nullptr;
-    std::vector<std::unique_ptr<TfrxPropertyList>> lists;
-    for (TPersistent* object : objects) {
+    auto build = [designer](TPersistent* object) {
         auto list = std::make_unique<TfrxPropertyList>(designer);
         list->SetComponent(object);
-        lists.push_back(std::move(list));
+        return list;
+    };
+    std::unique_ptr<TfrxPropertyList> first = build(objects.front());
+    const TClass firstClass = objects.front()->ClassType();
+    std::vector<TPersistent*> above;
+    auto fitsFirst = [&](TPersistent* object) {
+        if (object->ClassType() != firstClass) return false;
+        above.assign(1, object);
+        return Fits(first.get(), object, above);
+    };
+    // Objects of other classes (or holding other classes) keep their own lists.
+    std::vector<std::unique_ptr<TfrxPropertyList>> lists(objects.size());
+    bool same = false;
+    for (size_t i = 1; i < objects.size(); ++i)
+        if (!fitsFirst(objects[i])) {
+            lists[i] = build(objects[i]);
+            Intersect(first.get(), lists[i].get());
+        } else same = true;
+    // An object of the first one's class has all its rows: of them, those whose editor serves
+    // one object only (the name) leave, as against the object's own list.
+    if (same) Intersect(first.get(), first.get());
+    for (size_t i = 1; i < objects.size(); ++i) {
+        if (TfrxPropertyList* other = lists[i].get()) {
+            Intersect(other, first.get());
+            // Positions pair only when both lists hold the same names: a row that the other
+            // object's editor does not share (its own registered editor without eaMultiSelect)
+            // leaves the first list too, where pairing by position alone would join two
+            // different properties.
+            Intersect(first.get(), other);
+            Merge(first.get(), other);
+        } else {
+            above.assign(1, objects[i]);
+            MergeObject(first.get(), objects[i], above);
+        }
     }
-    TfrxPropertyList* first = lists.front().get();
-    for (size_t i = 1; i < lists.size(); ++i) Intersect(first, lists[i].get());
-    for (size_t i = 1; i < lists.size(); ++i) {
-        TfrxPropertyList* other = lists[i].get();
-        Intersect(other, first);
-        // Positions pair only when both lists hold the same names: a row that the other object's
-        // editor does not share (its own registered editor without eaMultiSelect) leaves the
-        // first list too, where pairing by position alone would join two different properties.
-        Intersect(first, other);
-        Merge(first, other);
-    }
-    return std::move(lists.front());
+    return first;
 }
 
 void frxHideInspectorProperties(TClass componentClass, const std::string& names) {

@@ -42,7 +42,34 @@ TfrxReportTreeForm::TfrxReportTreeForm(TComponent* owner) : TForm(owner) {
     frxGetResources()->LocalizeForm(this);
 }
 
+// Whether the tree already shows the report as it stands: the same objects in the same order,
+// each under the same parent with the same name and picture (a move or a property change leaves
+// it so); the walk follows AddObject's order.
+bool TfrxReportTreeForm::ShowsReport() const {
+    if (!Report) return FNodes.empty();
+    size_t at = 0;
+    bool same = true;
+    auto walk = [&](auto&& self, TfrxComponent* object, TTreeNode* parent) -> void {
+        if (!same) return;
+        if (at >= FNodes.size() || FComponents[at] != object || FNodes[at]->GetData() != object->Handle() ||
+            FNodes[at]->GetParent() != parent || FImages[at] != ImageOf(object) ||
+            FNodes[at]->GetText() != (object == Report ? std::string("Report") : object->GetName())) {
+            same = false;
+            return;
+        }
+        TTreeNode* node = FNodes[at++];
+        for (int i = 0; i < object->ChildCount() && same; ++i) self(self, object->Child(i), node);
+    };
+    walk(walk, Report, nullptr);
+    return same && at == FNodes.size();
+}
+
 void TfrxReportTreeForm::UpdateItems() {
+    // Nothing to rebuild when nothing the tree shows changed: only the selection follows.
+    if (ShowsReport() && !FNodes.empty()) {
+        UpdateSelection();
+        return;
+    }
     TTreeNodes* items = Tree->GetItems();
     items->BeginUpdate();
     auto resume = OnScopeExit([items] { items->EndUpdate(); });

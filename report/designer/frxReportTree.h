@@ -24,7 +24,8 @@ public:
     TTreeView* Tree = nullptr;
     TNotifyEvent OnSelectionChanged;  // the user selected a node
 
-    // Rebuilds the tree, fully expanded, and selects the designer's first selected object.
+    // Rebuilds the tree, fully expanded, and selects the designer's first selected object; a
+    // tree that already shows the report as it stands is kept and only its selection follows.
     void UpdateItems();
     // Selects the node of the designer's first selected object and scrolls it to the top.
     void UpdateSelection();
@@ -39,6 +40,7 @@ public:
     int NodeImage(int index) const { return FImages.at(size_t(index)); }
 
 private:
+    bool ShowsReport() const;
     void AddObject(TfrxComponent* object, TTreeNode* parent);
     void TreeChanged(TObject* sender, TTreeNode* node);
 

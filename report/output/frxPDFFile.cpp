@@ -185,7 +185,7 @@ TfrxPDFPage* TfrxPDFFile::AddPage(double width, double height, double leftMargin
     page->Number = int(Pages.size()) + 1;
     page->SourceIndex = sourceIndex;
     Pages.push_back(std::move(page));
-    ObjectsPerFont = EmbeddedFonts ? 3 : 2;
+    ObjectsPerFont = FontObjectCount();
     return Pages.back().get();
 }
 
@@ -197,7 +197,7 @@ int TfrxPDFFile::AddFont(TFont* font) {
             return int(i);
     }
     auto entry = std::make_unique<TfrxPDFFont>(this, font);
-    ObjectsPerFont = EmbeddedFonts ? 3 : 2;
+    ObjectsPerFont = FontObjectCount();
     entry->Number = ObjectsPerFont * int(Fonts.size()) + 1;
     Fonts.push_back(std::move(entry));
     return int(Fonts.size()) - 1;
@@ -255,7 +255,7 @@ void TfrxPDFFile::SaveToStream(TStream* stream) {
     std::snprintf(date, sizeof date, "%04d%02d%02d%02d%02d%02d", year, month, day, hour, minute, second);
 
     // Set before the first page or font is added, the options hold for the whole document.
-    const int F = int(Fonts.size()), K = EmbeddedFonts ? 3 : 2;
+    const int F = int(Fonts.size()), K = FontObjectCount();
     assert(Fonts.empty() || ObjectsPerFont == K);
     ObjectsPerFont = K;
     const int P = Outline ? itemCount + 4 : 3;

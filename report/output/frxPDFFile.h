@@ -170,6 +170,9 @@ public:
     bool Outline = false;
     bool EmbeddedFonts = false;
     bool SubsetFonts = true;  // embedded faces carry only the glyphs written; false embeds them whole
+    // Objects of one font: dictionary and descriptor; the program when fonts are embedded; and
+    // for an embedded subset its ToUnicode map, so that text is read back as written.
+    int FontObjectCount() const noexcept { return EmbeddedFonts ? (SubsetFonts ? 4 : 3) : 2; }
     TfrxCustomOutline* OutlineTree = nullptr;  // not owned
     std::string Title;
     std::string Author = "VuzoVaruza";

@@ -1,7 +1,9 @@
 // One font of a PDF export: a TrueType font dictionary with widths and an encoding for the
 // font's 8-bit code page, its descriptor, and optionally the embedded font program.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/rtl/CodePages.h"
 #include "report/output/frxPDFFile.h"
@@ -83,11 +85,60 @@ std::string TfrxPDFFont::PdfName() const {
     return r;
 }
 
+namespace {
+// The ToUnicode map of a simple font: each code written, as one byte, to its character.
+std::string ToUnicodeCMap(const std::vector<std::pair<int, char32_t>>& codes) {
+    std::string s =
+        "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\r\n"
+        "/CMapName /Adobe-Identity-UCS def\r\n/CMapType 2 def\r\n"
+        "1 begincodespacerange\r\n<00> <FF>\r\nendcodespacerange\r\n";
+    char buf[48];
+    for (size_t at = 0; at < codes.size(); at += 100) {
+        const size_t n = std::min<size_t>(100, codes.size() - at);
+        s += std::to_string(n) + " beginbfchar\r\n";
+        for (size_t i = at; i < at + n; ++i) {
+            const auto [code, c] = codes[i];
+            if (c > 0xFFFF) {
+                const char32_t v = c - 0x10000;
+                std::snprintf(buf, sizeof buf, "<%02X> <%04X%04X>\r\n", unsigned(code), unsigned(0xD800 + (v >> 10)),
+                    unsigned(0xDC00 + (v & 0x3FF)));
+            } else {
+                std::snprintf(buf, sizeof buf, "<%02X> <%04X>\r\n", unsigned(code), unsigned(c));
+            }
+            s += buf;
+        }
+        s += "endbfchar\r\n";
+    }
+    s += "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
+    return s;
+}
+}  // namespace
+
 void TfrxPDFFont::SaveToStream(TStream* stream) {
     TfrxPDFElement::SaveToStream(stream);
     const TFontDesignData& d = Design();
-    const std::string name = PdfName();
     const int fd = Parent->FontBase + Number;
+
+    // The program first: a subset names itself by its tag.
+    std::string program, tag;
+    std::vector<std::pair<int, char32_t>> codes;  // code written -> its character
+    for (int code = 0; code < 256; ++code)
+        if (FUsedCodes.test(size_t(code))) codes.emplace_back(code, CodePageChar(uint8_t(code), d.CodePage));
+    if (Parent->EmbeddedFonts) {
+        program = GetFontProgram(Font->Data());
+        // Only the glyphs of the codes written: a whole face is hundreds of kilobytes per font.
+        std::vector<char32_t> chars;
+        for (auto [code, c] : codes) chars.push_back(c);
+        if (std::string subset = Parent->SubsetFonts ? frxSubsetTrueType(program, chars) : std::string();
+            !subset.empty()) {
+            program = std::move(subset);
+            tag = frxSubsetTag(PdfName(), chars);
+        }
+    }
+    const bool embed = !program.empty();
+    const std::string name = tag + PdfName();
+
     Parent->AddXRef(stream);
     WriteLn(stream, std::to_string(fd) + " 0 obj");
     WriteLn(stream, "<<");
@@ -104,6 +155,7 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
         WriteLn(stream, "/Encoding /WinAnsiEncoding");
     }
     WriteLn(stream, "/FontDescriptor " + std::to_string(fd + 1) + " 0 R");
+    if (Parent->FontObjectCount() > 3) WriteLn(stream, "/ToUnicode " + std::to_string(fd + 3) + " 0 R");
     WriteLn(stream, "/FirstChar " + std::to_string(d.FirstChar));
     WriteLn(stream, "/LastChar " + std::to_string(d.LastChar));
     std::string widths = "/Widths [";
@@ -113,18 +165,6 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
     WriteLn(stream, ">>");
     WriteLn(stream, "endobj");
 
-    std::string program;
-    if (Parent->EmbeddedFonts) {
-        program = GetFontProgram(Font->Data());
-        // Only the glyphs of the codes written: a whole face is hundreds of kilobytes per font.
-        std::vector<char32_t> chars;
-        for (int code = 0; code < 256; ++code)
-            if (FUsedCodes.test(size_t(code))) chars.push_back(CodePageChar(uint8_t(code), d.CodePage));
-        if (std::string subset = Parent->SubsetFonts ? frxSubsetTrueType(program, chars) : std::string();
-            !subset.empty())
-            program = std::move(subset);
-    }
-    const bool embed = !program.empty();
     Parent->AddXRef(stream);
     WriteLn(stream, std::to_string(fd + 1) + " 0 obj");
     WriteLn(stream, "<<");
@@ -162,6 +202,23 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
         WriteLn(stream,
             "<< /Length " + std::to_string(packed.Size()) + " /Filter /FlateDecode /Length1 " +
                 std::to_string(program.size()) + " >>");
+        WriteLn(stream, "stream");
+        stream->WriteBuffer(packed.Memory(), packed.Size());
+        WriteLn(stream, "");
+        WriteLn(stream, "endstream");
+        WriteLn(stream, "endobj");
+    }
+
+    if (Parent->FontObjectCount() > 3) {
+        TStringStream source(ToUnicodeCMap(codes));
+        TMemoryStream packed;
+        if (Parent->Compressed) frxCompressStream(&source, &packed, zcMax);
+        else packed.CopyFrom(&source, 0);
+        Parent->AddXRef(stream);
+        WriteLn(stream, std::to_string(fd + 3) + " 0 obj");
+        WriteLn(stream,
+            "<< /Length " + std::to_string(packed.Size()) + (Parent->Compressed ? " /Filter /FlateDecode" : "") +
+                " >>");
         WriteLn(stream, "stream");
         stream->WriteBuffer(packed.Memory(), packed.Size());
         WriteLn(stream, "");

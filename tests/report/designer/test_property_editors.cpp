@@ -279,6 +279,43 @@ TEST_F(PropertyEditorTest, MergingSubRowsStopsAtTheShorterList) {
     EXPECT_TRUE(second.Shades.Contains(shGreen));
 }
 
+TEST_F(PropertyEditorTest, ObjectsOfOneClassJoinTheFirstsRowsInSelectionOrder) {
+    // Three samples: the rows are the class's, each editor serves the three in the order
+    // selected, and a held object's sub-rows serve the held objects that exist.
+    TInspSample second(nullptr), third(nullptr);
+    TInspBox first, last;
+    Sample.Box = &first;
+    third.Box = &last;
+    Sample.Count = 1, second.Count = 2, third.Count = 3;
+    auto list = frxBuildCommonPropertyList({&Sample, &second, &third});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Find("Name"), nullptr);
+    TfrxPropertyEditor* count = Row(list.get(), "Count")->Editor;
+    EXPECT_EQ(count->Components, (std::vector<TPersistent*>{&Sample, &second, &third}));
+    EXPECT_EQ(count->GetValue(), "1");
+    count->SetValue("7");
+    EXPECT_EQ(second.Count, 7);
+    EXPECT_EQ(third.Count, 7);
+    TfrxPropertyItem* box = Row(list.get(), "Box");
+    ASSERT_NE(box->SubProperty, nullptr);
+    EXPECT_EQ(box->SubProperty->Items(0)->Editor->Components, (std::vector<TPersistent*>{&first, &last}));
+    box->SubProperty->Items(0)->Editor->SetValue("4");
+    EXPECT_EQ(first.Width, 4);
+    EXPECT_EQ(last.Width, 4);
+    TfrxPropertyEditor* blue = Row(list.get(), "Shades")->SubProperty->Items(2)->Editor;
+    EXPECT_EQ(blue->Components.size(), 3u);
+    blue->SetValue("true");
+    EXPECT_TRUE(third.Shades.Contains(shBlue));
+
+    // With an object of another class among them, the rows are those all three share.
+    TInspOther other(nullptr);
+    auto mixed = frxBuildCommonPropertyList({&Sample, &other, &second});
+    EXPECT_EQ(Names(mixed.get()), (std::vector<std::string>{"Caption", "Count", "Tag"}));
+    EXPECT_EQ(Row(mixed.get(), "Count")->Editor->Components, (std::vector<TPersistent*>{&Sample, &other, &second}));
+    Sample.Box = nullptr;
+    third.Box = nullptr;
+}
+
 TEST_F(PropertyEditorTest, HiddenNamesLeaveTheClassAndItsDescendantsOnly) {
     frxHideInspectorProperties(TInspHidden::StaticClass(), "Shades;Font;");
     TInspHidden hidden(nullptr);

@@ -1,7 +1,10 @@
 // The report tree: the report's objects, nested and fully expanded, and its selection in both
 // directions with the designer's.
 
+#include <cmath>
+
 #include "DesignerFixture.h"
+#include "platform/gui/ActnList.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxMemoView.h"
 #include "report/designer/frxDesignerTools.h"
@@ -15,8 +18,10 @@ protected:
         auto* page = AddPage("Page1");
         Band = new TfrxMasterData(page);
         Band->SetName("MasterData1");
+        Band->SetBounds(0, 20, 700, 100);
         Memo1 = new TfrxMemoView(Band);
         Memo1->SetName("Memo1");
+        Memo1->SetBounds(10, 5, 100, 20);
         Memo2 = new TfrxMemoView(Band);
         Memo2->SetName("Memo2");
         Open();
@@ -82,6 +87,33 @@ TEST_F(ReportTreeTest, SelectionFollowsTheDesignerAndTheUserChoiceSelectsOneObje
     ASSERT_EQ(selected->Count(), 1);
     EXPECT_EQ(selected->Items(0), Band);
     EXPECT_GE(Changes, 1);
+}
+
+// A move changes nothing the tree shows: its nodes stay (a collapsed branch stays collapsed, the
+// list does not jump); deleting an object changes it, and the tree is built again.
+TEST_F(ReportTreeTest, AMoveKeepsTheNodesAndADeletionRebuildsThem) {
+    TestKit::ShowAndActivate(Form.get());
+    TDesignerWorkspace* ws = Form->Workspace;
+    auto at = [ws](double x, double y) {
+        return TPoint{int(std::lround(x * ws->GetScale())), int(std::lround(y * ws->GetScale()))};
+    };
+    const double x = Memo1->GetAbsLeft() + 5, y = Memo1->GetAbsTop() + 5, left = Memo1->GetLeft();
+    const int count = Tree->NodeCount();
+    TTreeNode* node = Tree->Node(IndexOf(Memo1));
+    TestKit::MouseDown(ws, at(x, y));
+    TestKit::MouseMove(ws, at(x + 30, y), Qt::LeftButton);
+    TestKit::MouseUp(ws, at(x + 30, y));
+    TestKit::ProcessEvents();
+    ASSERT_GT(Memo1->GetLeft(), left) << "the memo was moved";
+    ASSERT_EQ(Tree->NodeCount(), count);
+    EXPECT_EQ(Tree->Node(IndexOf(Memo1)), node) << "the same node, not a new tree";
+    EXPECT_EQ(Tree->Tree->GetSelected(), node);
+
+    Form->DeleteCmd->Execute();  // Edit > Delete
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Tree->NodeCount(), count - 1);
+    EXPECT_GE(IndexOf(Memo2), 0);
+    for (int i = 0; i < Tree->NodeCount(); ++i) EXPECT_NE(Tree->Node(i)->GetText(), "Memo1");
 }
 
 }  // namespace

@@ -190,4 +190,24 @@ TEST_F(Tools, GuidesAndColumnsShot) {
     EXPECT_EQ(shot.pixelColor(600, 80).rgb() & 0xFFFFFF, 0x00CCFFu);
 }
 
+// The workspace draws only what lies in the part it paints, and all of that: an object reaching
+// into the window from below its edge shows its visible part, one wholly inside shows whole.
+TEST_F(Tools, AnObjectReachingIntoThePaintedPartIsDrawn) {
+    // The window ends here (its scroll bar below); the page goes on below.
+    const int edge = Form->GetClientHeight();
+    const double top = edge - 10 - 38 - 30;  // page pixels: its top 30 px in the window
+    auto* across = Add<TfrxMemoView>(Page, "Memo1", 100, top, 200, 60);
+    across->Color = clRed;
+    auto* inside = Add<TfrxMemoView>(Page, "Memo2", 400, 100, 100, 40);
+    inside->Color = clRed;
+    auto* below = Add<TfrxMemoView>(Page, "Memo3", 400, top + 200, 100, 40);
+    below->Color = clRed;
+    Show();
+    Form->Invalidate();
+    const QImage shot = TestKit::Grab(Form);
+    ASSERT_EQ(shot.height(), edge);
+    EXPECT_EQ(shot.pixelColor(10 + 38 + 150, edge - 24).rgb() & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shot.pixelColor(10 + 38 + 450, 10 + 38 + 120).rgb() & 0xFFFFFF, 0xFF0000u);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "platform/gui/Bitmaps.h"
@@ -276,7 +277,9 @@ TEST_F(PdfWriter, FontEntriesAndNumbering) {
     embedded.EmbeddedFonts = true;
     embedded.AddPage(kA4W, kA4H, 0, 0)->AddTextLines(times.get(), {"x"}, {});
     const std::string withFonts = Save(embedded);
-    EXPECT_NE(withFonts.find("/BaseFont /Times#20New#20Roman,Bold\r\n"), std::string::npos);
+    // A subset: six capitals and "+" before the name.
+    EXPECT_TRUE(std::regex_search(withFonts, std::regex("/BaseFont /[A-Z]{6}\\+Times#20New#20Roman,Bold\r\n")));
+    EXPECT_TRUE(std::regex_search(withFonts, std::regex("/FontName /[A-Z]{6}\\+Times#20New#20Roman,Bold\r\n")));
     EXPECT_NE(withFonts.find("/FontFile2"), std::string::npos);
 }
 
@@ -465,23 +468,97 @@ TEST_F(PdfWriter, EmbeddedFontsAreSubsetsThatDrawTheSame) {
     EXPECT_TRUE(a == b) << "the page drawn from the subsets differs from the whole faces";
 }
 
-TEST_F(PdfWriter, SubsetKeepsNumberingAndRefusesDamage) {
+TEST_F(PdfWriter, SubsetKeepsOnlyItsGlyphsNumberedAnewAndRefusesDamage) {
     const std::string whole = GetFontProgram(MakeFont("Arial", 12)->Data());
     ASSERT_FALSE(whole.empty());
     const std::string subset = frxSubsetTrueType(whole, {U'A', U'ř', U'Ů'});
     const std::vector<TSfntTable> before = SfntRead(whole), after = SfntRead(subset);
-    ASSERT_EQ(after.size(), before.size());
+    ASSERT_FALSE(after.empty());
     auto table = [](const std::vector<TSfntTable>& t, const char* tag) {
         for (const TSfntTable& x : t)
             if (x.Tag == tag) return x.Data;
         return std::string();
     };
-    EXPECT_EQ(table(after, "maxp"), table(before, "maxp"));  // the same glyph count
-    EXPECT_EQ(table(after, "cmap"), table(before, "cmap"));
-    EXPECT_EQ(table(after, "hmtx"), table(before, "hmtx"));
-    EXPECT_LT(table(after, "glyf").size() * 20, table(before, "glyf").size());
-    EXPECT_GT(table(after, "glyf").size(), 0u);
+    // The missing-glyph box, the three letters and the parts of the composite accented ones:
+    // a handful of glyphs, each table that counts them cut to that count.
+    const uint16_t glyphs = SfntU16(table(after, "maxp"), 4);
+    EXPECT_GE(glyphs, 4);
+    EXPECT_LE(glyphs, 10);
+    EXPECT_EQ(SfntU16(table(after, "hhea"), 34), glyphs);
+    EXPECT_EQ(table(after, "hmtx").size(), 4u * glyphs);
+    EXPECT_EQ(table(after, "loca").size(), 4u * (glyphs + 1));
+    EXPECT_EQ(SfntU16(table(after, "head"), 50), 1);  // long offsets
+    // Its map holds the three characters, each on a glyph of its own, and nothing else.
+    const std::string cmap = table(after, "cmap");
+    ASSERT_EQ(SfntU16(cmap, 2), 1);
+    EXPECT_EQ(SfntU16(cmap, 4), 3);
+    EXPECT_EQ(SfntU16(cmap, 6), 1);
+    const size_t sub = SfntU32(cmap, 8), segments = SfntU16(cmap, sub + 6) / 2;
+    ASSERT_EQ(segments, 4u);
+    std::set<uint16_t> seen;
+    for (size_t i = 0; i + 1 < segments; ++i) {
+        const uint16_t c = SfntU16(cmap, sub + 14 + 2 * i);
+        const uint16_t g = uint16_t(c + SfntU16(cmap, sub + 16 + 4 * segments + 2 * i));  // + its delta
+        EXPECT_TRUE(c == U'A' || c == U'ř' || c == U'Ů') << c;
+        EXPECT_GT(g, 0);
+        EXPECT_LT(g, glyphs);
+        seen.insert(g);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    // The widths of the kept glyphs are the face's: "A" is as wide as in the whole face.
+    const std::string hmtx = table(after, "hmtx");
+    bool wide = false;
+    for (uint16_t g : seen) wide = wide || SfntU16(hmtx, 4 * size_t(g)) == 1366;  // "A" at 2048 units
+    EXPECT_TRUE(wide);
+    // Layout, kerning, names and glyph names are left out; the glyph names' table keeps its header.
+    for (const char* tag : {"GSUB", "GPOS", "GDEF", "kern", "name", "hdmx", "LTSH", "VDMX", "DSIG"})
+        EXPECT_TRUE(table(after, tag).empty()) << tag;
+    EXPECT_EQ(table(after, "post").size(), 32u);
+    EXPECT_LT(subset.size() * 20, whole.size());
     // Damaged or foreign data gives nothing, so the caller embeds what it has.
     for (const std::string& bad : {std::string(), std::string("OTTO") + whole.substr(4), whole.substr(0, 40)})
         EXPECT_TRUE(frxSubsetTrueType(bad, {U'A'}).empty());
+}
+
+TEST_F(PdfWriter, SubsetTagIsSixCapitalsFixedByFaceAndCharacters) {
+    const std::string a = frxSubsetTag("Arial", {U'A', U'ř'});
+    EXPECT_TRUE(std::regex_match(a, std::regex("[A-Z]{6}\\+"))) << a;
+    EXPECT_EQ(frxSubsetTag("Arial", {U'A', U'ř'}), a);
+    EXPECT_NE(frxSubsetTag("Arial", {U'A'}), a);
+    EXPECT_NE(frxSubsetTag("Arial,Bold", {U'A', U'ř'}), a);
+}
+
+// With embedded subsets every reader reads the text back as written: through the ToUnicode map
+// and the subset's own character map; the file passes qpdf's check.
+TEST_F(PdfWriter, EmbeddedSubsetsReadBackInEveryReader) {
+    pdftest::TempDir dir;
+    const std::string file = dir.File("doc.pdf");
+    WriteCzech(file, true, true);
+    std::ifstream in(file, std::ios::binary);
+    const std::string doc((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(Count(doc, "/ToUnicode "), 2) << "one map per font";
+    EXPECT_EQ(Count(doc, "/FontFile2 "), 2);
+    std::vector<std::string> expected = kCzech;
+    expected.insert(expected.end(), kCzech.begin(), kCzech.end());
+    if (pdftest::HaveTool("qpdf")) {
+        int rc = -1;
+        const std::string out = pdftest::Run("qpdf --check " + file, &rc);
+        EXPECT_EQ(rc, 0) << out;
+        EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
+    }
+    EXPECT_EQ(Lines(pdftest::Run("pdftotext -layout " + file + " -")), expected);
+    const std::string fonts = pdftest::Run("pdffonts " + file);
+    // Embedded, subset, with a ToUnicode map: pdffonts' three columns.
+    std::regex row(R"(TrueType\s+\S+\s+yes\s+yes\s+yes\s)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(fonts.begin(), fonts.end(), row), std::sregex_iterator()), 2) << fonts;
+    if (pdftest::HaveTool("mutool")) {
+        // Its notes (a missing colour library) go to the error output, apart from the text.
+        const std::string out = pdftest::Run("(mutool draw -q -F txt -o - " + file + " 2>/dev/null)");
+        EXPECT_EQ(Lines(out), expected) << out;
+    }
+    if (pdftest::HaveTool("gs")) {
+        const std::string out = pdftest::Run(
+            "(gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=- " + file + " 2>/dev/null)");
+        EXPECT_EQ(Lines(out), expected) << out;
+    }
 }
