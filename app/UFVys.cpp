@@ -422,8 +422,9 @@ bool TFVys::PostCard() {
         } catch (const Dao::EDaoError& e) {
             if (e.Number() != Dao::errLocked) throw;
             const int answer = DM->MessageRetryCancel("Uložení vysvědčení",
-                std::string(DatabaseInUseText) + "\nVysvědčení zatím není uloženo. Až druhý program databázi uvolní, "
-                                                 "zvolte „Zkusit znovu“.",
+                std::string(DatabaseInUseText) +
+                    "\nVysvědčení zatím není uloženo. Až druhý program databázi uvolní, "
+                    "zvolte „Zkusit znovu“.",
                 clRed, clYellow);
             if (answer != mrRetry) return false;
         }

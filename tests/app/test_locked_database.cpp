@@ -3,6 +3,7 @@
 // returns to the card with the edits still in it. Never a frozen window.
 
 #include <chrono>
+#include <cstdlib>
 
 #include "tests/app/AppFixture.h"
 
@@ -83,6 +84,8 @@ TEST_F(LockedDatabase, SavingACardAsksWithinTwoSecondsAndKeepsTheEditsUntilTheFi
                 EXPECT_TRUE(b->CancelButton->GetVisible());
                 EXPECT_EQ(b->CancelButton->GetCaption(), "Zrušit");
                 EXPECT_FALSE(b->OKButton->GetVisible());
+                if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir && n == 1)
+                    TestKit::Grab(b).save(QString::fromStdString(std::string(dir) + "/locked-database.png"));
                 if (c.Retry) {
                     other.Release();
                     Press(b->RetryButton);
