@@ -16,8 +16,17 @@
 namespace {
 constexpr int kMaxRows = 64;
 
+// In memory where the system offers it: every commit of the engine waits for the disk.
 std::string FileName() {
-    static const std::string name = "/tmp/karomil-fuzz-dao-" + std::to_string(getpid()) + ".mdb";
+    static const std::string name = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+        "/karomil-fuzz-dao-" + std::to_string(getpid()) + ".mdb";
+    // The file goes when the run ends.
+    static const struct Remover {
+        ~Remover() {
+            std::remove(name.c_str());
+            std::remove((name + "-journal").c_str());
+        }
+    } remover;
     return name;
 }
 
