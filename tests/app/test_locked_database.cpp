@@ -53,16 +53,19 @@ TEST_F(LockedDatabase, SavingACardAsksWithinTwoSecondsAndKeepsTheEditsUntilTheFi
     struct Case {
         std::string Lock;
         bool Retry;  // "Zkusit znovu" after the other program let go, else "Zrušit" first
+        bool New;  // a new card, else the one there is edited
     };
     const Case cases[] = {
-        {"BEGIN IMMEDIATE", true},
-        {"BEGIN IMMEDIATE", false},
-        {"BEGIN EXCLUSIVE", true},
-        {"BEGIN EXCLUSIVE", false},
+        {"BEGIN IMMEDIATE", true, false},
+        {"BEGIN IMMEDIATE", false, false},
+        {"BEGIN EXCLUSIVE", true, false},
+        {"BEGIN EXCLUSIVE", false, false},
+        {"BEGIN EXCLUSIVE", true, true},
+        {"BEGIN IMMEDIATE", false, true},
     };
-    int n = 0;
+    int n = 0, cards = 1;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Lock + (c.Retry ? ", Zkusit znovu" : ", Zrušit"));
+        SCOPED_TRACE(c.Lock + (c.Retry ? ", Zkusit znovu" : ", Zrušit") + (c.New ? ", a new card" : ""));
         const std::string name = "Novák Jan " + std::to_string(++n);
         TModalScript script;
         double waited = -1;
@@ -72,6 +75,7 @@ TEST_F(LockedDatabase, SavingACardAsksWithinTwoSecondsAndKeepsTheEditsUntilTheFi
         script.On("FVys", [&](TCustomForm* form) {
             auto* f = static_cast<TFVys*>(form);
             Type(EditOf(f, "Jmeno"), name);
+            if (c.New) Type(f->Ucitel, "Horová");
             other.Hold(c.Lock);
             const Clock::time_point pressed = Clock::now();
             script.On("FMessageBox", [&, pressed](TCustomForm* box) {
@@ -98,12 +102,12 @@ TEST_F(LockedDatabase, SavingACardAsksWithinTwoSecondsAndKeepsTheEditsUntilTheFi
                 // Back in the card, in the middle of its edit, with what was typed.
                 editorShownAfterCancel = f->FormState().Contains(fsModal) && f->GetModalResult() == mrNone;
                 typedAfterCancel = EditOf(f, "Jmeno")->GetText();
-                EXPECT_EQ(DM->QVys->State(), dsEdit);
+                EXPECT_EQ(DM->QVys->State(), c.New ? dsInsert : dsEdit);
                 other.Release();
                 Press(f->BitBtn2);  // the file is free: OK stores the card and closes
             }
         });
-        Press(FMain->bEdit);
+        Press(c.New ? FMain->bNew : FMain->bEdit);
         TestKit::ProcessEvents();
         EXPECT_TRUE(script.Done());
         EXPECT_GE(waited, 0.0) << "no box";
@@ -115,9 +119,10 @@ TEST_F(LockedDatabase, SavingACardAsksWithinTwoSecondsAndKeepsTheEditsUntilTheFi
             EXPECT_EQ(typedAfterCancel, name);
         }
         EXPECT_EQ(DM->QVys->State(), dsBrowse);
+        if (c.New) ++cards;
         TOtherConnection reader(DbFile);
-        EXPECT_EQ(reader.Value("SELECT Jmeno FROM vysvedceni"), name);
-        EXPECT_EQ(reader.Count("vysvedceni"), 1);
+        EXPECT_EQ(reader.Value("SELECT COUNT(*) FROM vysvedceni WHERE Jmeno = '" + name + "'"), "1");
+        EXPECT_EQ(reader.Count("vysvedceni"), cards);
     }
 }
 
