@@ -7,6 +7,7 @@
 #include <QtGui/QImage>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -20,6 +21,7 @@
 #include "report/core/frxBands.h"
 #include "report/core/frxDataSet.h"
 #include "report/core/frxMemoView.h"
+#include "report/core/frxObjects.h"
 #include "report/core/frxPlugins.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxUndoBuffer.h"
@@ -375,6 +377,55 @@ TEST_F(DesignerTest, AReadOnlyTemplateIsNeverReplaced) {
     EXPECT_EQ(Report.FileName, copy);
     EXPECT_FALSE(Form->Modified);
     EXPECT_NE(ReadWhole(copy).find("změněný text"), std::string::npos);
+}
+
+// A template whose picture does not decode, opened in the designer, changed and saved: the
+// opening says why the picture is empty, and the saved file holds the picture's bytes as they
+// were.
+TEST_F(DesignerTest, ADamagedPictureSurvivesOpeningAndSaving) {
+    TempFolder folder;
+    const std::string file = folder.File("poskozeny.fr3");
+    {
+        TfrxReport made;
+        auto* page = new TfrxReportPage(&made);
+        page->SetName("Page1");
+        auto* picture = new TfrxPictureView(page);
+        picture->SetName("Picture1");
+        picture->SetBounds(10, 10, 40, 40);
+        TBitmap bitmap(8, 8);
+        picture->GetPicture()->SetGraphic(&bitmap);
+        made.SaveToFile(file);
+    }
+    auto propData = [](const std::string& t) {
+        const std::string key = "Picture.PropData=\"";
+        const size_t at = t.find(key);
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + key.size();
+        return t.substr(from, t.find('"', from) - from);
+    };
+    std::string text = ReadWhole(file);
+    const std::string good = propData(text);
+    ASSERT_GT(good.size(), 100u);
+    std::string damaged = good;
+    for (size_t i = 40; i < 100; ++i) damaged[i] = 'F';
+    text.replace(text.find(good), good.size(), damaged);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+    Open();
+    Form->LoadFile(file, true);
+    EXPECT_NE(Report.ErrorList->Text().find("Picture1: obrázek nelze zobrazit ("), std::string::npos)
+        << Report.ErrorList->Text();
+    auto* memo = new TfrxMemoView(dynamic_cast<TfrxReportPage*>(Report.Child(0)));
+    memo->SetName("Memo1");
+    memo->SetText("nový text");
+    Form->SetModified(true);
+    Boxes.clear();
+    Form->SaveCmd->Execute();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_FALSE(Form->Modified);
+    const std::string saved = ReadWhole(file);
+    EXPECT_NE(saved.find("nový text"), std::string::npos);
+    EXPECT_EQ(propData(saved), damaged);
 }
 
 }  // namespace
