@@ -1,5 +1,6 @@
 #include "script/Builder.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -598,13 +599,18 @@ void TfsProgramBuilder::BuildWith(TfsXMLItem* e, TfsScript* s, TfsStatement* lis
 void TfsProgramBuilder::BuildUses(TfsXMLItem* e, TfsScript* s, TfsStatement*) {
     const std::string saved = FUnitName;
     FUnitName = e->Prop("unit");
+    // Sound: a unit the host hands over is built once, as the front end includes a source unit
+    // once; a unit naming itself (or a ring of units) otherwise recursed until the stack ran out.
+    const bool built = std::any_of(
+        FUnitsFromHost.begin(), FUnitsFromHost.end(), [&](const std::string& u) { return AnsiSameText(u, FUnitName); });
     std::string text;
-    if (FScript.OnGetILUnit) FScript.OnGetILUnit(&FScript, FUnitName, text);
+    if (FScript.OnGetILUnit && !built) FScript.OnGetILUnit(&FScript, FUnitName, text);
     if (!text.empty()) {
+        FUnitsFromHost.push_back(FUnitName);
         TfsXMLDocument doc;
         doc.LoadFromString(text);
         BuildUnit(doc.Root(), s, true);
-    } else {
+    } else if (!built) {
         for (int i = 0; i < e->Count(); ++i) BuildUnit(e->Items(i), s, true);
     }
     FUnitName = saved;

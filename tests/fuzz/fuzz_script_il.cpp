@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.Parent = fsGlobalUnit();
     s.SetSyntaxType("PascalScript");
     s.OnGetILUnit = [&unit](TfsScript*, const std::string&, std::string& text) { text = unit; };
-    s.OnGetUnit = [](TfsScript*, const std::string&, std::string& text) { text = "\n"; };
+    // The unit's source is asked for first: a program that parses, replaced by the one above.
+    s.OnGetUnit = [](TfsScript*, const std::string&, std::string& text) { text = "begin end."; };
     int steps = 0;
     s.OnRunLine = [&steps](TfsScript*, const std::string&, const std::string&) {
         if (++steps > kMaxSteps) throw StepLimit();

@@ -297,6 +297,30 @@ TEST(ScriptUnits, IntermediateProgramFromOnGetILUnit) {
     EXPECT_EQ(asked, std::vector<std::string>{"u.pas"});
 }
 
+// A unit handed over by OnGetILUnit that names itself (or a ring of units) is built once, as a
+// source unit is included once; it used to recurse until the stack ran out.
+TEST(ScriptUnits, AnIntermediateUnitNamingItselfIsBuiltOnce) {
+    TestScript unit;
+    TfsILParser parser(*unit.Script);
+    parser.LoadGrammar("PascalScript");
+    unit.Script->OnGetUnit = [](TfsScript*, const std::string&, std::string& text) { text = "begin end."; };
+    ASSERT_TRUE(
+        parser.BuildIL("uses 'a.pas'; function Thrice(n: Integer): Integer; begin Result := n * 3 end; begin end."));
+    const std::string il = parser.ILDocument().SaveToString();
+    ASSERT_NE(il.find("<uses unit=\"a.pas\""), std::string::npos) << il;
+
+    TestScript t;
+    std::vector<std::string> asked;
+    t.Script->OnGetUnit = [](TfsScript*, const std::string&, std::string& text) { text = "begin end."; };
+    // The unit "a.pas" is the one above, which uses "a.pas" in turn.
+    t.Script->OnGetILUnit = [&](TfsScript*, const std::string& name, std::string& text) {
+        asked.push_back(name);
+        text = il;
+    };
+    EXPECT_EQ(t.Run("uses 'a.pas'; begin Print(Thrice(3)) end."), "9");
+    EXPECT_EQ(asked, std::vector<std::string>{"a.pas"});
+}
+
 TEST(ScriptRun, ExecuteTwiceRunsTheProgramAgain) {
     TestScript t;
     ASSERT_TRUE(t.Compile(
