@@ -321,6 +321,28 @@ TEST(ScriptUnits, AnIntermediateUnitNamingItselfIsBuiltOnce) {
     EXPECT_EQ(asked, std::vector<std::string>{"a.pas"});
 }
 
+// An intermediate program whose operator lacks an operand (an element the builder does not
+// know in its place) is a compile error, not a run that reads the missing operand.
+TEST(ScriptUnits, AnOperatorWithoutItsOperandInAnIntermediateUnitIsACompileError) {
+    const std::string unit =
+        "<?xml version=\"1.0\"?><program><procedure pos=\"1:1\"><name text=\"P\" pos=\"1:11\"/>"
+        "<compoundstmt pos=\"1:14\"><callstmt pos=\"1:20\"><dsgn pos=\"1:20\"><node text=\"Print\" pos=\"1:25\"/>"
+        "<expr pos=\"1:26\" pos1=\"1:30\"><number text=\"1\" pos=\"1:26\"/><op text=\"+\" pos=\"1:28\"/>"
+        "<numbmr text=\"1\" pos=\"1:30\"/></expr></dsgn></callstmt></compoundstmt></procedure>"
+        "<compoundstmt pos=\"2:1\"/><types/></program>";
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "operand left out" : "whole");
+        TestScript t;
+        t.Script->OnGetUnit = [](TfsScript*, const std::string&, std::string& text) { text = "begin end."; };
+        t.Script->OnGetILUnit = [&](TfsScript*, const std::string&, std::string& text) {
+            text = broken ? unit : std::string(unit).replace(unit.find("numbmr"), 6, "number");
+        };
+        const std::string out = t.Run("uses 'u.pas'; begin P end.");
+        if (broken) EXPECT_EQ(out.rfind("error: ", 0), 0u) << out;
+        else EXPECT_EQ(out, "2");
+    }
+}
+
 TEST(ScriptRun, ExecuteTwiceRunsTheProgramAgain) {
     TestScript t;
     ASSERT_TRUE(t.Compile(
