@@ -10,6 +10,10 @@
 #include "script/ScriptTools.h"
 
 namespace {
+// Sound: a statement whose condition or selector is missing is refused when it is built. The
+// front end never makes one, but a program handed over as intermediate text (OnGetILUnit) can,
+// and running it read the missing expression.
+constexpr const char* SExpressionMissing = "Chybí výraz";
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -401,6 +405,7 @@ void TfsProgramBuilder::BuildIf(TfsXMLItem* e, TfsScript* s, TfsStatement* list)
         TfsXMLItem* c = e->Items(i);
         if (Is(c, "expr")) raw->Test = BuildExpr(c, s);
     }
+    if (!raw->Test) Fail(SExpressionMissing);
     AddStatement(std::move(st), list);
     for (int i = 0; i < e->Count(); ++i) {
         TfsXMLItem* c = e->Items(i);
@@ -412,6 +417,7 @@ void TfsProgramBuilder::BuildIf(TfsXMLItem* e, TfsScript* s, TfsStatement* list)
 void TfsProgramBuilder::BuildCase(TfsXMLItem* e, TfsScript* s, TfsStatement* list) {
     auto st = std::make_unique<TfsCaseStmt>(s, FUnitName, e->Prop("pos"));
     TfsCaseStmt* raw = st.get();
+    if (e->Count() == 0 || !Is(e->Items(0), "expr")) Fail(SExpressionMissing);
     AddStatement(std::move(st), list);
     for (int i = 0; i < e->Count(); ++i) {
         TfsXMLItem* c = e->Items(i);
@@ -496,7 +502,8 @@ void TfsProgramBuilder::BuildCppFor(TfsXMLItem* e, TfsScript* s, TfsStatement* l
 void TfsProgramBuilder::BuildWhile(TfsXMLItem* e, TfsScript* s, TfsStatement* list) {
     auto st = std::make_unique<TfsWhileStmt>(s, FUnitName, e->Prop("pos"));
     TfsWhileStmt* raw = st.get();
-    if (e->Count() >= 1) raw->Test = BuildExpr(e->Items(0), s);
+    if (e->Count() == 0) Fail(SExpressionMissing);
+    raw->Test = BuildExpr(e->Items(0), s);
     AddStatement(std::move(st), list);
     BuildChildren(e, s, raw, 1);
 }

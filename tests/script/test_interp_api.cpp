@@ -321,26 +321,48 @@ TEST(ScriptUnits, AnIntermediateUnitNamingItselfIsBuiltOnce) {
     EXPECT_EQ(asked, std::vector<std::string>{"a.pas"});
 }
 
-// An intermediate program whose operator lacks an operand (an element the builder does not
-// know in its place) is a compile error, not a run that reads the missing operand.
-TEST(ScriptUnits, AnOperatorWithoutItsOperandInAnIntermediateUnitIsACompileError) {
-    const std::string unit =
-        "<?xml version=\"1.0\"?><program><procedure pos=\"1:1\"><name text=\"P\" pos=\"1:11\"/>"
-        "<compoundstmt pos=\"1:14\"><callstmt pos=\"1:20\"><dsgn pos=\"1:20\"><node text=\"Print\" pos=\"1:25\"/>"
-        "<expr pos=\"1:26\" pos1=\"1:30\"><number text=\"1\" pos=\"1:26\"/><op text=\"+\" pos=\"1:28\"/>"
-        "<numbmr text=\"1\" pos=\"1:30\"/></expr></dsgn></callstmt></compoundstmt></procedure>"
-        "<compoundstmt pos=\"2:1\"/><types/></program>";
-    for (const bool broken : {false, true}) {
-        SCOPED_TRACE(broken ? "operand left out" : "whole");
-        TestScript t;
-        t.Script->OnGetUnit = [](TfsScript*, const std::string&, std::string& text) { text = "begin end."; };
-        t.Script->OnGetILUnit = [&](TfsScript*, const std::string&, std::string& text) {
-            text = broken ? unit : std::string(unit).replace(unit.find("numbmr"), 6, "number");
-        };
-        const std::string out = t.Run("uses 'u.pas'; begin P end.");
-        if (broken) EXPECT_EQ(out.rfind("error: ", 0), 0u) << out;
-        else EXPECT_EQ(out, "2");
-    }
+// An intermediate program that leaves out an operand, a condition or a selector (an element the
+// builder does not know in its place) is a compile error, not a run that reads what is missing.
+TEST(ScriptUnits, AnIntermediateUnitMissingAnExpressionIsACompileError) {
+    const std::string call =
+        "<callstmt pos=\"1:20\"><dsgn pos=\"1:20\"><node text=\"Print\" pos=\"1:25\"/>"
+        "<expr pos=\"1:26\"><number text=\"1\" pos=\"1:26\"/><op text=\"+\" pos=\"1:28\"/>"
+        "<number text=\"1\" pos=\"1:30\"/></expr></dsgn></callstmt>";
+    const std::string cond =
+        "<expr pos=\"1:5\"><number text=\"1\" pos=\"1:5\"/><op text=\"=\" pos=\"1:6\"/>"
+        "<number text=\"1\" pos=\"1:7\"/></expr>";
+    struct Case {
+        const char* Name;
+        std::string Whole, Broken;  // the statements of procedure P
+    };
+    const Case cases[] = {
+        {"an operator's operand", call, std::string(call).replace(call.rfind("number"), 6, "numbmr")},
+        {"an if's condition", "<ifstmt pos=\"1:1\">" + cond + "<thenstmt>" + call + "</thenstmt></ifstmt>",
+            "<ifstmt pos=\"1:1\"><thenstmt>" + call + "</thenstmt></ifstmt>"},
+        {"a while's condition", "<whilestmt pos=\"1:1\">" + cond + "<break pos=\"1:9\"/></whilestmt>" + call,
+            "<whilestmt pos=\"1:1\"/>" + call},
+        {"a case's selector",
+            "<casestmt pos=\"1:1\"><expr pos=\"1:6\"><number text=\"1\" pos=\"1:6\"/></expr>"
+            "<caseselector pos=\"1:9\"><set><expr><number text=\"1\"/></expr></set>" +
+                call + "</caseselector></casestmt>",
+            "<casestmt pos=\"1:1\"><caseselector pos=\"1:9\"><set><expr><number text=\"1\"/></expr></set>" + call +
+                "</caseselector></casestmt>"},
+    };
+    for (const Case& c : cases)
+        for (const bool broken : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (broken ? " left out" : ", whole"));
+            const std::string unit =
+                "<?xml version=\"1.0\"?><program><procedure pos=\"1:1\"><name text=\"P\"/>"
+                "<compoundstmt pos=\"1:14\">" +
+                (broken ? c.Broken : c.Whole) +
+                "</compoundstmt></procedure><compoundstmt pos=\"2:1\"/><types/></program>";
+            TestScript t;
+            t.Script->OnGetUnit = [](TfsScript*, const std::string&, std::string& text) { text = "begin end."; };
+            t.Script->OnGetILUnit = [&](TfsScript*, const std::string&, std::string& text) { text = unit; };
+            const std::string out = t.Run("uses 'u.pas'; begin P end.");
+            if (broken) EXPECT_EQ(out.rfind("error: ", 0), 0u) << out;
+            else EXPECT_EQ(out, "2");
+        }
 }
 
 TEST(ScriptRun, ExecuteTwiceRunsTheProgramAgain) {
