@@ -189,3 +189,8 @@ int TDM::MessageYesNo(const std::string& caption, const std::string& text, TColo
     std::unique_ptr<TFMessageBox> box = MakeDialog<TFMessageBox>(nullptr);
     return box->ShowYesNo(caption, text, formColor, panelColor);
 }
+
+int TDM::MessageRetryCancel(const std::string& caption, const std::string& text, TColor formColor, TColor panelColor) {
+    std::unique_ptr<TFMessageBox> box = MakeDialog<TFMessageBox>(nullptr);
+    return box->ShowRetryCancel(caption, text, formColor, panelColor);
+}

@@ -33,6 +33,8 @@ public:
     void MessageOk(const std::string& caption, const std::string& text, TColor formColor, TColor panelColor);
     // A yes/no question: 6 for "ANO", 7 for "NE", 2 when the window was closed otherwise.
     int MessageYesNo(const std::string& caption, const std::string& text, TColor formColor, TColor panelColor);
+    // "Zkusit znovu" (mrRetry) or "Zrušit" (mrCancel).
+    int MessageRetryCancel(const std::string& caption, const std::string& text, TColor formColor, TColor panelColor);
 
     // Reads the cards again (after a copy or a delete). The windows on QVys hear of it once, with
     // the fields already labelled, instead of reading every card once more for the labels.

@@ -49,9 +49,10 @@ TFMessageBox::TFMessageBox(TComponent* owner) : TForm(owner) {
     Panel1->SetBevelOuter(bvNone);
     Panel1->SetColor(clMessagePanel);
 
-    auto button = [&](const char* name, const char* caption, TModalResult result, int x, int y, TAppGlyph glyph) {
+    auto button = [&](const char* name, const char* caption, TModalResult result, int x, int y, TAppGlyph glyph,
+                      int width = 150) {
         TBitBtn* b = l.Add<TBitBtn>(name, Panel1);
-        b->SetBounds(x, y, 150, 41);
+        b->SetBounds(x, y, width, 41);
         b->SetCaption(caption);
         b->SetModalResult(result);
         b->SetParentFont(false);
@@ -66,6 +67,8 @@ TFMessageBox::TFMessageBox(TComponent* owner) : TForm(owner) {
     NoButton = button("NoButton", "  NE", mrNo, 60, 108, TAppGlyph::Cancel);
     YesButton = button("YesButton", " ANO", mrYes, 468, 105, TAppGlyph::Ok);
     YesButton->SetDefault(true);
+    RetryButton = button("RetryButton", "Zkusit znovu", mrRetry, 418, 107, TAppGlyph::Ok, 200);
+    CancelButton = button("CancelButton", "Zrušit", mrCancel, 60, 107, TAppGlyph::Cancel);
 
     Msg = l.Add<TMemo>("Msg", this);
     Msg->SetBounds(20, 20, 651, 90);
@@ -132,6 +135,22 @@ int TFMessageBox::ShowYesNo(const std::string& caption, const std::string& text,
     NoButton->SetVisible(false);
     NoButton->SetDefault(false);
     return result;
+}
+
+int TFMessageBox::ShowRetryCancel(
+    const std::string& caption, const std::string& text, TColor formColor, TColor panelColor) {
+    RetryButton->SetVisible(true);
+    CancelButton->SetVisible(true);
+    RetryButton->SetDefault(true);
+    SetColors(formColor, panelColor);
+    SetMessage(text);
+    FocusOnShow = RetryButton;
+    SetCaption(CaptionOrTitle(caption));
+    const int result = ShowModal();
+    RetryButton->SetVisible(false);
+    CancelButton->SetVisible(false);
+    RetryButton->SetDefault(false);
+    return result == mrRetry ? mrRetry : mrCancel;
 }
 
 void TFMessageBox::FormKeyDown(TObject*, WORD& key, TShiftState) {

@@ -1,6 +1,6 @@
 #pragma once
-// The application's own message box: a coloured window with a read-only text and OK, or
-// ANO/NE buttons. Made fresh for every message by TDM::MessageOk and TDM::MessageYesNo.
+// The application's own message box: a coloured window with a read-only text and OK, ANO/NE,
+// or "Zkusit znovu"/"Zrušit" buttons. Made fresh for every message by TDM::MessageOk and TDM::MessageYesNo.
 
 #include <string>
 
@@ -17,11 +17,16 @@ public:
     TBitBtn* OKButton = nullptr;
     TBitBtn* NoButton = nullptr;
     TBitBtn* YesButton = nullptr;
+    TBitBtn* RetryButton = nullptr;
+    TBitBtn* CancelButton = nullptr;
     TMemo* Msg = nullptr;
 
     void ShowOk(const std::string& caption, const std::string& text, TColor formColor, TColor panelColor);
     // mrYes (6), mrNo (7), or mrCancel (2) when the window was closed otherwise.
     int ShowYesNo(const std::string& caption, const std::string& text, TColor formColor, TColor panelColor);
+
+    // mrRetry (4) for "Zkusit znovu", mrCancel (2) for "Zrušit" or when closed otherwise.
+    int ShowRetryCancel(const std::string& caption, const std::string& text, TColor formColor, TColor panelColor);
 
     void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
 

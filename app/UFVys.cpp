@@ -6,6 +6,7 @@
 #include "app/Glyphs.h"
 #include "app/UFDM.h"
 #include "app/UFSelProskrt.h"
+#include "platform/daoengine/DaoErrors.h"
 #include "platform/rtl/Strings.h"
 
 KAROMIL_IMPLEMENT_CLASS(TFVys, TForm)
@@ -406,8 +407,28 @@ void TFVys::BitBtn2Click(TObject*) {
         Ucitel->SetFocus();
         return;
     }
-    DM->QVys->Post();
+    if (!PostCard()) return;
     Close();
+}
+
+// Another program holding the database is told at once (the engine waits a second at most) and
+// the user decides: "Zkusit znovu" stores the same edits again, "Zrušit" returns to the card
+// with everything typed still in it. Any other failure is reported as before.
+bool TFVys::PostCard() {
+    for (;;) {
+        try {
+            DM->QVys->Post();
+            return true;
+        } catch (const Dao::EDaoError& e) {
+            if (e.Number() != Dao::errLocked) throw;
+            const int answer = DM->MessageRetryCancel("Uložení vysvědčení",
+                std::string(DatabaseInUseText) +
+                    "\nVysvědčení zatím není uloženo. Až druhý program databázi uvolní, "
+                    "zvolte „Zkusit znovu“.",
+                clRed, clYellow);
+            if (answer != mrRetry) return false;
+        }
+    }
 }
 
 void TFVys::BitBtn1Click(TObject*) { DM->QVys->Cancel(); }

@@ -49,6 +49,9 @@ public:
     TBitBtn *BitBtn14 = nullptr, *BitBtn10 = nullptr, *BitBtn15 = nullptr, *BitBtn11 = nullptr;
 
     void BitBtn2Click(TObject* sender);
+    // Posts the card; false when the user gave up on a locked database (the edits stay).
+    bool PostCard();
+    static constexpr const char* DatabaseInUseText = "Databázi právě používá jiný program.";
     void BitBtn1Click(TObject* sender);
     void BitBtn3Click(TObject* sender);
     void BitBtn5Click(TObject* sender);

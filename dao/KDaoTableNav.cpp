@@ -654,6 +654,15 @@ void TKDaoTable::InternalPost() {
             std::unique_ptr<Exception> e = DaoFailure(original);
             TDataAction action = daFail;
             if (OnPostError) OnPostError(this, *e, action);
+            // Sound: another program's lock wrote nothing and changed nothing; DAO's edit stays
+            // as it is, so that a retry stores the same edit, and the recovery below does not
+            // wait for the same lock a second time before the user hears of it.
+            auto* d = dynamic_cast<const Dao::EDaoError*>(e.get());
+            const bool locked = d && d->Number() == Dao::errLocked;
+            if (editing && locked && action != daAbort) {
+                if (action == daRetry) continue;
+                e->Raise();
+            }
             try {
                 if (editing) {
                     if (action == daRetry) {

@@ -1,5 +1,6 @@
 #include "script/Builder.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -9,6 +10,10 @@
 #include "script/ScriptTools.h"
 
 namespace {
+// Sound: a statement whose condition or selector is missing is refused when it is built. The
+// front end never makes one, but a program handed over as intermediate text (OnGetILUnit) can,
+// and running it read the missing expression.
+constexpr const char* SExpressionMissing = "Chybí výraz";
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -400,6 +405,7 @@ void TfsProgramBuilder::BuildIf(TfsXMLItem* e, TfsScript* s, TfsStatement* list)
         TfsXMLItem* c = e->Items(i);
         if (Is(c, "expr")) raw->Test = BuildExpr(c, s);
     }
+    if (!raw->Test) Fail(SExpressionMissing);
     AddStatement(std::move(st), list);
     for (int i = 0; i < e->Count(); ++i) {
         TfsXMLItem* c = e->Items(i);
@@ -411,6 +417,7 @@ void TfsProgramBuilder::BuildIf(TfsXMLItem* e, TfsScript* s, TfsStatement* list)
 void TfsProgramBuilder::BuildCase(TfsXMLItem* e, TfsScript* s, TfsStatement* list) {
     auto st = std::make_unique<TfsCaseStmt>(s, FUnitName, e->Prop("pos"));
     TfsCaseStmt* raw = st.get();
+    if (e->Count() == 0 || !Is(e->Items(0), "expr")) Fail(SExpressionMissing);
     AddStatement(std::move(st), list);
     for (int i = 0; i < e->Count(); ++i) {
         TfsXMLItem* c = e->Items(i);
@@ -495,7 +502,8 @@ void TfsProgramBuilder::BuildCppFor(TfsXMLItem* e, TfsScript* s, TfsStatement* l
 void TfsProgramBuilder::BuildWhile(TfsXMLItem* e, TfsScript* s, TfsStatement* list) {
     auto st = std::make_unique<TfsWhileStmt>(s, FUnitName, e->Prop("pos"));
     TfsWhileStmt* raw = st.get();
-    if (e->Count() >= 1) raw->Test = BuildExpr(e->Items(0), s);
+    if (e->Count() == 0) Fail(SExpressionMissing);
+    raw->Test = BuildExpr(e->Items(0), s);
     AddStatement(std::move(st), list);
     BuildChildren(e, s, raw, 1);
 }
@@ -598,13 +606,18 @@ void TfsProgramBuilder::BuildWith(TfsXMLItem* e, TfsScript* s, TfsStatement* lis
 void TfsProgramBuilder::BuildUses(TfsXMLItem* e, TfsScript* s, TfsStatement*) {
     const std::string saved = FUnitName;
     FUnitName = e->Prop("unit");
+    // Sound: a unit the host hands over is built once, as the front end includes a source unit
+    // once; a unit naming itself (or a ring of units) otherwise recursed until the stack ran out.
+    const bool built = std::any_of(
+        FUnitsFromHost.begin(), FUnitsFromHost.end(), [&](const std::string& u) { return AnsiSameText(u, FUnitName); });
     std::string text;
-    if (FScript.OnGetILUnit) FScript.OnGetILUnit(&FScript, FUnitName, text);
+    if (FScript.OnGetILUnit && !built) FScript.OnGetILUnit(&FScript, FUnitName, text);
     if (!text.empty()) {
+        FUnitsFromHost.push_back(FUnitName);
         TfsXMLDocument doc;
         doc.LoadFromString(text);
         BuildUnit(doc.Root(), s, true);
-    } else {
+    } else if (!built) {
         for (int i = 0; i < e->Count(); ++i) BuildUnit(e->Items(i), s, true);
     }
     FUnitName = saved;

@@ -94,6 +94,7 @@ private:
     std::unique_ptr<TfsParser> FOwnText;  // the stored designator's copy of it
     std::string FErrorPos;
     std::string FUnitName;
+    std::vector<std::string> FUnitsFromHost;  // units OnGetILUnit handed over, built once each
     TfsXMLItem* FUnit = nullptr;
     std::vector<WithEntry> FWithList;
     bool FNeedDeclareVars = true;

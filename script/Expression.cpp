@@ -531,6 +531,13 @@ void TfsExpression::CheckOperator(TfsOperatorNode* op, TfsTypeCode lc, const std
     const std::string& rn, std::string& errorPos) {
     TfsTypeCode code;
     std::string typeName;
+    // Sound: an operator of two operands that lacks one is an error of the expression. The
+    // front end never makes one, but a program handed over as intermediate text (OnGetILUnit)
+    // can, and running it read the missing operand.
+    const bool oneOperand = op->OpCode == opNone || op->OpCode == opNot || op->OpCode == opUnMinus ||
+        op->OpCode == opLeftBracket || op->OpCode == opRightBracket;
+    if ((!oneOperand && (!op->Left || !op->Right)) || (oneOperand && !op->Left))
+        if (errorPos.empty()) errorPos = op->SourcePos.empty() ? "1:1" : op->SourcePos;
     op->IntFastPath = lc == tcInteger && rc == tcInteger;
     op->BoolShortCut = lc == tcBoolean && rc == tcBoolean;
     bool fits;

@@ -44,6 +44,12 @@ harnesses=(
   "fuzz_picture - 8192"
   "fuzz_dock_layout - 1024"
   "fuzz_grid_criteria - 4096"
+  "fuzz_prepare xml 8192"
+  "fuzz_script_il xml 8192"
+  "fuzz_variables xml 4096"
+  "fuzz_dates_masks - 512"
+  "fuzz_dao_database - 16384"
+  "fuzz_printer_options - 2048"
 )
 if [ $# -gt 0 ]; then
   chosen=()

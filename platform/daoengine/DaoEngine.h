@@ -13,7 +13,8 @@
 //  - the tables dao_fields, dao_indexes and dao_queries hold field properties, DAO
 //    index names and query definitions; they are system objects.
 // Local disk only: SQLite's locks are not reliable on network shares. The rollback
-// journal is used (no WAL side files), writers wait up to QueryTimeout seconds, and
+// journal is used (no WAL side files), a lock of another program is waited for up to
+// QueryTimeout seconds but never over one (the program's window waits with it), and
 // every Update and Delete is one transaction.
 
 #include <cstdint>
@@ -353,7 +354,7 @@ public:
     int CollatingOrder() const { return dbCollatingCzech; }
     std::string Version() const { return "4.0"; }
     int GetQueryTimeout() const;
-    void SetQueryTimeout(int seconds);  // also the time a writer waits for a lock
+    void SetQueryTimeout(int seconds);  // also the lock wait, at most one second
     int RecordsAffected() const { return 0; }
     bool Updatable() const;
     void Close();  // later use of it or its recordsets: 3420

@@ -414,7 +414,7 @@ int Database::GetQueryTimeout() const { return FConn->QueryTimeout; }
 void Database::SetQueryTimeout(int seconds) {
     FConn->CheckOpen();
     FConn->QueryTimeout = seconds;
-    sqlite3_busy_timeout(FConn->Db, seconds > 0 ? seconds * 1000 : 0);
+    sqlite3_busy_timeout(FConn->Db, detail::Connection::LockWaitMs(seconds));
 }
 bool Database::Updatable() const { return !FConn->ReadOnly; }
 void Database::Close() { FConn->Close(); }
@@ -484,7 +484,7 @@ std::shared_ptr<Database> Workspace::OpenDatabase(
     // Damaged pages are found when read rather than passed over: a wrong cell size is an error.
     conn->Exec("PRAGMA cell_size_check = ON");
     if (exclusive) conn->Exec("PRAGMA locking_mode = EXCLUSIVE");
-    sqlite3_busy_timeout(db, conn->QueryTimeout * 1000);
+    sqlite3_busy_timeout(db, detail::Connection::LockWaitMs(conn->QueryTimeout));
     return std::shared_ptr<Database>(new Database(conn));
 }
 

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,15 @@ struct Connection {
     std::shared_ptr<ErrorSink> Errors;
     bool ReadOnly = false;
     int QueryTimeout = 60;
+
+    // Sound: the longest wait for another program's lock on the file, whatever QueryTimeout
+    // says. The program waits on its one GUI thread: a wait of QueryTimeout (a minute, then
+    // another for the recovery's read) froze its window. A commit of another program takes
+    // milliseconds; a lock held longer is reported at once and the user decides.
+    static constexpr int kLongestLockWaitMs = 1000;
+    static int LockWaitMs(int queryTimeoutSeconds) {
+        return queryTimeoutSeconds <= 0 ? 0 : std::min(queryTimeoutSeconds * 1000, kLongestLockWaitMs);
+    }
 
     [[noreturn]] void Fail(int number, const std::string& description, const std::string& fieldName = "") const {
         Errors->Raise(number, description, fieldName);

@@ -1,13 +1,16 @@
 #include "platform/printing/CupsMapping.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 
 int WindowsPaperCodeForSize(int widthHundredths, int lengthHundredths) {
-    // Table sizes are in tenths of a mm; 0.5 mm is 50 hundredths.
+    // Table sizes are in tenths of a mm; 0.5 mm is 50 hundredths. Sound: the differences are
+    // taken in 64 bits, so that any size a queue reports compares without overflow.
+    auto near = [](int tenths, int hundredths) { return std::llabs(int64_t(tenths) * 10 - hundredths) <= 50; };
     for (const TPaperCode& p : WindowsPaperTable())
-        if (std::abs(p.Width * 10 - widthHundredths) <= 50 && std::abs(p.Height * 10 - lengthHundredths) <= 50)
-            return p.Code;
+        if (near(p.Width, widthHundredths) && near(p.Height, lengthHundredths)) return p.Code;
     return 0;
 }
 

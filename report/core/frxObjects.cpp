@@ -21,6 +21,7 @@
 KAROMIL_IMPLEMENT_CLASS(TfrxCustomLineView, TfrxStretcheable)
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxLineView, TfrxCustomLineView)
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxPictureView, TfrxView)
+KAROMIL_IMPLEMENT_CLASS(TfrxKeptPicture, TPicture)
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxShapeView, TfrxView)
 
 namespace {
@@ -42,6 +43,18 @@ void AddErrorOnce(TfrxComponent* obj, const std::string& text) {
     TStringList* errors = report->GetErrorList();
     if (errors->IndexOf(text) < 0) errors->AddObjectAsInt(text, frxErrorLineRunGoesOn);
 }
+
+// Takes the procedures a persistent defines for its binary property, to be called by another.
+class TBinaryPropertyCapture final : public TFiler {
+public:
+    TBinaryPropertyCapture() : TFiler(nullptr) {}
+    TStreamProc Read, Write;
+    void DefineProperty(const std::string&, const TReaderProc&, const TWriterProc&, bool) override {}
+    void DefineBinaryProperty(const std::string&, const TStreamProc& read, const TStreamProc& write, bool) override {
+        Read = read;
+        Write = write;
+    }
+};
 
 // The graphic has pixels to show: zero-sized graphics count as no graphic at all.
 bool HasImage(TPicture* picture) {
@@ -90,7 +103,44 @@ void TfrxCustomLineView::Draw(TCanvas* canvas, double scaleX, double scaleY, dou
 
 // --- picture -------------------------------------------------------------------------------
 
-TfrxPictureView::TfrxPictureView(TComponent* owner) : TfrxView(owner), FPicture(std::make_unique<TPicture>()) {
+void TfrxKeptPicture::Assign(TPersistent* source) {
+    TPicture::Assign(source);
+    auto* kept = dynamic_cast<TfrxKeptPicture*>(source);
+    FUndecoded = kept ? kept->FUndecoded : std::string();
+    FUndecodedReason = kept ? kept->FUndecodedReason : std::string();
+}
+
+// Sound: picture data that does not decode is kept and written back as it was read. Dropping
+// it (as an empty picture) lost the school's image for good at the next save of the template.
+void TfrxKeptPicture::DefineProperties(TFiler* filer) {
+    TBinaryPropertyCapture own;
+    TPicture::DefineProperties(&own);
+    const bool hasGraphic = GetGraphic() && !GetGraphic()->Empty();
+    filer->DefineBinaryProperty(
+        "Data",
+        [this, read = own.Read](TStream* s) {
+            const int64_t start = s->Position();
+            std::string bytes(size_t(s->Size() - start), '\0');
+            if (!bytes.empty()) s->ReadBuffer(bytes.data(), int64_t(bytes.size()));
+            s->SetPosition(start);
+            FUndecoded.clear();
+            FUndecodedReason.clear();
+            try {
+                read(s);
+            } catch (const Exception& e) {
+                // Recovers the bytes: the picture stays empty, its object reports them (Loaded).
+                FUndecoded = std::move(bytes);
+                FUndecodedReason = e.Message();
+            }
+        },
+        [this, write = own.Write, hasGraphic](TStream* s) {
+            if (hasGraphic) write(s);
+            else s->WriteBuffer(FUndecoded.data(), int64_t(FUndecoded.size()));
+        },
+        hasGraphic || !FUndecoded.empty());
+}
+
+TfrxPictureView::TfrxPictureView(TComponent* owner) : TfrxView(owner), FPicture(std::make_unique<TfrxKeptPicture>()) {
     WriteAllProps = false;
     Color = clWhite;
     FPicture->OnChange = [this](TObject*) { PictureChanged(); };
@@ -110,7 +160,18 @@ void TfrxPictureView::SetAutoSize(bool value) {
     }
 }
 
+void TfrxPictureView::Loaded() {
+    TfrxView::Loaded();
+    // Once per template read (a copy made inside the program has no name while it is read).
+    if (!FPicture->Undecoded().empty() && !GetName().empty())
+        AddErrorOnce(this,
+            GetName() + ": obrázek nelze zobrazit (" + FPicture->UndecodedReason() +
+                "); jeho data zůstávají v šabloně beze změny.");
+}
+
 void TfrxPictureView::PictureChanged() {
+    // A graphic put in its place supersedes data that did not decode.
+    if (HasImage(FPicture.get())) FPicture->ForgetUndecoded();
     SetAutoSize(FAutoSize);
     ImageChanged = true;
 }
@@ -146,7 +207,21 @@ void TfrxPictureView::Draw(TCanvas* canvas, double scaleX, double scaleY, double
     if (!canvas) return;
     TRect r = Rect(DrawLeft, DrawTop, DrawRight, DrawBottom);
     TGraphic* g = FPicture->GetGraphic();
-    if (!HasImage(FPicture.get())) {
+    if (!HasImage(FPicture.get()) && !FPicture->Undecoded().empty()) {
+        // Data that did not decode shows as a crossed frame, in the designer and in print: the
+        // place is taken, and the error list says why it is empty.
+        canvas->Pen()->SetColor(clGray);
+        canvas->Pen()->SetWidth(1);
+        canvas->Pen()->SetStyle(psSolid);
+        canvas->Brush()->SetStyle(bsClear);
+        canvas->Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+        canvas->MoveTo(r.Left, r.Top);
+        canvas->LineTo(r.Right - 1, r.Bottom - 1);
+        canvas->MoveTo(r.Left, r.Bottom - 1);
+        canvas->LineTo(r.Right - 1, r.Top);
+        canvas->Brush()->SetStyle(bsSolid);
+        AddErrorOnce(this, GetName() + ": obrázek nelze zobrazit, je nakreslen jen přeškrtnutý rámeček.");
+    } else if (!HasImage(FPicture.get())) {
         if (InDesigner) {
             canvas->Font()->SetName("Tahoma");
             canvas->Font()->SetSize(8);

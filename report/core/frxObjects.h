@@ -7,10 +7,35 @@
 #include <string>
 
 #include "platform/classes/TypInfo.h"
+#include "platform/gui/Bitmaps.h"
 #include "report/core/frxView.h"
 
-class TPicture;
 class TfrxReportPage;
+
+// The picture of a picture object. Stored picture data that does not decode (a damaged image,
+// a kind this program does not know) is kept as it was read and written back unchanged when
+// the template is saved; loading a picture or assigning another one replaces it.
+class TfrxKeptPicture : public TPicture {
+    KAROMIL_CLASS(TfrxKeptPicture, TPicture)
+public:
+    TfrxKeptPicture() = default;
+    // The stored bytes (the graphic's class name and its data) that did not decode; '' when
+    // the picture decoded or was never read.
+    const std::string& Undecoded() const noexcept { return FUndecoded; }
+    // Why they did not decode (the decoder's message).
+    const std::string& UndecodedReason() const noexcept { return FUndecodedReason; }
+    void ForgetUndecoded() noexcept {
+        FUndecoded.clear();
+        FUndecodedReason.clear();
+    }
+    void Assign(TPersistent* source) override;
+
+protected:
+    void DefineProperties(TFiler* filer) override;
+
+private:
+    std::string FUndecoded, FUndecodedReason;
+};
 
 enum TfrxShapeKind { skRectangle, skRoundRectangle, skEllipse, skTriangle, skDiamond, skDiagonal1, skDiagonal2 };
 KAROMIL_ENUM_TYPE(TfrxShapeKind, "skRectangle", "skRoundRectangle", "skEllipse", "skTriangle", "skDiamond",
@@ -62,11 +87,15 @@ public:
     bool KeepAspectRatio = true;
     bool Stretched = true;
     TPicture* GetPicture() const noexcept { return FPicture.get(); }
+    // Stored picture data that did not decode, kept for the next save ('' when none).
+    const std::string& UndecodedPicture() const noexcept { return FPicture->Undecoded(); }
     void SetPicture(TPicture* value);  // copies
     // Set by every change of the picture; the report clears it before a run.
     bool ImageChanged = false;
 
     void Draw(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
+    // Stored picture data that did not decode adds a line to the report's error list.
+    void Loaded() override;
     // A picture bound to a blob field is read from it; data that is no picture (or a damaged
     // one) clears the picture and adds a line to the report's error list.
     void GetData() override;
@@ -80,7 +109,7 @@ public:
 
 private:
     void PictureChanged();
-    std::unique_ptr<TPicture> FPicture;
+    std::unique_ptr<TfrxKeptPicture> FPicture;
     bool FAutoSize = false;
 };
 

@@ -1,6 +1,9 @@
 // The report file commands: a new standard report, opening, saving, the recent-files list and
 // the caption that names the file.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/classes/StringList.h"
@@ -25,6 +28,14 @@
 namespace {
 std::string Res(const char* key) { return frxGetResources()->Get(key); }
 constexpr int kMaxRecentFiles = 8;
+
+// A file that exists and may not be written: no write permission for this user, or none for
+// anybody (the owner's own "read-only" mark, which the super-user's access check passes over).
+bool IsReadOnlyFile(const std::string& fileName) {
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::access(fileName.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
 }  // namespace
 
 int TfrxDesignerForm::AskSave() {
@@ -158,6 +169,15 @@ bool TfrxDesignerForm::SaveFile(bool saveAs, bool useEvent) {
                 target.clear();
         }
     } else target = Report->FileName;
+
+    // Sound: a read-only template is never replaced. The safe save writes aside and renames,
+    // which the file's own mark does not stop; the user is told and offered another name.
+    if (!target.empty() && IsReadOnlyFile(target)) {
+        const int answer = Application->MessageBox(
+            Format(Res("dsReadOnlyFile"), {Variant(target)}), Res("mbConfirm"), MB_YESNO | MB_ICONWARNING);
+        if (answer == IDYES) return SaveFile(true, useEvent);
+        target.clear();
+    }
 
     bool saved = false;
     if (!target.empty()) {

@@ -297,6 +297,74 @@ TEST(ScriptUnits, IntermediateProgramFromOnGetILUnit) {
     EXPECT_EQ(asked, std::vector<std::string>{"u.pas"});
 }
 
+// A unit handed over by OnGetILUnit that names itself (or a ring of units) is built once, as a
+// source unit is included once; it used to recurse until the stack ran out.
+TEST(ScriptUnits, AnIntermediateUnitNamingItselfIsBuiltOnce) {
+    TestScript unit;
+    TfsILParser parser(*unit.Script);
+    parser.LoadGrammar("PascalScript");
+    unit.Script->OnGetUnit = [](TfsScript*, const std::string&, std::string& text) { text = "begin end."; };
+    ASSERT_TRUE(
+        parser.BuildIL("uses 'a.pas'; function Thrice(n: Integer): Integer; begin Result := n * 3 end; begin end."));
+    const std::string il = parser.ILDocument().SaveToString();
+    ASSERT_NE(il.find("<uses unit=\"a.pas\""), std::string::npos) << il;
+
+    TestScript t;
+    std::vector<std::string> asked;
+    t.Script->OnGetUnit = [](TfsScript*, const std::string&, std::string& text) { text = "begin end."; };
+    // The unit "a.pas" is the one above, which uses "a.pas" in turn.
+    t.Script->OnGetILUnit = [&](TfsScript*, const std::string& name, std::string& text) {
+        asked.push_back(name);
+        text = il;
+    };
+    EXPECT_EQ(t.Run("uses 'a.pas'; begin Print(Thrice(3)) end."), "9");
+    EXPECT_EQ(asked, std::vector<std::string>{"a.pas"});
+}
+
+// An intermediate program that leaves out an operand, a condition or a selector (an element the
+// builder does not know in its place) is a compile error, not a run that reads what is missing.
+TEST(ScriptUnits, AnIntermediateUnitMissingAnExpressionIsACompileError) {
+    const std::string call =
+        "<callstmt pos=\"1:20\"><dsgn pos=\"1:20\"><node text=\"Print\" pos=\"1:25\"/>"
+        "<expr pos=\"1:26\"><number text=\"1\" pos=\"1:26\"/><op text=\"+\" pos=\"1:28\"/>"
+        "<number text=\"1\" pos=\"1:30\"/></expr></dsgn></callstmt>";
+    const std::string cond =
+        "<expr pos=\"1:5\"><number text=\"1\" pos=\"1:5\"/><op text=\"=\" pos=\"1:6\"/>"
+        "<number text=\"1\" pos=\"1:7\"/></expr>";
+    struct Case {
+        const char* Name;
+        std::string Whole, Broken;  // the statements of procedure P
+    };
+    const Case cases[] = {
+        {"an operator's operand", call, std::string(call).replace(call.rfind("number"), 6, "numbmr")},
+        {"an if's condition", "<ifstmt pos=\"1:1\">" + cond + "<thenstmt>" + call + "</thenstmt></ifstmt>",
+            "<ifstmt pos=\"1:1\"><thenstmt>" + call + "</thenstmt></ifstmt>"},
+        {"a while's condition", "<whilestmt pos=\"1:1\">" + cond + "<break pos=\"1:9\"/></whilestmt>" + call,
+            "<whilestmt pos=\"1:1\"/>" + call},
+        {"a case's selector",
+            "<casestmt pos=\"1:1\"><expr pos=\"1:6\"><number text=\"1\" pos=\"1:6\"/></expr>"
+            "<caseselector pos=\"1:9\"><set><expr><number text=\"1\"/></expr></set>" +
+                call + "</caseselector></casestmt>",
+            "<casestmt pos=\"1:1\"><caseselector pos=\"1:9\"><set><expr><number text=\"1\"/></expr></set>" + call +
+                "</caseselector></casestmt>"},
+    };
+    for (const Case& c : cases)
+        for (const bool broken : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (broken ? " left out" : ", whole"));
+            const std::string unit =
+                "<?xml version=\"1.0\"?><program><procedure pos=\"1:1\"><name text=\"P\"/>"
+                "<compoundstmt pos=\"1:14\">" +
+                (broken ? c.Broken : c.Whole) +
+                "</compoundstmt></procedure><compoundstmt pos=\"2:1\"/><types/></program>";
+            TestScript t;
+            t.Script->OnGetUnit = [](TfsScript*, const std::string&, std::string& text) { text = "begin end."; };
+            t.Script->OnGetILUnit = [&](TfsScript*, const std::string&, std::string& text) { text = unit; };
+            const std::string out = t.Run("uses 'u.pas'; begin P end.");
+            if (broken) EXPECT_EQ(out.rfind("error: ", 0), 0u) << out;
+            else EXPECT_EQ(out, "2");
+        }
+}
+
 TEST(ScriptRun, ExecuteTwiceRunsTheProgramAgain) {
     TestScript t;
     ASSERT_TRUE(t.Compile(

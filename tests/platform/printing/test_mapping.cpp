@@ -1,6 +1,7 @@
 // The pure mappings from CUPS media and sources to Windows codes, and page metrics.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ TEST(CupsMapping, SizeToWindowsCode) {
         {14800, 21000, 11},  // A5
         {29700, 42000, 8},  // A3
         {10000, 10000, 0},
+        // Sizes a queue may report whatever they mean: no overflow, no match.
+        {INT_MIN, 29700, 0},
+        {21000, INT_MIN, 0},
+        {INT_MAX, INT_MAX, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(WindowsPaperCodeForSize(c.w, c.h), c.code) << c.w << "x" << c.h;
 }

@@ -246,6 +246,13 @@ TEST(FormatDateTime, SelfReferringSettingsDoNotRecurseForever) {
     TFormatSettings fs = Cz();
     fs.ShortDateFormat = "ddddd c";
     EXPECT_NO_THROW(FormatDateTime("c", 1.5, fs));
+    // A nested format is expanded once; what it names in turn is left out.
+    fs.ShortDateFormat = "d.M.yyyy c";
+    EXPECT_EQ(FormatDateTime("c", EncodeDate(2024, 5, 5), fs), "5.5.2024 ");
+    EXPECT_EQ(FormatDateTime("ddddd", EncodeDate(2024, 5, 5), fs), "5.5.2024 ");
+    // Settings that name themselves many times over stay a short text.
+    fs.ShortDateFormat = fs.LongTimeFormat = std::string(100, 'c');
+    EXPECT_LT(FormatDateTime(std::string(100, 'c'), 1.5, fs).size(), 100000u);
 }
 
 TEST(DateTimeToStr, TimeLeftOutAtMidnight) {

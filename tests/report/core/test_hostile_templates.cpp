@@ -364,4 +364,116 @@ TEST_F(HostileTemplates, ADamagedPictureLoadsEmptyWithAnErrorLine) {
     EXPECT_TRUE(picture->GetPicture()->Empty());
     EXPECT_NE(errors, "");
 }
+// A picture that does not decode keeps its stored bytes: the error list says so, a save writes
+// them back as they were read, and drawing shows a crossed frame in its place. A picture loaded
+// into it afterwards replaces them.
+TEST_F(HostileTemplates, ADamagedPictureKeepsItsBytesAndShowsACrossedFrame) {
+    std::string text;
+    {
+        TfrxReport report;
+        auto* page = new TfrxReportPage(&report);
+        page->SetName("Page1");
+        auto* picture = new TfrxPictureView(page);
+        picture->SetName("Picture1");
+        picture->SetBounds(10, 10, 40, 40);
+        TBitmap bitmap(8, 8);
+        picture->GetPicture()->SetGraphic(&bitmap);
+        TStringStream s;
+        report.SaveToStream(&s);
+        text = s.DataString();
+    }
+    auto propData = [](const std::string& t) {
+        const std::string key = "Picture.PropData=\"";
+        const size_t at = t.find(key);
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + key.size();
+        return t.substr(from, t.find('"', from) - from);
+    };
+    const std::string good = propData(text);
+    ASSERT_GT(good.size(), 100u);
+    auto hex = [](const std::string& bytes) {
+        std::string h;
+        for (unsigned char c : bytes) h += "0123456789ABCDEF"[c >> 4], h += "0123456789ABCDEF"[c & 15];
+        return h;
+    };
+    struct Case {
+        const char* Name;
+        std::function<std::string(std::string)> Damage;
+    };
+    const Case cases[] = {
+        {"image bytes turned to nonsense",
+            [](std::string d) {
+                for (size_t i = 40; i < 100; ++i) d[i] = 'F';
+                return d;
+            }},
+        {"a kind of picture this program does not know",
+            [&](std::string d) {
+                const size_t at = d.find(hex("TBitmap"));
+                EXPECT_NE(at, std::string::npos);
+                return d.replace(at, 14, hex("TPixmap"));
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string damaged = c.Damage(good);
+        std::string input = text;
+        input.replace(input.find(good), good.size(), damaged);
+        TfrxReport report;
+        const std::string errors = LoadText(report, input);
+        EXPECT_NE(errors.find("Picture1: obrázek nelze zobrazit ("), std::string::npos) << errors;
+        EXPECT_NE(errors.find("jeho data zůstávají v šabloně beze změny."), std::string::npos) << errors;
+        auto* picture = dynamic_cast<TfrxPictureView*>(report.FindObject("Picture1"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->GetPicture()->Empty());
+        EXPECT_FALSE(picture->UndecodedPicture().empty());
+
+        // Saved (as the designer saves it) and loaded again: the same bytes each time.
+        TStringStream saved;
+        report.SaveToStream(&saved);
+        EXPECT_EQ(propData(saved.DataString()), damaged);
+        TfrxReport again;
+        LoadText(again, saved.DataString());
+        TStringStream savedAgain;
+        again.SaveToStream(&savedAgain);
+        EXPECT_EQ(propData(savedAgain.DataString()), damaged);
+
+        // Drawn: a white box crossed by its diagonals, and a line in the error list.
+        report.ErrorList->Clear();
+        TBitmap target(60, 60);
+        target.Canvas()->Brush()->SetColor(clWhite);
+        target.Canvas()->FillRect(Rect(0, 0, 60, 60));
+        picture->Draw(target.Canvas(), 1, 1, 0, 0);
+        EXPECT_NE(target.Canvas()->GetPixel(30, 30), clWhite);  // where the diagonals cross
+        EXPECT_NE(target.Canvas()->GetPixel(20, 20), clWhite);  // on one diagonal
+        EXPECT_NE(target.Canvas()->GetPixel(20, 39), clWhite);  // on the other
+        EXPECT_EQ(target.Canvas()->GetPixel(30, 20), clWhite);  // between them, inside
+        EXPECT_EQ(target.Canvas()->GetPixel(5, 5), clWhite);  // outside the object
+        EXPECT_NE(report.ErrorList->Text().find("Picture1: obrázek nelze zobrazit"), std::string::npos)
+            << report.ErrorList->Text();
+
+        // Prepared and drawn as a printed page: the run goes on, the frame is crossed there too.
+        EXPECT_TRUE(report.PrepareReport());
+        ASSERT_EQ(report.PreviewPages()->GetCount(), 1);
+        TBitmap printed(60, 60);
+        printed.Canvas()->Brush()->SetColor(clWhite);
+        printed.Canvas()->FillRect(Rect(0, 0, 60, 60));
+        report.PreviewPages()->DrawPage(0, printed.Canvas(), 1, 1, 0, 0);
+        EXPECT_NE(printed.Canvas()->GetPixel(30, 30), clWhite);
+        EXPECT_EQ(printed.Canvas()->GetPixel(30, 20), clWhite);
+
+        // A picture put in its place replaces the kept bytes (the run put the report's objects
+        // back as they were: the object is found again).
+        picture = dynamic_cast<TfrxPictureView*>(report.FindObject("Picture1"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->UndecodedPicture().empty());
+        TBitmap fresh(4, 4);
+        picture->GetPicture()->SetGraphic(&fresh);
+        TStringStream replaced;
+        report.SaveToStream(&replaced);
+        EXPECT_TRUE(picture->UndecodedPicture().empty());
+        EXPECT_NE(propData(replaced.DataString()), damaged);
+        EXPECT_NE(propData(replaced.DataString()), "");
+    }
+}
+
 }  // namespace

@@ -1,10 +1,14 @@
 // The designer's file commands: new, open, save, save as, recent files, and the shipped
 // templates saved back through the designer.
 
+#include <sys/stat.h>
+
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <map>
 
 #include "DesignerFixture.h"
@@ -17,6 +21,7 @@
 #include "report/core/frxBands.h"
 #include "report/core/frxDataSet.h"
 #include "report/core/frxMemoView.h"
+#include "report/core/frxObjects.h"
 #include "report/core/frxPlugins.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxUndoBuffer.h"
@@ -304,6 +309,123 @@ TEST_F(DesignerTest, Screenshots) {
     QDir().mkpath(QString::fromUtf8(dir));
     page.save(QString::fromUtf8(dir) + "/designer-front.png");
     code.save(QString::fromUtf8(dir) + "/designer-code.png");
+}
+
+// A template marked read-only is never replaced by a save: the designer says so in Czech and
+// offers another name; answered "NE" nothing is written, answered "ANO" the save dialog asks.
+TEST_F(DesignerTest, AReadOnlyTemplateIsNeverReplaced) {
+    TempFolder folder;
+    const std::string file = folder.File("sablona.fr3");
+    TfrxReportPage* page = AddPage("Page1");
+    auto* memo = new TfrxMemoView(page);
+    memo->SetName("Memo1");
+    Open();
+    FileAnswers = {file};
+    ASSERT_TRUE(Form->SaveFile(true, true));
+    const std::string before = ReadWhole(file);
+    std::filesystem::permissions(file,
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    struct stat was {};
+    ASSERT_EQ(::stat(file.c_str(), &was), 0);
+    auto unchanged = [&] {
+        struct stat now {};
+        EXPECT_EQ(::stat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, was.st_ino);  // not replaced by another file of the same name
+        EXPECT_EQ(ReadWhole(file), before);
+    };
+
+    memo->SetText("změněný text");
+    Form->SetModified(true);
+    const std::string question = "Potvrdit: Soubor „" + file +
+        "“ je jen pro čtení, formulář do něj nebude uložen.\n\n"
+        "Chcete jej uložit pod jiným jménem (Uložit jako…)?";
+    struct Case {
+        const char* Name;
+        std::function<void()> Command;
+    };
+    const Case cases[] = {
+        {"Uložit", [&] { Form->SaveCmd->Execute(); }},
+        {"Uložit jako, the same file chosen",
+            [&] {
+                FileAnswers = {file};
+                Form->SaveAsCmd->Execute();
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Boxes.clear();
+        Answers = {IDNO};
+        c.Command();
+        unchanged();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0], question);
+        EXPECT_TRUE(Form->Modified);
+        EXPECT_EQ(Report.FileName, file);
+    }
+
+    // "ANO": the save dialog, and the report goes to the new name.
+    const std::string copy = folder.File("kopie.fr3");
+    Boxes.clear();
+    Dialogs.clear();
+    Answers = {IDYES};
+    FileAnswers = {copy};
+    Form->SaveCmd->Execute();
+    unchanged();
+    EXPECT_EQ(Boxes.size(), 1u);
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].Kind, TDialogCall::dkSave);
+    EXPECT_EQ(Report.FileName, copy);
+    EXPECT_FALSE(Form->Modified);
+    EXPECT_NE(ReadWhole(copy).find("změněný text"), std::string::npos);
+}
+
+// A template whose picture does not decode, opened in the designer, changed and saved: the
+// opening says why the picture is empty, and the saved file holds the picture's bytes as they
+// were.
+TEST_F(DesignerTest, ADamagedPictureSurvivesOpeningAndSaving) {
+    TempFolder folder;
+    const std::string file = folder.File("poskozeny.fr3");
+    {
+        TfrxReport made;
+        auto* page = new TfrxReportPage(&made);
+        page->SetName("Page1");
+        auto* picture = new TfrxPictureView(page);
+        picture->SetName("Picture1");
+        picture->SetBounds(10, 10, 40, 40);
+        TBitmap bitmap(8, 8);
+        picture->GetPicture()->SetGraphic(&bitmap);
+        made.SaveToFile(file);
+    }
+    auto propData = [](const std::string& t) {
+        const std::string key = "Picture.PropData=\"";
+        const size_t at = t.find(key);
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + key.size();
+        return t.substr(from, t.find('"', from) - from);
+    };
+    std::string text = ReadWhole(file);
+    const std::string good = propData(text);
+    ASSERT_GT(good.size(), 100u);
+    std::string damaged = good;
+    for (size_t i = 40; i < 100; ++i) damaged[i] = 'F';
+    text.replace(text.find(good), good.size(), damaged);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+    Open();
+    Form->LoadFile(file, true);
+    EXPECT_NE(Report.ErrorList->Text().find("Picture1: obrázek nelze zobrazit ("), std::string::npos)
+        << Report.ErrorList->Text();
+    auto* memo = new TfrxMemoView(dynamic_cast<TfrxReportPage*>(Report.Child(0)));
+    memo->SetName("Memo1");
+    memo->SetText("nový text");
+    Form->SetModified(true);
+    Boxes.clear();
+    Form->SaveCmd->Execute();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_FALSE(Form->Modified);
+    const std::string saved = ReadWhole(file);
+    EXPECT_NE(saved.find("nový text"), std::string::npos);
+    EXPECT_EQ(propData(saved), damaged);
 }
 
 }  // namespace
