@@ -327,7 +327,8 @@ void TfrxShapeView::Draw(TCanvas* canvas, double scaleX, double scaleY, double o
 
 std::string TfrxShapeView::Diff(TfrxComponent* templ) {
     std::string s = TfrxView::Diff(templ);
-    if (auto* t = dynamic_cast<TfrxShapeView*>(templ); t && t->Shape != Shape) AddAttr(s, "Shape", IntToStr(int(Shape)));
+    if (auto* t = dynamic_cast<TfrxShapeView*>(templ); t && t->Shape != Shape)
+        AddAttr(s, "Shape", IntToStr(int(Shape)));
     return s;
 }
 
