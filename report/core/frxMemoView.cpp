@@ -24,16 +24,6 @@ KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxSysMemoView, TfrxCustomMemoView)
 namespace {
 constexpr const char* kPageTotalToken = "[TotalPages#]";
 
-// Appends ' name="value"' to a prepared object's attribute text, without a temporary per
-// attribute.
-void AddAttr(std::string& s, std::string_view name, std::string_view value) {
-    s.reserve(s.size() + name.size() + value.size() + 4);
-    s += ' ';
-    s += name;
-    s += "=\"";
-    s += value;
-    s += '"';
-}
 bool Differs(double a, double b) { return std::fabs(a - b) > 0.0001; }
 
 // Every occurrence of token (letter case ignored) replaced by value.
@@ -416,20 +406,20 @@ std::string TfrxCustomMemoView::Diff(TfrxComponent* templ) {
     auto* t = dynamic_cast<TfrxCustomMemoView*>(templ);
     if (!t) return s;
     auto b = [](bool v) { return std::string(v ? "1" : "0"); };
-    if (AutoWidth != t->AutoWidth) AddAttr(s, "AutoWidth", b(AutoWidth));
-    if (Differs(CharSpacing, t->CharSpacing)) AddAttr(s, "CharSpacing", FloatToStr(CharSpacing));
-    if (Differs(GapX, t->GapX)) AddAttr(s, "GapX", FloatToStr(GapX));
-    if (Differs(GapY, t->GapY)) AddAttr(s, "GapY", FloatToStr(GapY));
-    if (HAlign != t->HAlign) AddAttr(s, "HAlign", IntToStr(int(HAlign)));
-    if (FHighlight->Active != t->FHighlight->Active) AddAttr(s, "Highlight.Active", b(FHighlight->Active));
-    if (Differs(LineSpacing, t->LineSpacing)) AddAttr(s, "LineSpacing", FloatToStr(LineSpacing));
-    AddAttr(s, "x", frxEscapeXML(FMemo->Count() == 0 ? std::string() : GetText()));
-    if (Differs(ParagraphGap, t->ParagraphGap)) AddAttr(s, "ParagraphGap", FloatToStr(ParagraphGap));
-    if (FRotation != t->FRotation) AddAttr(s, "Rotation", IntToStr(FRotation));
-    if (RTLReading != t->RTLReading) AddAttr(s, "RTLReading", b(RTLReading));
-    if (Underlines != t->Underlines) AddAttr(s, "Underlines", b(Underlines));
-    if (VAlign != t->VAlign) AddAttr(s, "VAlign", IntToStr(int(VAlign)));
-    if (WordWrap != t->WordWrap) AddAttr(s, "WordWrap", b(WordWrap));
+    if (AutoWidth != t->AutoWidth) frxAppendAttr(s, "AutoWidth", b(AutoWidth));
+    if (Differs(CharSpacing, t->CharSpacing)) frxAppendAttr(s, "CharSpacing", FloatToStr(CharSpacing));
+    if (Differs(GapX, t->GapX)) frxAppendAttr(s, "GapX", FloatToStr(GapX));
+    if (Differs(GapY, t->GapY)) frxAppendAttr(s, "GapY", FloatToStr(GapY));
+    if (HAlign != t->HAlign) frxAppendAttr(s, "HAlign", IntToStr(int(HAlign)));
+    if (FHighlight->Active != t->FHighlight->Active) frxAppendAttr(s, "Highlight.Active", b(FHighlight->Active));
+    if (Differs(LineSpacing, t->LineSpacing)) frxAppendAttr(s, "LineSpacing", FloatToStr(LineSpacing));
+    frxAppendAttr(s, "x", frxEscapeXML(FMemo->Count() == 0 ? std::string() : GetText()));
+    if (Differs(ParagraphGap, t->ParagraphGap)) frxAppendAttr(s, "ParagraphGap", FloatToStr(ParagraphGap));
+    if (FRotation != t->FRotation) frxAppendAttr(s, "Rotation", IntToStr(FRotation));
+    if (RTLReading != t->RTLReading) frxAppendAttr(s, "RTLReading", b(RTLReading));
+    if (Underlines != t->Underlines) frxAppendAttr(s, "Underlines", b(Underlines));
+    if (VAlign != t->VAlign) frxAppendAttr(s, "VAlign", IntToStr(int(VAlign)));
+    if (WordWrap != t->WordWrap) frxAppendAttr(s, "WordWrap", b(WordWrap));
     return s;
 }
 

@@ -17,6 +17,7 @@
 #include "report/core/frxRes.h"
 #include "report/core/frxServices.h"
 #include "report/core/frxStreamText.h"
+#include "report/core/frxXML.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxCustomLineView, TfrxStretcheable)
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxLineView, TfrxCustomLineView)
@@ -25,16 +26,6 @@ KAROMIL_IMPLEMENT_CLASS(TfrxKeptPicture, TPicture)
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxShapeView, TfrxView)
 
 namespace {
-// Appends ' name="value"' to a prepared object's attribute text, without a temporary per
-// attribute.
-void AddAttr(std::string& s, std::string_view name, std::string_view value) {
-    s.reserve(s.size() + name.size() + value.size() + 4);
-    s += ' ';
-    s += name;
-    s += "=\"";
-    s += value;
-    s += '"';
-}
 
 // The error list gets a line once, however often the object is drawn; the run goes on.
 void AddErrorOnce(TfrxComponent* obj, const std::string& text) {
@@ -328,7 +319,7 @@ void TfrxShapeView::Draw(TCanvas* canvas, double scaleX, double scaleY, double o
 std::string TfrxShapeView::Diff(TfrxComponent* templ) {
     std::string s = TfrxView::Diff(templ);
     if (auto* t = dynamic_cast<TfrxShapeView*>(templ); t && t->Shape != Shape)
-        AddAttr(s, "Shape", IntToStr(int(Shape)));
+        frxAppendAttr(s, "Shape", IntToStr(int(Shape)));
     return s;
 }
 

@@ -28,16 +28,6 @@ KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxStretcheable, TfrxView)
 
 namespace {
 bool Differs(double a, double b) { return std::fabs(a - b) > 0.0001; }
-// Appends ' name="value"' to a prepared object's attribute text, without a temporary per
-// attribute.
-void AddAttr(std::string& s, std::string_view name, std::string_view value) {
-    s.reserve(s.size() + name.size() + value.size() + 4);
-    s += ' ';
-    s += name;
-    s += "=\"";
-    s += value;
-    s += '"';
-}
 std::string BoolText(bool b) { return b ? "1" : "0"; }
 }  // namespace
 
@@ -62,13 +52,13 @@ void TfrxFrame::Assign(TPersistent* source) {
 
 std::string TfrxFrame::Diff(const TfrxFrame* t) const {
     std::string s;
-    if (Color != t->Color) AddAttr(s, "Frame.Color", IntToStr(Color));
-    if (DropShadow != t->DropShadow) AddAttr(s, "Frame.DropShadow", BoolText(DropShadow));
-    if (ShadowColor != t->ShadowColor) AddAttr(s, "Frame.ShadowColor", IntToStr(ShadowColor));
-    if (Differs(ShadowWidth, t->ShadowWidth)) AddAttr(s, "Frame.ShadowWidth", FloatToStr(ShadowWidth));
-    if (Style != t->Style) AddAttr(s, "Frame.Style", IntToStr(int(Style)));
-    if (!(Typ == t->Typ)) AddAttr(s, "Frame.Typ", IntToStr(int64_t(Typ.Mask())));
-    if (Differs(Width, t->Width)) AddAttr(s, "Frame.Width", FloatToStr(Width));
+    if (Color != t->Color) frxAppendAttr(s, "Frame.Color", IntToStr(Color));
+    if (DropShadow != t->DropShadow) frxAppendAttr(s, "Frame.DropShadow", BoolText(DropShadow));
+    if (ShadowColor != t->ShadowColor) frxAppendAttr(s, "Frame.ShadowColor", IntToStr(ShadowColor));
+    if (Differs(ShadowWidth, t->ShadowWidth)) frxAppendAttr(s, "Frame.ShadowWidth", FloatToStr(ShadowWidth));
+    if (Style != t->Style) frxAppendAttr(s, "Frame.Style", IntToStr(int(Style)));
+    if (!(Typ == t->Typ)) frxAppendAttr(s, "Frame.Typ", IntToStr(int64_t(Typ.Mask())));
+    if (Differs(Width, t->Width)) frxAppendAttr(s, "Frame.Width", FloatToStr(Width));
     return s;
 }
 
@@ -319,14 +309,14 @@ std::string TfrxView::Diff(TfrxComponent* templ) {
     std::string s = TfrxReportComponent::Diff(templ);
     auto* t = dynamic_cast<TfrxView*>(templ);
     if (!t) return s;
-    if (BrushStyle != t->BrushStyle) AddAttr(s, "BrushStyle", IntToStr(int(BrushStyle)));
-    if (Align != t->Align) AddAttr(s, "Align", IntToStr(int(Align)));
-    if (Color != t->Color) AddAttr(s, "Color", IntToStr(Color));
+    if (BrushStyle != t->BrushStyle) frxAppendAttr(s, "BrushStyle", IntToStr(int(BrushStyle)));
+    if (Align != t->Align) frxAppendAttr(s, "Align", IntToStr(int(Align)));
+    if (Color != t->Color) frxAppendAttr(s, "Color", IntToStr(Color));
     s += FFrame->Diff(t->FFrame.get());
-    if (Cursor != t->Cursor) AddAttr(s, "Cursor", IntToStr(Cursor));
-    if (Printable != t->Printable) AddAttr(s, "Printable", BoolText(Printable));
-    if (TagStr != t->TagStr) AddAttr(s, "TagStr", frxEscapeXML(TagStr));
-    if (URL != t->URL) AddAttr(s, "URL", frxEscapeXML(URL));
+    if (Cursor != t->Cursor) frxAppendAttr(s, "Cursor", IntToStr(Cursor));
+    if (Printable != t->Printable) frxAppendAttr(s, "Printable", BoolText(Printable));
+    if (TagStr != t->TagStr) frxAppendAttr(s, "TagStr", frxEscapeXML(TagStr));
+    if (URL != t->URL) frxAppendAttr(s, "URL", frxEscapeXML(URL));
     return s;
 }
 

@@ -33,6 +33,15 @@ inline constexpr const char* frxXMLTooDeep = "Soubor nelze načíst: prvky jsou 
 
 // LF, CR, '"', '&', '<' and '>' as decimal character references ("&#10;"); nothing else.
 std::string frxEscapeXML(std::string_view s);
+// Appends ' name="value"' (value already escaped) to a prepared object's attribute text,
+// without a temporary string per attribute.
+inline void frxAppendAttr(std::string& s, std::string_view name, std::string_view value) {
+    s += ' ';
+    s += name;
+    s += "=\"";
+    s += value;
+    s += '"';
+}
 // Every "&#n;" becomes the character with code point n (UTF-8). A reference whose digits are
 // not a decimal number raises EConvertError; "&#" without a later ';' stays as it is.
 std::string frxUnescapeXML(std::string_view s);
