@@ -2,6 +2,8 @@
 // (Formatting, floats and dates live in FloatFormat.cpp and DateTime.cpp.)
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/rtl/FileErrors.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -310,7 +312,7 @@ std::string CreateTempFile(const std::string& dir, const std::string& prefix) {
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // creates the file with mode 0600
     if (fd < 0) {
         const int err = errno;
-        throw EFCreateError("Cannot create file \"" + name + "\". " + std::strerror(err));
+        throw EFCreateError("Soubor „" + name + "“ nelze vytvořit: " + SystemErrorText(err));
     }
     ::close(fd);
     return name;

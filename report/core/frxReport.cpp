@@ -193,8 +193,14 @@ bool TfrxReport::LoadFromFile(const std::string& fileName, bool exceptionIfNotFo
         return false;
     }
     TFileStream f(fileName, fmOpenRead | fmShareDenyWrite);
+    return LoadFromOpenedFile(&f, fileName);
+}
+
+bool TfrxReport::LoadFromOpenedFile(TStream* file, const std::string& fileName) {
+    Clear();
+    FileName.clear();
     try {
-        LoadFromStream(&f);
+        LoadFromStream(file);
     } catch (Exception& e) {
         frxExplainLoadFailure(e, fileName);
         throw;

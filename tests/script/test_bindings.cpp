@@ -194,13 +194,13 @@ class BindingFiles : public BindingSuite {
 protected:
     std::filesystem::path Dir = std::filesystem::temp_directory_path() /
         ("karomil-bindings-" + std::to_string(::getpid()));
-    // The folder is the data folder: scripts may read and write there.
+    // The folder is the documents folder, in the temporary folder: scripts may read and write there.
     void SetUp() override {
         std::filesystem::create_directories(Dir);
-        fsSetDataFolder(Dir.string());
+        fsSetDocumentsFolder(Dir.string());
     }
     void TearDown() override {
-        fsSetDataFolder("");
+        fsSetDocumentsFolder("");
         std::filesystem::remove_all(Dir);
     }
     std::string Path(const char* name) const { return (Dir / name).string(); }
@@ -225,7 +225,7 @@ TEST_F(BindingFiles, MissingFileIsAnError) {
         "var Out: String; s: TFileStream;\n"
         "begin s := TFileStream.Create('" +
         Path("none.bin") + "', fmOpenRead) end.";
-    EXPECT_EQ(RunPascal(program).rfind("error: Cannot open file", 0), 0u);
+    EXPECT_EQ(RunPascal(program), "error: Soubor „" + Path("none.bin") + "“ nelze otevřít: Soubor nebo složka neexistuje.");
 }
 
 TEST_F(BindingFiles, XmlDocumentAndStringsThroughFiles) {

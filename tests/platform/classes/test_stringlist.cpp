@@ -663,7 +663,7 @@ TEST_F(StringListFiles, MissingFileRaisesOpenErrorAndKeepsLines) {
         list.LoadFromFile(name);
         ADD_FAILURE() << "no exception";
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\". No such file or directory");
+        EXPECT_EQ(e.Message(), "Soubor „" + name + "“ nelze otevřít: Soubor nebo složka neexistuje.");
     }
     EXPECT_EQ(LinesOf(list), (Lines{"kept"}));
     EXPECT_THROW(list.SaveToFile(Dir + "/no/such/dir.txt"), EFCreateError);
