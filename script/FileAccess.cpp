@@ -248,7 +248,25 @@ std::string fsScriptOutputFolder() {
 void fsUseComponentWalk(bool on) { gComponentWalk = on; }
 
 void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access, const std::string& templateFolder) {
-    Confine(fileName, access, templateFolder);
+    const TPlace place = Confine(fileName, access, templateFolder);
+    // A name kept to be opened later (a settings file) must not lead through a link either; a
+    // part not there yet is no link.
+    int dir = OpenFolder(place.Folder);
+    if (dir < 0) return;
+    auto closeDir = OnScopeExit([&dir] { ::close(dir); });
+    for (size_t i = 0; i < place.Rest.size(); ++i) {
+        struct stat st {};
+        if (::fstatat(dir, place.Rest[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+        if (S_ISLNK(st.st_mode)) Refuse(fileName, access, "cesta vede přes symbolický odkaz.");
+        if (i + 1 == place.Rest.size()) {
+            if (!S_ISREG(st.st_mode)) Refuse(fileName, access, "není to obyčejný soubor.");
+            return;
+        }
+        const int next = ::openat(dir, place.Rest[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return;
+        ::close(dir);
+        dir = next;
+    }
 }
 
 void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access) {
