@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/rtl/Variant.h"
+#include "script/RunWatch.h"
 
 class TfsScript;
 class TFileStream;
@@ -67,7 +68,10 @@ TfsScript* fsRunningScript() noexcept;
 class TfsRunningScriptScope {
 public:
     // Inline: every procedure call marks its scope.
-    explicit TfsRunningScriptScope(TfsScript* script) noexcept : FSaved(FCurrent) { FCurrent = script; }
+    explicit TfsRunningScriptScope(TfsScript* script) : FSaved(FCurrent) {
+        if (!FSaved) TfsRunWatch::RunStarts();  // an outermost run: its bounds count from here
+        FCurrent = script;
+    }
     ~TfsRunningScriptScope() { FCurrent = FSaved; }
     TfsRunningScriptScope(const TfsRunningScriptScope&) = delete;
     TfsRunningScriptScope& operator=(const TfsRunningScriptScope&) = delete;

@@ -63,7 +63,7 @@ const Case kCases[] = {
         "22 ignore"},
     {"StringListIndexOutsideIsAnError",
         "var Out: String; s: TStringList; begin s := TStringList.Create; try Out := s[3]; finally s.Free end end.",
-        "error: List index out of bounds (3)"},
+        "error: Index seznamu je mimo rozsah (3)."},
     {"DuplicatesOutOfRangeIsAnError",
         "var Out: String; s: TStringList; begin s := TStringList.Create; try s.Duplicates := 7; finally s.Free end end.",
         "error: Range check error"},
@@ -184,7 +184,7 @@ const Case kCases[] = {
         "1"},
     {"XmlItemIndexOutside",
         "var Out: String; a: TfsXMLItem; begin a := TfsXMLItem.Create; try a[0].Name := 'x' finally a.Free end end.",
-        "error: List index out of bounds (0)"},
+        "error: Index seznamu je mimo rozsah (0)."},
 };
 
 INSTANTIATE_TEST_SUITE_P(

@@ -223,7 +223,7 @@ TEST(Builtins, FunctionTable) {
 }
 
 TEST(Builtins, RoundBeyond32BitsOverflows) {
-    EXPECT_EQ(RunProgram("PascalScript", "begin Print(Round(3000000000.0)) end."), "raised: Integer overflow");
+    EXPECT_EQ(RunProgram("PascalScript", "begin Print(Round(3000000000.0)) end."), "raised: Přetečení celého čísla.");
 }
 
 // --- automation --------------------------------------------------------------------------------
