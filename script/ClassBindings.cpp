@@ -459,11 +459,10 @@ TfsClassesRTTI::TfsClassesRTTI() : FXml(std::make_unique<TfsXMLBindingState>()) 
             const std::streamoff used = in.tellg();
             if (used >= 0) stream->SetPosition(start + used);
         }));
-        c->AddMethod("procedure SaveToFile(const FileName: String)",
-            fsMethod<Doc>([](Doc* d, TfsParams& p) {
-                const std::string text = d->Document.SaveToString();
-                WriteFile(p[0])->WriteBuffer(text.data(), int64_t(text.size()));
-            }));
+        c->AddMethod("procedure SaveToFile(const FileName: String)", fsMethod<Doc>([](Doc* d, TfsParams& p) {
+            const std::string text = d->Document.SaveToString();
+            WriteFile(p[0])->WriteBuffer(text.data(), int64_t(text.size()));
+        }));
         c->AddMethod("procedure LoadFromFile(const FileName: String)", fsMethod<Doc>([xml](Doc* d, TfsParams& p) {
             // Read whole through a file stream, which takes only a regular file.
             int64_t start = 0;

@@ -85,8 +85,8 @@ std::string ConfigFolder() {
 // lying directly in one of them does not open its folder to its script.
 bool IsWideFolder(const Parts& folder) {
     static const char* const kSystem[] = {"/bin", "/boot", "/dev", "/etc", "/home", "/lib", "/lib32", "/lib64",
-        "/media", "/mnt", "/opt", "/proc", "/root", "/run", "/sbin", "/srv", "/sys", "/tmp", "/usr", "/var",
-        "/usr/bin", "/usr/lib", "/usr/local", "/usr/share", "/var/tmp", "/var/lib"};
+        "/media", "/mnt", "/opt", "/proc", "/root", "/run", "/sbin", "/srv", "/sys", "/tmp", "/usr", "/var", "/usr/bin",
+        "/usr/lib", "/usr/local", "/usr/share", "/var/tmp", "/var/lib"};
     if (folder.empty()) return true;
     const std::string home = Home();
     if (!home.empty() && folder == LexicalParts(home)) return true;

@@ -48,8 +48,7 @@ void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access);
 // Opens a file a script names, confined as above; `mode` as TFileStream's (fmCreate and every
 // mode that can change the file need write access, every mode that reads needs read access).
 // Raises the Czech refusal, or EFOpenError/EFCreateError with the system's reason in Czech.
-std::unique_ptr<TFileStream> fsOpenFile(
-    const std::string& fileName, uint16_t mode, const std::string& templateFolder);
+std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mode, const std::string& templateFolder);
 // The same for the script that runs now.
 std::unique_ptr<TFileStream> fsOpenFile(const Variant& fileName, uint16_t mode);
 

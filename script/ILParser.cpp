@@ -337,8 +337,8 @@ void TfsILParser::IncludeUnit(const std::string& fileName, size_t& mark) {
             std::unique_ptr<TFileStream> f = fsOpenFile(fileName, fmOpenRead | fmShareDenyWrite, folder);
             source.resize(kMaxUnitSize + 1);
             int64_t got = 0;
-            for (int64_t n; got < int64_t(source.size()) &&
-                 (n = f->Read(source.data() + got, int64_t(source.size()) - got)) > 0;)
+            for (int64_t n;
+                 got < int64_t(source.size()) && (n = f->Read(source.data() + got, int64_t(source.size()) - got)) > 0;)
                 got += n;
             source.resize(size_t(got));
             loaded = source.size() <= kMaxUnitSize;

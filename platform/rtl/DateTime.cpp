@@ -50,7 +50,9 @@ int64_t DaysBeforeYear(int year) {
 }
 
 [[noreturn]] void DateEncodeError() { throw EConvertError("Neplatné datum: rok, měsíc nebo den je mimo rozsah."); }
-[[noreturn]] void TimeEncodeError() { throw EConvertError("Neplatný čas: hodina, minuta, sekunda nebo milisekunda je mimo rozsah."); }
+[[noreturn]] void TimeEncodeError() {
+    throw EConvertError("Neplatný čas: hodina, minuta, sekunda nebo milisekunda je mimo rozsah.");
+}
 
 struct DateParts {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Min = 0, Sec = 0, MSec = 0, DayOfWeek = 1;
@@ -433,7 +435,8 @@ int DayOfWeek(TDateTime d) { return Decode(d).DayOfWeek; }
 // --- time stamps ----------------------------------------------------------------------------------------
 
 TTimeStamp DateTimeToTimeStamp(TDateTime d) {
-    if (!std::isfinite(d) || std::fabs(d) > 1e9) throw EConvertError("Neplatné datum: rok, měsíc nebo den je mimo rozsah.");
+    if (!std::isfinite(d) || std::fabs(d) > 1e9)
+        throw EConvertError("Neplatné datum: rok, měsíc nebo den je mimo rozsah.");
     // Rounded to the millisecond, so 23:59:59.9999 becomes the next midnight rather than 24:00.
     int64_t ms = std::llround(d * MSecsPerDay);
     int64_t days = ms / MSecsPerDayInt;  // toward zero: the integer part is the day

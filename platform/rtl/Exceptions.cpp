@@ -29,6 +29,5 @@ std::string ExceptionText(const std::exception& e) {
     if (dynamic_cast<const std::bad_alloc*>(&e)) return "Nedostatek paměti: operaci nelze dokončit.";
     if (dynamic_cast<const std::length_error*>(&e))
         return "Nedostatek paměti: požadovaná velikost dat je příliš velká.";
-    if (dynamic_cast<const std::out_of_range*>(&e)) return "Vnitřní chyba programu: hodnota mimo rozsah.";
-    return std::string("Vnitřní chyba programu: ") + e.what();
+    return e.what();
 }

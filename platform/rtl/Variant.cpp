@@ -33,13 +33,13 @@ namespace {
 constexpr int64_t kMaxArrayItems = int64_t(1) << 27;
 
 [[noreturn]] void CastError(uint16_t from, TVarType to) {
-    throw EVariantTypeCastError("Hodnotu typu " + VarTypeAsText(TVarType(from)) + " nelze převést na typ " +
-        VarTypeAsText(to) + ".");
+    throw EVariantTypeCastError(
+        "Hodnotu typu " + VarTypeAsText(TVarType(from)) + " nelze převést na typ " + VarTypeAsText(to) + ".");
 }
 
 [[noreturn]] void OverflowError(uint16_t from, TVarType to) {
-    throw EVariantOverflowError("Hodnota typu " + VarTypeAsText(TVarType(from)) + " se do typu " +
-        VarTypeAsText(to) + " nevejde.");
+    throw EVariantOverflowError(
+        "Hodnota typu " + VarTypeAsText(TVarType(from)) + " se do typu " + VarTypeAsText(to) + " nevejde.");
 }
 
 [[noreturn]] void InvalidOp() { throw EVariantInvalidOpError("Neplatná operace s hodnotou."); }

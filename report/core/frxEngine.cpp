@@ -90,27 +90,29 @@ bool TfrxEngine::Run() {
     // The stop event is a script's and may fail itself: it runs in the open after a good run,
     // so its error is reported, and from a guard after a failed one, where the run's error is
     // the one to report (a second exception while unwinding would end the program).
-    TryFinally([&] {
-        FinalPass = !GetDoublePass();
-        TotalPages = 0;
-        PreviewPages->BeginPass();
-        // A run that fails leaves none of its pages behind: half a report must not look like
-        // a finished one in the preview or on paper.
-        try {
-            RunReportPages();
-            if (GetDoublePass() && !Report->Terminated) {
-                TotalPages = PreviewPages->GetCount();
-                PreviewPages->ClearFirstPassPages();
-                FAggregates->ResetAll();
-                FinalPass = true;
+    TryFinally(
+        [&] {
+            FinalPass = !GetDoublePass();
+            TotalPages = 0;
+            PreviewPages->BeginPass();
+            // A run that fails leaves none of its pages behind: half a report must not look like
+            // a finished one in the preview or on paper.
+            try {
                 RunReportPages();
+                if (GetDoublePass() && !Report->Terminated) {
+                    TotalPages = PreviewPages->GetCount();
+                    PreviewPages->ClearFirstPassPages();
+                    FAggregates->ResetAll();
+                    FinalPass = true;
+                    RunReportPages();
+                }
+            } catch (...) {
+                PreviewPages->ClearFirstPassPages();
+                throw;
             }
-        } catch (...) {
-            PreviewPages->ClearFirstPassPages();
-            throw;
-        }
-        result = true;
-    }, [this] { Report->DoNotifyEvent(Report, Report->OnStopReport); });
+            result = true;
+        },
+        [this] { Report->DoNotifyEvent(Report, Report->OnStopReport); });
     return result;
 }
 
@@ -849,8 +851,7 @@ void TfrxEngine::OutputBand(TfrxBand* band) {
     // Sound: the after-print events are a script's and may fail; they run in the open after
     // the band's output, and from a guard (their error dropped) when the output failed. Run
     // from a plain guard, a failing event ended the program.
-    TryFinally([&] { OutputPreparedBand(band, vhost, vmarks, multiColumn); },
-        [this, band] { UnprepareBand(band); });
+    TryFinally([&] { OutputPreparedBand(band, vhost, vmarks, multiColumn); }, [this, band] { UnprepareBand(band); });
 }
 
 void TfrxEngine::OutputPreparedBand(TfrxBand* band, TfrxBand* vhost, const std::vector<int>& vmarks, bool multiColumn) {

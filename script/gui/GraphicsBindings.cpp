@@ -147,8 +147,8 @@ TfsGraphicsRTTI::TfsGraphicsRTTI() {
     }
     if (TfsClassVariable* c = g->AddClass(TGraphic::StaticClass(), "TPersistent")) {
         c->AddConstructor("constructor Create", construct);
-        c->AddMethod("procedure LoadFromFile(const Filename: string)",
-            fsMethod<TGraphic>([](TGraphic* g, TfsParams& p) {
+        c->AddMethod(
+            "procedure LoadFromFile(const Filename: string)", fsMethod<TGraphic>([](TGraphic* g, TfsParams& p) {
                 g->LoadFromStream(fsOpenFile(p[0], fmOpenRead | fmShareDenyWrite).get());
             }));
         c->AddMethod("procedure SaveToFile(const Filename: string)",
@@ -159,16 +159,16 @@ TfsGraphicsRTTI::TfsGraphicsRTTI() {
             fsSetter<TGraphic>([](TGraphic* g, const Variant& v) { g->SetWidth(v.AsInteger()); }));
     }
     if (TfsClassVariable* c = g->AddClass(TPicture::StaticClass(), "TPersistent")) {
-        c->AddMethod("procedure LoadFromFile(const Filename: string)",
-            fsMethod<TPicture>([](TPicture* pic, TfsParams& p) {
+        c->AddMethod(
+            "procedure LoadFromFile(const Filename: string)", fsMethod<TPicture>([](TPicture* pic, TfsParams& p) {
                 // The picture's kind is read from its bytes; the file is opened confined.
                 TMemoryStream data;
                 data.LoadFromStream(fsOpenFile(p[0], fmOpenRead | fmShareDenyWrite).get());
                 data.SetPosition(0);
                 pic->LoadFromBlob(&data);
             }));
-        c->AddMethod("procedure SaveToFile(const Filename: string)",
-            fsMethod<TPicture>([](TPicture* pic, TfsParams& p) {
+        c->AddMethod(
+            "procedure SaveToFile(const Filename: string)", fsMethod<TPicture>([](TPicture* pic, TfsParams& p) {
                 if (TGraphic* g = pic->GetGraphic()) g->SaveToStream(fsOpenFile(p[0], fmCreate).get());
             }));
         c->AddProperty("Height", "Integer", fsGetter<TPicture>([](TPicture* pic) { return pic->GetHeight(); }));

@@ -225,7 +225,8 @@ TEST_F(BindingFiles, MissingFileIsAnError) {
         "var Out: String; s: TFileStream;\n"
         "begin s := TFileStream.Create('" +
         Path("none.bin") + "', fmOpenRead) end.";
-    EXPECT_EQ(RunPascal(program), "error: Soubor „" + Path("none.bin") + "“ nelze otevřít: Soubor nebo složka neexistuje.");
+    EXPECT_EQ(
+        RunPascal(program), "error: Soubor „" + Path("none.bin") + "“ nelze otevřít: Soubor nebo složka neexistuje.");
 }
 
 TEST_F(BindingFiles, XmlDocumentAndStringsThroughFiles) {

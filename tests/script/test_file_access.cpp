@@ -46,13 +46,14 @@ class FileAccess : public ::testing::TestWithParam<bool> {
 protected:
     fs::path Root = fs::temp_directory_path() / ("karomil-access-" + std::to_string(::getpid()));
     fs::path Home = Root / "home", Documents = Home / "Documents", Output = Documents / "Karomil",
-             Config = Home / ".config", Data = Home / "skola", Templates = Documents / "sablony",
-             Tmp = Root / "tmp", Outside = Root / "outside";
+             Config = Home / ".config", Data = Home / "skola", Templates = Documents / "sablony", Tmp = Root / "tmp",
+             Outside = Root / "outside";
     std::unique_ptr<EnvVar> FHome, FConfig, FTmp;
 
     void SetUp() override {
         fs::remove_all(Root);
-        for (const fs::path& p : {Documents, Config / "autostart", Data, Templates, Tmp, Outside}) fs::create_directories(p);
+        for (const fs::path& p : {Documents, Config / "autostart", Data, Templates, Tmp, Outside})
+            fs::create_directories(p);
         std::ofstream(Outside / "secret.txt") << "tajné";
         std::ofstream(Home / ".bashrc") << "bashrc";
         std::ofstream(Home / "notes.txt") << "home";

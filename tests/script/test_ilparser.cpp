@@ -443,7 +443,8 @@ TEST(FsILParser, UnitFromDiskAndMissingUnit) {
     TestHost inFolder;
     inFolder.FileFolder = folder;
     EXPECT_EQ(Parse(J, "import \"" + folder + "none.js\";", &inFolder),
-        "error: Soubor „" + folder + "none.js“ nelze otevřít: Soubor nebo složka neexistuje. @  in " + folder + "none.js");
+        "error: Soubor „" + folder + "none.js“ nelze otevřít: Soubor nebo složka neexistuje. @  in " + folder +
+            "none.js");
     std::filesystem::remove_all(folder);
 }
 

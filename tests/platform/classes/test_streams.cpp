@@ -279,8 +279,7 @@ TEST_F(StreamFiles, OpenErrorsCarryTheSystemReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " " + std::to_string(c.mode));
-        std::string expected =
-            "Soubor „" + c.name + (c.create ? "“ nelze vytvořit: " : "“ nelze otevřít: ") + c.reason;
+        std::string expected = "Soubor „" + c.name + (c.create ? "“ nelze vytvořit: " : "“ nelze otevřít: ") + c.reason;
         try {
             TFileStream f(c.name, c.mode);
             ADD_FAILURE() << "opened";

@@ -60,17 +60,23 @@ TEST(CzechMessages, SystemReasonsAndFileNames) {
         int Err;
         const char* Text;
     } reasons[] = {
-        {ENOENT, "Soubor nebo složka neexistuje."}, {EACCES, "Přístup odepřen."}, {EPERM, "Přístup odepřen."},
-        {EISDIR, "Je to složka, ne soubor."}, {ELOOP, "Cesta vede přes symbolický odkaz."},
-        {ENOSPC, "Na disku není dost místa."}, {EROFS, "Disk je jen pro čtení."},
-        {EWOULDBLOCK, "Soubor právě používá jiný program."}, {12345, "Systémová chyba 12345."},
+        {ENOENT, "Soubor nebo složka neexistuje."},
+        {EACCES, "Přístup odepřen."},
+        {EPERM, "Přístup odepřen."},
+        {EISDIR, "Je to složka, ne soubor."},
+        {ELOOP, "Cesta vede přes symbolický odkaz."},
+        {ENOSPC, "Na disku není dost místa."},
+        {EROFS, "Disk je jen pro čtení."},
+        {EWOULDBLOCK, "Soubor právě používá jiný program."},
+        {12345, "Systémová chyba 12345."},
     };
     for (const auto& r : reasons) EXPECT_EQ(SystemErrorText(r.Err), r.Text) << r.Err;
     EXPECT_EQ(FileNotSavedMessage("/x/vys.mdb", EACCES), "Soubor „/x/vys.mdb“ nebyl uložen: Přístup odepřen.");
     EXPECT_EQ(FileNotSavedMessage("/x/vys.mdb", ENOSPC), "Na disku není dost místa: soubor „/x/vys.mdb“ nebyl uložen.");
 
     EXPECT_FALSE(FileNameHasControlChars("žluťoučký kůň.txt"));
-    for (const std::string& bad : {std::string("a\0b", 3), std::string("a\nb"), std::string("a\x7f"), std::string("\t")})
+    for (const std::string& bad :
+        {std::string("a\0b", 3), std::string("a\nb"), std::string("a\x7f"), std::string("\t")})
         EXPECT_TRUE(FileNameHasControlChars(bad));
     EXPECT_EQ(FileNameControlCharsMessage(std::string("a\0b", 3)),
         "Název souboru „a?b“ obsahuje nepovolený řídicí znak (#0).");

@@ -48,7 +48,8 @@ TEST(EncodeDate, ImpossibleDatesRaise) {
         TDateTime d = 123;
         EXPECT_FALSE(TryEncodeDate(c[0], c[1], c[2], d));
         EXPECT_EQ(d, 123);
-        EXPECT_EQ(ConvertErrorOf([&] { EncodeDate(c[0], c[1], c[2]); }), "Neplatné datum: rok, měsíc nebo den je mimo rozsah.");
+        EXPECT_EQ(ConvertErrorOf([&] { EncodeDate(c[0], c[1], c[2]); }),
+            "Neplatné datum: rok, měsíc nebo den je mimo rozsah.");
     }
 }
 
@@ -61,7 +62,8 @@ TEST(EncodeTime, FractionsOfADayAndLimits) {
     for (const auto& b : bad) {
         TDateTime t;
         EXPECT_FALSE(TryEncodeTime(b[0], b[1], b[2], b[3], t));
-        EXPECT_EQ(ConvertErrorOf([&] { EncodeTime(b[0], b[1], b[2], b[3]); }), "Neplatný čas: hodina, minuta, sekunda nebo milisekunda je mimo rozsah.");
+        EXPECT_EQ(ConvertErrorOf([&] { EncodeTime(b[0], b[1], b[2], b[3]); }),
+            "Neplatný čas: hodina, minuta, sekunda nebo milisekunda je mimo rozsah.");
     }
 }
 

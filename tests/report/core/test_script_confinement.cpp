@@ -48,7 +48,8 @@ std::string ReadText(const fs::path& file) {
 // A file name as a script expression: text pieces joined by Chr(0), quoted per language.
 struct Name {
     Name(std::string text) : Before(std::move(text)) {}  // NOLINT: a table of plain names
-    Name(std::string before, std::string after, bool nul) : Before(std::move(before)), After(std::move(after)), Nul(nul) {}
+    Name(std::string before, std::string after, bool nul)
+        : Before(std::move(before)), After(std::move(after)), Nul(nul) {}
     std::string Before, After;  // After is used only with a NUL between
     bool Nul = false;
 };
@@ -65,8 +66,7 @@ struct Language {
 
 const Language kLanguages[] = {
     {"PascalScript", '\'', [](const std::string& b) { return "var o: Variant;\r\nbegin\r\n" + b + "end."; },
-        [](const std::string& c, const std::string& a) { return "o := " + c + ".Create(" + a + ")"; }, ";\r\n",
-        " := "},
+        [](const std::string& c, const std::string& a) { return "o := " + c + ".Create(" + a + ")"; }, ";\r\n", " := "},
     {"C++Script", '"', [](const std::string& b) { return "{\r\nVariant o;\r\n" + b + "}"; },
         [](const std::string& c, const std::string& a) { return "o = new " + c + "(" + a + ")"; }, ";\r\n", " = "},
     {"BasicScript", '"', [](const std::string& b) { return "dim o\r\n" + b; },
@@ -95,42 +95,34 @@ std::string Call(const Language& l, const std::string& cls, const std::string& a
 }
 
 const Method kMethods[] = {
-    {"TStringList.LoadFromFile", false, [](const Language& l, const std::string& f) {
-         return Call(l, "TStringList", "", "LoadFromFile(" + f + ")");
-     }},
-    {"TStringList.SaveToFile", true, [](const Language& l, const std::string& f) {
-         return Call(l, "TStringList", "", "SaveToFile(" + f + ")");
-     }},
-    {"TMemoryStream.LoadFromFile", false, [](const Language& l, const std::string& f) {
-         return Call(l, "TMemoryStream", "", "LoadFromFile(" + f + ")");
-     }},
-    {"TMemoryStream.SaveToFile", true, [](const Language& l, const std::string& f) {
-         return Call(l, "TMemoryStream", "", "SaveToFile(" + f + ")");
-     }},
-    {"TFileStream.Create fmOpenRead", false, [](const Language& l, const std::string& f) {
-         return Call(l, "TFileStream", f + ", fmOpenRead", "");
-     }},
-    {"TFileStream.Create fmCreate", true, [](const Language& l, const std::string& f) {
-         return Call(l, "TFileStream", f + ", fmCreate", "");
-     }},
-    {"TFileStream.Create fmOpenReadWrite", true, [](const Language& l, const std::string& f) {
-         return Call(l, "TFileStream", f + ", fmOpenReadWrite", "");
-     }},
-    {"TfsXMLDocument.LoadFromFile", false, [](const Language& l, const std::string& f) {
-         return Call(l, "TfsXMLDocument", "", "LoadFromFile(" + f + ")");
-     }},
-    {"TfsXMLDocument.SaveToFile", true, [](const Language& l, const std::string& f) {
-         return Call(l, "TfsXMLDocument", "", "SaveToFile(" + f + ")");
-     }},
-    {"TfrxPictureView.LoadFromFile", false, [](const Language& l, const std::string& f) {
-         return "Picture1.LoadFromFile(" + f + ")" + l.End;
-     }},
-    {"TfrxReport.SaveToFile", true, [](const Language& l, const std::string& f) {
-         return "Report.SaveToFile(" + f + ")" + l.End;
-     }},
-    {"TfrxReport.IniFile", true, [](const Language& l, const std::string& f) {
-         return "Report.IniFile" + std::string(l.Assign) + f + l.End;
-     }},
+    {"TStringList.LoadFromFile", false,
+        [](const Language& l, const std::string& f) { return Call(l, "TStringList", "", "LoadFromFile(" + f + ")"); }},
+    {"TStringList.SaveToFile", true,
+        [](const Language& l, const std::string& f) { return Call(l, "TStringList", "", "SaveToFile(" + f + ")"); }},
+    {"TMemoryStream.LoadFromFile", false,
+        [](const Language& l, const std::string& f) {
+            return Call(l, "TMemoryStream", "", "LoadFromFile(" + f + ")");
+        }},
+    {"TMemoryStream.SaveToFile", true,
+        [](const Language& l, const std::string& f) { return Call(l, "TMemoryStream", "", "SaveToFile(" + f + ")"); }},
+    {"TFileStream.Create fmOpenRead", false,
+        [](const Language& l, const std::string& f) { return Call(l, "TFileStream", f + ", fmOpenRead", ""); }},
+    {"TFileStream.Create fmCreate", true,
+        [](const Language& l, const std::string& f) { return Call(l, "TFileStream", f + ", fmCreate", ""); }},
+    {"TFileStream.Create fmOpenReadWrite", true,
+        [](const Language& l, const std::string& f) { return Call(l, "TFileStream", f + ", fmOpenReadWrite", ""); }},
+    {"TfsXMLDocument.LoadFromFile", false,
+        [](const Language& l, const std::string& f) {
+            return Call(l, "TfsXMLDocument", "", "LoadFromFile(" + f + ")");
+        }},
+    {"TfsXMLDocument.SaveToFile", true,
+        [](const Language& l, const std::string& f) { return Call(l, "TfsXMLDocument", "", "SaveToFile(" + f + ")"); }},
+    {"TfrxPictureView.LoadFromFile", false,
+        [](const Language& l, const std::string& f) { return "Picture1.LoadFromFile(" + f + ")" + l.End; }},
+    {"TfrxReport.SaveToFile", true,
+        [](const Language& l, const std::string& f) { return "Report.SaveToFile(" + f + ")" + l.End; }},
+    {"TfrxReport.IniFile", true,
+        [](const Language& l, const std::string& f) { return "Report.IniFile" + std::string(l.Assign) + f + l.End; }},
 };
 
 class ScriptConfinement : public ::testing::Test {
@@ -143,7 +135,8 @@ protected:
 
     void SetUp() override {
         fs::remove_all(Root);
-        for (const fs::path& p : {Output, Config / "autostart", Data, Templates, Tmp, Outside}) fs::create_directories(p);
+        for (const fs::path& p : {Output, Config / "autostart", Data, Templates, Tmp, Outside})
+            fs::create_directories(p);
         std::ofstream(Outside / "secret.txt") << "<tajne/>";
         std::ofstream(Home / ".bashrc") << "bashrc";
         std::ofstream(Home / "notes.txt") << "<home/>";

@@ -43,7 +43,8 @@ protected:
         const std::string file = (Dir / name).string();
         std::ofstream(file, std::ios::binary)
             << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TfrxReport Name=\"\" ScriptLanguage=\"" << language
-            << "\" ScriptText.Text=\"" << frxEscapeXML(script) << "\"><TfrxReportPage Name=\"Page1\" " << pageAttributes << "/></TfrxReport>";
+            << "\" ScriptText.Text=\"" << frxEscapeXML(script) << "\"><TfrxReportPage Name=\"Page1\" " << pageAttributes
+            << "/></TfrxReport>";
         report.GetEngineOptions()->SilentMode = true;
         ASSERT_TRUE(report.LoadFromFile(file)) << report.ErrorList->Text();
     }
@@ -62,7 +63,8 @@ TEST_F(ScriptStop, ALoopPastItsTimeIsStoppedWithTheTemplateNamed) {
         {"C++Script", "{ while (true) {} }"},
         {"JScript", "while (true) {}"},
         // In an event, called by the engine.
-        {"PascalScript", "procedure Page1OnBeforePrint(Sender: TfrxComponent); begin repeat until False; end;\r\nbegin end."},
+        {"PascalScript",
+            "procedure Page1OnBeforePrint(Sender: TfrxComponent); begin repeat until False; end;\r\nbegin end."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Script);
