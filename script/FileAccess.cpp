@@ -1,13 +1,25 @@
-// The confinement of scripts' file access.
+// The confinement of scripts' file access: which folders, and the open that keeps to them.
 
 #include "script/FileAccess.h"
 
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "platform/classes/Streams.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileErrors.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "script/Interpreter.h"
 
@@ -16,29 +28,212 @@ namespace fs = std::filesystem;
 namespace {
 std::string gDataFolder;
 std::string gDocumentsFolder;  // '' = the user's own
+bool gComponentWalk = false;
 
-// The path with every symbolic link, "." and ".." resolved as far as it exists; a relative
-// path is taken from the current folder, as the file functions take it.
-fs::path Resolved(const std::string& name) {
-    std::error_code ec;
-    fs::path p = fs::absolute(fs::path(name), ec);
-    if (ec) return {};
-    fs::path r = fs::weakly_canonical(p, ec);
-    if (ec) return {};
-    return r.lexically_normal();
+constexpr const char* kOutputFolderName = "Karomil";
+
+using Parts = std::vector<std::string>;
+
+// The parts of a path taken without touching the file system: a relative name is taken from
+// the current folder (as the file functions take it), "." and ".." are resolved on the text.
+// What is opened is exactly this path, with no link followed, so the text is what counts.
+Parts LexicalParts(const std::string& name) {
+    fs::path p(name);
+    if (p.is_relative()) p = fs::path(GetCurrentDir()) / p;
+    Parts parts;
+    for (const auto& part : p.lexically_normal()) {
+        const std::string s = part.string();
+        if (s.empty() || s == "/" || s == ".") continue;
+        if (s == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(s);
+    }
+    return parts;
 }
 
-bool Inside(const fs::path& file, const std::string& folder) {
-    if (folder.empty() || file.empty()) return false;
-    fs::path root = Resolved(folder);
-    if (root.empty()) return false;
-    // Compared part by part, without the empty part a trailing '/' leaves.
-    std::vector<fs::path> a, b;
-    for (const auto& part : root)
-        if (!part.empty()) a.push_back(part);
-    for (const auto& part : file)
-        if (!part.empty()) b.push_back(part);
-    return a.size() < b.size() && std::equal(a.begin(), a.end(), b.begin());
+std::string Joined(const Parts& parts) {
+    std::string s;
+    for (const std::string& p : parts) s += "/" + p;
+    return s.empty() ? "/" : s;
+}
+
+std::string Relative(const Parts& parts, size_t count) {
+    std::string s;
+    for (size_t i = 0; i < count && i < parts.size(); ++i) s += (s.empty() ? "" : "/") + parts[i];
+    return s;
+}
+
+bool StartsWith(const Parts& file, const Parts& root) {
+    return root.size() <= file.size() && std::equal(root.begin(), root.end(), file.begin());
+}
+
+std::string Home() {
+    const char* h = std::getenv("HOME");
+    return h && *h ? h : "";
+}
+
+std::string ConfigFolder() {
+    const char* c = std::getenv("XDG_CONFIG_HOME");
+    if (c && *c) return c;
+    const std::string home = Home();
+    return home.empty() ? "" : home + "/.config";
+}
+
+// The home folder itself, the file system's root and the folders of the system: a template
+// lying directly in one of them does not open its folder to its script.
+bool IsWideFolder(const Parts& folder) {
+    static const char* const kSystem[] = {"/bin", "/boot", "/dev", "/etc", "/home", "/lib", "/lib32", "/lib64",
+        "/media", "/mnt", "/opt", "/proc", "/root", "/run", "/sbin", "/srv", "/sys", "/tmp", "/usr", "/var", "/usr/bin",
+        "/usr/lib", "/usr/local", "/usr/share", "/var/tmp", "/var/lib"};
+    if (folder.empty()) return true;
+    const std::string home = Home();
+    if (!home.empty() && folder == LexicalParts(home)) return true;
+    const std::string text = Joined(folder);
+    return std::any_of(std::begin(kSystem), std::end(kSystem), [&](const char* s) { return text == s; });
+}
+
+bool IsPictureName(const std::string& name) {
+    const std::string ext = LowerCase(ExtractFileExt(name));
+    return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".png" || ext == ".gif" ||
+        ext == ".ico" || ext == ".emf" || ext == ".wmf";
+}
+
+// A folder a script may use. Its text is both as given and with its links resolved: either
+// form may be how a script names a file in it (the folder itself is ours and trusted).
+struct TRoot {
+    std::string Folder;  // as given
+    bool PicturesOnly = false;
+    bool MakeOutput = false;  // the script output folder: made on first write
+};
+
+struct TPlace {
+    std::string Folder;  // the root's folder, the form the name was matched against
+    Parts Rest;  // the parts below it, at least one
+    TRoot Root;
+};
+
+std::vector<TRoot> RootsFor(TfsFileAccess access, const std::string& templateFolder) {
+    std::vector<TRoot> roots;
+    const std::string documents = fsDocumentsFolder();
+    const std::string output = fsScriptOutputFolder();
+    if (access == TfsFileAccess::Write) {
+        if (!output.empty()) roots.push_back({output, false, true});
+        roots.push_back({GetTempDir()});
+        return roots;
+    }
+    if (!templateFolder.empty() && !IsWideFolder(LexicalParts(templateFolder))) roots.push_back({templateFolder});
+    if (!documents.empty()) {
+        // Sound: where the documents folder is the home folder, reading it whole would open
+        // every file of the user's to a template; its output folder stays readable.
+        if (IsWideFolder(LexicalParts(documents))) {
+            if (!output.empty()) roots.push_back({output});
+        } else {
+            roots.push_back({documents});
+        }
+    }
+    if (!gDataFolder.empty()) roots.push_back({gDataFolder, true});
+    return roots;
+}
+
+// The forms in which a folder's name may appear: as given and with its links resolved.
+std::vector<Parts> FormsOf(const std::string& folder) {
+    std::vector<Parts> forms{LexicalParts(folder)};
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(fs::path(Joined(forms[0])), ec);
+    if (!ec) {
+        Parts c = LexicalParts(canonical.string());
+        if (c != forms[0]) forms.push_back(c);
+    }
+    return forms;
+}
+
+bool InsideAny(const Parts& file, const std::string& folder) {
+    if (folder.empty()) return false;
+    for (const Parts& form : FormsOf(folder))
+        if (StartsWith(file, form)) return true;
+    return false;
+}
+
+[[noreturn]] void Refuse(const std::string& fileName, TfsFileAccess access, const std::string& why) {
+    throw Exception(std::string(access == TfsFileAccess::Write ? "Skript nesmí zapisovat do souboru „"
+                                                               : "Skript nesmí číst soubor „") +
+        fileName + "“: " + why);
+}
+
+// Where `fileName` lies among the folders allowed for `access`; raises the refusal.
+TPlace Confine(const std::string& fileName, TfsFileAccess access, const std::string& templateFolder) {
+    if (FileNameHasControlChars(fileName)) throw Exception(FileNameControlCharsMessage(fileName));
+    if (fileName.empty()) Refuse(fileName, access, "chybí název souboru.");
+    const Parts file = LexicalParts(fileName);
+    if (file.empty()) Refuse(fileName, access, "leží mimo složky, které má k dispozici.");
+    if (access == TfsFileAccess::Write) {
+        // Sound: the database, the shipped templates and the settings are never a script's
+        // to change, also where they lie inside a folder scripts may write to.
+        if (InsideAny(file, gDataFolder) || InsideAny(file, ConfigFolder()))
+            Refuse(fileName, access, "leží ve složce s daty nebo s nastavením programu.");
+    } else if (InsideAny(file, gDataFolder) && !IsPictureName(file.back())) {
+        // Of the data folder a script reads the shipped pictures only, never the database,
+        // also when its template lies there.
+        Refuse(fileName, access, "leží ve složce s daty programu.");
+    }
+    for (const TRoot& root : RootsFor(access, templateFolder)) {
+        for (const Parts& form : FormsOf(root.Folder)) {
+            if (!StartsWith(file, form) || file.size() == form.size()) continue;
+            Parts rest(file.begin() + long(form.size()), file.end());
+            if (std::any_of(rest.begin(), rest.end(), [](const std::string& p) { return p[0] == '.'; }))
+                Refuse(fileName, access, "skryté soubory a složky (název začíná tečkou) jsou nepřístupné.");
+            if (root.PicturesOnly && !IsPictureName(rest.back())) continue;
+            return {Joined(form), std::move(rest), root};
+        }
+    }
+    Refuse(fileName, access, "leží mimo složky, které má k dispozici.");
+}
+
+int OpenFolder(const std::string& folder) { return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }
+
+// Opens `rest` below the folder `dirFd` without following any link and without leaving it.
+int OpenBeneath(int dirFd, const Parts& rest, int flags) {
+    flags |= O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    const mode_t mode = (flags & O_CREAT) ? 0666 : 0;
+    if (!gComponentWalk) {
+        const std::string path = Relative(rest, rest.size());
+        open_how how{};
+        how.flags = uint64_t(flags);
+        how.mode = mode;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        const long fd = ::syscall(SYS_openat2, dirFd, path.c_str(), &how, sizeof how);
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return int(fd);
+        // A kernel without openat2 (or a sandbox that forbids it): part by part below.
+    }
+    int dir = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (dir < 0) return -1;
+    for (size_t i = 0; i + 1 < rest.size(); ++i) {
+        const int next = ::openat(dir, rest[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int err = errno;
+        ::close(dir);
+        if (next < 0) {
+            // A link where a folder should be reads as "not a folder"; name it for what it is.
+            struct stat st {};
+            const bool link = err == ENOTDIR &&
+                ::fstatat(dirFd, Relative(rest, i + 1).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+            errno = link ? ELOOP : err;
+            return -1;
+        }
+        dir = next;
+    }
+    const int fd = ::openat(dir, rest.back().c_str(), flags, mode);
+    const int err = errno;
+    ::close(dir);
+    errno = err;
+    return fd;
+}
+
+std::string TemplateFolderOfRunningScript() {
+    std::string folder;
+    for (TfsScript* s = TfsRunningScriptScope::Current(); s && folder.empty(); s = s->Parent) folder = s->FileFolder;
+    return folder;
 }
 }  // namespace
 
@@ -46,31 +241,87 @@ void fsSetDataFolder(const std::string& folder) { gDataFolder = folder; }
 const std::string& fsDataFolder() { return gDataFolder; }
 void fsSetDocumentsFolder(const std::string& folder) { gDocumentsFolder = folder; }
 std::string fsDocumentsFolder() { return gDocumentsFolder.empty() ? GetDocumentsDir() : gDocumentsFolder; }
+std::string fsScriptOutputFolder() {
+    const std::string documents = fsDocumentsFolder();
+    return documents.empty() ? documents : IncludeTrailingPathDelimiter(documents) + kOutputFolderName + "/";
+}
+void fsUseComponentWalk(bool on) { gComponentWalk = on; }
 
 void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access, const std::string& templateFolder) {
-    const bool write = access == TfsFileAccess::Write;
-    const fs::path file = Resolved(fileName);
-    bool allowed = false;
-    if (write) {
-        for (const std::string& folder : {fsDocumentsFolder(), gDataFolder, GetTempDir()})
-            allowed = allowed || Inside(file, folder);
-    } else {
-        for (const std::string& folder : {templateFolder, gDataFolder, fsDocumentsFolder()})
-            allowed = allowed || Inside(file, folder);
+    const TPlace place = Confine(fileName, access, templateFolder);
+    // A name kept to be opened later (a settings file) must not lead through a link either; a
+    // part not there yet is no link.
+    int dir = OpenFolder(place.Folder);
+    if (dir < 0) return;
+    auto closeDir = OnScopeExit([&dir] { ::close(dir); });
+    for (size_t i = 0; i < place.Rest.size(); ++i) {
+        struct stat st {};
+        if (::fstatat(dir, place.Rest[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+        if (S_ISLNK(st.st_mode)) Refuse(fileName, access, "cesta vede přes symbolický odkaz.");
+        if (i + 1 == place.Rest.size()) {
+            if (!S_ISREG(st.st_mode)) Refuse(fileName, access, "není to obyčejný soubor.");
+            return;
+        }
+        const int next = ::openat(dir, place.Rest[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return;
+        ::close(dir);
+        dir = next;
     }
-    if (!allowed)
-        throw Exception(std::string(write ? "Skript nesmí zapisovat do souboru „" : "Skript nesmí číst soubor „") +
-            fileName + "“: leží mimo složky, které má k dispozici.");
-    std::error_code ec;
-    const fs::file_status st = fs::status(file, ec);
-    if (fs::exists(st) && !fs::is_regular_file(st))
-        throw Exception("Skript nesmí otevřít „" + fileName + "“: není to obyčejný soubor.");
 }
 
 void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access) {
-    std::string folder;
-    for (TfsScript* s = TfsRunningScriptScope::Current(); s && folder.empty(); s = s->Parent) folder = s->FileFolder;
-    fsCheckFileAccess(fileName, access, folder);
+    fsCheckFileAccess(fileName, access, TemplateFolderOfRunningScript());
+}
+
+std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mode, const std::string& templateFolder) {
+    const int flags = TFileStream::OpenFlags(mode);
+    if (flags < 0) throw EFOpenError("Soubor „" + fileName + "“ nelze otevřít: " + SystemErrorText(EINVAL));
+    const bool writes = mode == fmCreate || (mode & 3) != fmOpenRead;
+    const bool reads = mode != fmCreate && (mode & 3) != fmOpenWrite;
+    // Any mode that can change the file is a write; reading and writing needs both.
+    TPlace place = Confine(fileName, writes ? TfsFileAccess::Write : TfsFileAccess::Read, templateFolder);
+    if (writes && reads) Confine(fileName, TfsFileAccess::Read, templateFolder);
+    const TfsFileAccess access = writes ? TfsFileAccess::Write : TfsFileAccess::Read;
+
+    int root = -1;
+    if (place.Root.MakeOutput) {
+        // The output folder is made inside the documents folder, itself not through a link.
+        const std::string documents = place.Folder.substr(0, place.Folder.rfind('/'));
+        const int docs = OpenFolder(documents.empty() ? "/" : documents);
+        if (docs >= 0) {
+            auto closeDocs = OnScopeExit([docs] { ::close(docs); });
+            if (::mkdirat(docs, kOutputFolderName, 0700) != 0 && errno != EEXIST)
+                throw EFCreateError("Složku „" + place.Folder + "“ nelze vytvořit: " + SystemErrorText(errno));
+            root = ::openat(docs, kOutputFolderName, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+    } else {
+        root = OpenFolder(place.Folder);
+    }
+    if (root < 0) {
+        const int err = errno;
+        if (writes) throw EFCreateError("Soubor „" + fileName + "“ nelze vytvořit: " + SystemErrorText(err));
+        throw EFOpenError("Soubor „" + fileName + "“ nelze otevřít: " + SystemErrorText(err));
+    }
+    auto closeRoot = OnScopeExit([root] { ::close(root); });
+    const int fd = OpenBeneath(root, place.Rest, flags);
+    if (fd < 0) {
+        const int err = errno;
+        // Sound: a link on the way, or a way out of the folder, is refused as leaving it.
+        if (err == ELOOP || err == EXDEV) Refuse(fileName, access, "cesta vede přes symbolický odkaz.");
+        if (writes) throw EFCreateError("Soubor „" + fileName + "“ nelze vytvořit: " + SystemErrorText(err));
+        throw EFOpenError("Soubor „" + fileName + "“ nelze otevřít: " + SystemErrorText(err));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Refuse(fileName, access, "není to obyčejný soubor.");
+    }
+    // The stream takes the descriptor over: it locks it and truncates a created one.
+    return std::make_unique<TFileStream>(fileName, mode, fd);
+}
+
+std::unique_ptr<TFileStream> fsOpenFile(const Variant& fileName, uint16_t mode) {
+    return fsOpenFile(VarToStr(fileName), mode, TemplateFolderOfRunningScript());
 }
 
 std::string fsReadableFile(const Variant& name) {

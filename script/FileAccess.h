@@ -1,18 +1,30 @@
 #pragma once
-// Which files a script may touch. Report templates travel from school to school and a
-// secretary opens what she is sent, so whatever a template's script asks of the file system is
-// confined: it reads only from its template's folder, the program's data folder and the user's
-// documents folder, and writes only to the documents folder, the data folder and the
-// temporary folder. A path that leaves those folders through "..", a symbolic link, or that
-// names anything but a regular file is refused as well. Every way a script reaches a file
-// (string lists, streams, XML documents, pictures, reports, units named in `uses`) asks here
-// first. Scripts run on the GUI thread only.
+// Which files a script may touch, and how they are opened. Report templates travel from
+// school to school and a secretary opens what she is sent, so whatever a template's script
+// asks of the file system is confined:
+// - it reads from its template's folder (not when the template lies directly in the home
+//   folder or in a system folder), from the user's documents folder (only its "Karomil"
+//   folder when the documents folder is the home folder) and the pictures shipped in the
+//   program's data folder;
+// - it writes only to "<documents>/Karomil/" (made on first use) and the temporary folder,
+//   never into the data folder (the database, the shipped templates) or the settings folder;
+// - a name with a NUL or another control character, a part of the path starting with ".",
+//   and anything but a regular file are refused.
+// The check and the open are one step: the file is opened relative to a descriptor of the
+// allowed folder without following any symbolic link (openat2 with RESOLVE_BENEATH and
+// RESOLVE_NO_SYMLINKS, or on older kernels openat with O_NOFOLLOW part by part), so neither a
+// link, dangling or not, nor a link swapped in between check and open leads out. Every way a
+// script reaches a file (string lists, streams, XML documents, pictures, reports, units named
+// in `uses`) opens through here. Scripts run on the GUI thread only.
 
+#include <memory>
 #include <string>
 
 #include "platform/rtl/Variant.h"
+#include "script/RunWatch.h"
 
 class TfsScript;
+class TFileStream;
 
 enum class TfsFileAccess { Read, Write };
 
@@ -22,17 +34,32 @@ const std::string& fsDataFolder();
 // Takes the place of the user's documents folder ('' gives the user's own back); for tests.
 void fsSetDocumentsFolder(const std::string& folder);
 std::string fsDocumentsFolder();
+// The folder scripts write to: "<documents>/Karomil/" ('' without a documents folder).
+std::string fsScriptOutputFolder();
 
-// Raises Exception with a Czech message naming the path unless the access is allowed.
+// Raises Exception with a Czech message naming the path unless the access is allowed by the
+// rules above (what the name says; the open below also refuses links met on the way).
 // `templateFolder` is the folder of the template whose script asks ('' for none).
 void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access, const std::string& templateFolder);
 // The same for the script that runs now: the template folder is the FileFolder of the first
 // script up its Parent chain that has one.
 void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access);
 
-// A file name a running script gave, once it may read it / write it (else the refusal).
+// Opens a file a script names, confined as above; `mode` as TFileStream's (fmCreate and every
+// mode that can change the file need write access, every mode that reads needs read access).
+// Raises the Czech refusal, or EFOpenError/EFCreateError with the system's reason in Czech.
+std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mode, const std::string& templateFolder);
+// The same for the script that runs now.
+std::unique_ptr<TFileStream> fsOpenFile(const Variant& fileName, uint16_t mode);
+
+// A file name a running script gave, once it may read it / write it (else the refusal). For
+// names the program itself opens later (a settings file); files a script opens now go
+// through fsOpenFile.
 std::string fsReadableFile(const Variant& name);
 std::string fsWritableFile(const Variant& name);
+
+// For tests: open part by part with O_NOFOLLOW, as on a kernel without openat2.
+void fsUseComponentWalk(bool on);
 
 // The innermost script now running a procedure or its main block (nullptr outside scripts).
 TfsScript* fsRunningScript() noexcept;
@@ -40,7 +67,10 @@ TfsScript* fsRunningScript() noexcept;
 class TfsRunningScriptScope {
 public:
     // Inline: every procedure call marks its scope.
-    explicit TfsRunningScriptScope(TfsScript* script) noexcept : FSaved(FCurrent) { FCurrent = script; }
+    explicit TfsRunningScriptScope(TfsScript* script) : FSaved(FCurrent) {
+        if (!FSaved) TfsRunWatch::RunStarts();  // an outermost run: its bounds count from here
+        FCurrent = script;
+    }
     ~TfsRunningScriptScope() { FCurrent = FSaved; }
     TfsRunningScriptScope(const TfsRunningScriptScope&) = delete;
     TfsRunningScriptScope& operator=(const TfsRunningScriptScope&) = delete;

@@ -7,7 +7,9 @@
 #include <map>
 #include <sstream>
 
+#include "platform/classes/Streams.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileErrors.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "script/FileAccess.h"
@@ -327,38 +329,32 @@ void TfsILParser::IncludeUnit(const std::string& fileName, size_t& mark) {
         // memory ran out. Anything else is the same error as a missing file.
         // Sound: a unit is read only from where the script may read (FileAccess.h); a template
         // could otherwise show any file of the user's as a compile error.
-        bool regular = true;
-        {
-            std::string folder = FScript.FileFolder;
-            if (auto* s = dynamic_cast<TfsScript*>(&FScript))
-                for (TfsScript* p = s->Parent; p && folder.empty(); p = p->Parent) folder = p->FileFolder;
-            try {
-                fsCheckFileAccess(fileName, TfsFileAccess::Read, folder);
-            } catch (const Exception& e) {
-                // Refused: the refusal is the compile error, as a missing file's would be.
-                regular = false;
-                if (FErrorText.empty()) {
-                    FErrorText = e.what();
-                    FErrorPos.clear();
-                    FScript.ErrorUnit = fileName;
-                }
-            }
-        }
-        std::error_code ec;
-        regular = regular && std::filesystem::is_regular_file(fileName, ec);
-        std::ifstream f;
-        if (regular) f.open(fileName, std::ios::binary);
-        if (f.is_open()) {
+        std::string folder = FScript.FileFolder;
+        if (auto* s = dynamic_cast<TfsScript*>(&FScript))
+            for (TfsScript* p = s->Parent; p && folder.empty(); p = p->Parent) folder = p->FileFolder;
+        try {
+            // Opened where the script may read, without following links (FileAccess.h).
+            std::unique_ptr<TFileStream> f = fsOpenFile(fileName, fmOpenRead | fmShareDenyWrite, folder);
             source.resize(kMaxUnitSize + 1);
-            f.read(source.data(), std::streamsize(source.size()));
-            source.resize(size_t(f.gcount()));
+            int64_t got = 0;
+            for (int64_t n;
+                 got < int64_t(source.size()) && (n = f->Read(source.data() + got, int64_t(source.size()) - got)) > 0;)
+                got += n;
+            source.resize(size_t(got));
             loaded = source.size() <= kMaxUnitSize;
             if (!loaded) source.clear();
+        } catch (const Exception& e) {
+            // Refused or unreadable: the reason is the compile error, as a missing file's would be.
+            if (FErrorText.empty()) {
+                FErrorText = e.what();
+                FErrorPos.clear();
+                FScript.ErrorUnit = fileName;
+            }
         }
         if (!loaded) {
             // A missing unit is a compile error like any other, not an exception out of Compile.
             if (FErrorText.empty()) {
-                FErrorText = "Cannot open file \"" + fileName + "\"";
+                FErrorText = "Soubor „" + fileName + "“ nelze otevřít: " + SystemErrorText(EFBIG);
                 FErrorPos.clear();
                 FScript.ErrorUnit = fileName;
             }

@@ -89,8 +89,8 @@ private:
 inline constexpr const char* SNilObject = "Objekt není přiřazen: ";
 inline constexpr const char* SWrongObjectClass = "Objekt není třídy %s: ";
 inline constexpr const char* SNotAnObject = "Hodnota neobsahuje objekt: ";
-inline constexpr const char* SIntegerOverflow = "Integer overflow";
-inline constexpr const char* SDivByZero = "Division by zero";
+inline constexpr const char* SIntegerOverflow = "Přetečení celého čísla.";
+inline constexpr const char* SDivByZero = "Dělení nulou.";
 
 // Base of every named item and of everything that yields a value. Its parameters (for
 // items that take arguments) are owned, in declaration order.

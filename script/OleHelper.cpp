@@ -12,7 +12,7 @@ TfsOLEHelper::TfsOLEHelper(std::string name) : TfsCustomHelper(std::move(name), 
 
 Variant TfsOLEHelper::Invoke(const std::vector<Variant>& args, int kind) {
     std::shared_ptr<IDispatch> disp = VarToDispatch(PrevValue);
-    if (!disp) throw EVariantTypeCastError("Could not convert variant to type (Dispatch)");
+    if (!disp) throw EVariantTypeCastError("Hodnotu nelze převést na objekt automatizace.");
     // More arguments than automation takes are refused instead of overrunning anything.
     if (args.size() > size_t(MaxArgs)) throw EOleError(OleError(DISP_E_BADPARAMCOUNT, Name));
     int32_t id = 0;

@@ -72,7 +72,7 @@ Variant fsLiteralToVariant(std::string_view literal) {
     double d = 0;
     auto [end, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), d);
     if (ec != std::errc() || end != literal.data() + literal.size())
-        throw EConvertError("'" + std::string(literal) + "' is not a valid floating point value");
+        throw EConvertError("„" + std::string(literal) + "“ není platné číslo.");
     return Variant(d);
 }
 
@@ -83,6 +83,6 @@ TfsPoint fsPosToPoint(std::string_view pos) {
     std::string_view line = pos.substr(0, colon);
     std::string_view column = colon == std::string_view::npos ? std::string_view() : pos.substr(colon + 1);
     if (!ParseInt(line, p.Y) || !ParseInt(column, p.X))
-        throw EConvertError("'" + std::string(pos) + "' is not a valid position");
+        throw EConvertError("„" + std::string(pos) + "“ není platná pozice.");
     return p;
 }

@@ -1,5 +1,7 @@
 #include "script/Statements.h"
 
+#include "script/RunWatch.h"
+
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -52,6 +54,7 @@ void TfsStatement::Truncate(int count) {
 void TfsStatement::RunList() {
     TfsScript* s = OwnerScript;
     for (const auto& item : FItems) {
+        TfsRunWatch::Tick();
         if (s->Terminated) return;
         item->Execute();
         if (s->BreakFlag || s->ContinueFlag || s->ExitFlag) return;
@@ -175,6 +178,7 @@ void TfsRepeatStmt::Execute() {
     TfsScript* s = OwnerScript;
     if (s->Terminated) return;
     for (;;) {
+        TfsRunWatch::Tick();  // also a loop with an empty body can be stopped
         RunList();
         if (s->BreakFlag || s->ExitFlag) break;
         s->ContinueFlag = false;
@@ -190,6 +194,7 @@ void TfsWhileStmt::Execute() {
     TfsScript* s = OwnerScript;
     if (s->Terminated) return;
     while (!s->Terminated && Truth(*Test)) {
+        TfsRunWatch::Tick();  // also a loop with an empty body can be stopped
         RunList();
         if (s->BreakFlag || s->ExitFlag) break;
         s->ContinueFlag = false;
@@ -207,6 +212,7 @@ void TfsForStmt::Execute() {
     if (DownTo ? start >= stop : stop >= start) {
         const int64_t step = DownTo ? -1 : 1;
         for (int64_t i = start;; i += step) {
+            TfsRunWatch::Tick();
             if (s->Terminated) break;
             Counter->Value = (i >= INT32_MIN && i <= INT32_MAX) ? Variant(int(i)) : Variant(i);
             RunList();
@@ -228,6 +234,7 @@ void TfsVbForStmt::Execute() {
     if (s->Terminated) return;
     Variant current = start;
     while (!s->Terminated && (negative ? current >= stop : current <= stop)) {
+        TfsRunWatch::Tick();
         Counter->Value = current;
         RunList();
         if (s->BreakFlag || s->ExitFlag) break;
@@ -249,6 +256,7 @@ void TfsCppForStmt::Execute() {
     InitList->Execute();
     if (s->Terminated) return;
     while (!s->Terminated && Truth(*Test)) {
+        TfsRunWatch::Tick();
         RunList();
         if (s->BreakFlag || s->ExitFlag) break;
         s->ContinueFlag = false;
@@ -270,6 +278,8 @@ void TfsTryStmt::Execute() {
         bool failed = false;
         try {
             RunList();
+        } catch (const EfsScriptLimit&) {
+            throw;  // Sound: a script cannot catch its own stop and run on past its bounds
         } catch (const Exception&) {
             failed = true;
         }

@@ -1,5 +1,7 @@
 #include "script/XmlTree.h"
 
+#include "platform/classes/Streams.h"
+
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
@@ -324,18 +326,20 @@ void TfsXMLDocument::SaveToStream(std::ostream& stream) const {
 
 void TfsXMLDocument::LoadFromFile(const std::string& fileName) {
     // Sound: only a regular file is read; a FIFO named here used to hang the script.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec))
-        throw EFOpenError("Soubor \"" + fileName + "\" nelze otevřít: není to obyčejný soubor.");
-    std::ifstream f(fileName, std::ios::binary);
-    if (!f) throw EFOpenError("Cannot open file \"" + fileName + "\"");
-    LoadFromStream(f);
+    // Through a file stream, which takes only a regular file and a name without control
+    // characters, and names the system's reason in Czech.
+    TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+    std::string text;
+    char buffer[64 * 1024];
+    for (int64_t n; (n = file.Read(buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    std::istringstream in(text);
+    LoadFromStream(in);
 }
 
 void TfsXMLDocument::SaveToFile(const std::string& fileName) const {
-    std::ofstream f(fileName, std::ios::binary | std::ios::trunc);
-    if (!f) throw EFCreateError("Cannot create file \"" + fileName + "\"");
-    SaveToStream(f);
+    const std::string text = SaveToString();
+    TFileStream file(fileName, fmCreate);
+    file.WriteBuffer(text.data(), int64_t(text.size()));
 }
 
 void TfsXMLDocument::LoadFromString(const std::string& text) {

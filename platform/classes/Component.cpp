@@ -45,7 +45,7 @@ TComponent::~TComponent() {
 
 TComponent* TComponent::GetComponent(int index) const {
     if (index < 0 || index >= GetComponentCount())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        throw EListError("Index seznamu je mimo rozsah (" + std::to_string(index) + ").");
     return FComponents[size_t(index)];
 }
 
@@ -158,7 +158,7 @@ void TComponent::ChangeName(const std::string& newName) {
 void TComponent::SetName(const std::string& newName) {
     if (FName == newName) return;
     if (!newName.empty() && !IsValidIdent(newName))
-        throw EComponentError("'" + newName + "' is not a valid component name");
+        throw EComponentError("„" + newName + "“ není platný název komponenty.");
     if (FOwner) FOwner->ValidateRename(this, FName, newName);
     else ValidateRename(nullptr, FName, newName);
     ChangeName(newName);
@@ -170,7 +170,7 @@ void TComponent::ValidateRename(TComponent* component, const std::string& curNam
     // otherwise taking over a component could bring a second "Button1" into the list.
     if (!component) return;
     TComponent* holder = FindComponent(newName);
-    if (holder && holder != component) throw EComponentError("A component named " + newName + " already exists");
+    if (holder && holder != component) throw EComponentError("Komponenta s názvem " + newName + " již existuje.");
 }
 
 // --- notifications -----------------------------------------------------------------------------

@@ -70,7 +70,7 @@ public:
 
     // --- name and tag
     const std::string& GetName() const noexcept { return FName; }
-    // EComponentError "'%s' is not a valid component name" / "A component named %s already exists".
+    // EComponentError "„%s“ není platný název komponenty." / "Komponenta s názvem %s již existuje.".
     virtual void SetName(const std::string& newName);
     int32_t GetTag() const noexcept { return FTag; }
     void SetTag(int32_t tag) noexcept { FTag = tag; }

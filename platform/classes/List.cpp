@@ -7,7 +7,7 @@
 
 KAROMIL_IMPLEMENT_CLASS(TList, TObject)
 
-void ListIndexError(int index) { throw EListError("List index out of bounds (" + std::to_string(index) + ")"); }
+void ListIndexError(int index) { throw EListError("Index seznamu je mimo rozsah (" + std::to_string(index) + ")."); }
 
 void TList::CheckIndex(int index) const {
     if (index < 0 || index >= Count()) ListIndexError(index);

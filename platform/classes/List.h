@@ -2,7 +2,7 @@
 // TList: an ordered list of pointers the list does not own.
 //
 // Indexes are 0-based ints like the class library's; every index outside the list raises
-// EListError "List index out of bounds (%d)" rather than touching memory.
+// EListError "Index seznamu je mimo rozsah (%d)." rather than touching memory.
 
 #include <functional>
 #include <vector>

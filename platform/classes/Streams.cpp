@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileErrors.h"
 #include "platform/rtl/ScopeGuard.h"
 
 static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
@@ -145,10 +146,25 @@ ShareLock LockFor(uint16_t mode) {
     }
 }
 
-std::string Reason(int err) { return std::strerror(err); }
+std::string Reason(int err) { return SystemErrorText(err); }
+
+int OpenFlags(uint16_t mode) {
+    if (mode == fmCreate) return O_RDWR | O_CREAT;  // truncated only once the lock is ours
+    switch (mode & 3) {
+    case fmOpenRead: return O_RDONLY;
+    case fmOpenWrite: return O_WRONLY;
+    case fmOpenReadWrite: return O_RDWR;
+    default: return -1;
+    }
+}
 }  // namespace
 
-TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : THandleStream(-1), FFileName(fileName) {
+int TFileStream::OpenFlags(uint16_t mode) noexcept { return ::OpenFlags(mode); }
+
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : TFileStream(fileName, mode, -1) {}
+
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode, int handle)
+    : THandleStream(handle), FFileName(fileName) {
     bool create = mode == fmCreate;
     // A constructor that throws gets no destructor: on the way out by an error the guard
     // closes what was opened (and with it the lock).
@@ -157,25 +173,24 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : THandleSt
         FHandle = -1;
     });
     auto fail = [&](int err) {
-        if (create) throw EFCreateError("Cannot create file \"" + fileName + "\". " + Reason(err));
-        throw EFOpenError("Cannot open file \"" + fileName + "\". " + Reason(err));
+        if (create) throw EFCreateError("Soubor „" + fileName + "“ nelze vytvořit: " + Reason(err));
+        throw EFOpenError("Soubor „" + fileName + "“ nelze otevřít: " + Reason(err));
     };
-
-    int flags = O_CLOEXEC;
-    if (create) {
-        flags |= O_RDWR | O_CREAT;  // truncated only once the lock is ours
-    } else {
-        switch (mode & 3) {
-        case fmOpenRead: flags |= O_RDONLY; break;
-        case fmOpenWrite: flags |= O_WRONLY; break;
-        case fmOpenReadWrite: flags |= O_RDWR; break;
-        default: fail(EINVAL);
-        }
+    // Sound: the system stops reading a name at a NUL, so "a\0/../b" opened "a" while
+    // whoever checked the name saw "b"; a name with any control character is refused.
+    if (FileNameHasControlChars(fileName)) {
+        if (create) throw EFCreateError(FileNameControlCharsMessage(fileName));
+        throw EFOpenError(FileNameControlCharsMessage(fileName));
     }
-    // Opened without blocking, so that a FIFO answers at once instead of waiting for a writer;
-    // blocking is restored below once the file is known to be a regular one.
-    FHandle = ::open(fileName.c_str(), flags | O_NONBLOCK, 0666);
-    if (FHandle < 0) fail(errno);
+
+    const int flags = OpenFlags(mode);
+    if (flags < 0) fail(EINVAL);
+    if (FHandle < 0) {
+        // Opened without blocking, so that a FIFO answers at once instead of waiting for a
+        // writer; blocking is restored below once the file is known to be a regular one.
+        FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (FHandle < 0) fail(errno);
+    }
 
     // open(2) succeeds on a folder for reading; a folder is not a file to stream.
     struct stat st {};
@@ -183,7 +198,7 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : THandleSt
     if (S_ISDIR(st.st_mode)) fail(EISDIR);
     // Sound: only regular files are streamed. A FIFO hung the reader, and a device such as
     // /dev/zero was read until memory ran out; both come from files sent from outside.
-    if (!S_ISREG(st.st_mode)) throw EFOpenError("Soubor \"" + fileName + "\" nelze otevřít: není to obyčejný soubor.");
+    if (!S_ISREG(st.st_mode)) throw EFOpenError("Soubor „" + fileName + "“ nelze otevřít: není to obyčejný soubor.");
     if (const int fl = ::fcntl(FHandle, F_GETFL); fl < 0 || ::fcntl(FHandle, F_SETFL, fl & ~O_NONBLOCK) != 0)
         fail(errno);
 

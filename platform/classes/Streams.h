@@ -74,13 +74,21 @@ protected:
 // fmShareDenyWrite a shared one for readers and an exclusive one for writers, fmShareCompat
 // an exclusive one for writers; fmShareDenyNone keeps none. Every open first checks that no
 // lock held by others denies its access, so a file read under fmShareDenyWrite cannot be
-// replaced by fmCreate meanwhile. Errors: EFCreateError "Cannot create file "%s". %s" and
-// EFOpenError "Cannot open file "%s". %s" with the system's reason. Only regular files are
-// streamed: a folder, FIFO, socket or device is refused at once with EFOpenError.
+// replaced by fmCreate meanwhile. Errors: EFCreateError "Soubor „%s“ nelze vytvořit: %s" and
+// EFOpenError "Soubor „%s“ nelze otevřít: %s" with the system's reason in Czech. Only regular
+// files are streamed: a folder, FIFO, socket or device is refused at once with EFOpenError; a
+// name holding a NUL or another control character is refused before anything is opened.
 class TFileStream : public THandleStream {
     KAROMIL_CLASS(TFileStream, THandleStream)
 public:
     TFileStream(const std::string& fileName, uint16_t mode);
+    // Takes over `handle`, a descriptor opened elsewhere for `mode` (by a confined opener that
+    // resolves the name itself); the checks, locks and truncation are those of a named open.
+    // The handle is closed also when the constructor raises.
+    TFileStream(const std::string& fileName, uint16_t mode, int handle);
+    // The open(2) access flags for `mode` (O_CREAT for fmCreate, without truncation); -1 for
+    // an invalid mode.
+    static int OpenFlags(uint16_t mode) noexcept;
     ~TFileStream() override;
     const std::string& FileName() const noexcept { return FFileName; }
 

@@ -29,7 +29,7 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // A string list reports bad indexes as its own error class, as the class library does.
 [[noreturn]] void StringListIndexError(int index) {
-    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    throw EStringListError("Index seznamu je mimo rozsah (" + std::to_string(index) + ").");
 }
 }  // namespace
 

@@ -377,7 +377,7 @@ void TApplication::HandleException(TObject* sender, std::exception_ptr ep) {
             if (OnException) OnException(sender, e);
             else ShowException(e);
         } catch (const std::exception& e) {
-            Exception wrapped(e.what());
+            Exception wrapped(ExceptionText(e));  // Czech, not "std::bad_alloc"
             if (TWinControl* holder = FindControl(GetCapture())) holder->Perform(WM_CANCELMODE);
             if (OnException) OnException(sender, wrapped);
             else ShowException(wrapped);
@@ -396,11 +396,13 @@ void TApplication::ShowException(const Exception& e) {
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
     if (TWinControl* holder = FindControl(GetCapture())) holder->Perform(WM_CANCELMODE);
     CancelHint();
-    if (gMessageBox) return gMessageBox(text, caption, flags);
+    // Sound: a box always has a caption; without one it said nothing of whose box it was.
+    const std::string shown = !caption.empty() ? caption : !FTitle.empty() ? FTitle : std::string("Karomil");
+    if (gMessageBox) return gMessageBox(text, shown, flags);
     EnsureQtApplication();
     QMessageBox box;
     box.setText(QString::fromStdString(text));
-    box.setWindowTitle(QString::fromStdString(caption));
+    box.setWindowTitle(QString::fromStdString(shown));
     switch (flags & 0xF0) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

@@ -81,7 +81,7 @@ std::string TypeCaption(TMsgDlgType t) {
     case mtError: return "Chyba";
     case mtInformation: return "Informace";
     case mtConfirmation: return "Potvrzení";
-    default: return Application->GetTitle();
+    default: return Application->GetTitle().empty() ? std::string("Karomil") : Application->GetTitle();
     }
 }
 

@@ -49,8 +49,10 @@ int64_t DaysBeforeYear(int year) {
     return y * 365 + y / 4 - y / 100 + y / 400;
 }
 
-[[noreturn]] void DateEncodeError() { throw EConvertError("Invalid argument to date encode"); }
-[[noreturn]] void TimeEncodeError() { throw EConvertError("Invalid argument to time encode"); }
+[[noreturn]] void DateEncodeError() { throw EConvertError("Neplatné datum: rok, měsíc nebo den je mimo rozsah."); }
+[[noreturn]] void TimeEncodeError() {
+    throw EConvertError("Neplatný čas: hodina, minuta, sekunda nebo milisekunda je mimo rozsah.");
+}
 
 struct DateParts {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Min = 0, Sec = 0, MSec = 0, DayOfWeek = 1;
@@ -378,7 +380,7 @@ bool ScanTime(Scanner& sc, const TFormatSettings& fs, TDateTime& result) {
 
 TDateTime Combine(TDateTime date, TDateTime time) { return date >= 0 ? date + time : date - time; }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) { return "„" + std::string(s) + "“"; }
 
 }  // namespace
 
@@ -436,7 +438,8 @@ int DayOfWeek(TDateTime d) { return Decode(d).DayOfWeek; }
 // --- time stamps ----------------------------------------------------------------------------------------
 
 TTimeStamp DateTimeToTimeStamp(TDateTime d) {
-    if (!std::isfinite(d) || std::fabs(d) > 1e9) throw EConvertError("Invalid argument to date encode");
+    if (!std::isfinite(d) || std::fabs(d) > 1e9)
+        throw EConvertError("Neplatné datum: rok, měsíc nebo den je mimo rozsah.");
     // Rounded to the millisecond, so 23:59:59.9999 becomes the next midnight rather than 24:00.
     int64_t ms = std::llround(d * MSecsPerDay);
     int64_t days = ms / MSecsPerDayInt;  // toward zero: the integer part is the day
@@ -451,7 +454,7 @@ TDateTime TimeStampToDateTime(const TTimeStamp& ts) {
     // A time of a day or more is no time of day; the class library lets it through.
     if (ts.Time < 0 || ts.Time >= MSecsPerDayInt || ts.Date <= 0)
         throw EConvertError(
-            "'" + std::to_string(ts.Date) + "." + std::to_string(ts.Time) + "' is not a valid timestamp");
+            "„" + std::to_string(ts.Date) + "." + std::to_string(ts.Time) + "“ není platné časové razítko.");
     double days = double(int64_t(ts.Date) - DateDelta);
     double time = ts.Time / MSecsPerDay;
     return days >= 0 ? days + time : days - time;
@@ -461,7 +464,7 @@ double TimeStampToMSecs(const TTimeStamp& ts) { return double(ts.Date) * MSecsPe
 
 TTimeStamp MSecsToTimeStamp(double ms) {
     if (!std::isfinite(ms) || ms < 0 || ms >= MSecsPerDay * 2147483647.0)
-        throw EConvertError("Invalid argument to date encode");
+        throw EConvertError("Neplatné datum: rok, měsíc nebo den je mimo rozsah.");
     double days = std::floor(ms / MSecsPerDay);
     TTimeStamp ts;
     ts.Date = int32_t(days);
@@ -551,19 +554,19 @@ bool TryStrToDateTime(std::string_view s, TDateTime& d, const TFormatSettings& f
 
 TDateTime StrToDate(std::string_view s, const TFormatSettings& fs) {
     TDateTime d;
-    if (!TryStrToDate(s, d, fs)) throw EConvertError(Quoted(s) + " is not a valid date");
+    if (!TryStrToDate(s, d, fs)) throw EConvertError(Quoted(s) + " není platné datum.");
     return d;
 }
 
 TDateTime StrToTime(std::string_view s, const TFormatSettings& fs) {
     TDateTime d;
-    if (!TryStrToTime(s, d, fs)) throw EConvertError(Quoted(s) + " is not a valid time");
+    if (!TryStrToTime(s, d, fs)) throw EConvertError(Quoted(s) + " není platný čas.");
     return d;
 }
 
 TDateTime StrToDateTime(std::string_view s, const TFormatSettings& fs) {
     TDateTime d;
-    if (!TryStrToDateTime(s, d, fs)) throw EConvertError(Quoted(s) + " is not a valid date and time");
+    if (!TryStrToDateTime(s, d, fs)) throw EConvertError(Quoted(s) + " není platné datum a čas.");
     return d;
 }
 

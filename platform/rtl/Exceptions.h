@@ -88,3 +88,8 @@ KAROMIL_DECLARE_EXCEPTION(EPrinter, Exception)
 
 // Raises EAbort (the class library's "Operation aborted").
 [[noreturn]] void Abort();
+
+// The text a person reads for any exception: an Exception's message; for the standard
+// library's memory faults (out of memory, a size too large) a Czech text instead of its English
+// name; any other exception's own text.
+std::string ExceptionText(const std::exception& e);

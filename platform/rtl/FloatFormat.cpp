@@ -546,7 +546,7 @@ bool TryStrToFloat(std::string_view s, double& v) noexcept { return TryStrToFloa
 
 double StrToFloat(std::string_view s, const TFormatSettings& fs) {
     double v = 0;
-    if (!TryStrToFloat(s, v, fs)) throw EConvertError("'" + std::string(s) + "' is not a valid floating point value");
+    if (!TryStrToFloat(s, v, fs)) throw EConvertError("„" + std::string(s) + "“ není platné číslo.");
     return v;
 }
 

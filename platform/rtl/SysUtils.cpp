@@ -2,6 +2,8 @@
 // (Formatting, floats and dates live in FloatFormat.cpp and DateTime.cpp.)
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/rtl/FileErrors.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -65,7 +67,7 @@ bool ParseInt(std::string_view s, int bits, int64_t& out) noexcept {
 }
 
 [[noreturn]] void RaiseNotInteger(std::string_view s) {
-    throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+    throw EConvertError("„" + std::string(s) + "“ není platné celé číslo.");
 }
 
 }  // namespace
@@ -112,7 +114,7 @@ double RoundHalfEven(double v) noexcept {
 int64_t ToInt64(double r) {
     // [-2^63, 2^63): both bounds are exact doubles.
     if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
-        throw EInvalidOp("Invalid floating point operation");
+        throw EInvalidOp("Neplatná operace s desetinným číslem.");
     return int64_t(r);
 }
 
@@ -172,7 +174,7 @@ TGUID StringToGUID(std::string_view s) {
         ok = d >= 0;
         if (ok) bytes[n / 2] = uint8_t(bytes[n / 2] << 4 | d), ++n;
     }
-    if (!ok) throw EConvertError("'" + std::string(s) + "' is not a valid GUID value");
+    if (!ok) throw EConvertError("„" + std::string(s) + "“ není platný identifikátor GUID.");
     TGUID g;
     g.D1 = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
     g.D2 = uint16_t(bytes[4] << 8 | bytes[5]);
@@ -310,7 +312,7 @@ std::string CreateTempFile(const std::string& dir, const std::string& prefix) {
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // creates the file with mode 0600
     if (fd < 0) {
         const int err = errno;
-        throw EFCreateError("Cannot create file \"" + name + "\". " + std::strerror(err));
+        throw EFCreateError("Soubor „" + name + "“ nelze vytvořit: " + SystemErrorText(err));
     }
     ::close(fd);
     return name;

@@ -64,7 +64,7 @@ std::string FormatFloat(std::string_view format, double v);
 std::string FormatFloat(std::string_view format, double v, const TFormatSettings& fs);
 std::string CurrToStr(Currency c);  // exact, up to four decimals
 // Blanks around, a sign, digits with the settings' decimal separator, an exponent; no thousands
-// separators. EConvertError "'x' is not a valid floating point value".
+// separators. EConvertError "„x“ není platné číslo.".
 double StrToFloat(std::string_view s);
 double StrToFloat(std::string_view s, const TFormatSettings& fs);
 bool TryStrToFloat(std::string_view s, double& v) noexcept;
@@ -115,7 +115,7 @@ TDateTime Now();  // the local clock
 TDateTime Date();
 TDateTime Time();
 TTimeStamp DateTimeToTimeStamp(TDateTime d);
-// EConvertError "'Date.Time' is not a valid timestamp" for a time outside one day or a date < 1.
+// EConvertError "„Date.Time“ není platné časové razítko." for a time outside one day or a date < 1.
 TDateTime TimeStampToDateTime(const TTimeStamp& ts);
 double TimeStampToMSecs(const TTimeStamp& ts);
 TTimeStamp MSecsToTimeStamp(double ms);
@@ -132,7 +132,7 @@ std::string DateTimeToStr(TDateTime d, const TFormatSettings& fs);
 // is this year, a two-digit one falls in the TwoDigitYearCenturyWindow. Times take
 // TimeSeparator, seconds with a fraction after '.' or the decimal separator, and the
 // settings' or English AM/PM before or after. StrToDateTime takes a date, a time or both.
-TDateTime StrToDate(std::string_view s);  // EConvertError "'x' is not a valid date"
+TDateTime StrToDate(std::string_view s);  // EConvertError "„x“ není platné datum."
 TDateTime StrToTime(std::string_view s);
 TDateTime StrToDateTime(std::string_view s);
 TDateTime StrToDate(std::string_view s, const TFormatSettings& fs);

@@ -33,19 +33,19 @@ namespace {
 constexpr int64_t kMaxArrayItems = int64_t(1) << 27;
 
 [[noreturn]] void CastError(uint16_t from, TVarType to) {
-    throw EVariantTypeCastError("Could not convert variant of type (" + VarTypeAsText(TVarType(from)) +
-        ") into type (" + VarTypeAsText(to) + ")");
+    throw EVariantTypeCastError(
+        "Hodnotu typu " + VarTypeAsText(TVarType(from)) + " nelze převést na typ " + VarTypeAsText(to) + ".");
 }
 
 [[noreturn]] void OverflowError(uint16_t from, TVarType to) {
-    throw EVariantOverflowError("Overflow while converting variant of type (" + VarTypeAsText(TVarType(from)) +
-        ") into type (" + VarTypeAsText(to) + ")");
+    throw EVariantOverflowError(
+        "Hodnota typu " + VarTypeAsText(TVarType(from)) + " se do typu " + VarTypeAsText(to) + " nevejde.");
 }
 
-[[noreturn]] void InvalidOp() { throw EVariantInvalidOpError("Invalid variant operation"); }
-[[noreturn]] void BadIndex() { throw EVariantBadIndexError("Variant or safe array index out of bounds"); }
-[[noreturn]] void InvalidArg() { throw EVariantInvalidArgError("Invalid argument"); }
-[[noreturn]] void TooLarge() { throw EOutOfMemory("Out of memory"); }
+[[noreturn]] void InvalidOp() { throw EVariantInvalidOpError("Neplatná operace s hodnotou."); }
+[[noreturn]] void BadIndex() { throw EVariantBadIndexError("Index pole je mimo rozsah."); }
+[[noreturn]] void InvalidArg() { throw EVariantInvalidArgError("Neplatný argument."); }
+[[noreturn]] void TooLarge() { throw EOutOfMemory("Nedostatek paměti."); }
 
 bool IsIntType(uint16_t t) noexcept {
     switch (t) {
@@ -168,7 +168,7 @@ bool ValidElementType(TVarType t) noexcept {
 Currency Currency::FromDouble(double d) {
     const double scaled = d * 10000.0;
     if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
-        throw EInvalidOp("Invalid floating point operation");
+        throw EInvalidOp("Neplatná operace s desetinným číslem.");
     // Halves to even by hand, whatever the floating-point rounding mode is.
     double r = std::trunc(scaled);
     const double frac = std::fabs(scaled - r);
@@ -692,11 +692,22 @@ Variant NumArith(char op, const Num& x, const Num& y) {
     return WholeResult(r, x.k == K::Int && y.k == K::Int);
 }
 
+std::atomic<size_t> gMaxTextLength{size_t(256) << 20};
+
+// Sound: a text doubled in a loop (s := s + s) reached gigabytes and ended the program with a
+// failed allocation; past the bound it is an error the caller can report.
+void CheckTextLength(size_t a, size_t b) {
+    const size_t limit = gMaxTextLength.load(std::memory_order_relaxed);
+    if (a > limit || b > limit - a)
+        throw EOutOfMemory("Nedostatek paměti: text by byl delší než " + std::to_string(limit >> 20) + " MiB.");
+}
+
 Variant Concat(const Variant& a, const Variant& b) {
     const bool ole = a.VarType() != varString && b.VarType() != varString;
     std::string text;
     const std::string* sa = a.IsString() ? &a.RawString() : nullptr;
     const std::string* sb = b.IsString() ? &b.RawString() : nullptr;
+    CheckTextLength(sa ? sa->size() : 0, sb ? sb->size() : 0);
     text.reserve((sa ? sa->size() : 0) + (sb ? sb->size() : 0));
     if (sa) text += *sa;
     if (sb) text += *sb;
@@ -809,6 +820,7 @@ Variant operator-(const Variant& a) {
 Variant& VarAppend(Variant& a, const Variant& b) {
     // The only owner of a String may grow it in place; anything else takes the general path.
     if (a.FType == varString && b.IsString() && a.FData.s->Refs.load(std::memory_order_acquire) == 1) {
+        CheckTextLength(a.FData.s->Text.size(), b.RawString().size());
         if (&a == &b) {
             a.FData.s->Text.append(a.FData.s->Text);  // append() copes with its own text
         } else {
@@ -820,12 +832,15 @@ Variant& VarAppend(Variant& a, const Variant& b) {
     return a;
 }
 
+size_t VarMaxTextLength() noexcept { return gMaxTextLength.load(std::memory_order_relaxed); }
+void SetVarMaxTextLength(size_t bytes) noexcept { gMaxTextLength.store(bytes, std::memory_order_relaxed); }
+
 Variant VarIntDiv(const Variant& a, const Variant& b) {
     const K ka = KindOf(a), kb = KindOf(b);
     if (ka == K::Other || kb == K::Other) InvalidOp();
     if (ka == K::Null || kb == K::Null) return Variant::Null();
     const Whole w = WholeOperands(a, b);
-    if (w.y == 0) throw EDivByZero("Division by zero");
+    if (w.y == 0) throw EDivByZero("Dělení nulou.");
     if (w.x == INT64_MIN && w.y == -1) return Variant(-double(INT64_MIN));  // beyond Int64
     return WholeResult(w.x / w.y, w.narrow);
 }
@@ -835,7 +850,7 @@ Variant VarMod(const Variant& a, const Variant& b) {
     if (ka == K::Other || kb == K::Other) InvalidOp();
     if (ka == K::Null || kb == K::Null) return Variant::Null();
     const Whole w = WholeOperands(a, b);
-    if (w.y == 0) throw EDivByZero("Division by zero");
+    if (w.y == 0) throw EDivByZero("Dělení nulou.");
     return WholeResult(w.y == -1 ? 0 : w.x % w.y, w.narrow);
 }
 

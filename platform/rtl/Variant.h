@@ -269,6 +269,10 @@ Variant operator-(const Variant& a);
 // a := a + b, appending in place when a is a string whose text no other Variant shares,
 // so building a long text piece by piece stays linear. Same result as a = a + b.
 Variant& VarAppend(Variant& a, const Variant& b);
+// The longest text '+' and VarAppend make (bytes); longer raises EOutOfMemory with a Czech
+// message before anything is allocated. Process-wide; 256 MiB unless a test sets it.
+size_t VarMaxTextLength() noexcept;
+void SetVarMaxTextLength(size_t bytes) noexcept;
 // div, mod, and/or/xor/not on numbers, shl/shr: operands become whole numbers first (floats
 // round half to even, text by the locale); the result is an Integer unless an operand is an
 // Int64 or it does not fit 32 bits. Division by zero raises EDivByZero. and/or/xor/not on

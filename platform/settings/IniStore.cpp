@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileErrors.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -84,7 +85,7 @@ void TIniStore::SaveToFile(const std::string& fileName) const {
     const std::string text = Serialize();
     std::string tmp = fileName + ".tmpXXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+    if (fd < 0) throw EFCreateError("Soubor „" + fileName + "“ nelze vytvořit: " + SystemErrorText(errno));
     // Until the new text has taken the file's name, every way out removes it.
     auto dropTemp = OnScopeExit([&tmp] { ::unlink(tmp.c_str()); });
     size_t done = 0;
@@ -108,7 +109,7 @@ void TIniStore::SaveToFile(const std::string& fileName) const {
         ok = false;
         err = errno;
     }
-    if (!ok) throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(err));
+    if (!ok) throw EFCreateError("Soubor „" + fileName + "“ nelze vytvořit: " + SystemErrorText(err));
     dropTemp.Release();
 }
 

@@ -331,7 +331,7 @@ bool TfrxDBDataset::IsBlobField(const std::string& fieldName) {
 void TfrxDBDataset::AssignBlobTo(const std::string& fieldName, TObject* obj) {
     if (!FOpened) Open();
     const int i = Fields()->IndexOf(fieldName);
-    if (i < 0) throw EListError(Format("List index out of bounds (%d)", {Variant(i)}));
+    if (i < 0) throw EListError(Format("Index seznamu je mimo rozsah (%d).", {Variant(i)}));
     auto* f = static_cast<TField*>(Fields()->Objects(i));
     if (!f) return;
     if (auto* stream = dynamic_cast<TStream*>(obj)) {

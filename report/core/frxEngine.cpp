@@ -87,28 +87,32 @@ bool TfrxEngine::Run() {
         Report->DoNotifyEvent(Report, Report->OnStopReport);
         return false;
     }
-    {
-        auto stop = OnScopeExit([this] { Report->DoNotifyEvent(Report, Report->OnStopReport); });
-        FinalPass = !GetDoublePass();
-        TotalPages = 0;
-        PreviewPages->BeginPass();
-        // A run that fails leaves none of its pages behind: half a report must not look like
-        // a finished one in the preview or on paper.
-        try {
-            RunReportPages();
-            if (GetDoublePass() && !Report->Terminated) {
-                TotalPages = PreviewPages->GetCount();
-                PreviewPages->ClearFirstPassPages();
-                FAggregates->ResetAll();
-                FinalPass = true;
+    // The stop event is a script's and may fail itself: it runs in the open after a good run,
+    // so its error is reported, and from a guard after a failed one, where the run's error is
+    // the one to report (a second exception while unwinding would end the program).
+    TryFinally(
+        [&] {
+            FinalPass = !GetDoublePass();
+            TotalPages = 0;
+            PreviewPages->BeginPass();
+            // A run that fails leaves none of its pages behind: half a report must not look like
+            // a finished one in the preview or on paper.
+            try {
                 RunReportPages();
+                if (GetDoublePass() && !Report->Terminated) {
+                    TotalPages = PreviewPages->GetCount();
+                    PreviewPages->ClearFirstPassPages();
+                    FAggregates->ResetAll();
+                    FinalPass = true;
+                    RunReportPages();
+                }
+            } catch (...) {
+                PreviewPages->ClearFirstPassPages();
+                throw;
             }
-        } catch (...) {
-            PreviewPages->ClearFirstPassPages();
-            throw;
-        }
-        result = true;
-    }
+            result = true;
+        },
+        [this] { Report->DoNotifyEvent(Report, Report->OnStopReport); });
     return result;
 }
 
@@ -242,13 +246,16 @@ void TfrxEngine::RunPageBody(TfrxReportPage* page) {
 void TfrxEngine::ShowPageObjects(TfrxReportPage* page) {
     // The page's loose objects travel in a band that is not their parent.
     auto band = std::make_unique<TfrxNullBand>(nullptr);
+    // Sound: the objects are only lent; they go back on every path, also when an expression or
+    // event of theirs fails, since the band frees what its list still holds when it dies and
+    // the page would then keep freed objects.
+    auto giveBack = OnScopeExit([&band] { band->Objects()->Clear(); });
     for (int i = 0; i < page->ChildCount(); ++i)
         if (!IsKind<TfrxBand>(page->Child(i))) band->Objects()->Add(page->Child(i));
     // Left out on purpose: a page without loose objects writes no empty band. It would show
     // nothing, yet stand in the prepared pages, in saved prepared reports and in every export
     // as a band with no objects.
     if (band->Objects()->Count() > 0) ShowBand(band.get());
-    band->Objects()->Clear();
 }
 
 bool TfrxEngine::HasDetailRows(TfrxComponent* owner, bool printIfEmpty) {
@@ -841,7 +848,13 @@ void TfrxEngine::OutputBand(TfrxBand* band) {
     const bool firstOfRun = (data || IsKind<TfrxGroupHeader>(band)) && band->LineThrough == 1;
     if (!FReprinting && band->GetVisible() && band->StartNewPage && !FOutputTo && !firstOfRun) NewPage();
     PrepareBand(band);
-    auto unprepare = OnScopeExit([this, band] { UnprepareBand(band); });
+    // Sound: the after-print events are a script's and may fail; they run in the open after
+    // the band's output, and from a guard (their error dropped) when the output failed. Run
+    // from a plain guard, a failing event ended the program.
+    TryFinally([&] { OutputPreparedBand(band, vhost, vmarks, multiColumn); }, [this, band] { UnprepareBand(band); });
+}
+
+void TfrxEngine::OutputPreparedBand(TfrxBand* band, TfrxBand* vhost, const std::vector<int>& vmarks, bool multiColumn) {
     bool split = false;
     if (band->GetVisible() && !multiColumn && !IsKind<TfrxOverlay>(band) && FreeSpace() < band->GetHeight() &&
         !FOutputTo) {
@@ -945,20 +958,31 @@ void TfrxEngine::PrepareBand(TfrxBand* band) {
 
 void TfrxEngine::UnprepareBand(TfrxBand* band) {
     const int count = band->Objects()->Count();
+    // The objects get their template values back and the vertical bands' copies go also when
+    // an after-print event (a script's) fails.
+    bool objectsRestored = false;
+    auto restoreObjects = [&] {
+        if (objectsRestored) return;
+        objectsRestored = true;
+        for (int i = 0; i < count; ++i)
+            if (TfrxReportComponent* c = ObjectAt(band, i)) c->AfterPrint();
+    };
+    auto restore = OnScopeExit([&] {
+        restoreObjects();
+        band->AfterPrint();
+        if (band->OriginalObjectsCount != -1) {
+            while (band->ChildCount() > band->OriginalObjectsCount) delete band->Child(band->ChildCount() - 1);
+            band->OriginalObjectsCount = -1;
+        }
+    });
     if (band->GetVisible())
         for (int i = 0; i < count; ++i)
             if (TfrxReportComponent* c = ObjectAt(band, i)) {
                 Report->CurrentObjectName = c->GetName();
                 Report->NotifyAfterPrint(c);
             }
-    for (int i = 0; i < count; ++i)
-        if (TfrxReportComponent* c = ObjectAt(band, i)) c->AfterPrint();
+    restoreObjects();
     Report->NotifyAfterPrint(band);
-    band->AfterPrint();
-    if (band->OriginalObjectsCount != -1) {
-        while (band->ChildCount() > band->OriginalObjectsCount) delete band->Child(band->ChildCount() - 1);
-        band->OriginalObjectsCount = -1;
-    }
 }
 
 void TfrxEngine::BuildShiftTree(TfrxBand* band) {

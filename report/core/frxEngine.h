@@ -93,6 +93,8 @@ private:
     void StartColumn();
     void ShowColumnFooter();
     void OutputBand(TfrxBand* band);
+    // The output of a band made ready by PrepareBand: splitting, writing, subreports.
+    void OutputPreparedBand(TfrxBand* band, TfrxBand* vhost, const std::vector<int>& vmarks, bool multiColumn);
     void PrepareBand(TfrxBand* band);
     void UnprepareBand(TfrxBand* band);
     void BuildShiftTree(TfrxBand* band);

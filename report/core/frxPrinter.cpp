@@ -356,7 +356,8 @@ TfrxPrinters::TfrxPrinters() : FPrinterNames(std::make_unique<TStringList>()) {
 TfrxPrinters::~TfrxPrinters() = default;
 
 TfrxCustomPrinter* TfrxPrinters::GetItem(int index) const {
-    if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count())
+        throw EListError("Index seznamu je mimo rozsah (" + std::to_string(index) + ").");
     return FPrinters[size_t(index)].get();
 }
 

@@ -1,6 +1,8 @@
 #include "report/core/frxReport.h"
 
+#include <chrono>
 #include <exception>
+#include <new>
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
@@ -32,6 +34,7 @@
 #include "report/core/frxWindowPlugins.h"
 #include "report/core/frxXMLSerializer.h"
 #include "script/Interpreter.h"
+#include "script/RunWatch.h"
 #include "script/Statements.h"
 
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxReport, TfrxComponent)
@@ -193,8 +196,14 @@ bool TfrxReport::LoadFromFile(const std::string& fileName, bool exceptionIfNotFo
         return false;
     }
     TFileStream f(fileName, fmOpenRead | fmShareDenyWrite);
+    return LoadFromOpenedFile(&f, fileName);
+}
+
+bool TfrxReport::LoadFromOpenedFile(TStream* file, const std::string& fileName) {
+    Clear();
+    FileName.clear();
     try {
-        LoadFromStream(&f);
+        LoadFromStream(file);
     } catch (Exception& e) {
         frxExplainLoadFailure(e, fileName);
         throw;
@@ -318,6 +327,26 @@ bool TfrxReport::PrepareReport(bool clearLastReport) {
         TMemoryStream snapshot;
         const bool restore = FEngineOptions->SaveRestoreReport;
         if (restore) SaveToStream(&snapshot, true, false);
+        // The report's scripts are watched while it is prepared: a script that runs long gets
+        // the progress window (when no preview shows the run), whose "Zrušit" stops it at its
+        // next statement; one past its time or memory bound is stopped with an error line.
+        bool ownProgress = false;
+        auto hideProgress = OnScopeExit([&] {
+            if (ownProgress) FProgressForm.reset();
+        });
+        const auto watchStart = std::chrono::steady_clock::now();
+        const std::string watchName = FileName.empty() ? FReportOptions->Name : ExtractFileName(FileName);
+        TfsRunWatch watch(watchName, [&] {
+            if (!FPreview && ShowProgress && !FProgressForm &&
+                std::chrono::steady_clock::now() - watchStart > std::chrono::milliseconds(500)) {
+                FProgressForm = std::make_unique<TfrxProgress>(nullptr);
+                FProgressForm->Execute(0, "", false, true);
+                ownProgress = true;
+            }
+            Application->ProcessMessages();
+            if (FProgressForm && FProgressForm->GetTerminated()) Terminated = true;
+            return Terminated;
+        });
         try {
             if (OnBeginDoc) OnBeginDoc(this);
             if (PrepareScript()) {
@@ -329,6 +358,11 @@ bool TfrxReport::PrepareReport(bool clearLastReport) {
                     PreviewForm->Close();
                 }
             }
+        } catch (const EOutOfMemory& e) {
+            // Memory that ran out (a script's text past its bound, say) names the template.
+            ErrorList->Add("Příprava šablony „" + watchName + "“ byla zastavena: " + e.Message());
+        } catch (const std::bad_alloc&) {
+            ErrorList->Add("Příprava šablony „" + watchName + "“ byla zastavena: " + ExceptionText(std::bad_alloc()));
         } catch (const std::exception& e) {
             // Whatever the run raised becomes an error line; the report is read back below.
             ErrorList->Add(e.what());

@@ -149,6 +149,8 @@ public:
     // False for a missing file (or EFOpenError with exceptionIfNotFound), and for a template
     // whose password was not given; the reason is in ErrorList.
     bool LoadFromFile(const std::string& fileName, bool exceptionIfNotFound = false);
+    // LoadFromFile's reading, from `file` already opened (by a confined opener) for `fileName`.
+    bool LoadFromOpenedFile(TStream* file, const std::string& fileName);
     void LoadFromStream(TStream* stream) override;
     // Never destroys the file it replaces when writing fails.
     void SaveToFile(const std::string& fileName);

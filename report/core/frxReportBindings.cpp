@@ -226,9 +226,14 @@ void RegisterObjects(TfsScript* g) {
             "Value", "Variant", fsGetter<TfrxCustomMemoView>([](TfrxCustomMemoView* m) { return m->DataValue; }));
     }
     if (TfsClassVariable* c = g->FindClass("TfrxPictureView"))
-        c->AddMethod("procedure LoadFromFile(filename: String)",
-            fsMethod<TfrxPictureView>(
-                [](TfrxPictureView* v, TfsParams& p) { v->LoadFromFile(fsReadableFile(Param(p, 0))); }));
+        c->AddMethod(
+            "procedure LoadFromFile(filename: String)", fsMethod<TfrxPictureView>([](TfrxPictureView* v, TfsParams& p) {
+                // The picture's kind is read from its bytes; the file is opened confined.
+                TMemoryStream data;
+                data.LoadFromStream(fsOpenFile(Param(p, 0), fmOpenRead | fmShareDenyWrite).get());
+                data.SetPosition(0);
+                v->GetPicture()->LoadFromBlob(&data);
+            }));
 
     if (TfsClassVariable* c = g->AddClass(TfrxBand::StaticClass(), "TfrxReportComponent"))
         c->AddProperty("Overflow", "Boolean", fsGetter<TfrxBand>([](TfrxBand* b) { return b->GetOverflow(); }));
@@ -270,10 +275,13 @@ void RegisterReport(TfsScript* g) {
         c->AddMethod("function LoadFromFile(const FileName: String): Boolean",
             fsMethod<TfrxReport>([](TfrxReport* r, TfsParams& p) {
                 CheckNotRunning(r, "LoadFromFile");
-                return r->LoadFromFile(fsReadableFile(Param(p, 0)), false);
+                const std::string name = Param(p, 0);
+                return r->LoadFromOpenedFile(fsOpenFile(name, fmOpenRead | fmShareDenyWrite).get(), name);
             }));
-        c->AddMethod("procedure SaveToFile(const FileName: String)",
-            fsMethod<TfrxReport>([](TfrxReport* r, TfsParams& p) { r->SaveToFile(fsWritableFile(Param(p, 0))); }));
+        c->AddMethod(
+            "procedure SaveToFile(const FileName: String)", fsMethod<TfrxReport>([](TfrxReport* r, TfsParams& p) {
+                r->SaveToStream(fsOpenFile(Param(p, 0), fmCreate).get(), true, false);
+            }));
         // The settings file is written later, outside the script: a name a script gives is
         // confined as any file it writes. A settings-store key or a bare name (kept in the user's
         // configuration folder) stays as it is.

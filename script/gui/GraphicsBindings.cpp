@@ -1,4 +1,6 @@
 #include "script/FileAccess.h"
+
+#include "platform/classes/Streams.h"
 #include "script/gui/GraphicsBindings.h"
 
 #include <cassert>
@@ -145,20 +147,30 @@ TfsGraphicsRTTI::TfsGraphicsRTTI() {
     }
     if (TfsClassVariable* c = g->AddClass(TGraphic::StaticClass(), "TPersistent")) {
         c->AddConstructor("constructor Create", construct);
-        c->AddMethod("procedure LoadFromFile(const Filename: string)",
-            fsMethod<TGraphic>([](TGraphic* g, TfsParams& p) { g->LoadFromFile(fsReadableFile(p[0])); }));
+        c->AddMethod(
+            "procedure LoadFromFile(const Filename: string)", fsMethod<TGraphic>([](TGraphic* g, TfsParams& p) {
+                g->LoadFromStream(fsOpenFile(p[0], fmOpenRead | fmShareDenyWrite).get());
+            }));
         c->AddMethod("procedure SaveToFile(const Filename: string)",
-            fsMethod<TGraphic>([](TGraphic* g, TfsParams& p) { g->SaveToFile(fsWritableFile(p[0])); }));
+            fsMethod<TGraphic>([](TGraphic* g, TfsParams& p) { g->SaveToStream(fsOpenFile(p[0], fmCreate).get()); }));
         c->AddProperty("Height", "Integer", fsGetter<TGraphic>([](TGraphic* g) { return g->GetHeight(); }),
             fsSetter<TGraphic>([](TGraphic* g, const Variant& v) { g->SetHeight(v.AsInteger()); }));
         c->AddProperty("Width", "Integer", fsGetter<TGraphic>([](TGraphic* g) { return g->GetWidth(); }),
             fsSetter<TGraphic>([](TGraphic* g, const Variant& v) { g->SetWidth(v.AsInteger()); }));
     }
     if (TfsClassVariable* c = g->AddClass(TPicture::StaticClass(), "TPersistent")) {
-        c->AddMethod("procedure LoadFromFile(const Filename: string)",
-            fsMethod<TPicture>([](TPicture* pic, TfsParams& p) { pic->LoadFromFile(fsReadableFile(p[0])); }));
-        c->AddMethod("procedure SaveToFile(const Filename: string)",
-            fsMethod<TPicture>([](TPicture* pic, TfsParams& p) { pic->SaveToFile(fsWritableFile(p[0])); }));
+        c->AddMethod(
+            "procedure LoadFromFile(const Filename: string)", fsMethod<TPicture>([](TPicture* pic, TfsParams& p) {
+                // The picture's kind is read from its bytes; the file is opened confined.
+                TMemoryStream data;
+                data.LoadFromStream(fsOpenFile(p[0], fmOpenRead | fmShareDenyWrite).get());
+                data.SetPosition(0);
+                pic->LoadFromBlob(&data);
+            }));
+        c->AddMethod(
+            "procedure SaveToFile(const Filename: string)", fsMethod<TPicture>([](TPicture* pic, TfsParams& p) {
+                if (TGraphic* g = pic->GetGraphic()) g->SaveToStream(fsOpenFile(p[0], fmCreate).get());
+            }));
         c->AddProperty("Height", "Integer", fsGetter<TPicture>([](TPicture* pic) { return pic->GetHeight(); }));
         c->AddProperty("Width", "Integer", fsGetter<TPicture>([](TPicture* pic) { return pic->GetWidth(); }));
     }

@@ -63,7 +63,7 @@ const Case kCases[] = {
         "22 ignore"},
     {"StringListIndexOutsideIsAnError",
         "var Out: String; s: TStringList; begin s := TStringList.Create; try Out := s[3]; finally s.Free end end.",
-        "error: List index out of bounds (3)"},
+        "error: Index seznamu je mimo rozsah (3)."},
     {"DuplicatesOutOfRangeIsAnError",
         "var Out: String; s: TStringList; begin s := TStringList.Create; try s.Duplicates := 7; finally s.Free end end.",
         "error: Range check error"},
@@ -184,7 +184,7 @@ const Case kCases[] = {
         "1"},
     {"XmlItemIndexOutside",
         "var Out: String; a: TfsXMLItem; begin a := TfsXMLItem.Create; try a[0].Name := 'x' finally a.Free end end.",
-        "error: List index out of bounds (0)"},
+        "error: Index seznamu je mimo rozsah (0)."},
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,13 +194,13 @@ class BindingFiles : public BindingSuite {
 protected:
     std::filesystem::path Dir = std::filesystem::temp_directory_path() /
         ("karomil-bindings-" + std::to_string(::getpid()));
-    // The folder is the data folder: scripts may read and write there.
+    // The folder is the documents folder, in the temporary folder: scripts may read and write there.
     void SetUp() override {
         std::filesystem::create_directories(Dir);
-        fsSetDataFolder(Dir.string());
+        fsSetDocumentsFolder(Dir.string());
     }
     void TearDown() override {
-        fsSetDataFolder("");
+        fsSetDocumentsFolder("");
         std::filesystem::remove_all(Dir);
     }
     std::string Path(const char* name) const { return (Dir / name).string(); }
@@ -225,7 +225,8 @@ TEST_F(BindingFiles, MissingFileIsAnError) {
         "var Out: String; s: TFileStream;\n"
         "begin s := TFileStream.Create('" +
         Path("none.bin") + "', fmOpenRead) end.";
-    EXPECT_EQ(RunPascal(program).rfind("error: Cannot open file", 0), 0u);
+    EXPECT_EQ(
+        RunPascal(program), "error: Soubor „" + Path("none.bin") + "“ nelze otevřít: Soubor nebo složka neexistuje.");
 }
 
 TEST_F(BindingFiles, XmlDocumentAndStringsThroughFiles) {

@@ -1,44 +1,97 @@
-// Where a script may read and write files: the template's folder, the data folder and the
-// documents folder for reading; the documents, data and temporary folders for writing;
-// nothing that leaves them through "..", a symbolic link, or that is no regular file.
+// Where a script may read and write files, and that the open itself keeps to it: a user's home
+// folder laid out in a temporary folder, and every way out tried, with openat2 and with the
+// part-by-part open of kernels without it.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "platform/classes/Streams.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "script/FileAccess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-class FileAccess : public ::testing::Test {
+// Keeps an environment variable for the test and puts it back.
+class EnvVar {
+public:
+    EnvVar(const char* name, const std::string& value) : FName(name) {
+        if (const char* v = std::getenv(name)) FSaved = v, FHad = true;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvVar() {
+        if (FHad) ::setenv(FName, FSaved.c_str(), 1);
+        else ::unsetenv(FName);
+    }
+
+private:
+    const char* FName;
+    std::string FSaved;
+    bool FHad = false;
+};
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+class FileAccess : public ::testing::TestWithParam<bool> {
 protected:
     fs::path Root = fs::temp_directory_path() / ("karomil-access-" + std::to_string(::getpid()));
-    fs::path Template = Root / "template", Data = Root / "data", Documents = Root / "documents",
+    fs::path Home = Root / "home", Documents = Home / "Documents", Output = Documents / "Karomil",
+             Config = Home / ".config", Data = Home / "skola", Templates = Documents / "sablony", Tmp = Root / "tmp",
              Outside = Root / "outside";
+    std::unique_ptr<EnvVar> FHome, FConfig, FTmp;
+
     void SetUp() override {
-        for (const fs::path& p : {Template, Data, Documents, Outside}) fs::create_directories(p);
-        std::ofstream(Outside / "secret.txt") << "x";
-        std::ofstream(Template / "t.txt") << "x";
-        fs::create_symlink(Outside / "secret.txt", Template / "link.txt");
-        fs::create_symlink(Outside, Data / "linked-folder");
+        fs::remove_all(Root);
+        for (const fs::path& p : {Documents, Config / "autostart", Data, Templates, Tmp, Outside})
+            fs::create_directories(p);
+        std::ofstream(Outside / "secret.txt") << "tajné";
+        std::ofstream(Home / ".bashrc") << "bashrc";
+        std::ofstream(Home / "notes.txt") << "home";
+        std::ofstream(Templates / "t.txt") << "template";
+        std::ofstream(Templates / ".hidden") << "hidden";
+        std::ofstream(Documents / "d.txt") << "documents";
+        std::ofstream(Data / "vys.mdb") << "database";
+        std::ofstream(Data / "logo.bmp") << "BM";
+        std::ofstream(Data / "vysvedceni.fr3") << "template";
+        fs::create_symlink(Outside / "secret.txt", Templates / "link.txt");
+        fs::create_symlink(Outside / "none.txt", Documents / "dangling.txt");
+        fs::create_symlink("../../.config/autostart/x.desktop", Documents / "poznamky.txt");
+        fs::create_directories(Output);
+        fs::create_symlink("../../.config/autostart/y.desktop", Output / "out-link.txt");
+        fs::create_symlink(Outside, Output / "linked-folder");
+        fs::create_symlink(Outside, Templates / "linked-folder");
         ::mkfifo((Documents / "pipe").c_str(), 0600);
-        fsSetDataFolder(Data.string());
+        FHome = std::make_unique<EnvVar>("HOME", Home.string());
+        FConfig = std::make_unique<EnvVar>("XDG_CONFIG_HOME", Config.string());
+        FTmp = std::make_unique<EnvVar>("TMPDIR", Tmp.string());
+        fsSetDataFolder(Data.string() + "/");
         fsSetDocumentsFolder(Documents.string());
+        fsUseComponentWalk(GetParam());
     }
     void TearDown() override {
+        fsUseComponentWalk(false);
         fsSetDataFolder("");
         fsSetDocumentsFolder("");
+        FTmp.reset();
+        FConfig.reset();
+        FHome.reset();
         fs::remove_all(Root);
     }
-    // '' when allowed, else the refusal's message.
-    std::string Check(const fs::path& file, TfsFileAccess access) {
+    // '' when opened (a created file gets "x"), else the error's message.
+    std::string Open(const std::string& file, uint16_t mode, const fs::path& templateFolder) {
         try {
-            fsCheckFileAccess(file.string(), access, Template.string());
+            std::unique_ptr<TFileStream> f = fsOpenFile(file, mode, templateFolder.string());
+            if (mode == fmCreate) f->WriteBuffer("x", 1);
             return {};
         } catch (const Exception& e) {
             return e.what();
@@ -46,47 +99,127 @@ protected:
     }
 };
 
-TEST_F(FileAccess, FoldersDecideWhatIsReadAndWritten) {
-    using A = TfsFileAccess;
+constexpr uint16_t R = fmOpenRead | fmShareDenyWrite;
+constexpr uint16_t W = fmCreate;
+constexpr uint16_t RW = fmOpenReadWrite;
+
+TEST_P(FileAccess, EveryWayOutIsRefusedAtTheOpen) {
+    const std::string nul(1, '\0');
     const struct {
-        fs::path File;
-        A Access;
-        bool Allowed;
+        std::string File;
+        uint16_t Mode;
+        std::string Error;  // '' = allowed; else a part of the message
     } cases[] = {
-        {Template / "t.txt", A::Read, true},
-        {Data / "d.txt", A::Read, true},
-        {Documents / "new.txt", A::Read, true},
-        {Outside / "secret.txt", A::Read, false},
-        {"/etc/passwd", A::Read, false},
-        {Template / ".." / "outside" / "secret.txt", A::Read, false},
-        {Template / "link.txt", A::Read, false},  // a link out of the folder
-        {Data / "linked-folder" / "secret.txt", A::Read, false},
-        {Documents / "pipe", A::Read, false},  // no regular file
-        {Template, A::Read, false},  // the folder itself
-        {Documents / "out.txt", A::Write, true},
-        {Data / "out.txt", A::Write, true},
-        {fs::temp_directory_path() / "karomil-out.txt", A::Write, true},
-        {"/etc/karomil-out.txt", A::Write, false},
-        {Documents / ".." / ".." / ".." / "etc" / "x", A::Write, false},
+        // What a template may read.
+        {(Templates / "t.txt").string(), R, ""},
+        {(Documents / "d.txt").string(), R, ""},
+        {(Data / "logo.bmp").string(), R, ""},  // a shipped picture
+        {(Data / "vys.mdb").string(), R, "leží ve složce s daty programu"},
+        {(Data / "vysvedceni.fr3").string(), R, "leží ve složce s daty programu"},
+        {(Home / "notes.txt").string(), R, "leží mimo složky"},
+        {(Home / ".bashrc").string(), R, "leží mimo složky"},
+        {(Templates / ".hidden").string(), R, "název začíná tečkou"},
+        {(Outside / "secret.txt").string(), R, "leží mimo složky"},
+        {"/etc/passwd", R, "Skript nesmí číst soubor „/etc/passwd“: leží mimo složky"},
+        {"/proc/self/environ", R, "leží mimo složky"},
+        {"/proc/self/root/etc/passwd", R, "leží mimo složky"},
+        {"/proc/self/cwd/x.txt", W, "leží mimo složky"},
+        {"/dev/zero", R, "leží mimo složky"},
+        {(Documents / "pipe").string(), R, "není to obyčejný soubor"},
+        {Templates.string(), R, "není to obyčejný soubor"},  // a folder
+        {(Templates / ".." / ".." / ".." / "outside" / "secret.txt").string(), R, "leží mimo složky"},
+        {(Templates / "link.txt").string(), R, "symbolický odkaz"},
+        {(Templates / "linked-folder" / "secret.txt").string(), R, "symbolický odkaz"},
+        {(Documents / "dangling.txt").string(), R, "symbolický odkaz"},
+        {(Templates / ("t.txt" + nul + "/../../d.txt")).string(), R, "nepovolený řídicí znak"},
+        {(Templates / "t\n.txt").string(), R, "nepovolený řídicí znak"},
+        // Where a script may write: its output folder and the temporary folder only.
+        {(Output / "out.txt").string(), W, ""},
+        {(Tmp / "out.txt").string(), W, ""},
+        {(Output / "out.txt").string(), RW, ""},
+        {(Documents / "d.txt").string(), W, "leží mimo složky"},
+        {(Templates / "t.txt").string(), W, "leží mimo složky"},
+        {(Data / "vys.mdb").string(), W, "leží ve složce s daty"},
+        {(Data / "qt.conf").string(), W, "leží ve složce s daty"},
+        {(Data / "vysvedceni.fr3").string(), W, "leží ve složce s daty"},
+        {(Home / ".bashrc").string(), W, "leží mimo složky"},
+        {(Config / "autostart" / "x.desktop").string(), W, "leží ve složce s daty nebo s nastavením"},
+        {(Output / ".bashrc").string(), W, "název začíná tečkou"},
+        {(Output / ("out.txt" + nul + "/../../../.config/autostart/x.desktop")).string(), W, "nepovolený řídicí znak"},
+        {(Config / "autostart" / ("x.desktop" + nul + "/../../../Documents/Karomil/x.txt")).string(), W,
+            "nepovolený řídicí znak"},
+        {(Documents / "poznamky.txt").string(), W, "leží mimo složky"},
+        {(Output / "out-link.txt").string(), W, "symbolický odkaz"},  // dangling: never created
+        {(Output / "linked-folder" / "x.txt").string(), W, "symbolický odkaz"},
+        {(Output / ".." / ".." / ".config" / "autostart" / "z.desktop").string(), W, "nastavením"},
+        {"/etc/karomil.txt", W, "Skript nesmí zapisovat do souboru „/etc/karomil.txt“"},
+        // Look-alikes of "/" and "." are letters of a name: it stays inside, or is refused.
+        {(Output / "a\u2215..\u2215..\u2215x.txt").string(), W, ""},
+        {(Output / "\uff0e\uff0e" / "x.txt").string(), W, "neexistuje"},
+        {(Output / "\u2024bashrc").string(), W, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.File.string());
-        const std::string refusal = Check(c.File, c.Access);
-        if (c.Allowed) {
-            EXPECT_EQ(refusal, "");
-        } else {
-            EXPECT_NE(refusal, "");
-            EXPECT_NE(refusal.find(c.File.string()), std::string::npos) << refusal;
-        }
+        SCOPED_TRACE(c.File + " mode " + std::to_string(c.Mode));
+        const std::string error = Open(c.File, c.Mode, Templates);
+        if (c.Error.empty()) EXPECT_EQ(error, "");
+        else EXPECT_NE(error.find(c.Error), std::string::npos) << error;
     }
-    EXPECT_EQ(Check("/etc/passwd", TfsFileAccess::Read),
-        "Skript nesmí číst soubor „/etc/passwd“: leží mimo složky, které má k dispozici.");
+    // Nothing was made or changed outside the folders.
+    EXPECT_FALSE(fs::exists(Config / "autostart" / "x.desktop"));
+    EXPECT_FALSE(fs::exists(Config / "autostart" / "y.desktop"));
+    EXPECT_FALSE(fs::exists(Config / "autostart" / "z.desktop"));
+    EXPECT_FALSE(fs::exists(Outside / "none.txt"));
+    EXPECT_FALSE(fs::exists(Outside / "x.txt"));
+    EXPECT_FALSE(fs::exists(Data / "qt.conf"));
+    EXPECT_FALSE(fs::exists("/etc/karomil.txt"));
+    EXPECT_EQ(ReadText(Data / "vys.mdb"), "database");
+    EXPECT_EQ(ReadText(Home / ".bashrc"), "bashrc");
+    EXPECT_EQ(ReadText(Outside / "secret.txt"), "tajné");
+    EXPECT_EQ(ReadText(Output / "out.txt"), "x");
 }
 
-TEST_F(FileAccess, ATemplateFolderOfNoneReadsOnlyDataAndDocuments) {
-    EXPECT_ANY_THROW(fsCheckFileAccess((Template / "t.txt").string(), TfsFileAccess::Read, ""));
-    EXPECT_NO_THROW(fsCheckFileAccess((Data / "x").string(), TfsFileAccess::Read, ""));
-    fsSetDataFolder("");
-    EXPECT_ANY_THROW(fsCheckFileAccess((Data / "x").string(), TfsFileAccess::Read, ""));
+TEST_P(FileAccess, TheOutputFolderIsMadeOnFirstWrite) {
+    fs::remove_all(Output);
+    EXPECT_EQ(Open((Output / "first.txt").string(), W, Templates), "");
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(Output)));
+    // A link put where the output folder belongs is not followed.
+    fs::remove_all(Output);
+    fs::create_symlink(Outside, Output);
+    EXPECT_NE(Open((Output / "x.txt").string(), W, Templates), "");
+    EXPECT_FALSE(fs::exists(Outside / "x.txt"));
 }
+
+TEST_P(FileAccess, ATemplateDirectlyInTheHomeOrASystemFolderDoesNotOpenIt) {
+    for (const fs::path& folder : {Home, fs::path("/"), fs::path("/etc"), fs::path("/usr/share"), Tmp}) {
+        SCOPED_TRACE(folder.string());
+        EXPECT_NE(Open((folder / "notes.txt").string(), R, folder), "");
+    }
+    EXPECT_NE(Open("/etc/hostname", R, "/etc"), "");
+    // A template in a folder of its own reads beside itself.
+    EXPECT_EQ(Open((Templates / "t.txt").string(), R, Templates), "");
+}
+
+TEST_P(FileAccess, ADocumentsFolderThatIsTheHomeFolderIsReadOnlyInItsOutputFolder) {
+    fsSetDocumentsFolder(Home.string());
+    EXPECT_NE(Open((Home / "notes.txt").string(), R, ""), "");
+    EXPECT_NE(Open((Home / ".bashrc").string(), W, ""), "");
+    EXPECT_EQ(Open((Home / "Karomil" / "x.txt").string(), W, ""), "");
+    EXPECT_EQ(Open((Home / "Karomil" / "x.txt").string(), R, ""), "");
+    EXPECT_EQ(ReadText(Home / ".bashrc"), "bashrc");
+}
+
+TEST_P(FileAccess, RelativeNamesAreTakenFromTheCurrentFolder) {
+    const std::string saved = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(Output.string()));
+    const std::string inOutput = Open("rel.txt", W, Templates);
+    const std::string out = Open("../../../../outside/x.txt", W, Templates);
+    SetCurrentDir(saved);
+    EXPECT_EQ(inOutput, "");
+    EXPECT_TRUE(fs::exists(Output / "rel.txt"));
+    EXPECT_NE(out, "");
+    EXPECT_FALSE(fs::exists(Outside / "x.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Opens, FileAccess, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "PartByPart" : "Openat2"; });
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -419,13 +420,16 @@ TEST(FsILParser, UsedUnits) {
 }
 
 TEST(FsILParser, UnitFromDiskAndMissingUnit) {
-    std::string name = ::testing::TempDir() + "karomil_unit.js";
+    // A folder of its own: a script in the temporary folder itself reads nothing beside it.
+    const std::string folder = ::testing::TempDir() + "karomil_units_" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(folder);
+    std::string name = folder + "karomil_unit.js";
     {
         std::ofstream f(name, std::ios::binary);
         f << "var fromDisk = 1;\n";
     }
     TestHost host;
-    host.FileFolder = ::testing::TempDir();  // the script's own folder: units are read from it
+    host.FileFolder = folder;  // the script's own folder: units are read from it
     std::string il = Parse(J, "import \"" + name + "\"; x = fromDisk;", &host);
     EXPECT_EQ(il,
         "compoundstmt(uses(program(compoundstmt(var(ident:fromDisk init(expr(number:1)))))) "
@@ -437,9 +441,11 @@ TEST(FsILParser, UnitFromDiskAndMissingUnit) {
         "/nonexistent/u.js");
     // Within the script's folder a missing unit is a missing file.
     TestHost inFolder;
-    inFolder.FileFolder = ::testing::TempDir();
-    EXPECT_EQ(Parse(J, "import \"" + ::testing::TempDir() + "none.js\";", &inFolder),
-        "error: Cannot open file \"" + ::testing::TempDir() + "none.js\" @  in " + ::testing::TempDir() + "none.js");
+    inFolder.FileFolder = folder;
+    EXPECT_EQ(Parse(J, "import \"" + folder + "none.js\";", &inFolder),
+        "error: Soubor „" + folder + "none.js“ nelze otevřít: Soubor nebo složka neexistuje. @  in " + folder +
+            "none.js");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(FsILParser, StringLiteralsSurviveTheIntermediateXml) {

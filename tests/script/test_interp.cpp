@@ -84,8 +84,8 @@ const Case kPascal[] = {
     {P, "var s: String; i: Integer; begin s := ''; for i := 1 to 3 do s := s + IntToStr(i); Print(s) end.", "123"},
     {P, "var v: Variant; begin v := 1; Print('a' + VarToStr(v)); end.", "a1"},
     {P, "function F: Variant; begin end; begin Print(VarType(F)) end.", "1"},
-    {P, "var x: Integer; begin x := 2147483647; x := x + 1 end.", "raised: Integer overflow"},
-    {P, "var x: Integer; begin x := 0; Print(1 div x) end.", "raised: Division by zero"},
+    {P, "var x: Integer; begin x := 2147483647; x := x + 1 end.", "raised: Přetečení celého čísla."},
+    {P, "var x: Integer; begin x := 0; Print(1 div x) end.", "raised: Dělení nulou."},
     {P, "var i: Integer; begin i := 1; Inc(i); Inc(i, 5); Dec(i); Print(i) end.", "6"},
     {P, "begin Print(Copy('abcdef', 3, 2)); Print(Copy('abc', 5, 1) = ''); Print(Pos('c', 'abc')) end.", "cd|True|3"},
     {P, "var s: String; begin s := 'abcd'; SetLength(s, 2); Delete(s, 1, 1); Insert('xy', s, 1); Print(s) end.", "xyb"},
@@ -358,12 +358,12 @@ TEST(Interpreter, Int64ArithmeticNeverOverflowsSilently) {
     const struct {
         std::string Body, Expected;
     } cases[] = {
-        {"Print(a + b);", "raised: Integer overflow"},
-        {"Print(m - b);", "raised: Integer overflow"},
-        {"Print(a * 2);", "raised: Integer overflow"},
-        {"Print(m div (-1));", "raised: Integer overflow"},
+        {"Print(a + b);", "raised: Přetečení celého čísla."},
+        {"Print(m - b);", "raised: Přetečení celého čísla."},
+        {"Print(a * 2);", "raised: Přetečení celého čísla."},
+        {"Print(m div (-1));", "raised: Přetečení celého čísla."},
         {"Print(m mod (-1));", "0|"},
-        {"Print(a div b);", "raised: Integer overflow"},  // beyond the 32-bit result
+        {"Print(a div b);", "raised: Přetečení celého čísla."},  // beyond the 32-bit result
         {"Print(-m);", "9,22337203685478E18|"},  // the general negation: beyond Int64, a float
         {"Inc(v, -1); Print(v);", "-9,22337203685478E18|"},
         {"v := a; Inc(v); Print(v);", "9,22337203685478E18|"},
@@ -373,7 +373,7 @@ TEST(Interpreter, Int64ArithmeticNeverOverflowsSilently) {
         EXPECT_EQ(t.Run(decl + c.Body + " Print(''); end."), c.Expected) << c.Body;
     }
     EXPECT_EQ(RunProgram("C++Script", "{ int a = 9223372036854775807, b = 1; a += b; Print(a); }"),
-        "raised: Integer overflow");
+        "raised: Přetečení celého čísla.");
 }
 
 TEST(Interpreter, IntegerArithmeticMatchesTheGeneralPath) {
@@ -396,10 +396,10 @@ TEST(Interpreter, IntegerArithmeticMatchesTheGeneralPath) {
         {"Print(a + v * b);", "22|"},
         {"Print(a + b / 2);", "8,5|"},
         {"n := 2147483647; Print(n - a + a);", "2147483647|"},
-        {"n := 2147483647; Print(b * (n + a));", "raised: Integer overflow"},
-        {"n := 65536; Print(a + n * n);", "raised: Integer overflow"},
-        {"Print(a + b div (z * a));", "raised: Division by zero"},
-        {"Print(a + b mod z + 1);", "raised: Division by zero"},
+        {"n := 2147483647; Print(b * (n + a));", "raised: Přetečení celého čísla."},
+        {"n := 65536; Print(a + n * n);", "raised: Přetečení celého čísla."},
+        {"Print(a + b div (z * a));", "raised: Dělení nulou."},
+        {"Print(a + b mod z + 1);", "raised: Dělení nulou."},
         {"n := Null; Print((a + n) * b);", "raised: "},
         {"Print(0" + repeat(" + a - b", 3000) + ");", "12000|"},
         {"Print(a" + repeat(" * 1 + a - a", 40) + " > b);", "True|"},

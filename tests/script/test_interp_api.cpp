@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "InterpTestSupport.h"
@@ -222,7 +223,7 @@ TEST(Builtins, FunctionTable) {
 }
 
 TEST(Builtins, RoundBeyond32BitsOverflows) {
-    EXPECT_EQ(RunProgram("PascalScript", "begin Print(Round(3000000000.0)) end."), "raised: Integer overflow");
+    EXPECT_EQ(RunProgram("PascalScript", "begin Print(Round(3000000000.0)) end."), "raised: Přetečení celého čísla.");
 }
 
 // --- automation --------------------------------------------------------------------------------
@@ -268,14 +269,18 @@ namespace {
 // --- used units, with, address-of, running twice ----------------------------------------------
 
 TEST(ScriptUnits, FromDiskWhenNoHandlerSuppliesThem) {
-    const std::string file = "/tmp/karomil_test_unit_" + std::to_string(::getpid()) + ".pas";
+    // A folder of its own: a script in the temporary folder itself reads nothing beside it.
+    const std::string folder = "/tmp/karomil_test_units_" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "unit.pas";
     { std::ofstream(file) << "function Twice(n: Integer): Integer; begin Result := n * 2 end; begin end."; }
     TestScript t;
-    t.Script->FileFolder = "/tmp/";  // the script's own folder, from which it may read units
+    t.Script->FileFolder = folder;  // the script's own folder, from which it may read units
     EXPECT_EQ(t.Run("uses '" + file + "'; begin Print(Twice(21)) end."), "42");
     std::remove(file.c_str());
     TestScript missing;
     EXPECT_EQ(missing.Run("uses '" + file + "'; begin end.").rfind("error: ", 0), 0u);
+    std::filesystem::remove_all(folder);
 }
 
 // A handler of OnGetILUnit hands over the unit's intermediate program itself.

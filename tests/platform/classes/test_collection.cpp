@@ -124,10 +124,10 @@ TEST(Collection, OutOfRangeIndexesRaiseListError) {
     bands.Add();
     bands.Add();
     const std::pair<std::function<void()>, const char*> ops[] = {
-        {[&] { bands.Items(2); }, "List index out of bounds (2)"},
-        {[&] { bands.Delete(-1); }, "List index out of bounds (-1)"},
-        {[&] { bands.Items(0)->SetIndex(2); }, "List index out of bounds (2)"},
-        {[&] { bands.Insert(3); }, "List index out of bounds (3)"},
+        {[&] { bands.Items(2); }, "Index seznamu je mimo rozsah (2)."},
+        {[&] { bands.Delete(-1); }, "Index seznamu je mimo rozsah (-1)."},
+        {[&] { bands.Items(0)->SetIndex(2); }, "Index seznamu je mimo rozsah (2)."},
+        {[&] { bands.Insert(3); }, "Index seznamu je mimo rozsah (3)."},
     };
     for (const auto& [op, message] : ops) {
         try {

@@ -149,7 +149,7 @@ TEST(ComponentName, IdentifierRule) {
                 comp.SetName(c.name);
                 ADD_FAILURE() << c.name;
             } catch (const EComponentError& e) {
-                EXPECT_EQ(std::string(e.what()), "'" + std::string(c.name) + "' is not a valid component name");
+                EXPECT_EQ(std::string(e.what()), "„" + std::string(c.name) + "“ není platný název komponenty.");
             }
         }
     }
@@ -164,7 +164,7 @@ TEST(ComponentName, UniqueInOwnerIgnoringCase) {
         b->SetName("EDIT1");
         FAIL();
     } catch (const EComponentError& e) {
-        EXPECT_STREQ(e.what(), "A component named EDIT1 already exists");
+        EXPECT_STREQ(e.what(), "Komponenta s názvem EDIT1 již existuje.");
     }
     EXPECT_EQ(b->GetName(), "");
     a->SetName("EDIT1");  // a new spelling of its own name is fine

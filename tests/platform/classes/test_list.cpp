@@ -82,20 +82,20 @@ TEST(List, OutOfRangeIndexRaisesListErrorAndChangesNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"Items(-1)", [](TList& l) { l.Items(-1); }, "List index out of bounds (-1)"},
-        {"Items(Count)", [](TList& l) { l.Items(3); }, "List index out of bounds (3)"},
-        {"SetItems", [](TList& l) { l.SetItems(5, nullptr); }, "List index out of bounds (5)"},
-        {"Insert past end", [](TList& l) { l.Insert(4, P(0)); }, "List index out of bounds (4)"},
-        {"Delete", [](TList& l) { l.Delete(3); }, "List index out of bounds (3)"},
-        {"Move to", [](TList& l) { l.Move(0, 3); }, "List index out of bounds (3)"},
-        {"Move from", [](TList& l) { l.Move(-2, 0); }, "List index out of bounds (-2)"},
-        {"Exchange", [](TList& l) { l.Exchange(0, 9); }, "List index out of bounds (9)"},
+        {"Items(-1)", [](TList& l) { l.Items(-1); }, "Index seznamu je mimo rozsah (-1)."},
+        {"Items(Count)", [](TList& l) { l.Items(3); }, "Index seznamu je mimo rozsah (3)."},
+        {"SetItems", [](TList& l) { l.SetItems(5, nullptr); }, "Index seznamu je mimo rozsah (5)."},
+        {"Insert past end", [](TList& l) { l.Insert(4, P(0)); }, "Index seznamu je mimo rozsah (4)."},
+        {"Delete", [](TList& l) { l.Delete(3); }, "Index seznamu je mimo rozsah (3)."},
+        {"Move to", [](TList& l) { l.Move(0, 3); }, "Index seznamu je mimo rozsah (3)."},
+        {"Move from", [](TList& l) { l.Move(-2, 0); }, "Index seznamu je mimo rozsah (-2)."},
+        {"Exchange", [](TList& l) { l.Exchange(0, 9); }, "Index seznamu je mimo rozsah (9)."},
         {"Last of empty",
             [](TList& l) {
                 l.Clear();
                 l.Last();
             },
-            "List index out of bounds (-1)"},
+            "Index seznamu je mimo rozsah (-1)."},
         {"capacity below count", [](TList& l) { l.SetCapacity(2); }, "List capacity out of bounds (2)"},
     };
     for (const Case& c : cases) {

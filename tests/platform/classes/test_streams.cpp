@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -268,17 +270,16 @@ TEST_F(StreamFiles, OpenErrorsCarryTheSystemReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {Dir + "/missing.txt", fmOpenRead, false, "No such file or directory"},
-        {Dir + "/missing.txt", fmOpenReadWrite | fmShareDenyWrite, false, "No such file or directory"},
-        {Dir + "/no/such.txt", fmCreate, true, "No such file or directory"},
-        {Dir + "/sub", fmOpenRead, false, "Is a directory"},
-        {Dir + "/sub", fmCreate, true, "Is a directory"},
-        {Dir + "/sub/x", 3, false, "Invalid argument"},
+        {Dir + "/missing.txt", fmOpenRead, false, "Soubor nebo složka neexistuje."},
+        {Dir + "/missing.txt", fmOpenReadWrite | fmShareDenyWrite, false, "Soubor nebo složka neexistuje."},
+        {Dir + "/no/such.txt", fmCreate, true, "Soubor nebo složka neexistuje."},
+        {Dir + "/sub", fmOpenRead, false, "Je to složka, ne soubor."},
+        {Dir + "/sub", fmCreate, true, "Je to složka, ne soubor."},
+        {Dir + "/sub/x", 3, false, "Neplatný argument."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " " + std::to_string(c.mode));
-        std::string expected = std::string(c.create ? "Cannot create file \"" : "Cannot open file \"") + c.name +
-            "\". " + c.reason;
+        std::string expected = "Soubor „" + c.name + (c.create ? "“ nelze vytvořit: " : "“ nelze otevřít: ") + c.reason;
         try {
             TFileStream f(c.name, c.mode);
             ADD_FAILURE() << "opened";
@@ -290,6 +291,43 @@ TEST_F(StreamFiles, OpenErrorsCarryTheSystemReason) {
             EXPECT_EQ(e.Message(), expected);
         }
     }
+}
+
+TEST_F(StreamFiles, NamesWithControlCharactersAreNeverOpened) {
+    // The system would stop at the NUL and open (or create) "<Dir>/a", a file nobody checked.
+    const std::string cut = Dir + "/a";
+    for (const std::string& name : {Dir + "/a" + std::string(1, '\0') + "/../b.txt", Dir + "/a\nb.txt",
+             Dir + "/a\tb.txt", Dir + "/a\x1b.txt", Dir + "/a\x7f.txt"}) {
+        SCOPED_TRACE(name);
+        try {
+            TFileStream f(name, fmCreate);
+            ADD_FAILURE() << "created";
+        } catch (const EFCreateError& e) {
+            EXPECT_NE(e.Message().find("obsahuje nepovolený řídicí znak"), std::string::npos) << e.Message();
+        }
+        EXPECT_THROW(TFileStream(name, fmOpenRead), EFOpenError);
+        EXPECT_FALSE(std::filesystem::exists(cut));
+    }
+    // Letters beyond ASCII are no control characters.
+    EXPECT_NO_THROW(TFileStream(Dir + "/žluťoučký kůň.txt", fmCreate));
+}
+
+TEST_F(StreamFiles, AnAdoptedHandleIsCheckedLikeANamedOpen) {
+    const std::string name = Dir + "/adopted.txt";
+    {
+        TFileStream f(name, fmCreate);
+        f.WriteBuffer("old", 3);
+    }
+    {
+        TFileStream f(name, fmCreate, ::open(name.c_str(), O_RDWR | O_CLOEXEC));
+        EXPECT_EQ(f.Size(), 0);  // truncated as a create
+        f.WriteBuffer("new", 3);
+    }
+    // A folder's handle is refused, and closed (no descriptor is left behind).
+    const int folder = ::open(Dir.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    EXPECT_THROW(TFileStream(Dir, fmOpenRead, folder), EFOpenError);
+    EXPECT_EQ(::fcntl(folder, F_GETFD), -1);
 }
 
 TEST_F(StreamFiles, ShareModesKeepOtherOpensOut) {

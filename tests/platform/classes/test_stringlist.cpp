@@ -237,12 +237,12 @@ TEST(StringList, OutOfRangeIndexRaisesListError) {
     TStringList list;
     Fill(list, {"a", "b"});
     const std::pair<std::function<void()>, const char*> ops[] = {
-        {[&] { list.Strings(2); }, "List index out of bounds (2)"},
-        {[&] { list.Objects(-1); }, "List index out of bounds (-1)"},
-        {[&] { list.Delete(5); }, "List index out of bounds (5)"},
-        {[&] { list.Insert(3, "x"); }, "List index out of bounds (3)"},
-        {[&] { list.Exchange(0, 2); }, "List index out of bounds (2)"},
-        {[&] { list.Names(9); }, "List index out of bounds (9)"},
+        {[&] { list.Strings(2); }, "Index seznamu je mimo rozsah (2)."},
+        {[&] { list.Objects(-1); }, "Index seznamu je mimo rozsah (-1)."},
+        {[&] { list.Delete(5); }, "Index seznamu je mimo rozsah (5)."},
+        {[&] { list.Insert(3, "x"); }, "Index seznamu je mimo rozsah (3)."},
+        {[&] { list.Exchange(0, 2); }, "Index seznamu je mimo rozsah (2)."},
+        {[&] { list.Names(9); }, "Index seznamu je mimo rozsah (9)."},
     };
     for (const auto& [op, message] : ops) {
         try {
@@ -615,7 +615,7 @@ TEST(StringList, BatchEndsOnEveryPathAndHandlerErrorsReachTheCaller) {
         list.Move(0, 5);
         ADD_FAILURE() << "the edit's error was lost";
     } catch (const EListError& e) {
-        EXPECT_EQ(e.Message(), "List index out of bounds (5)");
+        EXPECT_EQ(e.Message(), "Index seznamu je mimo rozsah (5).");
     }
     EXPECT_EQ(list.UpdateCount(), 0);
     int changed = 0;
@@ -663,7 +663,7 @@ TEST_F(StringListFiles, MissingFileRaisesOpenErrorAndKeepsLines) {
         list.LoadFromFile(name);
         ADD_FAILURE() << "no exception";
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\". No such file or directory");
+        EXPECT_EQ(e.Message(), "Soubor „" + name + "“ nelze otevřít: Soubor nebo složka neexistuje.");
     }
     EXPECT_EQ(LinesOf(list), (Lines{"kept"}));
     EXPECT_THROW(list.SaveToFile(Dir + "/no/such/dir.txt"), EFCreateError);

@@ -48,7 +48,8 @@ TEST(EncodeDate, ImpossibleDatesRaise) {
         TDateTime d = 123;
         EXPECT_FALSE(TryEncodeDate(c[0], c[1], c[2], d));
         EXPECT_EQ(d, 123);
-        EXPECT_EQ(ConvertErrorOf([&] { EncodeDate(c[0], c[1], c[2]); }), "Invalid argument to date encode");
+        EXPECT_EQ(ConvertErrorOf([&] { EncodeDate(c[0], c[1], c[2]); }),
+            "Neplatné datum: rok, měsíc nebo den je mimo rozsah.");
     }
 }
 
@@ -61,7 +62,8 @@ TEST(EncodeTime, FractionsOfADayAndLimits) {
     for (const auto& b : bad) {
         TDateTime t;
         EXPECT_FALSE(TryEncodeTime(b[0], b[1], b[2], b[3], t));
-        EXPECT_EQ(ConvertErrorOf([&] { EncodeTime(b[0], b[1], b[2], b[3]); }), "Invalid argument to time encode");
+        EXPECT_EQ(ConvertErrorOf([&] { EncodeTime(b[0], b[1], b[2], b[3]); }),
+            "Neplatný čas: hodina, minuta, sekunda nebo milisekunda je mimo rozsah.");
     }
 }
 
@@ -146,7 +148,7 @@ TEST(TimeStamp, ConversionsBothWays) {
     for (double bad : {-1.0, 1e30, std::nan("")}) EXPECT_THROW(MSecsToTimeStamp(bad), EConvertError);
     for (TTimeStamp bad : {TTimeStamp{-1, 5}, TTimeStamp{0, 0}, TTimeStamp{86400000, 5}})
         EXPECT_THROW(TimeStampToDateTime(bad), EConvertError);
-    EXPECT_EQ(ConvertErrorOf([] { TimeStampToDateTime(TTimeStamp{5, -3}); }), "'-3.5' is not a valid timestamp");
+    EXPECT_EQ(ConvertErrorOf([] { TimeStampToDateTime(TTimeStamp{5, -3}); }), "„-3.5“ není platné časové razítko.");
 }
 
 TEST(Clock, NowIsTodayPlusTheTime) {
@@ -297,7 +299,7 @@ TEST(StrToDate, RejectsWhatIsNoDate) {
         EXPECT_FALSE(TryStrToDate(bad, v, Cz())) << bad;
         EXPECT_EQ(v, 7) << bad;
     }
-    EXPECT_EQ(ConvertErrorOf([] { StrToDate("31.4.2024", Cz()); }), "'31.4.2024' is not a valid date");
+    EXPECT_EQ(ConvertErrorOf([] { StrToDate("31.4.2024", Cz()); }), "„31.4.2024“ není platné datum.");
 }
 
 TEST(StrToDate, OrderFollowsTheShortDateFormat) {
@@ -354,7 +356,7 @@ TEST(StrToTime, HoursMinutesSecondsAndAmPm) {
         TDateTime v = 7;
         EXPECT_FALSE(TryStrToTime(bad, v, Cz())) << bad;
     }
-    EXPECT_EQ(ConvertErrorOf([] { StrToTime("25:00", Cz()); }), "'25:00' is not a valid time");
+    EXPECT_EQ(ConvertErrorOf([] { StrToTime("25:00", Cz()); }), "„25:00“ není platný čas.");
 }
 
 TEST(StrToDateTime, DateTimeOrEither) {
@@ -366,7 +368,7 @@ TEST(StrToDateTime, DateTimeOrEither) {
     // before 1899-12-30 the time is subtracted: the day stays the integer part
     EXPECT_EQ(StrToDateTime("29.12.1899 06:00", Cz()), -1.25);
     EXPECT_EQ(
-        ConvertErrorOf([] { StrToDateTime("5.5.2024 25:00", Cz()); }), "'5.5.2024 25:00' is not a valid date and time");
+        ConvertErrorOf([] { StrToDateTime("5.5.2024 25:00", Cz()); }), "„5.5.2024 25:00“ není platné datum a čas.");
     // what DateTimeToStr writes reads back
     const TDateTime dt = day + EncodeTime(8, 5, 3, 0);
     EXPECT_EQ(StrToDateTime(DateTimeToStr(dt, Cz()), Cz()), dt);

@@ -212,7 +212,7 @@ TEST(StrToFloat, AcceptsTheSettingsSeparatorAndExponent) {
         StrToFloat("1.5", Cz());
         FAIL();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'1.5' is not a valid floating point value");
+        EXPECT_EQ(e.Message(), "„1.5“ není platné číslo.");
     }
     TFormatSettings dot = Cz();
     dot.DecimalSeparator = U'.';

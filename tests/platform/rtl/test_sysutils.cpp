@@ -56,7 +56,7 @@ TEST(StrToInt, RejectsEverythingElseWithTheClassLibraryText) {
             StrToInt(text);
             ADD_FAILURE() << "no error for '" << text << "'";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "'" + std::string(text) + "' is not a valid integer value");
+            EXPECT_EQ(e.Message(), "„" + std::string(text) + "“ není platné celé číslo.");
         }
     }
 }
@@ -209,7 +209,7 @@ TEST(Guid, RoundTripsAndRejectsMalformedText) {
             StringToGUID(text);
             ADD_FAILURE() << "no error for " << text;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "'" + std::string(text) + "' is not a valid GUID value");
+            EXPECT_EQ(e.Message(), "„" + std::string(text) + "“ není platný identifikátor GUID.");
         }
     }
 }

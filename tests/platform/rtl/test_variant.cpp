@@ -277,20 +277,20 @@ TEST(VariantConversion, ErrorTextsNameBothKinds) {
         (void)Variant::Null().AsInteger();
         FAIL();
     } catch (const EVariantTypeCastError& e) {
-        EXPECT_EQ(e.Message(), "Could not convert variant of type (Null) into type (Integer)");
+        EXPECT_EQ(e.Message(), "Hodnotu typu Null nelze převést na typ Integer.");
         EXPECT_TRUE(e.InheritsFrom("EVariantError"));
     }
     try {
         (void)Int64V(int64_t(1) << 40).AsInteger();
         FAIL();
     } catch (const EVariantOverflowError& e) {
-        EXPECT_EQ(e.Message(), "Overflow while converting variant of type (Int64) into type (Integer)");
+        EXPECT_EQ(e.Message(), "Hodnota typu Int64 se do typu Integer nevejde.");
     }
     try {
         (void)Variant("x").AsDouble();
         FAIL();
     } catch (const EVariantTypeCastError& e) {
-        EXPECT_EQ(e.Message(), "Could not convert variant of type (String) into type (Double)");
+        EXPECT_EQ(e.Message(), "Hodnotu typu String nelze převést na typ Double.");
     }
 }
 
@@ -715,7 +715,7 @@ TEST(VariantArray, OneDimensionWithAnyLowBound) {
     try {
         (void)a.GetElement({8});
     } catch (const EVariantBadIndexError& e) {
-        EXPECT_EQ(e.Message(), "Variant or safe array index out of bounds");
+        EXPECT_EQ(e.Message(), "Index pole je mimo rozsah.");
     }
 }
 

@@ -87,7 +87,7 @@ const Case kCases[] = {
         "var Out: String; f: TForm; l: TListBox;\n"
         "begin f := TForm.Create(nil); l := TListBox.Create(f); l.Items.Add('x');\n"
         "  try if l.Selected[3] then Out := 'read' finally f.Free end end.",
-        "error: List index out of bounds (3)"},
+        "error: Index seznamu je mimo rozsah (3)."},
     {"FormModalResultCanvasAndApplication",
         "var Out: String; f: TForm;\n"
         "begin f := TForm.Create(nil); f.ModalResult := mrRetry; f.Caption := 'Okno';\n"
