@@ -74,7 +74,7 @@ void StartUp(const std::function<void(TForm*)>& pause) {
             if (loadError.empty() && !t->Active()) loadError = "Tabulku „" + t->GetTableName() + "“ nelze otevřít.";
         if (!loadError.empty()) throw EDatabaseError(loadError);
     }
-    fsSetDataFolder(DM->DataFolder());  // report scripts may read and write beside the database
+    fsSetDataFolder(DM->DataFolder());  // report scripts may read the pictures shipped beside the database
     // The user's templates beside the database: the shipped ones are copied there once, and a
     // copy there is never replaced, so an update of the program cannot undo the user's edits.
     InstallTemplates(ShippedTemplateFolder(), DM->DataFolder());
