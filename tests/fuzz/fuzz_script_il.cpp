@@ -4,34 +4,21 @@
 // statements and a bounded time.
 
 #include <chrono>
-#include <mutex>
-#include <thread>
 
+#include "FuzzScriptWatch.h"
 #include "FuzzSupport.h"
 #include "platform/rtl/Exceptions.h"
 #include "script/Interpreter.h"
 
 namespace {
-struct StepLimit {};
 constexpr int kMaxSteps = 5000;
 constexpr auto kMaxTime = std::chrono::milliseconds(200);
 
-std::mutex gLock;
-TfsScript* gRunning = nullptr;
-std::chrono::steady_clock::time_point gStarted;
-
-void Watchdog() {
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::lock_guard<std::mutex> g(gLock);
-        if (gRunning && std::chrono::steady_clock::now() - gStarted > kMaxTime) gRunning->Terminate();
-    }
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     script::Startup();
-    std::thread(Watchdog).detach();
+    TFuzzScriptWatch::Instance(kMaxTime);
     return 0;
 }
 
@@ -49,11 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     s.GetLines()->SetText("uses 'fuzz.pas';\nbegin\nend.\n");
     if (!s.Compile()) return 0;
-    {
-        std::lock_guard<std::mutex> g(gLock);
-        gRunning = &s;
-        gStarted = std::chrono::steady_clock::now();
-    }
+    TFuzzScriptWatch::Instance(kMaxTime).Watch(&s);
     try {
         s.Execute();
     } catch (const Exception&) {
@@ -61,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const StepLimit&) {
         // The step budget is spent.
     }
-    std::lock_guard<std::mutex> g(gLock);
-    gRunning = nullptr;
+    TFuzzScriptWatch::Instance(kMaxTime).Watch(nullptr);
     return 0;
 }

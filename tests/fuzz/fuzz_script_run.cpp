@@ -4,36 +4,21 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
-#include <thread>
 
+#include "FuzzScriptWatch.h"
 #include "FuzzSupport.h"
 #include "platform/rtl/Exceptions.h"
 #include "script/Interpreter.h"
 
 namespace {
-// Not an Exception: a script's try/except must not catch the harness's stop.
-struct StepLimit {};
 constexpr int kMaxSteps = 5000;
 constexpr auto kMaxTime = std::chrono::milliseconds(200);
 
-// Statements that announce nothing (an empty loop body) are stopped by this watchdog.
-std::mutex gLock;
-TfsScript* gRunning = nullptr;
-std::chrono::steady_clock::time_point gStarted;
-
-void Watchdog() {
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::lock_guard<std::mutex> g(gLock);
-        if (gRunning && std::chrono::steady_clock::now() - gStarted > kMaxTime) gRunning->Terminate();
-    }
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     script::Startup();
-    std::thread(Watchdog).detach();
+    TFuzzScriptWatch::Instance(kMaxTime);
     return 0;
 }
 
@@ -50,11 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     s.GetLines()->SetText(FuzzText(data + 1, size - 1));
     if (!s.Compile()) return 0;
-    {
-        std::lock_guard<std::mutex> g(gLock);
-        gRunning = &s;
-        gStarted = std::chrono::steady_clock::now();
-    }
+    TFuzzScriptWatch::Instance(kMaxTime).Watch(&s);
     try {
         s.Execute();
     } catch (const Exception&) {
@@ -62,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const StepLimit&) {
         // The step budget is spent: the program runs on no further.
     }
-    std::lock_guard<std::mutex> g(gLock);
-    gRunning = nullptr;
+    TFuzzScriptWatch::Instance(kMaxTime).Watch(nullptr);
     return 0;
 }
