@@ -190,3 +190,8 @@ void TfsEventHelper::SetValue(const Variant& value) {
     }
     fsEventList()->Bind(host, Name, AdapterClass, handler);
 }
+
+// An event property of a host class: the helper that ties a script procedure to the event.
+void TfsClassVariable::AddEvent(const std::string& name, const TfsEventClassInfo* adapterClass) {
+    AddMember(std::make_unique<TfsEventHelper>(name, adapterClass, HostClass));
+}

@@ -3,6 +3,7 @@
 #include "grid/editors/dxDropDownEdit.h"
 #include "grid/editors/dxPopup.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/Strings.h"
 
 KAROMIL_IMPLEMENT_CLASS(TCustomdxPopupListBox, TCustomListBox)

@@ -474,6 +474,10 @@ void TApplication::HintMouseMessage(TControl* control, const TMessage&) {
     if (control && control->GetShowHint() && !control->GetHint().empty()) HintTimers().Show.start(HintPause);
 }
 
+void gui_detail::HintMouseMove(TControl* control, const TMessage& message) {
+    Application->HintMouseMessage(control, message);
+}
+
 void TApplication::ActivateHint(TPoint cursorPos) {
     TControl* c = FHintControl;
     if (!c) return;

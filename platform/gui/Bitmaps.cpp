@@ -1,7 +1,6 @@
 // TGraphic, TBitmap (with BMP files), TIcon and TPicture.
 
 #include "platform/gui/Bitmaps.h"
-#include "platform/gui/ResourcesPrivate.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImageReader>
@@ -344,21 +343,6 @@ void TBitmap::SaveToStream(TStream* stream) {
         out.append(size_t(rowBytes) - (out.size() - start), '\0');
     }
     stream->WriteBuffer(out.data(), int64_t(out.size()));
-}
-
-void TBitmap::LoadFromResourceName(const std::string& name) {
-    if (BitmapResourceExists(name)) {
-        SetBitmapImage(this, LoadBitmapResource(name));
-        return;
-    }
-    for (const char* ext : {".png", ".bmp"}) {
-        QImage img(QString::fromStdString(":/bitmaps/" + name + ext));
-        if (!img.isNull()) {
-            SetBitmapImage(this, img);
-            return;
-        }
-    }
-    throw EResNotFound("Resource " + name + " not found");
 }
 
 TBitmap* CheckerboardBitmap() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/Forms.h"
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/QtEntry.h"
 #include "platform/rtl/ScopeGuard.h"

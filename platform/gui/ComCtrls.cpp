@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "platform/gui/Application.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/QtEntry.h"
 #include "platform/gui/ScrollCodes.h"
 #include "platform/gui/Menus.h"

@@ -19,51 +19,14 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/gui/ActnList.h"
-#include "platform/gui/Application.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/ControlsPrivate.h"
-#include "platform/gui/Forms.h"
 #include "platform/gui/InputState.h"
-#include "platform/gui/Menus.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 
 using namespace gui_detail;
 
-KAROMIL_IMPLEMENT_CLASS_WITH_PROPS(TControl, TComponent, {
-    KAROMIL_PROP(Left).Default(0);
-    KAROMIL_PROP(Top).Default(0);
-    KAROMIL_PROP(Width).Default(0);
-    KAROMIL_PROP(Height).Default(0);
-    KAROMIL_PROP(Align).Default(alNone);
-    KAROMIL_PROP(Visible).Default(1);
-    KAROMIL_PROP(Enabled).Default(1);
-    KAROMIL_PROP(Color, TypeInfoColor()).Default(clWindow);
-    KAROMIL_PROP(ParentColor).Default(0);
-    KAROMIL_PROP(Font);
-    KAROMIL_PROP(ParentFont).Default(1);
-    KAROMIL_PROP(Cursor, TypeInfoCursor()).Default(crDefault);
-    KAROMIL_PROP(Caption);
-    KAROMIL_PROP(Hint);
-    KAROMIL_PROP(ShowHint).Default(0);
-    KAROMIL_PROP(DragMode).Default(dmManual);
-    KAROMIL_PROP(DragCursor, TypeInfoCursor()).Default(crDrag);
-    KAROMIL_PROP(PopupMenu);
-    KAROMIL_PROP(Action);
-    p.Event("OnClick", &Self::OnClick, "TNotifyEvent");
-    p.Event("OnDblClick", &Self::OnDblClick, "TNotifyEvent");
-    p.Event("OnResize", &Self::OnResize, "TNotifyEvent");
-    p.Event("OnCanResize", &Self::OnCanResize, "TCanResizeEvent");
-    p.Event("OnMouseDown", &Self::OnMouseDown, "TMouseEvent");
-    p.Event("OnMouseMove", &Self::OnMouseMove, "TMouseMoveEvent");
-    p.Event("OnMouseUp", &Self::OnMouseUp, "TMouseEvent");
-    p.Event("OnMouseWheel", &Self::OnMouseWheel, "TMouseWheelEvent");
-    p.Event("OnDragOver", &Self::OnDragOver, "TDragOverEvent");
-    p.Event("OnDragDrop", &Self::OnDragDrop, "TDragDropEvent");
-    p.Event("OnEndDrag", &Self::OnEndDrag, "TEndDragEvent");
-    p.Event("OnStartDrag", &Self::OnStartDrag, "TStartDragEvent");
-})
 KAROMIL_IMPLEMENT_CLASS_WITH_PROPS(TWinControl, TControl, {
     KAROMIL_PROP(TabStop).Default(0);
     KAROMIL_PROP(TabOrder).NoDefault();
@@ -96,7 +59,7 @@ TControl::~TControl() {
 void TControl::WndProc(TMessage& m) {
     if (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST) {
         switch (m.Msg) {
-        case WM_MOUSEMOVE: Application->HintMouseMessage(this, m); break;
+        case WM_MOUSEMOVE: gui_detail::HintMouseMove(this, m); break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (FDragMode == dmAutomatic && !Dragging()) {
@@ -263,14 +226,6 @@ LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (WindowProc) WindowProc(m);
     else WndProc(m);
     return m.Result;
-}
-
-void TControl::SendCancelMode(TControl* sender) {
-    for (TControl* c = this; c; c = c->FParent)
-        if (auto* f = dynamic_cast<TCustomForm*>(c)) {
-            f->SendCancelMode(sender);
-            return;
-        }
 }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
@@ -459,10 +414,6 @@ void TControl::SendToBack() {
     else Invalidate();
 }
 
-void TControl::Click() {
-    if (OnClick) OnClick(this);
-    else if (FAction) FAction->Execute();
-}
 void TControl::DblClick() {
     if (OnDblClick) OnDblClick(this);
 }
@@ -511,24 +462,6 @@ void TControl::EndDrag(bool drop) {
 }
 bool TControl::Dragging() const { return gInput.Drag.Source == this; }
 
-void TControl::Notification(TComponent* component, TOperation operation) {
-    TComponent::Notification(component, operation);
-    if (operation == opRemove && component == FPopupMenu) FPopupMenu = nullptr;
-    if (operation == opRemove && component == FAction) FAction = nullptr;
-}
-
-void TControl::SetAction(TAction* v) {
-    if (v == FAction) return;
-    if (FAction) FAction->RemoveClient(this);
-    FAction = v;
-    if (v) v->AddClient(this);
-}
-
-void TControl::SetPopupMenu(TPopupMenu* v) {
-    FPopupMenu = v;
-    if (v) v->FreeNotification(this);
-}
-
 // --- TCustomControl, TGraphicControl ------------------------------------------------------------
 
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
@@ -554,12 +487,6 @@ void TGraphicControl::Dispatch(TMessage& m) {
 }
 
 // --- lookup -------------------------------------------------------------------------------------
-
-TCustomForm* GetParentForm(const TControl* control) {
-    const TControl* c = control;
-    while (c && c->GetParent()) c = c->GetParent();
-    return const_cast<TCustomForm*>(dynamic_cast<const TCustomForm*>(c));
-}
 
 TWinControl* FindControl(HWND window) {
     auto* w = dynamic_cast<TQtWindowWidget*>(window);

@@ -41,6 +41,26 @@ class TAction;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 KAROMIL_ENUM_TYPE(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom")
+// The border of a window: a form's frame, or a control's own border (bsNone or bsSingle).
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+KAROMIL_ENUM_TYPE(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
+// What a modal window ends with: the button pressed to close it, or mrNone while it is open.
+using TModalResult = int;
+// The property type of ModalResult: an Integer under its own name, for editors that look it up.
+KAROMIL_NAMED_TYPE(TypeInfoModalResult, tkInteger, "TModalResult")
+enum : TModalResult {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrAll = 8,
+    mrNoToAll = 9,
+    mrYesToAll = 10,
+};
 
 enum TControlStyleFlag {
     csAcceptsControls,
@@ -532,6 +552,14 @@ private:
     std::unique_ptr<TCanvas> FCanvas;
     TCanvas* FPaintDC = nullptr;
 };
+
+// Captions with "&" accelerators (controls and menu items alike; StdCtrls.cpp).
+// Whether ch (from WM_CHAR / CM_DIALOGCHAR) is the "&" accelerator of text, case-insensitively.
+bool IsAccel(WPARAM ch, const std::string& text);
+// Removes the "&" accelerator marks ("&&" stays one "&").
+std::string StripHotkey(const std::string& text);
+// The accelerator character of a caption (lower case), 0 without one.
+char32_t HotkeyOf(const std::string& text);
 
 TCustomForm* GetParentForm(const TControl* control);
 // The control whose window this is (also for a window's inner client widget); nullptr for

@@ -79,6 +79,8 @@ namespace gui_detail {
 void NoteInput(QEvent* e);
 // Mouse routing of the platform (capture); true when the event was consumed here.
 bool RouteInput(QObject* receiver, QEvent* e);
+// Tells the application's hint that the mouse moved over the control.
+void HintMouseMove(TControl* control, const TMessage& message);
 // Forgets everything global that points to the control.
 void ControlGone(TControl* c);
 void KillWindowTimers(HWND w);
@@ -92,3 +94,7 @@ void FocusDelivered(QWidget* now);
 void ComposeXorLayer(TWinControl* c, QPainter& p, const QRegion& region);
 // The top-level host for windows without a parent window.
 }  // namespace gui_detail
+
+// A context-menu request (right click; (-1, -1) from the keyboard) on a control with an automatic
+// PopupMenu shows it; false when the control has none.
+bool DoContextPopup(TControl* control, TPoint screenPos);

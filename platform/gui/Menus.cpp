@@ -8,9 +8,8 @@
 #include <cctype>
 
 #include "platform/gui/ActnList.h"
-#include "platform/gui/Application.h"
 #include "platform/gui/GraphicsPrivate.h"
-#include "platform/gui/StdCtrls.h"
+#include "platform/gui/ControlsPrivate.h"
 
 KAROMIL_IMPLEMENT_CLASS_WITH_PROPS(TMenuItem, TComponent, {
     KAROMIL_PROP(Caption);
@@ -321,18 +320,6 @@ void TPopupMenu::Popup(int x, int y) {
 }
 
 // --- keys and context menus of controls ------------------------------------------------------
-
-bool IsMenuKey(TWinControl* control, WORD key, TShiftState shift) {
-    if (ShortCut(key, shift) == 0) return false;
-    // The pop-up menus of the focused control and its parents first, then the form's menu.
-    for (TControl* c = control; c; c = c->GetParent()) {
-        if (TPopupMenu* m = c->GetPopupMenu(); m && m->IsShortCut(key, shift)) return true;
-    }
-    if (TCustomForm* f = GetParentForm(control)) {
-        if (TMainMenu* m = f->GetMenu(); m && m->IsShortCut(key, shift)) return true;
-    }
-    return false;
-}
 
 bool DoContextPopup(TControl* control, TPoint screenPos) {
     TPopupMenu* m = control->GetPopupMenu();

@@ -182,6 +182,3 @@ TMenuItem* DropDownMenuBarItem(TMenuItem* top, TPoint screenPos);
 // A key as the window layer hands it over before the focused control: the pop-up menus of the
 // control and its parents, then the form's main menu. True when an item took it.
 bool IsMenuKey(TWinControl* control, WORD key, TShiftState shift);
-// A context-menu request (right click; (-1, -1) from the keyboard) on a control with an automatic
-// PopupMenu shows it; false when the control has none.
-bool DoContextPopup(TControl* control, TPoint screenPos);

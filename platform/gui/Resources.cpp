@@ -222,3 +222,20 @@ QCursor LoadCursorResource(const std::string& name) {
     TCursorImage c = LoadCursorImage(name);
     return QCursor(QPixmap::fromImage(c.Image), c.HotSpot.X, c.HotSpot.Y);
 }
+
+// --- a bitmap loaded from a resource ----------------------------------------------------------
+
+void TBitmap::LoadFromResourceName(const std::string& name) {
+    if (BitmapResourceExists(name)) {
+        SetBitmapImage(this, LoadBitmapResource(name));
+        return;
+    }
+    for (const char* ext : {".png", ".bmp"}) {
+        QImage img(QString::fromStdString(":/bitmaps/" + name + ext));
+        if (!img.isNull()) {
+            SetBitmapImage(this, img);
+            return;
+        }
+    }
+    throw EResNotFound("Resource " + name + " not found");
+}

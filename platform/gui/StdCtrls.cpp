@@ -22,7 +22,7 @@
 #include <map>
 #include <set>
 
-#include "platform/gui/Application.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/QtEntry.h"
 #include "platform/gui/ScrollCodes.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/classes/StringList.h"
-#include "platform/gui/Forms.h"
+#include "platform/gui/ScrollingControl.h"
 #include "platform/gui/WidgetControl.h"
 
 class QPainter;
@@ -567,10 +567,3 @@ protected:
 private:
     TBorderStyle FBorderStyle = bsSingle;
 };
-
-// Whether ch (from WM_CHAR / CM_DIALOGCHAR) is the "&" accelerator of text, case-insensitively.
-bool IsAccel(WPARAM ch, const std::string& text);
-// Removes the "&" accelerator marks ("&&" stays one "&").
-std::string StripHotkey(const std::string& text);
-// The accelerator character of a caption (lower case), 0 without one.
-char32_t HotkeyOf(const std::string& text);
