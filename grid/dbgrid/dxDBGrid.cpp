@@ -59,7 +59,7 @@ TCustomdxDBGrid::TCustomdxDBGrid(TComponent* owner)
 
 TCustomdxDBGrid::~TCustomdxDBGrid() {
     // The layout is saved here, while the grid's own layout values can still be written (the
-    // tree list's destructor no longer reaches them). Deliberate: a store that fails is
+    // tree list's destructor no longer reaches them). Sound: a store that fails is
     // reported through the application, neither thrown out of a destructor (that would end the
     // program) nor dropped silently; the clean-up goes on either way.
     try {
@@ -586,7 +586,7 @@ void TdxGridDataLink::LayoutChanged() {
     TCustomdxDBGrid* grid = GetGrid();
     const bool grouping = !grid->IsBufferedMode();
     if (grouping) grid->BeginGrouping();
-    // Deliberate: the grouping bracket is always closed again (left open, no change would
+    // Sound: the grouping bracket is always closed again (left open, no change would
     // ever reload the grid after a dataset's layout change).
     TryFinally([&] { grid->LayoutChanged(); },
         [&] {

@@ -443,7 +443,7 @@ void TCustomdxDBGrid::EndLoadLayout(TdxRegIniWrapper* wrapper) {
 void TCustomdxDBGrid::LoadColumnLayout(
     TdxRegIniWrapper* wrapper, const std::string& section, TdxTreeListColumn* column) {
     if (auto* c = dynamic_cast<TdxDBTreeListColumn*>(column)) {
-        // Deliberate fix: a stored group index is only a wish; it is kept within the columns
+        // Sound: a stored group index is only a wish; it is kept within the columns
         // there are, and a column that may not group stays as it is.
         const int stored = wrapper->ReadInteger(section, "GroupIndex", c->GetGroupIndex());
         c->SetGroupIndex(std::clamp(stored, -1, GetColumnCount() - 1));

@@ -138,7 +138,7 @@ void TCustomdxDBGrid::KeyDown(WORD& key, TShiftState shift) {
                 }
                 return;
             } else {
-                // Deliberate fix: an untouched new record is cancelled wherever it stands;
+                // Sound: an untouched new record is cancelled wherever it stands;
                 // moving up from it would otherwise post an empty record.
                 if (IsInsertUntouched(ds, FDataLink.get())) ds->Cancel();
                 else treeList();
@@ -166,7 +166,7 @@ void TCustomdxDBGrid::KeyDown(WORD& key, TShiftState shift) {
             ShowEditor();
         } else if (key == VK_UP && editMode) {
             if (IsInsertUntouched(ds, FDataLink.get())) {
-                // Deliberate fix: an untouched new record is cancelled, also one inserted in
+                // Sound: an untouched new record is cancelled, also one inserted in
                 // the middle (posting it would store an empty record nobody typed).
                 const bool atEnd = ds->Eof();
                 ds->Cancel();

@@ -137,7 +137,7 @@ void TCustomdxDBGrid::RestoreBufferRow(int row, bool wasBof, bool wasEof) {
     if (wasEof && !ds->Eof()) ds->Next();
 }
 
-// Deliberate fix: the range the window must cover is ordered by record position, not by
+// Sound: the range the window must cover is ordered by record position, not by
 // bookmark (a DAO bookmark's number does not follow the recordset's order).
 void TCustomdxDBGrid::PartialLoadEx(int mode, int placement, bool keepRange) {
     TdxDBTreeListControlDataLink* link = GetDataLink();
@@ -147,7 +147,7 @@ void TCustomdxDBGrid::PartialLoadEx(int mode, int placement, bool keepRange) {
     ++PartialLoadDepth;
     auto depth = OnScopeExit([this] { --PartialLoadDepth; });
     SetKeyTField(!GetKeyField().empty() ? ds->FindField(GetKeyField()) : nullptr);
-    // Deliberate fix: a pending edit is written (or, untouched, given up), never thrown away
+    // Sound: a pending edit is written (or, untouched, given up), never thrown away
     // because the window moves.
     ds->CheckBrowseMode();
     BeginUpdate();

@@ -161,7 +161,7 @@ void TCustomdxDBGrid::SmartRefresh() {
             (!HasKey(edited, key) || findKey(edited))) {
             EditingNode = nullptr;
             if (!SameKeyValue(EditingKeyValue, key) && findKey(edited)) {
-                // Deliberate: another row already carries this key. Dropping the edited row
+                // Sound: another row already carries this key. Dropping the edited row
                 // would hide a record that still exists (two records sharing the key); the
                 // nodes are read again instead, so every record shows exactly once.
                 ReloadKeepingGroups();
@@ -339,7 +339,7 @@ void TCustomdxDBGrid::AddInsertedRecordNode(bool atEnd) {
         if (keyField && keyField->CanModify() && (data.StoredFlags & TNodeVariantData::LookupKeyStored))
             keyField->SetAsVariant(data.LookupKeyValue);
     }
-    // Deliberate: pre-filled group values are not the user's typing. The record stays
+    // Sound: pre-filled group values are not the user's typing. The record stays
     // unmodified, so leaving an untouched new row still cancels it instead of posting it.
     ds->SetModified(wasModified);
     LoadNodeValues(node);

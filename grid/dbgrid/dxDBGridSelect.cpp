@@ -112,7 +112,7 @@ int TCustomdxDBGrid::CompareWithSelectionAnchor(TdxTreeListNode* node) {
     TdxDBTreeListControlDataLink* link = GetDataLink();
     if (!IsBufferedMode() || !link->Active()) return inherited::CompareWithSelectionAnchor(node);
     TDataSet* ds = link->DataSet();
-    // Deliberate fix: record order, not bookmark order (a DAO bookmark does not follow an
+    // Sound: record order, not bookmark order (a DAO bookmark does not follow an
     // index). Within the buffer the rows tell; beyond it the record numbers do.
     const std::string current = ds->GetBookmark();
     if (current == SelectionAnchorBookmark) return 0;
@@ -397,7 +397,7 @@ int TCustomdxDBGrid::RecordPosition(const std::string& bookmark) {
     return pos;
 }
 
-// Deliberate fix: the walk compares record positions. Bookmark order (a DAO bookmark's number)
+// Sound: the walk compares record positions. Bookmark order (a DAO bookmark's number)
 // does not follow a sorted or indexed recordset, so "the anchor lies before" must not be read
 // from it.
 void TCustomdxDBGrid::SelectRecordsFromAnchor(bool backward, int count) {
@@ -456,7 +456,7 @@ void TCustomdxDBGrid::DeleteSelection() {
     TDataSet* ds = link->DataSet();
     HideEditor();
     TRollback<bool> noSmart(NoSmartRefresh, true);
-    // Deliberate fix: a pending edit is written (or, untouched, given up) instead of being
+    // Sound: a pending edit is written (or, untouched, given up) instead of being
     // cancelled with what the user typed.
     ds->CheckBrowseMode();
     ds->DisableControls();
@@ -474,7 +474,7 @@ void TCustomdxDBGrid::DeleteSelection() {
     });
     const bool buffered = IsBufferedMode();
     TStringList* list = SelectionList();
-    // Deliberate fix: deleting by key needs a key only one record has; Locate would otherwise
+    // Sound: deleting by key needs a key only one record has; Locate would otherwise
     // find the first record with it, which may not be the selected one.
     std::vector<Variant> keys;
     if (!IsSelectionByBookmarks()) {

@@ -224,7 +224,7 @@ void TCustomdxDBGrid::SummaryGroupsChanged() {
 
 // --- accumulation --------------------------------------------------------------------------------
 
-// Deliberate fix: a Null value takes no part in a summary. Counted as 0 it would make MIN of a
+// Sound: a Null value takes no part in a summary. Counted as 0 it would make MIN of a
 // column with an empty cell 0 (a date 30.12.1899), pull averages down and lift MAX of negatives.
 bool TCustomdxDBGrid::SummaryValueFromField(TField* field, TdxSummaryType type, double& value) {
     value = 0;

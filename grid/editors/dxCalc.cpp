@@ -182,7 +182,7 @@ void TCustomdxCalculator::AdjustToClientSize(int w, int h) {
     FFontSize = MulDiv(FBtnHeight, 8, 22);
     FCalcHeight = (FSpacing + FBtnHeight) * 5 + FSpacing;
     FCalcWidth = (FSpacing + FBtnWidth) * 6 + FSpacing * 2 + 4;
-    // Deliberately only the layout: a resize (or a new window) keeps the memory, the pending
+    // Sound: only the layout changes; a resize (or a new window) keeps the memory, the pending
     // operation and the number being typed.
     LayoutButtons();
     Invalidate();
@@ -385,7 +385,7 @@ void TCustomdxCalculator::PasteFromClipboard() {
     if (!currency.empty()) s = StringReplace(s, currency, "", rfReplaceAll);
     Extended v = 0;
     if (!TryStrToExtended(Trim(s), v, FormatSettings())) {
-        // Deliberately refused: a text that is no number leaves the display as it was instead of
+        // Sound: refused. A text that is no number leaves the display as it was instead of
         // silently showing 0.
         Beep();
         return;

@@ -72,7 +72,7 @@ void TdxInplaceDateEdit::SetEditValue(const Variant& value) {
     TDateTime d = NullDate;
     if (!value.IsNull() && !value.IsEmpty() && !(value.IsString() && Trim(value.AsString()).empty()))
         d = value.AsDate();
-    // Deliberately forgotten with every new value: the host reuses the editor for every row,
+    // Sound: forgotten with every new value, as the host reuses the editor for every row,
     // and a calendar opened on another row's date (and time) would write it into this one.
     FDateDropDown = NullDate;
     TRollback<int> internal(FInternal, FInternal + 1);
@@ -117,7 +117,7 @@ void TdxInplaceDateEdit::ValidateEdit() {
             error = true;
         }
         if (error || FDateValidation) {
-            // Deliberately refused by default: a text that is no date (also while the host
+            // Sound: refused by default. A text that is no date (also while the host
             // closes the editor) keeps the editor open for correction instead of becoming the
             // fallback date or being thrown away. A handler that clears the error takes the
             // fallback (or its own date).
@@ -155,7 +155,7 @@ void TdxInplaceDateEdit::DropDown() {
     cal->OnDateSelected = nullptr;
     std::string text;
     GetText(text);
-    // Deliberately the text's own date or none: an unreadable text opens at today, never at a
+    // Sound: the text's own date or none. An unreadable text opens at today, never at a
     // date (and time) left from an earlier drop-down.
     TDateTime parsed = NullDate;
     if (IsEmptyText(text) || !dxTextToDate(text, parsed)) parsed = NullDate;

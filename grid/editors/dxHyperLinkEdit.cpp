@@ -76,7 +76,7 @@ void TdxInplaceHyperLinkEdit::OpenLink() {
         OnStartClick(this);
         return;
     }
-    // Deliberately trimmed: the blanks around a stored value are no part of the address. The
+    // Sound: trimmed. The blanks around a stored value are no part of the address. The
     // shell opens only web and mail addresses and existing documents, never a program; what
     // it would refuse is answered with a beep.
     const std::string target = Trim(GetText());
@@ -115,7 +115,7 @@ void TdxInplaceHyperLinkEdit::KeyDown(WORD& key, TShiftState shift) {
 
 void TdxInplaceHyperLinkEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     inherited::MouseUp(button, shift, x, y);
-    // Deliberately not on every click of an editable cell: a click there places the caret; the
+    // Sound: not on every click of an editable cell. A click there places the caret; the
     // link starts with SingleClick, on a text that cannot be edited, by a double click or the key.
     if (button == mbLeft && PtInRect(GetClientRect(), Point(x, y)) && (FSingleClick || !IsTextEditable())) OpenLink();
 }

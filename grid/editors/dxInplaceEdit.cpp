@@ -117,7 +117,7 @@ void TdxInplaceEdit::DefineProperties(TFiler* filer) {
     filer->DefineProperty(
         "Height", [this](TReader* r) { SetHeight(r->ReadInteger()); },
         [this](TWriter* w) { w->WriteInteger(GetHeight()); }, !sizesItself);
-    // Deliberate: the whole set is stored, not only its low 8 bits, so an explicitly set
+    // Sound: the whole set is stored, not only its low 8 bits, so an explicitly set
     // display format (0x100) survives storing and loading instead of falling back to the
     // kind's default.
     filer->DefineProperty(

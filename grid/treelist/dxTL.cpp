@@ -122,7 +122,7 @@ void TCustomdxTreeList::ClearNodes() {
             FCacheClearLocked = true;
             ClearSelection();
             ClearNodeReferences();
-            // Deliberate fix: the roots leave the tree before any of them is freed, so an
+            // Sound: the roots leave the tree before any of them is freed, so an
             // OnDeletion handler that reads Count, Items or walks the tree meets an empty tree
             // instead of freed nodes.
             TNodeList roots;
@@ -226,7 +226,7 @@ void TCustomdxTreeList::NodeDeleted(
     CloseEditor();
     if (FLockUpdate != 0) CacheChangedWhileLocked();
     else if (wasVisible && !IsDestroying()) UpdateVisibleNode(node, true, true);
-    // Deliberate fix: the parent's new last child may carry what belonged to the removed last
+    // Sound: the parent's new last child may carry what belonged to the removed last
     // child (its row footers), so its cached height is computed again, as insertion does.
     if (isLast)
         if (TdxTreeListNode* parent = node->GetParent(); parent && !parent->GetDeleting())
@@ -337,7 +337,7 @@ void TCustomdxTreeList::SetEditorCell(TdxInplaceEdit* editor, TdxTreeListNode* n
 }
 
 void TCustomdxTreeList::ForgetEditorCell(TdxTreeListNode* leaving) {
-    // Deliberate fix: a modified value is posted before the cell is forgotten. Forgetting first
+    // Sound: a modified value is posted before the cell is forgotten. Forgetting first
     // lost what the user typed whenever any node came or went or an update bracket opened.
     TdxTreeListNode* const node = FEditNode;
     bool rowStays = node != nullptr;
@@ -523,7 +523,7 @@ void TCustomdxTreeList::EndSelection() {
     if (FSelectionLock == 0 && GetSelectedCount() != FSelectionCount) SelectedCountChanged();
 }
 
-// Deliberate fix: a three-way comparison of identities. A difference of two addresses cut to 32
+// Sound: a three-way comparison of identities. A difference of two addresses cut to 32
 // bits may have the wrong sign, or be zero for two distinct nodes.
 int TCustomdxTreeList::CompareEqualNodes(TdxTreeListNode* node1, TdxTreeListNode* node2) {
     const std::less<TdxTreeListNode*> less;

@@ -138,14 +138,14 @@ void TCustomdxTreeList::CacheRemove(TdxTreeListNode* node) {
 }
 
 void TCustomdxTreeList::CacheChangedWhileLocked() {
-    // Deliberate fix: a cache rebuilt inside an update bracket (a node move does that) would
+    // Sound: a cache rebuilt inside an update bracket (a node move does that) would
     // otherwise answer from the old tree after any later change inside the same bracket, and
     // keep rows of freed nodes. Emptying it makes the queries walk until the bracket closes.
     if (!FIdentity.empty() && !FCacheClearLocked) ClearCaches();
 }
 
 void TCustomdxTreeList::DropSubtreeFromCache(TdxTreeListNode* node) {
-    // Deliberate fix: the rows of a subtree leave the cache with their top node. Its children,
+    // Sound: the rows of a subtree leave the cache with their top node. Its children,
     // freed first, are told to the owner as not visible (their parent is going), so the cache
     // would otherwise keep entries of freed nodes.
     if (!node->FExpanded || !node->Count() || FLockUpdate != 0 || !IsVisibleCacheValid()) return;

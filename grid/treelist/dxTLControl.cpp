@@ -23,7 +23,7 @@ TCustomdxTreeListControl::TCustomdxTreeListControl(TComponent* owner) : TCustomd
 }
 
 TCustomdxTreeListControl::~TCustomdxTreeListControl() {
-    // Deliberate fix: a failing layout store must not escape a destructor (that would end the
+    // Sound: a failing layout store must not escape a destructor (that would end the
     // program); it is reported and the clean-up goes on.
     try {
         SaveLayout();

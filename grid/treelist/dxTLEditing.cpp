@@ -122,7 +122,7 @@ void TCustomdxTreeList::ShowEditor() {
     MakeColumnVisible(GetFocusedAbsoluteColumn());
     MakeNodeVisible(FFocused);
     SetState(tsEditing);
-    // Deliberate: an editor that cannot be shown (no window yet, an update bracket) leaves the
+    // Sound: an editor that cannot be shown (no window yet, an update bracket) leaves the
     // normal state, not an editing state without an editor that no key could end.
     if (!UpdateEditorState(true) && FState == tsEditing && !(FInplaceEdit && FInplaceEdit->IsShown()))
         FState = tsNormal;

@@ -247,7 +247,7 @@ void TCustomdxTreeList::KeyPress(char32_t& key) {
         ShowEditor();
         if (GetState() == tsEditing) key = 0;
     } else if (key == back || key == 22 || key == 24 || (key >= 32 && key != 127)) {
-        // Deliberate: every printable character opens the editor, not only the 8-bit range,
+        // Sound: every printable character opens the editor, not only the 8-bit range,
         // so that a Czech letter typed into a cell is not lost.
         ShowEditorChar(key);
         if (!GetInplaceEdit() || GetState() != tsEditing) inherited::KeyPress(key);

@@ -324,7 +324,7 @@ void TCustomdxTreeList::CheckSearchColumn() {
 
 // --- rows as text -----------------------------------------------------------------------------------
 
-// Deliberate fix: a field with a TAB, a line break or a quote is quoted (the quotes doubled),
+// Sound: a field with a TAB, a line break or a quote is quoted (the quotes doubled),
 // so a spreadsheet pastes it into one cell instead of splitting it across cells or rows.
 std::string TCustomdxTreeList::RowTextField(const std::string& s) {
     if (s.find_first_of("\t\r\n\"") == std::string::npos) return s;
@@ -360,7 +360,7 @@ std::string NodeLine(TCustomdxTreeList& tree, TdxTreeListNode* node) {
 
 }  // namespace
 
-// Deliberate fix: the header line is one entry without a trailing line break, so the pasted
+// Sound: the header line is one entry without a trailing line break, so the pasted
 // table has no empty row under its header.
 void TCustomdxTreeList::SaveAllRowsToStrings(TStrings* list) {
     list->Add(HeaderLine(*this));

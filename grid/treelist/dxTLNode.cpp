@@ -211,7 +211,7 @@ void TdxTreeListNode::ChildListEmptied() {
 
 void TdxTreeListNode::MoveTo(TdxTreeListNode* destination, TdxTreeListNodeAttachMode mode) {
     if (!CanMove(destination, mode)) return;
-    // Deliberate fix: a node moved beside itself (natAdd or natAddFirst onto itself) stays in
+    // Sound: a node moved beside itself (natAdd or natAddFirst onto itself) stays in
     // its own sibling list. Reading the destination's parent after the node has left it would
     // send a child node to the root list.
     TdxTreeListNode* const siblingParent = destination == this ? FParent : nullptr;

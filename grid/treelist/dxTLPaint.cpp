@@ -126,7 +126,7 @@ void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTr
     SetBkColor(dc, ColorToRGB(color));
     dxDrawCellString(dc, rect, brush, text, p);
     if (cell.Kind == 0 && cell.Focused && FSearching && cell.Column == FSearchColumn && !FSearchText.empty()) {
-        // Deliberate fix: the inverse of a system colour is taken of its RGB value; inverting the
+        // Sound: the inverse of a system colour is taken of its RGB value; inverting the
         // stored value would give an invalid system colour index.
         const TColor back = AutoSearchColor == clNone ? TColor(ColorToRGB(color) ^ 0xFFFFFF)
                                                       : ColorToRGB(AutoSearchColor);
@@ -189,7 +189,7 @@ void TCustomdxTreeList::DrawDataCell(TCanvas* canvas, const TRect& rect, const T
     v.Font = &font;
     DrawCellViewData(canvas, rect, v, cell.Column);
     if (cell.Kind == 0 && cell.Focused && FSearching && cell.Column == FSearchColumn && !FSearchText.empty()) {
-        // Deliberate fix: the inverse of a system colour is taken of its RGB value.
+        // Sound: the inverse of a system colour is taken of its RGB value.
         const TColor back = AutoSearchColor == clNone ? TColor(ColorToRGB(color) ^ 0xFFFFFF)
                                                       : ColorToRGB(AutoSearchColor);
         const TColor fore = AutoSearchTextColor == clNone ? TColor(ColorToRGB(font.GetColor()) ^ 0xFFFFFF)

@@ -137,7 +137,7 @@ void TCustomdxTreeList::ClampScrollPositions() {
     if (!HandleAllocated()) return;
     const int count = GetAbsoluteCount();
     const int top = GetTopIndex();
-    // Deliberate fix: the bound is the top of a full last page. The page counted from the
+    // Sound: the bound is the top of a full last page. The page counted from the
     // current top row is short when rows went away below it, and would keep the list scrolled
     // past its end.
     const int clamped = std::max(0, std::min(top, count > 0 ? GetTopIndexForBottom(count - 1) : 0));

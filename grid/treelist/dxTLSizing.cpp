@@ -15,7 +15,7 @@ namespace {
 constexpr int FullSizingLimit = 100000;
 
 // Shares `total` among `widths` in proportion, the last entry taking the exact remainder so the
-// sum stays total. Deliberate fix: a zero sum of widths shares equally instead of dividing by 0.
+// sum stays total. Sound: a zero sum of widths shares equally instead of dividing by 0.
 void Redistribute(std::vector<int>& widths, int total) {
     if (widths.empty()) return;
     const int sum = std::accumulate(widths.begin(), widths.end(), 0);
@@ -68,7 +68,7 @@ void TCustomdxTreeList::GetBandSizingLimits(int band, int x, int& max, int& min,
     if (!FindBandLeft(band, bandLeft)) return;
     min = bandLeft + GetBandMinimumWidth(band) + (band == 0 ? GetGroupIndent() : 0);
     max = IsFullSizing(band) ? FullSizingLimit : GetClientRect().Width() - 2;
-    // Deliberate fix: a band whose minimum passes the client edge keeps its minimum; the line
+    // Sound: a band whose minimum passes the client edge keeps its minimum; the line
     // is never asked to stay both left of Max and right of Min.
     max = std::max(max, min);
 }

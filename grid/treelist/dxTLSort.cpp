@@ -52,7 +52,7 @@ int FromRelationship(TVariantRelationship r) {
 
 }  // namespace
 
-// Deliberate fix: keys of kinds that cannot be compared with each other (a text that is no
+// Sound: keys of kinds that cannot be compared with each other (a text that is no
 // number against a number, NaN against anything) order by their kind instead of answering "the
 // first is smaller" whichever is asked first. That answer contradicts itself, and a sort fed
 // with it may loop, read past the list or leave it in a different order on every run. Texts and
@@ -75,7 +75,7 @@ int dxVarCompare(const Variant& a, const Variant& b) {
 }
 
 int dxVarCompareAnsi(const Variant& a, const Variant& b) {
-    // Deliberate fix: only a pair of texts takes the locale's comparison. Turning a number into
+    // Sound: only a pair of texts takes the locale's comparison. Turning a number into
     // text only when the text happens to be the first key orders the same pair differently
     // depending on which node is asked about first.
     if (a.IsString() && b.IsString()) {

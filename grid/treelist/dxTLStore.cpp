@@ -8,7 +8,7 @@
 // Bands are matched back by their collection ID (a creation counter: forms load the same IDs
 // every run), columns by name; both are reordered by their stored Index.
 //
-// Deliberate: every stored value is checked before anything is applied. A damaged value (text
+// Sound: every stored value is checked before anything is applied. A damaged value (text
 // where a number belongs, a row count or width out of range, a band that does not exist) or a
 // layout that names none of the columns leaves the grid as it is, instead of a crash or a
 // layout applied halfway.

@@ -8,7 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 
 namespace {
-// Deliberate fix: every width may be 0 (a minimum width may be set to 0), and a share of a
+// Sound: every width may be 0 (a minimum width may be set to 0), and a share of a
 // zero total would divide by zero (or give -1 and negative widths). A zero total shares
 // equally among `count`, or gives 0.
 int Share(int amount, int part, int whole, int count) {

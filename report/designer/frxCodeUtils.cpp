@@ -129,7 +129,7 @@ int frxLocateMainProc(TStrings* code, const std::string& language) {
     const std::string b = frxGetCodeTemplate(language, "begin");
     const std::string e = frxGetCodeTemplate(language, "end");
     const std::string le = frxGetCodeTemplate(language, "lastend");
-    // Deliberate: an empty script of a language without a main block takes a handler at its
+    // Sound: an empty script of a language without a main block takes a handler at its
     // start instead of reporting a missing main procedure.
     if (le.empty()) return std::max(code->GetCount() - 1, 0);
     int i = code->GetCount() - 1;

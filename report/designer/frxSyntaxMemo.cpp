@@ -174,7 +174,7 @@ void TfrxSyntaxMemo::ResetAfterOutsideChange() {
 
 void TfrxSyntaxMemo::SetSyntax(const std::string& value) {
     FSyntax = value;
-    // Deliberate: the tokenizer starts from the engine's defaults for every language, so that
+    // Sound: the tokenizer starts from the engine's defaults for every language, so that
     // a setting only an earlier language named (a second line comment) does not colour this one.
     FParser->Reset();
     FParser->SkipSpace = false;
@@ -291,7 +291,7 @@ void TfrxSyntaxMemo::UpdateSyntax() {
             ++i;
         }
     }
-    // Deliberate: the caret and the view reach past column 1024 when a line is longer, so that
+    // Sound: the caret and the view reach past column 1024 when a line is longer, so that
     // no text of a long line is out of reach.
     FMaxColumn = std::max(kMaxColumn, longest + 1);
 }

@@ -163,7 +163,7 @@ void TfrxSyntaxMemo::NewLine() {
     SaveUndo();
     const std::u32string line = LineText(FPos.Y);
     const size_t cut = std::min(size_t(FPos.X - 1), line.size());
-    // Deliberate: the whole rest of the line moves down; nothing past column 1024 is dropped.
+    // Sound: the whole rest of the line moves down; nothing past column 1024 is dropped.
     const std::u32string rest = line.substr(cut);
     PutLine(FPos.Y, line.substr(0, cut));
     InsertLine(FPos.Y + 1, rest);
@@ -236,7 +236,7 @@ void TfrxSyntaxMemo::Unindent() {
         const std::u32string s = LineText(y);
         if (!IsBlankLine(s) && FirstNonBlank(s) + 1 < FPos.X) target = FirstNonBlank(s) + 1;
     }
-    // Deliberate: with no shallower line above, two blanks at most are taken back, and only
+    // Sound: with no shallower line above, two blanks at most are taken back, and only
     // blanks before the caret; text at or after the caret is never removed.
     if (target == 0) target = std::max(1, FPos.X - 2);
     FSelStart = {target, FPos.Y};
@@ -533,7 +533,7 @@ void TfrxSyntaxMemo::DblClick() {
     FDoubleClicked = true;
     FMouseSelecting = false;
     const std::u32string line = LineText(FPos.Y);
-    // Deliberate: a click on a word's first letter selects that word, not the one before it.
+    // Sound: a click on a word's first letter selects that word, not the one before it.
     const size_t at = size_t(FPos.X - 1);
     if (!(at < line.size() && IsWordChar(line[at]) && (at == 0 || !IsWordChar(line[at - 1])))) WordLeft();
     FSelStart = FPos;
@@ -549,7 +549,7 @@ void TfrxSyntaxMemo::DblClick() {
 // --- search -------------------------------------------------------------------------------
 
 bool TfrxSyntaxMemo::Find(const std::string& text, bool matchCase, int& from) {
-    // Deliberate: a one-line script is searched as well.
+    // Sound: a one-line script is searched as well.
     if (text.empty()) return false;
     std::u32string all = Utf8ToU32(JoinedText());
     std::u32string what = Utf8ToU32(text);

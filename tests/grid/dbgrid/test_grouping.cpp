@@ -292,7 +292,7 @@ TEST_F(LayoutTest, MissingAndOutOfRangeGroupIndexes) {
     ini.DeleteKey(trida, "GroupIndex");
     ASSERT_TRUE(G->LoadLayoutFrom(&ini, "Mřížka"));
     EXPECT_EQ(Trida->GetGroupIndex(), 0);
-    // Deliberate fix: indexes beyond the columns are taken within them.
+    // Sound: indexes beyond the columns are taken within them.
     ini.WriteInteger(jmeno, "GroupIndex", 99);
     ini.WriteInteger(trida, "GroupIndex", -7);
     ASSERT_TRUE(G->LoadLayoutFrom(&ini, "Mřížka"));

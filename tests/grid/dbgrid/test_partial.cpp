@@ -116,7 +116,7 @@ TEST_F(PartialTest, AnEmptyDatasetMarksBothEnds) {
 }
 
 TEST_F(PartialTest, AKeptRangeFollowsRecordOrderNotBookmarkOrder) {
-    // Deliberate fix: bookmarks numbered in the order records were added, one record inserted
+    // Sound: bookmarks numbered in the order records were added, one record inserted
     // at the front afterwards: its bookmark is the highest although it comes first.
     DS->BookmarksInRecordOrder = false;
     FillMany(10);
@@ -144,7 +144,7 @@ TEST_F(PartialTest, AKeptRangeFollowsRecordOrderNotBookmarkOrder) {
 }
 
 TEST_F(PartialTest, MovingTheWindowKeepsWhatWasTypedIntoTheCurrentRecord) {
-    // Deliberate fix: the reload writes a pending edit instead of cancelling it.
+    // Sound: the reload writes a pending edit instead of cancelling it.
     FillMany(1000);
     OpenPartial(500);
     DS->Edit();

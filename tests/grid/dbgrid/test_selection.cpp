@@ -215,7 +215,7 @@ TEST_F(SelectionTest, ARangeByBookmarkFocusesEachRowAndComesBack) {
 }
 
 TEST_F(SelectionTest, ARecordWhoseKeyIsNotItsOwnIsNotDeletedByKey) {
-    // Deliberate fix: Locate would find the first record with the key, not the selected one.
+    // Sound: Locate would find the first record with the key, not the selected one.
     auto cards = SixCards();
     cards.push_back({2, "Dvojník Karel", "3.A", 1, ""});
     Fill(cards);

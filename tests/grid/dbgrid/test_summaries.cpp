@@ -127,7 +127,7 @@ TEST_F(SummaryTest, GroupRowsCarryTheirSumAndTheFooterTheTotal) {
 }
 
 TEST_F(SummaryTest, NullValuesTakeNoPartAndAnAverageOfNothingStaysZero) {
-    // Deliberate fix: a blank cell is not 0 in MIN, MAX and AVG.
+    // Sound: a blank cell is not 0 in MIN, MAX and AVG.
     auto cards = FiveCards();
     cards.push_back({6, "Nový Petr", "1.A", 0, ""});
     OpenGroupedWithBody(cards);

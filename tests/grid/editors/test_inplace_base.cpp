@@ -48,7 +48,7 @@ TEST_F(EditorsTest, TheStoredFormKeepsTheHeightAndEveryStoredValue) {
     auto* other = new TTestEdit(Container);
     Load(other, bytes);
     EXPECT_EQ(other->GetHeight(), 23);
-    // Deliberate: the display-format bit survives, it is not cut to the low 8 bits.
+    // Sound: the display-format bit survives, it is not cut to the low 8 bits.
     EXPECT_EQ(other->GetStoredValues(), dxsvAlignment | dxsvDisplayFormat);
 }
 
