@@ -18,7 +18,7 @@ function(karomil_test target)
     set(T_SHARDS ${KAROMIL_TEST_SHARDS})
   endif()
   if(NOT T_SOURCES)
-    return()   # a module whose tests are not written yet
+    return()   # no test sources given: nothing to build
   endif()
   add_executable(${target} ${T_SOURCES})
   target_compile_options(${target} PRIVATE ${KAROMIL_WARNINGS})
@@ -42,7 +42,7 @@ endfunction()
 # karomil_forbid(TARGET LINKS lib ... REASON text)
 # The arrows between modules point down only: fails the configuration when the target links
 # one of the named libraries, directly or through any target it links. A target that is not
-# defined (a module not yet written) is skipped, so the rules can name every module ahead.
+# defined in this configuration (karomil_testkit in a build without the tests) is skipped.
 function(karomil_collect_links target out)
   set(seen ${${out}})
   foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
