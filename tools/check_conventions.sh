@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The conventions of ARCHITECTURE.md that a machine can check, as a gate run by CI before the
 # build: include arrows that never point up, Qt only under platform/, no kind checks by class
-# name in the report library, the report core's include cycles kept small, the link gate's own
+# name in the report library, every module folder's include cycles kept small, the link gate's own
 # self-test, and the one code style. Prints every breach and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,8 +46,13 @@ if [ -n "$hits" ]; then
   echo "$hits" >&2
 fi
 
-# The report core's include graph stays untied: no cycle of more than four files.
-python3 tools/include_cycles.py --max 4 report/core || breach "an include cycle in report/core is too large"
+# Every module folder's include graph stays untied: no cycle of more than four modules (a
+# module folder is any folder holding C++ sources: the libraries, the program, tests, benches).
+mapfile -t module_folders < <(git ls-files '*.cpp' '*.cc' '*.h' '*.hpp' | xargs -n1 dirname | sort -u)
+if ! cycles=$(python3 tools/include_cycles.py --max 4 "${module_folders[@]}"); then
+  breach "an include cycle of more than four modules:"
+  grep -A1 'more than' <<<"$cycles" >&2
+fi
 
 # The link gate refuses an upward link: a two-library project that breaks a rule must not
 # configure.
