@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The conventions of ARCHITECTURE.md that a machine can check, as a gate run by CI before the
+# The conventions of docs/ARCHITECTURE.md that a machine can check, as a gate run by CI before the
 # build: include arrows that never point up, Qt only under platform/, no kind checks by class
 # name in the report library, every module folder's include cycles kept small, the link gate's own
 # self-test, and the one code style. Prints every breach and fails when there is one.
