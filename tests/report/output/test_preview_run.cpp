@@ -33,6 +33,7 @@
 #include "report/output/frxPreview.h"
 #include "report/output/frxPreviewForm.h"
 #include "report/output/frxPreviewWorkspace.h"
+#include "script/Interpreter.h"
 #include "script/RunWatch.h"
 #include "tests/report/core/FakeDesigner.h"
 
@@ -265,7 +266,10 @@ class PreviewClickLoop : public ::testing::Test {
 protected:
     void SetUp() override {
         TestKit::EnsureApplication();
-        frx::Startup();  // the report's classes in scripts
+        // The report's classes in scripts (another suite of this program may have shut the
+        // script engine down again).
+        frx::Startup();
+        if (!fsGlobalUnit()) script::Startup();
         Saved = fsDefaultRunLimits();
         File = (std::filesystem::temp_directory_path() / ("karomil-klik-" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(File);
