@@ -148,10 +148,13 @@ TEST_F(HostileTemplates, ScriptsReadAndWriteOnlyWhereTheyMay) {
             {Template.File("../" + outside.Path.filename().string() + "/secret.txt"), false,
                 "Skript nesmí číst soubor"},
             {Template.File("link.txt"), false, "Skript nesmí číst soubor"},
-            {"/dev/zero", false, "Skript nesmí číst soubor „/dev/zero“"}, {Template.File("beside.txt"), false, ""},
+            {"/dev/zero", false, "Skript nesmí číst soubor „/dev/zero“"},
+            {Template.File("beside.txt"), false, ""},
             {Documents.File("out.txt"), true, ""},
             {forbiddenWrite, true, "Skript nesmí zapisovat do souboru „" + forbiddenWrite + "“"},
             {Template.File("written.txt"), true, ""},  // the template lies in the temporary folder
+            // A home folder inside the temporary folder: its dot files stay out of reach.
+            {outside.File(".bashrc"), true, "Skript nesmí zapisovat do souboru"},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.File);
