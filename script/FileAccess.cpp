@@ -275,7 +275,7 @@ void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access) {
 
 std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mode, const std::string& templateFolder) {
     const int flags = TFileStream::OpenFlags(mode);
-    if (flags < 0) throw EFOpenError("Soubor „" + fileName + "“ nelze otevřít: " + SystemErrorText(EINVAL));
+    if (flags < 0) throw EFOpenError(FileNotOpenedMessage(fileName, EINVAL));
     const bool writes = mode == fmCreate || (mode & 3) != fmOpenRead;
     const bool reads = mode != fmCreate && (mode & 3) != fmOpenWrite;
     // Any mode that can change the file is a write; reading and writing needs both.
@@ -299,8 +299,8 @@ std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mo
     }
     if (root < 0) {
         const int err = errno;
-        if (writes) throw EFCreateError("Soubor „" + fileName + "“ nelze vytvořit: " + SystemErrorText(err));
-        throw EFOpenError("Soubor „" + fileName + "“ nelze otevřít: " + SystemErrorText(err));
+        if (writes) throw EFCreateError(FileNotCreatedMessage(fileName, err));
+        throw EFOpenError(FileNotOpenedMessage(fileName, err));
     }
     auto closeRoot = OnScopeExit([root] { ::close(root); });
     const int fd = OpenBeneath(root, place.Rest, flags);
@@ -308,8 +308,8 @@ std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mo
         const int err = errno;
         // Sound: a link on the way, or a way out of the folder, is refused as leaving it.
         if (err == ELOOP || err == EXDEV) Refuse(fileName, access, "cesta vede přes symbolický odkaz.");
-        if (writes) throw EFCreateError("Soubor „" + fileName + "“ nelze vytvořit: " + SystemErrorText(err));
-        throw EFOpenError("Soubor „" + fileName + "“ nelze otevřít: " + SystemErrorText(err));
+        if (writes) throw EFCreateError(FileNotCreatedMessage(fileName, err));
+        throw EFOpenError(FileNotOpenedMessage(fileName, err));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -50,6 +50,10 @@ harnesses=(
   "fuzz_dates_masks - 512"
   "fuzz_dao_database - 16384"
   "fuzz_printer_options - 2048"
+  "fuzz_grid_layout ini 4096"
+  "fuzz_designer_paste xml 16384"
+  "fuzz_designer_settings ini 4096"
+  "fuzz_wizard_datasets - 1024"
 )
 if [ $# -gt 0 ]; then
   chosen=()

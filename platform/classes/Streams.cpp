@@ -146,8 +146,6 @@ ShareLock LockFor(uint16_t mode) {
     }
 }
 
-std::string Reason(int err) { return SystemErrorText(err); }
-
 int OpenFlags(uint16_t mode) {
     if (mode == fmCreate) return O_RDWR | O_CREAT;  // truncated only once the lock is ours
     switch (mode & 3) {
@@ -173,8 +171,8 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode, int handle)
         FHandle = -1;
     });
     auto fail = [&](int err) {
-        if (create) throw EFCreateError("Soubor „" + fileName + "“ nelze vytvořit: " + Reason(err));
-        throw EFOpenError("Soubor „" + fileName + "“ nelze otevřít: " + Reason(err));
+        if (create) throw EFCreateError(FileNotCreatedMessage(fileName, err));
+        throw EFOpenError(FileNotOpenedMessage(fileName, err));
     };
     // Sound: the system stops reading a name at a NUL, so "a\0/../b" opened "a" while
     // whoever checked the name saw "b"; a name with any control character is refused.

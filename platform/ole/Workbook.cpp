@@ -225,10 +225,7 @@ void TWorkbook::SaveAs(const std::string& fileName) const {
         tmp = CreateTempFile(dir.empty() ? "./" : dir, "." + ExtractFileName(fileName) + ".");
     } catch (const EFCreateError& e) {
         // The temporary name means nothing to the user: name the file asked for, keep the reason.
-        const std::string& m = e.Message();
-        const size_t reason = m.rfind("\". ");
-        throw EFCreateError("Cannot create file \"" + fileName + "\"." +
-            (reason == std::string::npos ? std::string() : m.substr(reason + 2)));
+        throw EFCreateError(MessageNamingFile(e.Message(), fileName));
     }
     bool committed = false;
     auto cleanUp = OnScopeExit([&] {
@@ -243,8 +240,7 @@ void TWorkbook::SaveAs(const std::string& fileName) const {
         ::umask(mask);
         ::chmod(tmp.c_str(), 0666 & ~mask);
     }
-    if (::rename(tmp.c_str(), fileName.c_str()) != 0)
-        throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+    if (::rename(tmp.c_str(), fileName.c_str()) != 0) throw EFCreateError(FileNotCreatedMessage(fileName, errno));
     committed = true;
 }
 
@@ -325,7 +321,7 @@ void TWorkbook::WriteTo(const std::string& fileName, const std::string& shownNam
     };
     errno = 0;
     lxw_workbook* wb = Lxw().workbook_new(fileName.c_str());
-    if (!wb) throw EFCreateError("Cannot create file \"" + fileName + "\".");
+    if (!wb) throw EFCreateError(FileNotCreatedMessage(shownName, errno != 0 ? errno : EIO));
     bool closed = false;
     auto freeBook = OnScopeExit([&] {
         if (!closed) Lxw().lxw_workbook_free(wb);

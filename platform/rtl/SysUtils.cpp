@@ -312,7 +312,7 @@ std::string CreateTempFile(const std::string& dir, const std::string& prefix) {
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // creates the file with mode 0600
     if (fd < 0) {
         const int err = errno;
-        throw EFCreateError("Soubor „" + name + "“ nelze vytvořit: " + SystemErrorText(err));
+        throw EFCreateError(FileNotCreatedMessage(name, err));
     }
     ::close(fd);
     return name;

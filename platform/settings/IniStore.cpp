@@ -85,7 +85,7 @@ void TIniStore::SaveToFile(const std::string& fileName) const {
     const std::string text = Serialize();
     std::string tmp = fileName + ".tmpXXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) throw EFCreateError("Soubor „" + fileName + "“ nelze vytvořit: " + SystemErrorText(errno));
+    if (fd < 0) throw EFCreateError(FileNotCreatedMessage(fileName, errno));
     // Until the new text has taken the file's name, every way out removes it.
     auto dropTemp = OnScopeExit([&tmp] { ::unlink(tmp.c_str()); });
     size_t done = 0;
@@ -109,7 +109,7 @@ void TIniStore::SaveToFile(const std::string& fileName) const {
         ok = false;
         err = errno;
     }
-    if (!ok) throw EFCreateError("Soubor „" + fileName + "“ nelze vytvořit: " + SystemErrorText(err));
+    if (!ok) throw EFCreateError(FileNotCreatedMessage(fileName, err));
     dropTemp.Release();
 }
 

@@ -212,12 +212,16 @@ Variant TfrxReport::MacroCallback(const std::string& methodName, TfsParams& para
 
 void TfrxReport::DoNotifyEvent(TObject* obj, const std::string& eventName, bool runAlways) {
     if (eventName.empty() || !(runAlways || FEngine->Running)) return;
-    FScript->CallFunction(eventName, std::vector<Variant>{Variant(fsObjectToVariant(obj))});
+    auto call = [&] { FScript->CallFunction(eventName, std::vector<Variant>{Variant(fsObjectToVariant(obj))}); };
+    if (FEngine->Running) call();
+    else RunScriptOutsideRun(call);
 }
 
 void TfrxReport::CallScriptProc(TObject*, const std::string& procName, Variant& params, bool runAlways) {
     if (procName.empty() || !(runAlways || FEngine->Running)) return;
-    FScript->CallFunctionVar(procName, params);
+    auto call = [&] { FScript->CallFunctionVar(procName, params); };
+    if (FEngine->Running) call();
+    else RunScriptOutsideRun(call);
 }
 
 void TfrxReport::NotifyBeforePrint(TfrxReportComponent* obj) {

@@ -33,6 +33,7 @@
 #include "report/core/frxVariables.h"
 #include "report/core/frxWindowPlugins.h"
 #include "report/core/frxXMLSerializer.h"
+#include "script/FileAccess.h"
 #include "script/Interpreter.h"
 #include "script/RunWatch.h"
 #include "script/Statements.h"
@@ -335,7 +336,7 @@ bool TfrxReport::PrepareReport(bool clearLastReport) {
             if (ownProgress) FProgressForm.reset();
         });
         const auto watchStart = std::chrono::steady_clock::now();
-        const std::string watchName = FileName.empty() ? FReportOptions->Name : ExtractFileName(FileName);
+        const std::string watchName = ScriptWatchName();
         TfsRunWatch watch(watchName, [&] {
             if (!FPreview && ShowProgress && !FProgressForm &&
                 std::chrono::steady_clock::now() - watchStart > std::chrono::milliseconds(500)) {
@@ -386,6 +387,44 @@ bool TfrxReport::PrepareReport(bool clearLastReport) {
         if (!FEngineOptions->SilentMode) ShowErrors();
     }
     return result;
+}
+
+std::string TfrxReport::ScriptWatchName() const {
+    return FileName.empty() ? FReportOptions->Name : ExtractFileName(FileName);
+}
+
+void TfrxReport::RunScriptOutsideRun(const std::function<void()>& call) {
+    // Sound: a click while an earlier click's procedure still runs (the watch lets the window
+    // system run) would call into the running script again; it is let go.
+    if (FScriptOutsideRun) return;
+    TRollback<bool> running(FScriptOutsideRun, true);
+    // Sound: a procedure run from the preview was watched by nothing; a loop in it froze the
+    // program. It gets the preparing run's watch: the progress window with "Zrušit" after half
+    // a second, and the time and memory bounds, which end it with a line naming the template.
+    bool ownProgress = false;
+    auto hideProgress = OnScopeExit([&] {
+        if (ownProgress) FProgressForm.reset();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    TfsRunWatch watch(ScriptWatchName(), [&] {
+        if (!FProgressForm && ShowProgress &&
+            std::chrono::steady_clock::now() - start > std::chrono::milliseconds(500)) {
+            FProgressForm = std::make_unique<TfrxProgress>(nullptr);
+            FProgressForm->Execute(0, "", false, true);
+            ownProgress = true;
+        }
+        Application->ProcessMessages();
+        return ownProgress && FProgressForm && FProgressForm->GetTerminated();
+    });
+    try {
+        call();
+    } catch (const EfsScriptLimit& e) {
+        if (ownProgress) FProgressForm.reset();
+        ownProgress = false;
+        ErrorList->Clear();
+        ErrorList->Add(e.Message());
+        if (!FEngineOptions->SilentMode) ShowErrors();
+    }
 }
 
 void TfrxReport::ShowReport(bool clearLastReport) {
@@ -476,8 +515,53 @@ void TfrxReport::SelectPrinter() {
     if (index >= 0 && index != printers->PrinterIndex()) printers->SetPrinterIndex(index);
 }
 
+namespace {
+
+// The settings file a script named: read and written through the scripts' confinement each
+// time, so a folder swapped for a link after the name was checked leads nowhere. A file that
+// may not be read starts empty; one that may not be written raises the Czech refusal.
+class TfrxScriptIniFile : public TMemIniFile {
+public:
+    explicit TfrxScriptIniFile(std::string fileName) : TMemIniFile(""), FName(std::move(fileName)) {
+        std::unique_ptr<TFileStream> in;
+        try {
+            in = fsOpenFile(FName, fmOpenRead | fmShareDenyWrite, "");
+        } catch (const Exception&) {
+            return;  // missing or out of bounds: nothing to read
+        }
+        std::string text(size_t(in->Size()), '\0');
+        if (!text.empty()) in->ReadBuffer(text.data(), int64_t(text.size()));
+        FStore.Parse(text);
+    }
+    void WriteString(const std::string& section, const std::string& ident, const std::string& value) override {
+        TMemIniFile::WriteString(section, ident, value);
+        UpdateFile();
+    }
+    void EraseSection(const std::string& section) override {
+        TMemIniFile::EraseSection(section);
+        UpdateFile();
+    }
+    void DeleteKey(const std::string& section, const std::string& ident) override {
+        TMemIniFile::DeleteKey(section, ident);
+        UpdateFile();
+    }
+    void UpdateFile() override {
+        const std::string text = FStore.Serialize();
+        std::unique_ptr<TFileStream> out = fsOpenFile(FName, fmCreate, "");
+        if (!text.empty()) out->WriteBuffer(text.data(), int64_t(text.size()));
+    }
+
+private:
+    std::string FName;
+};
+
+}  // namespace
+
 TCustomIniFile* TfrxReport::GetIniFile() const {
     if (IniFile.rfind("\\Software\\", 0) == 0) return new TRegIniFile(IniFile);
+    // Sound: a path a script gave was checked when it was set, but the file is written later,
+    // outside the script; it is confined again at every read and write.
+    if (IniFileFromScript && IniFile.find('/') != std::string::npos) return new TfrxScriptIniFile(IniFile);
     // A relative name lives in the user's configuration folder, not in whatever folder the
     // program happens to run in.
     std::string name = IniFile;

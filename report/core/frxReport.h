@@ -168,7 +168,11 @@ public:
     void SetStyles(TfrxStyles* styles);  // nil empties; else a copy, applied to every memo
     void SelectPrinter();
     // A registry-backed store for "\Software\..." names, else an INI file; the caller frees it.
+    // Once a script has named the file, every read and write of it is confined as the
+    // script's own files are, at the moment it happens.
     TCustomIniFile* GetIniFile() const;
+    // A script gave IniFile a path (set by the script binding; never cleared).
+    bool IniFileFromScript = false;
 
     // --- progress
     virtual void DoProgressStart(TfrxProgressType type);
@@ -214,6 +218,12 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    // A script procedure called when no run is in progress (a click in the preview): watched
+    // as a run is, so that a loop in it can be stopped and the window stays responsive.
+    void RunScriptOutsideRun(const std::function<void()>& call);
+    bool FScriptOutsideRun = false;
+    // The template's name in the watch's messages.
+    std::string ScriptWatchName() const;
     void DoPreviewClick(
         TfrxReportComponent* obj, TfrxView* view, TMouseButton button, TShiftState shift, bool& modified);
     Variant GetCallback(TfsParams& params);

@@ -291,6 +291,7 @@ void RegisterReport(TfsScript* g) {
                 const bool key = name.rfind("\\Software\\", 0) == 0 && name.find("..") == std::string::npos;
                 const bool bare = !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
                 r->IniFile = key || bare ? name : fsWritableFile(v);
+                if (!key && !bare) r->IniFileFromScript = true;
             }));
         c->AddMethod("procedure ShowReport", fsMethod<TfrxReport>([](TfrxReport* r, TfsParams&) {
             CheckNotRunning(r, "ShowReport");

@@ -113,8 +113,13 @@ TEST(Workbook, FailedSaveKeepsTheOldFileAndLeavesNoPart) {
     const std::string dir = TempDir();
     TWorkbook wb;
     wb.SetText(0, 0, "x");
-    // A folder that does not exist.
-    EXPECT_THROW(wb.SaveAs(dir + "missing/out.xlsx"), EFCreateError);
+    // A folder that does not exist: the file asked for and the system's reason, in Czech.
+    try {
+        wb.SaveAs(dir + "missing/out.xlsx");
+        FAIL() << "saving into a missing folder must fail";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Soubor „" + dir + "missing/out.xlsx“ nelze vytvořit: Soubor nebo složka neexistuje.");
+    }
     // A target that is a folder: the rename fails, the old content stays, no part file is left.
     const std::string target = dir + "taken.xlsx";
     ASSERT_EQ(::mkdir(target.c_str(), 0700), 0);
@@ -122,7 +127,7 @@ TEST(Workbook, FailedSaveKeepsTheOldFileAndLeavesNoPart) {
         wb.SaveAs(target);
         FAIL() << "saving over a folder must fail";
     } catch (const EFCreateError& e) {
-        EXPECT_NE(e.Message().find(target), std::string::npos) << e.Message();
+        EXPECT_EQ(e.Message(), "Soubor „" + target + "“ nelze vytvořit: Je to složka, ne soubor.");
     }
     EXPECT_TRUE(DirectoryExists(target));
     ::rmdir(target.c_str());

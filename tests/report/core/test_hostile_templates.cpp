@@ -16,6 +16,7 @@
 #include "platform/classes/StringList.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/settings/IniFiles.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxObjects.h"
 #include "report/core/frxOptions.h"
@@ -147,10 +148,13 @@ TEST_F(HostileTemplates, ScriptsReadAndWriteOnlyWhereTheyMay) {
             {Template.File("../" + outside.Path.filename().string() + "/secret.txt"), false,
                 "Skript nesmí číst soubor"},
             {Template.File("link.txt"), false, "Skript nesmí číst soubor"},
-            {"/dev/zero", false, "Skript nesmí číst soubor „/dev/zero“"}, {Template.File("beside.txt"), false, ""},
+            {"/dev/zero", false, "Skript nesmí číst soubor „/dev/zero“"},
+            {Template.File("beside.txt"), false, ""},
             {Documents.File("out.txt"), true, ""},
             {forbiddenWrite, true, "Skript nesmí zapisovat do souboru „" + forbiddenWrite + "“"},
             {Template.File("written.txt"), true, ""},  // the template lies in the temporary folder
+            // A home folder inside the temporary folder: its dot files stay out of reach.
+            {outside.File(".bashrc"), true, "Skript nesmí zapisovat do souboru"},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.File);
@@ -190,6 +194,49 @@ TEST_F(HostileTemplates, ReportAndStreamFileMethodsAreConfinedToo) {
         EXPECT_NE(errors.find(c.Error), std::string::npos) << errors;
     }
     EXPECT_FALSE(fs::exists(target));
+}
+
+// The settings file a script names is written later, when the designer closes: a folder
+// swapped for a link after the name was checked must not carry that write out.
+TEST_F(HostileTemplates, TheSettingsFileIsConfinedWhenItIsWritten) {
+    const Folder outside("outside3");
+    const std::string output = fsScriptOutputFolder();
+    const std::string settings = output + "nastaveni/navrhar.ini";
+    fs::create_directories(output + "nastaveni");
+    TfrxReport report;
+    report.GetEngineOptions()->SilentMode = true;
+    const std::string file = Template.File("report.fr3");
+    WriteText(file, ScriptTemplate("PascalScript", "begin Report.IniFile := '" + settings + "'; end."));
+    ASSERT_TRUE(report.LoadFromFile(file));
+    ASSERT_TRUE(report.PrepareReport()) << report.ErrorList->Text();
+    ASSERT_EQ(report.IniFile, settings);
+    {
+        // Where it was allowed, the settings are written and read back.
+        std::unique_ptr<TCustomIniFile> ini(report.GetIniFile());
+        ini->WriteString("Form", "Scale", "1");
+        std::unique_ptr<TCustomIniFile> again(report.GetIniFile());
+        EXPECT_EQ(again->ReadString("Form", "Scale", ""), "1");
+    }
+    // The folder is swapped for a link to one outside.
+    fs::remove_all(output + "nastaveni");
+    fs::create_directory_symlink(outside.Path, output + "nastaveni");
+    std::unique_ptr<TCustomIniFile> ini(report.GetIniFile());
+    EXPECT_EQ(ini->ReadString("Form", "Scale", "nic"), "nic");
+    try {
+        ini->WriteString("Form", "Scale", "2");
+        FAIL() << "the write went through the link";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("Skript nesmí zapisovat do souboru „" + settings + "“"), std::string::npos)
+            << e.Message();
+    }
+    EXPECT_TRUE(fs::is_empty(outside.Path));
+    fs::remove(output + "nastaveni");
+    // The program's own settings store is not a script's file and stays as it is.
+    TfrxReport own;
+    own.IniFile = outside.File("vlastni.ini");
+    std::unique_ptr<TCustomIniFile> ownIni(own.GetIniFile());
+    ownIni->WriteString("Form", "Scale", "3");
+    EXPECT_TRUE(fs::exists(outside.File("vlastni.ini")));
 }
 
 TEST_F(HostileTemplates, NoScriptCanStartAProgramOrOpenAConnection) {

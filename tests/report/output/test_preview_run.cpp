@@ -4,26 +4,37 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ComCtrls.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/TestKit.h"
 #include "platform/printing/RecordingBackend.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxBands.h"
+#include "report/core/frxClass.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxPreviewPages.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxPrinter.h"
+#include "report/core/frxProgress.h"
 #include "report/core/frxReportPage.h"
+#include "report/core/frxXML.h"
 #include "report/output/frxPageSettings.h"
 #include "report/output/frxPreview.h"
 #include "report/output/frxPreviewForm.h"
 #include "report/output/frxPreviewWorkspace.h"
+#include "script/Interpreter.h"
+#include "script/RunWatch.h"
 #include "tests/report/core/FakeDesigner.h"
 
 namespace {
@@ -244,4 +255,106 @@ TEST_F(PreviewCommands, TheTemplateIsLentToTheDesignerAndSurvives) {
     EXPECT_EQ(seen, pages->SourcePageCount());
     EXPECT_EQ(pages->SourcePage(0), source);
     EXPECT_NE(FirstMemo(source), nullptr);
+}
+
+// --- a script procedure run by a click in the preview ---------------------------------------------
+
+namespace {
+// A prepared one-page report from the template file "klik.fr3" whose one text covers most of
+// the page and whose click procedure loops for ever; shown in a preview on a window.
+class PreviewClickLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestKit::EnsureApplication();
+        // The report's classes in scripts (another suite of this program may have shut the
+        // script engine down again).
+        frx::Startup();
+        if (!fsGlobalUnit()) script::Startup();
+        Saved = fsDefaultRunLimits();
+        File = (std::filesystem::temp_directory_path() / ("karomil-klik-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(File);
+        File += "/klik.fr3";
+        std::ofstream(File, std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TfrxReport Name=\"\" ScriptLanguage=\"PascalScript\" "
+               "ScriptText.Text=\""
+            << frxEscapeXML(
+                   "procedure Memo1OnPreviewClick(Sender: TfrxView; Button: Integer; Shift: Integer; "
+                   "var Modified: Boolean);\r\nbegin\r\n  while True do ;\r\nend;\r\n\r\nbegin\r\nend.")
+            << "\"><TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\"><TfrxMemoView Name=\"Memo1\" "
+               "Left=\"0\" Top=\"0\" Width=\"718\" Height=\"1000\" OnPreviewClick=\"Memo1OnPreviewClick\" "
+               "Text=\"Klikněte sem\"/></TfrxReportPage></TfrxReport>";
+        report.GetEngineOptions()->SilentMode = true;
+        ASSERT_TRUE(report.LoadFromFile(File)) << report.ErrorList->Text();
+        ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
+        host = new TForm(nullptr);
+        host->SetBounds(0, 0, 800, 600);
+        preview = new TfrxPreview(host);
+        preview->SetParent(host);
+        preview->SetAlign(alClient);
+        TestKit::ShowAndActivate(host);
+        report.SetPreview(preview);
+        TestKit::ProcessEvents();
+    }
+    void TearDown() override {
+        fsDefaultRunLimits() = Saved;
+        delete host;
+        std::filesystem::remove_all(std::filesystem::path(File).parent_path());
+    }
+    // A person clicks the middle of the shown page.
+    void ClickThePage() {
+        TControl* w = preview->Workspace();
+        TestKit::Click(w, {w->GetWidth() / 2, w->GetHeight() / 3});
+    }
+    TfsRunLimits Saved;
+    std::string File;
+    TfrxReport report;
+    TForm* host = nullptr;
+    TfrxPreview* preview = nullptr;
+};
+}  // namespace
+
+TEST_F(PreviewClickLoop, ALoopPastItsTimeIsStoppedWithTheTemplateNamedAndTheWindowAnswers) {
+    fsDefaultRunLimits().MaxTime = std::chrono::seconds(1);
+    report.ShowProgress = false;
+    // The window system runs while the procedure loops: a timer set before the click fires.
+    int ticks = 0;
+    TTimer timer;
+    timer.SetInterval(100);
+    timer.OnTimer = [&](TObject*) { ++ticks; };
+    timer.SetEnabled(true);
+    const auto start = std::chrono::steady_clock::now();
+    ClickThePage();
+    timer.SetEnabled(false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(report.ErrorList->Text(), "Skript šablony „klik.fr3“ běžel déle než 1 s a byl zastaven.\r\n");
+    // The preview goes on: the same click runs the procedure again and is stopped again.
+    report.ErrorList->Clear();
+    ClickThePage();
+    EXPECT_NE(report.ErrorList->Text().find("„klik.fr3“"), std::string::npos);
+}
+
+TEST_F(PreviewClickLoop, CancelInTheProgressWindowStopsTheClickProcedure) {
+    fsDefaultRunLimits().MaxTime = std::chrono::minutes(3);
+    report.ShowProgress = true;
+    std::string caption;
+    bool clicked = false;
+    TTimer person;
+    person.SetInterval(100);
+    person.OnTimer = [&](TObject*) {
+        TfrxProgress* progress = report.ProgressForm();
+        if (clicked || !progress || !progress->GetVisible()) return;
+        caption = progress->CancelB->GetCaption();
+        clicked = true;
+        TestKit::Click(progress->CancelB, TPoint{10, 10});
+    };
+    person.SetEnabled(true);
+    const auto start = std::chrono::steady_clock::now();
+    ClickThePage();
+    person.SetEnabled(false);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(caption, "Zrušit");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(report.ProgressForm(), nullptr);
+    EXPECT_EQ(report.ErrorList->Text(), "");
 }
