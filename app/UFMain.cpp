@@ -4,12 +4,12 @@
 
 #include "app/Colors.h"
 #include "app/Glyphs.h"
+#include "app/MainGrid.h"
 #include "app/UFDM.h"
 #include "app/UFNastaveni.h"
 #include "app/UFSplashLogo.h"
 #include "app/UFTisk.h"
 #include "app/UFVys.h"
-#include "grid/dbgrid/dxDBGridFilter.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Shell.h"
@@ -99,55 +99,18 @@ TFMain::TFMain(TComponent* owner) : TForm(owner) {
     x = GetClientWidth() - 8 - 110;  // "Konec" stands apart at the right end
     button(&BitBtn2, "BitBtn2", "Konec", "Ukončení programu", 110, G::Exit, &TFMain::bExitClick);
 
-    // The list of cards: every record loaded, keyed on ID, whole rows selected; the focused row
-    // is the table's current record both ways.
-    dxDBGrid1 = l.Add<TdxDBGrid>("dxDBGrid1", this);
-    dxDBGrid1->SetAlign(alClient);
-    dxDBGrid1->SetKeyField("ID");
-    dxDBGrid1->GetBands()->Add();
-    dxDBGrid1->SetDefaultLayout(true);
-    dxDBGrid1->SetHeaderPanelRowCount(1);
-    dxDBGrid1->SummarySeparator = ", ";
-    dxDBGrid1->SetOptionsDB(dxSet({edgoCancelOnExit, edgoCanNavigation, edgoConfirmDelete, edgoLoadAllRecords,
-        edgoSmartRefresh, edgoSmartReload, edgoUseBookmarks}));
-    dxDBGrid1->SetOptionsView(dxSet({edgoBandHeaderWidth, edgoHotTrack, edgoRowSelect, edgoUseBitmap}));
-    // The filter is on with no conditions (every card passes) so that a class or a year chosen
-    // from a header's drop-down narrows the list at once.
-    dxDBGrid1->GetFilter()->SetActive(true);
-    dxDBGrid1->SetParentFont(false);
-    dxDBGrid1->GetFont()->SetName("MS Sans Serif");
-    dxDBGrid1->GetFont()->SetHeight(-17);
-    for (TFont* f : {dxDBGrid1->GetBandFont(), dxDBGrid1->GetHeaderFont(), dxDBGrid1->GetPreviewFont()}) {
-        f->SetName("MS Sans Serif");
-        f->SetHeight(-11);
-    }
-    dxDBGrid1->GetPreviewFont()->SetColor(clBlue);
+    // The list of cards, as app/MainGrid.cpp sets it up.
+    TMainGridColumns columns;
+    dxDBGrid1 = AddMainGrid(l, this, columns);
+    dxDBGrid1SkolniRok = columns.SkolniRok;
+    dxDBGrid1Trida = columns.Trida;
+    dxDBGrid1Rocnik = columns.Rocnik;
+    dxDBGrid1Jmeno = columns.Jmeno;
+    dxDBGrid1Ucitel = columns.Ucitel;
+    dxDBGrid1Column6 = columns.VzdelProgram;
     dxDBGrid1->OnDblClick = [this](TObject* s) { dxDBGrid1DblClick(s); };
     l.Reference(
         dxDBGrid1, "DM.DSVys", [this](TComponent* c) { dxDBGrid1->SetDataSource(static_cast<TDataSource*>(c)); });
-    auto column = [&](auto* c, const char* field, const char* caption, int width) {
-        c->SetParentComponent(dxDBGrid1);
-        c->SetCaption(caption);
-        c->SetWidth(width);
-        c->SetBandIndex(0);
-        c->SetRowIndex(0);
-        c->SetFieldName(field);
-        return c;
-    };
-    // The stored widths, but where the metric-compatible fonts here cut a caption or a typical
-    // value: a school year "2024/2025" needs 94 px of the 17 px font (stored 90), "Ročník"
-    // 37 px of the 11 px header font beside the filter's drop-down button and a sort arrow
-    // (stored 38), a teacher "Procházková" 106 px (stored 86). The class, whose values are a
-    // few characters, gives what they gain; the six columns still fit the window's 1024 px.
-    dxDBGrid1SkolniRok = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1SkolniRok"), "SkolniRok", "Školní rok", 100);
-    dxDBGrid1Trida = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Trida"), "Trida", "Třída", 79);
-    dxDBGrid1Rocnik = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Rocnik"), "Rocnik", "Ročník", 74);
-    dxDBGrid1Jmeno = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Jmeno"), "Jmeno", "Jméno", 290);
-    dxDBGrid1Ucitel = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Ucitel"), "Ucitel", "Učitel", 114);
-    dxDBGrid1Column6 = column(
-        l.Add<TdxDBGridMemoColumn>("dxDBGrid1Column6"), "VzdelProgram", "Vzdělávací program", 359);
-    dxDBGrid1Column6->GetFont()->SetName("Arial");
-    dxDBGrid1Column6->GetFont()->SetHeight(-17);
 
     l.Finish();
 }

@@ -1,16 +1,16 @@
 #pragma once
 // The main window's grid as the program shows it, for the grid benchmarks: a 1024 x 600 window
-// with the two panels above the list (banner 95 px, buttons 60 px) and a TdxDBGrid filling the
-// rest, set up as app/UFMain.cpp sets up dxDBGrid1 (load-all keyed on ID, smart refresh and
+// with the two panels above the list (banner 95 px, buttons 60 px) and the list filling the rest,
+// made by the main window's own routine (app/MainGrid.h: load-all keyed on ID, smart refresh and
 // reload, bookmarks, whole rows, hot tracking, the filter on with no conditions, its fonts and
-// its six columns), built inside the same loading bracket and shown. Keep it in step with
-// UFMain.cpp.
+// its six columns), built inside the same loading bracket and shown.
 
 #include <memory>
 #include <string>
 
+#include "app/Colors.h"
+#include "app/MainGrid.h"
 #include "grid/dbgrid/dxDBGrid.h"
-#include "grid/dbgrid/dxDBGridFilter.h"
 #include "grid/dbgrid/dxGrClms.h"
 #include "platform/db/DB.h"
 #include "platform/gui/ExtCtrls.h"
@@ -18,8 +18,6 @@
 #include "platform/gui/TestKit.h"
 
 namespace benchgrid {
-
-inline constexpr TColor clMainWindow = 0x0084E77E;  // the main window's light green
 
 struct TMainGridWindow {
     std::unique_ptr<TForm> Form;
@@ -37,55 +35,26 @@ struct TMainGridWindow {
         {
             TFormLoader l(form);
             form->SetBounds(0, 0, 1024, 600);
-            form->SetColor(clMainWindow);
+            form->SetColor(clAppWindow);
             form->GetFont()->SetName("Arial");
             form->GetFont()->SetHeight(-17);
             for (auto [name, height] : {std::pair{"Panel2", 95}, std::pair{"Panel3", 60}}) {
                 TPanel* p = l.Add<TPanel>(name, form);
                 p->SetAlign(alTop);
                 p->SetHeight(height);
-                p->SetColor(clMainWindow);
+                p->SetColor(clAppWindow);
                 p->SetBevelOuter(bvNone);
             }
             Source = l.Add<TDataSource>("DSVys");
-            Grid = l.Add<TdxDBGrid>("dxDBGrid1", form);
-            Grid->SetAlign(alClient);
-            Grid->SetKeyField("ID");
-            Grid->GetBands()->Add();
-            Grid->SetDefaultLayout(true);
-            Grid->SetHeaderPanelRowCount(1);
-            Grid->SummarySeparator = ", ";
-            Grid->SetOptionsDB(dxSet({edgoCancelOnExit, edgoCanNavigation, edgoConfirmDelete, edgoLoadAllRecords,
-                edgoSmartRefresh, edgoSmartReload, edgoUseBookmarks}));
-            Grid->SetOptionsView(dxSet({edgoBandHeaderWidth, edgoHotTrack, edgoRowSelect, edgoUseBitmap}));
-            Grid->GetFilter()->SetActive(true);
-            Grid->SetParentFont(false);
-            Grid->GetFont()->SetName("MS Sans Serif");
-            Grid->GetFont()->SetHeight(-17);
-            for (TFont* f : {Grid->GetBandFont(), Grid->GetHeaderFont(), Grid->GetPreviewFont()}) {
-                f->SetName("MS Sans Serif");
-                f->SetHeight(-11);
-            }
-            Grid->GetPreviewFont()->SetColor(clBlue);
+            TMainGridColumns columns;
+            Grid = AddMainGrid(l, form, columns);
             Grid->SetDataSource(Source);
-            auto column = [&](auto* c, const char* field, const char* caption, int width) {
-                c->SetParentComponent(Grid);
-                c->SetCaption(caption);
-                c->SetWidth(width);
-                c->SetBandIndex(0);
-                c->SetRowIndex(0);
-                c->SetFieldName(field);
-                return c;
-            };
-            SkolniRok = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1SkolniRok"), "SkolniRok", "Školní rok", 100);
-            Trida = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Trida"), "Trida", "Třída", 119);
-            Rocnik = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Rocnik"), "Rocnik", "Ročník", 62);
-            Jmeno = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Jmeno"), "Jmeno", "Jméno", 290);
-            Ucitel = column(l.Add<TdxDBGridMaskColumn>("dxDBGrid1Ucitel"), "Ucitel", "Učitel", 86);
-            VzdelProgram = column(
-                l.Add<TdxDBGridMemoColumn>("dxDBGrid1Column6"), "VzdelProgram", "Vzdělávací program", 359);
-            VzdelProgram->GetFont()->SetName("Arial");
-            VzdelProgram->GetFont()->SetHeight(-17);
+            SkolniRok = columns.SkolniRok;
+            Trida = columns.Trida;
+            Rocnik = columns.Rocnik;
+            Jmeno = columns.Jmeno;
+            Ucitel = columns.Ucitel;
+            VzdelProgram = columns.VzdelProgram;
             l.Finish();
         }
         Source->SetDataSet(dataset);

@@ -7,6 +7,7 @@
 // Run side by side, several rounds, with minimum and median:
 //   bench_dao --benchmark_filter='Walk|Post' --benchmark_repetitions=7 \
 //     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// or, the walks alternating within one run, BM_WalkSideBySide (its counters hold the ratios).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <time.h>
@@ -24,6 +25,15 @@ namespace {
 constexpr int kRows = 10000;
 
 double MinOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Seconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+double MedianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 struct Fixture {
     Fixture() {
@@ -109,15 +119,34 @@ void BM_WalkPlainSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkPlainSqlite)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", MinOf);
 
+// One walk of the recordset, every value of every row read; answers the values that were not Null.
+size_t WalkRecordsetOnce() {
+    size_t bytes = 0;
+    auto rs = F().kdb->DaoDatabase()->OpenRecordset("vysvedceni", Dao::dbOpenDynaset, 0, Dao::dbOptimistic);
+    auto& flds = rs->GetFields();
+    const int n = flds.Count();
+    for (; !rs->GetEOF(); rs->MoveNext())
+        for (int i = 0; i < n; ++i) bytes += flds.Item(i).GetValue().IsNull() ? 0 : 1;
+    return bytes;
+}
+
+// The same through the table dataset, every field of every record.
+size_t WalkTableOnce(bool cacheMemos) {
+    size_t bytes = 0;
+    TKDaoTable t(nullptr);
+    t.SetDatabase(F().kdb);
+    t.SetTableName("vysvedceni");
+    t.SetCacheMemos(cacheMemos);
+    t.Open();
+    const std::vector<TField*>& fields = t.Fields()->List();
+    for (; !t.Eof(); t.Next())
+        for (TField* f : fields) bytes += f->GetAsVariant().IsNull() ? 0 : 1;
+    return bytes;
+}
+
 void BM_WalkRecordset(benchmark::State& state) {
     size_t bytes = 0;
-    for (auto _ : state) {
-        auto rs = F().kdb->DaoDatabase()->OpenRecordset("vysvedceni", Dao::dbOpenDynaset, 0, Dao::dbOptimistic);
-        auto& flds = rs->GetFields();
-        const int n = flds.Count();
-        for (; !rs->GetEOF(); rs->MoveNext())
-            for (int i = 0; i < n; ++i) bytes += flds.Item(i).GetValue().IsNull() ? 0 : 1;
-    }
+    for (auto _ : state) bytes += WalkRecordsetOnce();
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -125,16 +154,7 @@ BENCHMARK(BM_WalkRecordset)->Unit(benchmark::kMillisecond)->ComputeStatistics("m
 
 void WalkTable(benchmark::State& state, bool cacheMemos) {
     size_t bytes = 0;
-    for (auto _ : state) {
-        TKDaoTable t(nullptr);
-        t.SetDatabase(F().kdb);
-        t.SetTableName("vysvedceni");
-        t.SetCacheMemos(cacheMemos);
-        t.Open();
-        const std::vector<TField*>& fields = t.Fields()->List();
-        for (; !t.Eof(); t.Next())
-            for (TField* f : fields) bytes += f->GetAsVariant().IsNull() ? 0 : 1;
-    }
+    for (auto _ : state) bytes += WalkTableOnce(cacheMemos);
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -145,6 +165,38 @@ BENCHMARK(BM_WalkTable)->Unit(benchmark::kMillisecond)->ComputeStatistics("min",
 // its field is asked for.
 void BM_WalkTableAsProgram(benchmark::State& state) { WalkTable(state, false); }
 BENCHMARK(BM_WalkTableAsProgram)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", MinOf);
+
+// The three walks alternating within every iteration (recordset, table as the program sets it,
+// table with the memos read with the row), so that all meet the same load: the counters give
+// minimum and median per walk (wall and CPU) and the ratios of the tables to the recordset.
+//   taskset -c N bench_dao --benchmark_filter=WalkSideBySide
+void BM_WalkSideBySide(benchmark::State& state) {
+    F();  // the file made before the first round
+    std::vector<double> wall[3], cpu[3];
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            const double w = Seconds(CLOCK_MONOTONIC), c = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+            bytes += k == 0 ? WalkRecordsetOnce() : WalkTableOnce(k == 2);
+            wall[k].push_back(Seconds(CLOCK_MONOTONIC) - w);
+            cpu[k].push_back(Seconds(CLOCK_PROCESS_CPUTIME_ID) - c);
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    const char* names[3] = {"recordset", "program", "cached"};
+    for (int k = 0; k < 3; ++k) {
+        state.counters[std::string(names[k]) + "_min_ms"] = MinOf(wall[k]) * 1e3;
+        state.counters[std::string(names[k]) + "_med_ms"] = MedianOf(wall[k]) * 1e3;
+    }
+    for (int k = 1; k < 3; ++k) {
+        const std::string n = names[k];
+        state.counters[n + "_ratio_min"] = MinOf(wall[k]) / MinOf(wall[0]);
+        state.counters[n + "_ratio_med"] = MedianOf(wall[k]) / MedianOf(wall[0]);
+        state.counters[n + "_cpu_ratio_min"] = MinOf(cpu[k]) / MinOf(cpu[0]);
+        state.counters[n + "_cpu_ratio_med"] = MedianOf(cpu[k]) / MedianOf(cpu[0]);
+    }
+}
+BENCHMARK(BM_WalkSideBySide)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // The text the posts write, alternating so that every UPDATE changes the row.
 std::string PostedName(int64_t i) { return i % 2 ? "Žák upravený" : "Žák původní"; }
@@ -217,15 +269,6 @@ BENCHMARK(BM_PostTable)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeSt
 
 // The two posts above alternating, one of each per iteration, so that both meet the same disk:
 // the counters give minimum and median per post (wall and CPU) and the ratios table / plain.
-double Seconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-double MedianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 void BM_PostSideBySide(benchmark::State& state) {
     PlainPost plain;
     TablePost table(2);  // the table posts row 2, the plain statement row 1: neither reads the other's change

@@ -1,15 +1,18 @@
 // Start-up time: from process start until the main window has been painted, for the program on
 // a fresh copy of the shipped database and, in the same run, for a minimal Qt program with one
-// empty window. Runs alternate between the two so that both see the same machine load.
+// empty window. Runs alternate between the two so that both see the same machine load. Each
+// process's peak resident memory and processor time are reported beside its time.
 //
-//   bench_startup [runs] [program] [minimal program] [database]
+//   taskset -c N bench_startup [runs] [program] [minimal program] [database]
 //
-// The defaults are the binaries and the database of this build. The splash pause of 1000 ms is
-// part of the program's design; the figures are given with and without it.
+// (taskset -c N,M for two cores). The defaults are the binaries and the database of this build.
+// The splash pause of 1000 ms is part of the program's design; the figures are given with and
+// without it.
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,9 +34,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kSplashPauseMs = 1000.0;
 
+struct TStart {
+    double Ms;  // until the window was reported shown
+    double PeakMiB;  // the process's peak resident memory
+    double CpuMs;  // processor time of the whole run (user and system), the pause taking none
+};
+
 // Starts program in folder with the probe on a pipe; answers the milliseconds until it reports
 // its window shown. The child is waited for (it quits by itself once it has reported).
-double TimeOneStart(const std::string& program, const fs::path& folder) {
+TStart TimeOneStart(const std::string& program, const fs::path& folder) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     // The child's end is duplicated without close-on-exec at a fixed number.
@@ -67,10 +76,13 @@ double TimeOneStart(const std::string& program, const fs::path& folder) {
     const auto shown = Clock::now();
     close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     if (n <= 0 || std::strncmp(buf, "shown", 5) != 0)
         throw std::runtime_error(program + " ended without showing its window (status " + std::to_string(status) + ")");
-    return std::chrono::duration<double, std::milli>(shown - start).count();
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {std::chrono::duration<double, std::milli>(shown - start).count(), double(usage.ru_maxrss) / 1024.0,
+        ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 struct TStats {
@@ -86,8 +98,9 @@ TStats Summarise(std::vector<double> v) {
     return {median, sum / double(n), v.front(), v.back()};
 }
 
-void Print(const char* what, const TStats& s) {
-    std::printf("%-34s median %8.1f  mean %8.1f  min %8.1f  max %8.1f ms\n", what, s.Median, s.Mean, s.Min, s.Max);
+void Print(const char* what, const TStats& s, const char* unit = "ms") {
+    std::printf(
+        "%-34s median %8.1f  mean %8.1f  min %8.1f  max %8.1f %s\n", what, s.Median, s.Mean, s.Min, s.Max, unit);
 }
 
 }  // namespace
@@ -101,33 +114,52 @@ int main(int argc, char** argv) {
         char tmpl[] = "/tmp/karomil-startup-XXXXXX";
         if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
         const fs::path root = tmpl;
-        std::vector<double> app, min;
+        std::vector<double> app, min, appMem, minMem, appCpu, minCpu;
         // One start of each first, not counted: it fills the file cache.
         for (int i = -1; i < runs; ++i) {
             // Every start of the program gets a fresh copy of the database, as a new user has.
             const fs::path folder = root / ("run" + std::to_string(i + 1));
             fs::create_directories(folder);
             fs::copy_file(database, folder / "vys.mdb");
-            const double a = TimeOneStart(program, folder);
-            const double m = TimeOneStart(minimal, folder);
+            // The order alternates too: neither always starts right after the other.
+            TStart a{}, m{};
+            if (i % 2) {
+                a = TimeOneStart(program, folder);
+                m = TimeOneStart(minimal, folder);
+            } else {
+                m = TimeOneStart(minimal, folder);
+                a = TimeOneStart(program, folder);
+            }
             fs::remove_all(folder);
             if (i < 0) continue;
-            app.push_back(a);
-            min.push_back(m);
+            app.push_back(a.Ms);
+            min.push_back(m.Ms);
+            appMem.push_back(a.PeakMiB);
+            minMem.push_back(m.PeakMiB);
+            appCpu.push_back(a.CpuMs);
+            minCpu.push_back(m.CpuMs);
         }
         fs::remove_all(root);
 
         std::vector<double> work;
         for (double a : app) work.push_back(a - kSplashPauseMs);
         const TStats sa = Summarise(app), sw = Summarise(work), sm = Summarise(min);
+        const TStats ma = Summarise(appMem), mm = Summarise(minMem), ca = Summarise(appCpu), cm = Summarise(minCpu);
         const char* platform = std::getenv("QT_QPA_PLATFORM");
         std::printf("start-up until the main window is shown, %d runs each, platform %s\n", runs,
             platform ? platform : "(default)");
         Print("program (total)", sa);
         Print("program (without the 1000 ms pause)", sw);
         Print("minimal Qt program", sm);
-        std::printf("ratio of medians: total %.2f, without the pause %.2f (goal <= 1.5)\n", sa.Median / sm.Median,
-            sw.Median / sm.Median);
+        Print("program, processor time", ca);
+        Print("minimal Qt program, processor time", cm);
+        Print("program, peak memory", ma, "MiB");
+        Print("minimal Qt program, peak memory", mm, "MiB");
+        std::printf(
+            "ratio of medians: total %.2f, without the pause %.2f; of minima without the pause %.2f (goal <= 1.4)\n",
+            sa.Median / sm.Median, sw.Median / sm.Median, sw.Min / sm.Min);
+        std::printf("processor time ratio: median %.2f, min %.2f\n", ca.Median / cm.Median, ca.Min / cm.Min);
+        std::printf("peak memory ratio: median %.2f, min %.2f (goal <= 1.4)\n", ma.Median / mm.Median, ma.Min / mm.Min);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_startup: %s\n", e.what());

@@ -105,6 +105,8 @@ TKDaoTable::~TKDaoTable() {
     }
     FMasterLink->SetDataSource(nullptr);
     FFieldObjects.clear();
+    FTakeMask.clear();
+    FSlotOrdinals.clear();
     if (FRecordset) try {
             FRecordset->Close();
         } catch (const Exception&) {
@@ -613,6 +615,8 @@ void TKDaoTable::OpenDaoRecordset() {
     auto& f2 = FRecordset->GetFields();
     FFieldObjects.resize(size_t(f2.Count()));
     for (int i = 0; i < f2.Count(); ++i) FFieldObjects[size_t(i)] = &f2.Item(i);
+    FTakeMask.clear();
+    FSlotOrdinals.clear();
     ResetPosition();
     FDatabase->IdleEngine();
 }
@@ -627,6 +631,8 @@ void TKDaoTable::ResetPosition() {
 
 void TKDaoTable::CloseDaoRecordset() {
     FFieldObjects.assign(FFieldObjects.size(), nullptr);
+    FTakeMask.clear();
+    FSlotOrdinals.clear();
     if (FRecordset) try {
             FRecordset->Close();
         } catch (const Exception&) {
@@ -950,7 +956,9 @@ bool LongerThan(const std::string& text, int limit) {
 void TKDaoTable::BuildReadPlan() {
     const int n = FieldDefs()->Count();
     FReadPlan.assign(size_t(n), TReadSlot{});
-    FTakeTexts = true;
+    FTakeTexts = false;
+    FTakeMask.clear();
+    FSlotOrdinals.clear();
     for (int i = 0; i < n; ++i) {
         const int fi = size_t(i) < FFieldMap.size() ? FFieldMap[size_t(i)] : -1;
         if (fi < 0) continue;
@@ -966,7 +974,7 @@ void TKDaoTable::BuildReadPlan() {
             slot.Kind = TReadKind::BlobSize;
         else slot.Kind = TReadKind::Value;
         slot.Plain = slot.Kind == TReadKind::Value && !slot.Field->IsBlob();
-        if (slot.Kind == TReadKind::BlobSize) FTakeTexts = false;
+        if (slot.Kind == TReadKind::Value && slot.Text) FTakeTexts = true;
     }
 }
 
@@ -981,23 +989,34 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
         r->Modified.assign(size_t(n), 0);
     }
     if (FReadPlan.size() != size_t(n)) BuildReadPlan();
+    if (useFieldObjects && FSlotOrdinals.size() != size_t(n)) {
+        FSlotOrdinals.assign(size_t(n), -1);
+        FTakeMask.assign(FFieldObjects.size(), 0);
+        for (int i = 0; i < n && size_t(i) < FFieldObjects.size(); ++i) {
+            const TReadSlot& slot = FReadPlan[size_t(i)];
+            const int ordinal = FFieldObjects[size_t(i)] ? FFieldObjects[size_t(i)]->GetOrdinal() : -1;
+            FSlotOrdinals[size_t(i)] = ordinal;
+            if (slot.Kind == TReadKind::Value && slot.Text && ordinal >= 0 && size_t(ordinal) < FTakeMask.size())
+                FTakeMask[size_t(ordinal)] = 1;
+        }
+    }
     // Only "deleted by another user" (or the cursor left without a record because of it) means
     // the record is not there; any other failure to read a value is an error of the read
     // (damaged file, lock), raised as it is: a value that cannot be read is never a Null.
     try {
         // The row is checked once, at its first value; the values are then read by ordinal.
-        // Texts are taken over from the recordset's own row where the table may (FTakeTexts):
-        // the recordset reads the row again should anybody ask it for a value of it.
+        // Texts are taken over from the recordset's own row (FTakeTexts): the recordset reads the
+        // row again should anybody ask it for one of them; the rest it answers as read.
         const Variant* row = nullptr;
         Variant* lent = nullptr;
         for (int i = 0; i < n; ++i) {
             const TReadSlot& slot = FReadPlan[size_t(i)];
             if (slot.Kind == TReadKind::Skip) continue;
-            Dao::Field& df = useFieldObjects ? *FFieldObjects[size_t(i)] : rs.GetFields().Item(i);
             Variant& entry = r->Values[size_t(i)];
             switch (slot.Kind) {
             case TReadKind::None: entry = Variant::Null(); break;
             case TReadKind::BlobSize: {
+                Dao::Field& df = useFieldObjects ? *FFieldObjects[size_t(i)] : rs.GetFields().Item(i);
                 const int64_t size = df.FieldSize();
                 entry = size != 0 ? Variant(size) : Variant::Null();
                 break;
@@ -1005,10 +1024,11 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
             default:
                 try {
                     if (!row) {
-                        if (useFieldObjects && FTakeTexts) row = lent = rs.LendCurrentValues();
+                        if (useFieldObjects && FTakeTexts) row = lent = rs.LendCurrentValues(&FTakeMask);
                         if (!row) row = rs.CurrentValues();
                     }
-                    const int ordinal = df.GetOrdinal();
+                    const int ordinal = useFieldObjects ? FSlotOrdinals[size_t(i)]
+                                                        : rs.GetFields().Item(i).GetOrdinal();
                     const Variant& dao = row[ordinal];
                     if (slot.Text && dao.IsString()) {  // most values: the conversion below in short
                         const std::string& text = dao.RawString();
@@ -1066,15 +1086,17 @@ std::string TKDaoTable::BlobContent(TField* field, TKDaoRecord* r) {
             // Recovers the cursor's place for the next read only: the value is read already.
         }
     });
-    Variant content;
+    const Variant* read = nullptr;  // the recordset's own value, valid until it moves
     try {
-        content = FFieldObjects[i]->GetValue();
+        read = &FFieldObjects[i]->ValueRef();
     } catch (const Dao::EDaoError& e) {
         // The record is gone: the table follows, and the error says so.
         if (e.Number() == Dao::errRecordDeleted && !ForwardOnly()) ResyncAfterLostRecord();
         throw;
     }
+    const Variant& content = *read;
     if (content.IsNull() || content.IsEmpty()) return std::string();
+    if (content.IsString()) return content.RawString();  // a memo: copied once
     // A binary column answers its bytes as a byte array: they are the contents as they stand.
     if (content.IsArray()) {
         std::string bytes;

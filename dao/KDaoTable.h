@@ -350,9 +350,13 @@ private:
         int TextLimit = 0;  // characters a text reads cut to (0: no limit)
     };
     std::vector<TReadSlot> FReadPlan;
-    // Every value is kept with the record (no blob fetched later from the recordset's row): the
-    // texts are taken over from that row instead of copied.
+    // The texts read as values are taken over from the recordset's row instead of copied; the
+    // recordset is told which (FTakeMask, by its ordinals), so that it still answers the memos
+    // fetched later from that row. Both worked out at the first read after the field objects
+    // are bound.
     bool FTakeTexts = false;
+    std::vector<char> FTakeMask;
+    std::vector<int> FSlotOrdinals;  // each field definition's ordinal in FFieldObjects' recordset
     void BuildReadPlan();
 
     std::string FSortText;

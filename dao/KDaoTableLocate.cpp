@@ -474,6 +474,8 @@ void TKDaoTable::RefreshMasterDetail() {
     auto& f = FRecordset->GetFields();
     FFieldObjects.resize(size_t(f.Count()));
     for (int i = 0; i < f.Count(); ++i) FFieldObjects[size_t(i)] = &f.Item(i);
+    FTakeMask.clear();
+    FSlotOrdinals.clear();
     ResetPosition();
     (void)GetRecordCount();
     FDatabase->IdleEngine();

@@ -61,7 +61,7 @@ int32_t TKDaoTable::CurrentBookmarkValue(Dao::Recordset& rs) {
     if (!FBookmarkable) return 0;
     try {
         if (rs.GetBOF() || rs.GetEOF()) return 0;
-        return BookmarkToValue(rs.GetBookmark());
+        return int32_t(rs.GetBookmarkValue());
     } catch (const Dao::EDaoError& e) {
         // The record is gone: the table starts from the first one. Other failures are raised.
         if (e.Number() != Dao::errRecordDeleted && e.Number() != Dao::errNoCurrentRecord) throw;

@@ -449,8 +449,10 @@ public:
     const Variant* CurrentValues();
     // The same for a reader that keeps them: it may take any of them, leaving values of its own
     // in their place, and the recordset reads the record again before it next answers one.
-    // nullptr while editing (the values are the edit buffer's then: CurrentValues).
-    Variant* LendCurrentValues();
+    // With `takes` (one mark per ordinal) the reader takes only the marked ones: the others
+    // are still answered from the row as read. nullptr while editing (the values are the edit
+    // buffer's then: CurrentValues).
+    Variant* LendCurrentValues(const std::vector<char>* takes = nullptr);
 
     bool GetBOF() const;
     bool GetEOF() const;
@@ -461,6 +463,9 @@ public:
     void Move(int rows);  // relative; Move(0) reads the current record again
 
     Bookmark GetBookmark() const;
+    // The current bookmark's four bytes as one number (the first byte lowest), with the checks
+    // and errors of GetBookmark but nothing allocated: a reader asks for it with every record.
+    uint32_t GetBookmarkValue() const;
     void SetBookmark(const Bookmark& b);
     bool Bookmarkable() const { return FType != dbOpenForwardOnly; }
     Bookmark LastModified() const;

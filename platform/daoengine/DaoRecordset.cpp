@@ -84,6 +84,11 @@ struct Recordset::Impl {
     uint64_t Generation = 0;
     std::vector<Variant> Cur;
     bool Lent = false;  // Cur's values handed out by LendCurrentValues: read again before use
+    // Which of them the reader may have taken (by ordinal; empty: any). The others still hold
+    // the row's own values and are answered as they stand: a reader that takes the texts and
+    // leaves the memos lets the memos be read without reading the row again.
+    std::vector<char> LentMask;
+    bool Taken(int i) const { return LentMask.empty() || LentMask[size_t(i)]; }
     std::vector<Variant> Buf, Orig;
     std::vector<char> Dirty, Bad;
     int64_t LastModified = 0;
@@ -383,14 +388,15 @@ struct Recordset::Impl {
     // A value of the current row, the common case (open, on a row, not editing, nothing changed
     // by a clone) answered with one test of each before the full checks.
     const Variant& Value(int i) {
-        if (State == At::Row && Buf.empty() && !Lent && !Closed && Generation == Ks->Generation && Conn->Db)
+        if (State == At::Row && Buf.empty() && (!Lent || !Taken(i)) && !Closed && Generation == Ks->Generation &&
+            Conn->Db)
             return Cur[size_t(i)];
         if (!Buf.empty()) {
             CheckOpen();
             return Buf[size_t(i)];
         }
         CheckCurrent();  // checks that it is open too
-        if (Lent) Reread();
+        if (Lent && Taken(i)) Reread();
         return Cur[size_t(i)];
     }
 };
@@ -419,12 +425,14 @@ const Variant* Recordset::CurrentValues() {
     return m.Cur.data();
 }
 
-Variant* Recordset::LendCurrentValues() {
+Variant* Recordset::LendCurrentValues(const std::vector<char>* takes) {
     auto& m = *FImpl;
     if (!m.Buf.empty()) return nullptr;
     m.CheckCurrent();
     if (m.Lent) m.Reread();
     m.Lent = true;
+    if (takes && takes->size() == m.Cur.size()) m.LentMask.assign(takes->begin(), takes->end());
+    else m.LentMask.clear();
     return m.Cur.data();
 }
 
@@ -530,6 +538,14 @@ Bookmark Recordset::GetBookmark() const {
     if (!Bookmarkable()) m.Fail(errNotSupported, Msg::ForwardOnlyBookmarks);
     m.CheckCurrent();
     return ToBookmark(m.CurId);
+}
+
+uint32_t Recordset::GetBookmarkValue() const {
+    auto& m = *FImpl;
+    if (!Bookmarkable()) m.Fail(errNotSupported, Msg::ForwardOnlyBookmarks);
+    m.CheckCurrent();
+    if (m.CurId <= 0 || m.CurId > INT32_MAX) throw EDaoError(errInvalidBookmark, Msg::InvalidBookmark);
+    return uint32_t(m.CurId);
 }
 
 void Recordset::SetBookmark(const Bookmark& b) {

@@ -10,25 +10,40 @@ namespace {
 
 class KDaoValues : public kdaotest::KDaoFixture {};
 
-// With memos kept in the record the table takes the texts over from the recordset's row; without,
-// it copies them: both ways alike.
+// The table takes the texts over from the recordset's row; the memos are kept in the record or,
+// without CacheMemos, fetched from that row when asked for: both ways alike.
 class KDaoValuesMemos : public KDaoValues, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(KDaoValuesMemos, CopiesKeepTheirTextAsTheTableMovesOn) {
     // '' and Null read alike, between rows with text longer and shorter than theirs.
     Other(
         "UPDATE vysvedceni SET Ucitel = '' WHERE ID = 2; UPDATE vysvedceni SET Ucitel = "
-        "'Mgr. Jaroslava Dvořáková-Horová' WHERE ID = 3");
+        "'Mgr. Jaroslava Dvořáková-Horová' WHERE ID = 3; UPDATE vysvedceni SET PochvalyA = 'Pochvala "
+        "ředitele školy za vzornou reprezentaci' WHERE ID = 2; UPDATE vysvedceni SET PochvalyA = 'Dík' WHERE ID = 4");
     TKDaoTable* t = Table("vysvedceni");
     t->SetCacheMemos(GetParam());
     t->Open();
     TField* name = t->FieldByName("Jmeno");
     TField* teacher = t->FieldByName("Ucitel");
-    std::vector<Variant> names, teachers;
+    TField* praise = t->FieldByName("PochvalyA");
+    std::vector<Variant> names, teachers, praises;
     for (t->First(); !t->Eof(); t->Next()) {
         names.push_back(name->GetAsVariant());
+        praises.push_back(praise->GetAsVariant());  // the memo between the texts, read from the row
         teachers.push_back(teacher->GetAsVariant());
     }
+    const std::vector<std::string> wantPraises = {
+        "Pochvala třídního učitele", "Pochvala ředitele školy za vzornou reprezentaci", "", "Dík", ""};
+    ASSERT_EQ(praises.size(), wantPraises.size());
+    for (size_t i = 0; i < wantPraises.size(); ++i) {
+        EXPECT_EQ(praises[i].IsNull(), wantPraises[i].empty()) << i;
+        EXPECT_EQ(VarToStr(praises[i]), wantPraises[i]) << i;
+    }
+    // A record shown earlier answers its own memo, wherever the recordset stands.
+    t->First();
+    t->Next();
+    EXPECT_EQ(praise->GetAsString(), wantPraises[1]);
+    EXPECT_EQ(name->GetAsString(), "Nováková Eva");
     const std::vector<std::string> wantNames = {
         "Novák Jan", "Nováková Eva", "Chalupa Petr", "Čermák \"Číča\" Jiří", "Horák Adam"};
     // Ucitel is TEXT(30): the longer text stored by another program reads cut to 30 characters.

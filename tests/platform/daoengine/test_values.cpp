@@ -150,4 +150,44 @@ TEST_F(Values, LentValuesAreReadAgainWhenAskedFor) {
     ExpectSame(text.GetValue(), ExpectedText(7), 7);
 }
 
+TEST_F(Values, AReaderTakingOnlySomeValuesLeavesTheOthersAsRead) {
+    auto rs = Dynaset("Radky");
+    Field& text = rs->GetFields().Item("Text");
+    Field& memo = rs->GetFields().Item("Memo");
+    std::vector<char> takes(size_t(rs->GetFields().Count()), 0);
+    takes[size_t(text.GetOrdinal())] = 1;  // the texts are taken, the memos left
+    rs->Move(2);
+    Variant* row = rs->LendCurrentValues(&takes);
+    ASSERT_NE(row, nullptr);
+    Variant mine("vlastní hodnota čtenáře");
+    mine.Swap(row[text.GetOrdinal()]);
+    ExpectSame(mine, ExpectedText(2), 2);
+    // Another user changes both meanwhile: the memo left is answered from the row as read, not
+    // read again; the text taken is read again, and so shows the change.
+    Other("UPDATE Radky SET Text = 'nový text', Memo = 'nová poznámka' WHERE ID = 3");
+    ExpectSame(memo.GetValue(), ExpectedMemo(2), 2);
+    EXPECT_EQ(memo.FieldSize(), 2);
+    EXPECT_EQ(VarToStr(text.GetValue()), "nový text");
+    EXPECT_EQ(VarToStr(memo.GetValue()), "nová poznámka");  // the row was read again whole
+    // A mask of another size than the row lends every value, as without one.
+    rs->MoveNext();
+    std::vector<char> wrong(1, 0);
+    rs->LendCurrentValues(&wrong)[memo.GetOrdinal()] = Variant("cizí");
+    ExpectSame(memo.GetValue(), ExpectedMemo(3), 3);
+}
+
+TEST_F(Values, TheBookmarkValueIsTheBookmarksBytes) {
+    auto rs = Dynaset("Radky");
+    for (int i = 0; i < 3; ++i, rs->MoveNext()) {
+        const Bookmark b = rs->GetBookmark();
+        ASSERT_EQ(b.size(), 4u);
+        EXPECT_EQ(
+            rs->GetBookmarkValue(), uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    }
+    rs->MoveLast();
+    rs->MoveNext();  // no current record: the error of GetBookmark
+    EXPECT_EQ(daotest::DaoErr([&] { rs->GetBookmarkValue(); }), daotest::DaoErr([&] { rs->GetBookmark(); }));
+    EXPECT_EQ(daotest::DaoErr([&] { rs->GetBookmarkValue(); }), errNoCurrentRecord);
+}
+
 }  // namespace
