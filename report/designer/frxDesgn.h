@@ -182,7 +182,7 @@ public:
     void UpdatePasteState();
 
     // --- formatting (frxDesgnFormat.cpp)
-    // Applies the formatting of the clicked control (by its Tag) to every selected object
+    // Applies the formatting command the clicked control carries as its Tag to every selected object
     // that may be modified.
     void ToolButtonClick(TObject* sender);
     TColor PickedColor = clBlack;

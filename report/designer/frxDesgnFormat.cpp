@@ -1,6 +1,7 @@
 // The formatting commands of the text and frame tool bars, the rotation and dot-matrix style
-// menus and the fit-to-grid button: one handler keyed by the control's Tag applies the change
-// to every selected object that may be modified. And the copy-formatting sample.
+// menus and the fit-to-grid button: one handler keyed by the command the control carries as its
+// Tag applies the change to every selected object that may be modified. And the copy-formatting
+// sample.
 
 #include <cmath>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "report/core/frxReportPage.h"
 #include "report/core/frxText.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesgnEditCommands.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxEditHighlight.h"
 #include "report/output/frxCtrls.h"
@@ -48,6 +50,7 @@ void TSampleFormat::ApplySample(TfrxCustomMemoView* target) const {
 
 namespace {
 using F = TfrxDesignerForm;
+using FC = TfrxFormatCommand;
 
 // The angles of the rotation menu's items, in their order.
 constexpr int kRotations[] = {0, 45, 90, 180, 270};
@@ -60,13 +63,21 @@ void SetFontStyle(TFont* font, TFontStyle style, bool on) {
 }
 
 double FitTo(double value, double step) { return std::nearbyint(value / step) * step; }
+
+bool IsDMPStyle(FC command) { return command >= FC::DMPBold && command <= FC::DMP15cpi; }
+
+// Formatting by hand (font, colour, frame, shadow) detaches a memo from its style.
+bool DetachesStyle(FC command) {
+    return (command >= FC::FontName && command <= FC::FontColor) ||
+        (command >= FC::FrameTop && command <= FC::FrameWidth) || command == FC::Shadow;
+}
 }  // namespace
 
 void TfrxDesignerForm::ToolButtonClick(TObject* sender) {
     if (IsUpdating) return;
     auto* senderComponent = dynamic_cast<TComponent*>(sender);
     if (!senderComponent) return;
-    const int tag = senderComponent->GetTag();
+    const auto command = FC(senderComponent->GetTag());
     TList* selected = SelectedObjects();
 
     // Sound: every text is read and the font dialog answered before anything changes, so
@@ -74,9 +85,9 @@ void TfrxDesignerForm::ToolButtonClick(TObject* sender) {
     std::optional<int> fontSize;
     std::optional<double> frameWidth;
     std::unique_ptr<TFont> dialogFont;
-    if (tag == 1) fontSize = StrToInt(FontSizeCB->GetText());
-    if (tag == 29) frameWidth = frxStrToFloat(FrameWidthCB->GetText());
-    if (tag == 43) {
+    if (command == FC::FontSize) fontSize = StrToInt(FontSizeCB->GetText());
+    if (command == FC::FrameWidth) frameWidth = frxStrToFloat(FrameWidthCB->GetText());
+    if (command == FC::FontDialog) {
         auto* first = selected->Count() > 0 ? dynamic_cast<TfrxComponent*>(static_cast<TObject*>(selected->Items(0)))
                                             : nullptr;
         TFontDialog dialog(nullptr);
@@ -86,14 +97,14 @@ void TfrxDesignerForm::ToolButtonClick(TObject* sender) {
         dialogFont->Assign(dialog.GetFont());
     }
     int rotation = 0;
-    if (tag == 30) {
+    if (command == FC::Rotation) {
         auto* item = dynamic_cast<TMenuItem*>(sender);
         const int index = item ? RotationPopup->GetItems()->IndexOf(item) : -1;
         if (index < 0 || index >= int(std::size(kRotations))) return;
         rotation = kRotations[index];
     }
     bool dmpChecked = false;
-    if (tag >= 34 && tag <= 42)
+    if (IsDMPStyle(command))
         if (auto* item = dynamic_cast<TMenuItem*>(sender)) dmpChecked = item->GetChecked();
 
     bool changed = false;
@@ -120,65 +131,66 @@ void TfrxDesignerForm::ToolButtonClick(TObject* sender) {
             copy.Assign(font);
             c->SetFont(&copy);
         };
-        switch (tag) {
-        case 0:
+        switch (command) {
+        case FC::FontName:
             font->SetName(FontNameCB->GetText());
             fontChanged();
             break;
-        case 1:
+        case FC::FontSize:
             font->SetSize(*fontSize);
             fontChanged();
             break;
-        case 2: SetFontStyle(font, fsBold, BoldB->GetDown()), fontChanged(); break;
-        case 3: SetFontStyle(font, fsItalic, ItalicB->GetDown()), fontChanged(); break;
-        case 4: SetFontStyle(font, fsUnderline, UnderlineB->GetDown()), fontChanged(); break;
-        case 5:
+        case FC::Bold: SetFontStyle(font, fsBold, BoldB->GetDown()), fontChanged(); break;
+        case FC::Italic: SetFontStyle(font, fsItalic, ItalicB->GetDown()), fontChanged(); break;
+        case FC::Underline: SetFontStyle(font, fsUnderline, UnderlineB->GetDown()), fontChanged(); break;
+        case FC::FontColor:
             font->SetColor(PickedColor);
             fontChanged();
             break;
-        case 7:
-        case 8:
-        case 9:
-        case 10:
+        case FC::TextAlignLeft:
+        case FC::TextAlignCenter:
+        case FC::TextAlignRight:
+        case FC::TextAlignBlock:
             if (memo)
                 memo->HAlign = TextAlignLeftB->GetDown() ? haLeft
                     : TextAlignCenterB->GetDown()        ? haCenter
                     : TextAlignRightB->GetDown()         ? haRight
                                                          : haBlock;
             break;
-        case 11:
-        case 12:
-        case 13:
+        case FC::TextAlignTop:
+        case FC::TextAlignMiddle:
+        case FC::TextAlignBottom:
             if (memo)
                 memo->VAlign = TextAlignTopB->GetDown() ? vaTop : TextAlignMiddleB->GetDown() ? vaCenter : vaBottom;
             break;
-        case 20:
-        case 21:
-        case 22:
-        case 23: {
+        case FC::FrameTop:
+        case FC::FrameBottom:
+        case FC::FrameLeft:
+        case FC::FrameRight: {
             static const TfrxFrameType sides[] = {ftTop, ftBottom, ftLeft, ftRight};
             static TToolButton* F::*const buttons[] = {
                 &F::FrameTopB, &F::FrameBottomB, &F::FrameLeftB, &F::FrameRightB};
-            const bool down = (this->*buttons[tag - 20])->GetDown();
+            const int side = int(command) - int(FC::FrameTop);
+            const bool down = (this->*buttons[side])->GetDown();
             writeFrame([&](TfrxFrame& f) {
-                if (down) f.Typ.Include(sides[tag - 20]);
-                else f.Typ.Exclude(sides[tag - 20]);
+                if (down) f.Typ.Include(sides[side]);
+                else f.Typ.Exclude(sides[side]);
             });
             break;
         }
-        case 24: writeFrame([](TfrxFrame& f) { f.Typ = frxAllSides; }); break;
-        case 25: writeFrame([](TfrxFrame& f) { f.Typ = {}; }); break;
-        case 26:
+        case FC::FrameAll: writeFrame([](TfrxFrame& f) { f.Typ = frxAllSides; }); break;
+        case FC::FrameNone: writeFrame([](TfrxFrame& f) { f.Typ = {}; }); break;
+        case FC::FillColor:
             if (view) view->Color = PickedColor;
             else if (page) page->SetColor(PickedColor);
             break;
-        case 27: writeFrame([&](TfrxFrame& f) { f.Color = PickedColor; }); break;
-        case 28: writeFrame([&](TfrxFrame& f) { f.Style = PickedFrameStyle; }); break;
-        case 29: writeFrame([&](TfrxFrame& f) { f.Width = *frameWidth; }); break;
-        case 30:
+        case FC::FrameColor: writeFrame([&](TfrxFrame& f) { f.Color = PickedColor; }); break;
+        case FC::FrameStyle: writeFrame([&](TfrxFrame& f) { f.Style = PickedFrameStyle; }); break;
+        case FC::FrameWidth: writeFrame([&](TfrxFrame& f) { f.Width = *frameWidth; }); break;
+        case FC::Rotation:
             if (memo) memo->SetRotation(rotation);
             break;
-        case 31: {
+        case FC::FitToGrid: {
             const double gx = Workspace->GridX, gy = Workspace->GridY;
             c->SetLeft(FitTo(c->GetLeft(), gx));
             c->SetTop(FitTo(c->GetTop(), gy));
@@ -187,20 +199,20 @@ void TfrxDesignerForm::ToolButtonClick(TObject* sender) {
             c->SetHeight(h == 0 ? gy : h);
             break;
         }
-        case 32: writeFrame([&](TfrxFrame& f) { f.DropShadow = ShadowB->GetDown(); }); break;
-        case 33:
+        case FC::Shadow: writeFrame([&](TfrxFrame& f) { f.DropShadow = ShadowB->GetDown(); }); break;
+        case FC::Style:
             if (memo) memo->SetStyle(StyleCB->GetItemIndex() != 0 ? StyleCB->GetText() : std::string());
             break;
-        case 34:
-        case 35:
-        case 36:
-        case 37:
-        case 38:
-        case 39:
-        case 40:
-        case 41:
-        case 42: {
-            const auto bit = TfrxDMPFontStyle(tag - 34);
+        case FC::DMPBold:
+        case FC::DMPItalic:
+        case FC::DMPUnderline:
+        case FC::DMPSuperScript:
+        case FC::DMPSubScript:
+        case FC::DMPCondensed:
+        case FC::DMPWide:
+        case FC::DMP12cpi:
+        case FC::DMP15cpi: {
+            const auto bit = TfrxDMPFontStyle(int(command) - int(FC::DMPBold));
             auto flip = [&](TfrxDMPFontStyles s) {
                 if (dmpChecked) s.Exclude(bit);
                 else s.Include(bit);
@@ -211,18 +223,18 @@ void TfrxDesignerForm::ToolButtonClick(TObject* sender) {
             else if (auto* p = dynamic_cast<TfrxDMPPage*>(c)) p->SetFontStyle(flip(p->GetFontStyle()));
             break;
         }
-        case 43: c->SetFont(dialogFont.get()); break;
-        default: break;
+        case FC::FontDialog: c->SetFont(dialogFont.get()); break;
+        case FC::Highlight: break;  // its button opens the highlight editor instead
         }
         // Hand formatting detaches a memo from its style.
-        if (memo && ((tag >= 0 && tag <= 5) || (tag >= 20 && tag <= 29) || tag == 32)) memo->SetStyle("");
+        if (memo && DetachesStyle(command)) memo->SetStyle("");
         changed = true;
     }
     if (GetVisible() && ScrollBox->CanFocus()) ScrollBox->SetFocus();
     if (!changed) return;
     ModifiedBy = this;
     SetModified(true);
-    if (tag == 24 || tag == 25 || (tag >= 34 && tag <= 42)) UpdateControls();
+    if (command == FC::FrameAll || command == FC::FrameNone || IsDMPStyle(command)) UpdateControls();
 }
 
 void TfrxDesignerForm::HighlightBClick() {
