@@ -15,7 +15,7 @@
 #include "report/designer/frxEditPage.h"
 #include "tests/common/TextFit.h"
 #include "tests/report/designer/DesignerFixture.h"
-#include "tests/report/designer/test_ced_fixture.h"
+#include "tests/report/designer/ObjectEditorFixture.h"
 
 namespace {
 
