@@ -48,7 +48,7 @@ void TfrxDesignerForm::SetupActions() {
         const char* Name;
         const char* Caption;
         const char* ShortCut;
-        void (*Run)(F& form, TObject* sender);  // nullptr: the command is not built yet
+        void (*Run)(F& form, TObject* sender);  // what the command does
         int Image = -1;
     };
     // A command run from its menu item, button or shortcut has the action as sender; then the
