@@ -66,6 +66,8 @@ class TfrxReportTreeForm;
 class TfrxUndoBuffer;
 class TfrxClipboard;
 class TSampleFormat;
+struct TfrxFormatInputs;
+enum class TfrxFormatCommand;
 
 class TfrxDesignerForm : public TfrxCustomDesigner, public TfrxDesignerServices {
     KAROMIL_CLASS(TfrxDesignerForm, TfrxCustomDesigner)
@@ -289,6 +291,10 @@ private:
     // else the report units.
     void ApplyPageUnits();
     void UpdateFormatControls(TObject* p, int n);
+    // The formatting handler's two halves (frxDesgnFormat.cpp): what the command reads first
+    // (false: a cancelled dialog or no angle, nothing to do), then its change to one object.
+    bool ReadFormatInputs(TfrxFormatCommand command, TObject* sender, TfrxFormatInputs& in);
+    void ApplyFormat(TfrxFormatCommand command, TfrxComponent* c, const TfrxFormatInputs& in);
     void UpdateStatusText(TObject* p, int n);
     void TabChanging(bool& allow);
     void TabChange();
