@@ -278,6 +278,7 @@ public:
 
 private:
     void BuildForm();
+    void ConnectTabRow();
     void ArrangeDocks();  // the tool bars sized to their buttons, the docks to their rows
     void AddWizardButtons();
     void BuildToolBars();
