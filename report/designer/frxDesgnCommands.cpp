@@ -412,7 +412,9 @@ void TfrxDesignerForm::BuildMenus() {
     SepMI4 = item(FileMenu, "-", nullptr, "SepMI4");
     item(FileMenu, "", ExitCmd);
 
-    EditMenu = item(root, "Úp&ravy", nullptr, "EditMenu");
+    // Sound: each menu of the bar has a letter of its own; the edit menu had Report's R, so Alt+R
+    // never opened the Report menu.
+    EditMenu = item(root, "Úpr&avy", nullptr, "EditMenu");
     for (TAction* a : {UndoCmd, RedoCmd}) item(EditMenu, "", a);
     item(EditMenu, "-");
     for (TAction* a :
