@@ -145,9 +145,13 @@ TEST_F(WiringTest, EveryFormattingButtonChangesItsPropertyWhenClicked) {
         {&F::TextAlignTopB, nothing, [](TfrxMemoView* m) { return m->VAlign == vaTop; }},
         {&F::FrameTopB, nothing, [](TfrxMemoView* m) { return m->GetFrame()->Typ == TfrxFrameTypes{ftTop}; }},
         {&F::FrameBottomB, nothing,
-            [](TfrxMemoView* m) { return m->GetFrame()->Typ == TfrxFrameTypes{ftTop, ftBottom}; }},
+            [](TfrxMemoView* m) {
+                return m->GetFrame()->Typ == TfrxFrameTypes{ftTop, ftBottom};
+            }},
         {&F::FrameLeftB, nothing,
-            [](TfrxMemoView* m) { return m->GetFrame()->Typ == TfrxFrameTypes{ftTop, ftBottom, ftLeft}; }},
+            [](TfrxMemoView* m) {
+                return m->GetFrame()->Typ == TfrxFrameTypes{ftTop, ftBottom, ftLeft};
+            }},
         {&F::FrameRightB, nothing, [](TfrxMemoView* m) { return m->GetFrame()->Typ == frxAllSides; }},
         {&F::FrameNoB, nothing, [](TfrxMemoView* m) { return m->GetFrame()->Typ == TfrxFrameTypes{}; }},
         {&F::FrameAllB, nothing, [](TfrxMemoView* m) { return m->GetFrame()->Typ == frxAllSides; }},
@@ -183,8 +187,7 @@ TEST_F(WiringTest, ThePickerButtonsReachTheirPropertiesThroughThePopup) {
         {&F::FontColorB, TfrxFormatCommand::FontColor,
             [&] { return memo->GetFont()->GetColor() == Form->PickedColor; }},
         {&F::FillColorB, TfrxFormatCommand::FillColor, [&] { return memo->Color == Form->PickedColor; }},
-        {&F::FrameColorB, TfrxFormatCommand::FrameColor,
-            [&] { return memo->GetFrame()->Color == Form->PickedColor; }},
+        {&F::FrameColorB, TfrxFormatCommand::FrameColor, [&] { return memo->GetFrame()->Color == Form->PickedColor; }},
         {&F::FrameStyleB, TfrxFormatCommand::FrameStyle,
             [&] { return memo->GetFrame()->Style == Form->PickedFrameStyle && Form->PickedFrameStyle != fsSolid; }},
     };
