@@ -115,6 +115,11 @@ inline void PressControl(TControl* c) {
 // A menu-bar item chosen as a person chooses it: Alt and the underlined letter of its menu open
 // the menu, and the menu-bar hook (standing for the click in the drop-down) takes the item.
 inline void ChooseFromMenuBar(TMenuItem* item) {
+    // The window takes keys when it is the active one (a modal dialog closed before leaves it not).
+    if (auto* form = dynamic_cast<TCustomForm*>(item->GetOwner())) {
+        TestKit::ShowAndActivate(form);
+        TestKit::ProcessEvents();
+    }
     TMenuItem* top = item;
     while (top->Parent() && top->Parent()->Parent()) top = top->Parent();
     const std::string caption = top->GetCaption();
