@@ -146,9 +146,11 @@ TEST_F(UnitsTest, UnitsPanelDoubleClickCycles) {
     auto* dialog = new TfrxDialogPage(&Report);
     dialog->SetName("Dialog1");
     Open();
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
     auto doubleClick = [this](int x) {
-        Form->StatusBar->OnMouseDown(Form->StatusBar, mbLeft, TShiftState{}, x, 5);
-        Form->StatusBar->OnDblClick(Form->StatusBar);
+        TestKit::DblClick(Form->StatusBar, {x, 5});
+        TestKit::ProcessEvents();
     };
     Form->SetUnits(0);
     const int expected[] = {1, 2, 0, 1};

@@ -625,10 +625,10 @@ TEST_F(SurfaceWithWindow, TheCopyFormatToolIsPutDownWhenItsButtonIsSwitchedOff) 
     TfrxReportPage* page = AddPage("Page1");
     auto* memo = AddMemo(page, "Memo1", 10, 10, "");
     Open();
+    TestKit::ShowAndActivate(Form.get());
     Select({memo});
     ASSERT_TRUE(Form->FormatToolB->GetEnabled());
-    Form->FormatToolB->SetDown(true);
-    Form->SelectToolBClick();
+    PressControl(Form->FormatToolB);
     EXPECT_EQ(Form->Workspace->GetTool(), dtFormat);
     Select({page});
     EXPECT_FALSE(Form->FormatToolB->GetEnabled());
