@@ -363,4 +363,21 @@ TEST_F(WiringTest, EveryShortcutRunsItsCommandOnTheReportPage) {
     EXPECT_GE(checked, 5);
 }
 
+// The arrow keys on the page: a plain arrow selects the neighbour that way.
+TEST_F(WiringTest, APlainArrowSelectsTheNeighbourOnThePage) {
+    TfrxReportPage* page = AddPage("Page1");
+    auto* left = AddMemo(page, "Memo1", 100, 100);
+    auto* right = AddMemo(page, "Memo2", 300, 100);
+    Show();
+    const double s = Form->Workspace->GetScale();
+    TestKit::Click(Form->Workspace, {int((left->GetAbsLeft() + 50) * s), int((left->GetAbsTop() + 10) * s)});
+    TestKit::ProcessEvents();
+    ASSERT_EQ(Form->SelectedObjects()->Count(), 1);
+    ASSERT_EQ(static_cast<TObject*>(Form->SelectedObjects()->Items(0)), left);
+    TestKit::Key(Qt::Key_Right);
+    TestKit::ProcessEvents();
+    ASSERT_EQ(Form->SelectedObjects()->Count(), 1);
+    EXPECT_EQ(static_cast<TObject*>(Form->SelectedObjects()->Items(0)), right);
+}
+
 }  // namespace
