@@ -17,13 +17,14 @@
 #include "report/core/frxReportPage.h"
 #include "report/core/frxRes.h"
 #include "report/designer/frxCodeUtils.h"
-#include "report/designer/frxDesgn.h"
+#include "report/core/frxWindowPlugins.h"
+#include "report/designer/frxDesignerSelection.h"
+#include "report/designer/frxDesignerServices.h"
 #include "report/designer/frxDesignerPropertyEditors.h"
 #include "report/designer/frxEditMemo.h"
 #include "report/designer/frxEditPage.h"
 #include "report/designer/frxEditSysMemo.h"
 #include "report/designer/frxEditFormat.h"
-#include "report/designer/frxSyntaxMemo.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxViewEditor, TfrxComponentEditor)
 KAROMIL_IMPLEMENT_CLASS(TfrxCustomMemoEditor, TfrxViewEditor)
@@ -57,9 +58,8 @@ template <class T>
 std::vector<T*> SelectedOf(const TfrxComponentEditor& e) {
     std::vector<T*> out;
     if (e.Designer) {
-        TList* sel = e.Designer->SelectedObjects();
-        for (int i = 0; i < sel->Count(); ++i)
-            if (auto* t = dynamic_cast<T*>(static_cast<TObject*>(sel->Items(i))); t && Modifiable(t)) out.push_back(t);
+        for (T* t : frxSelectionOf<T>(e.Designer->SelectedObjects()))
+            if (Modifiable(t)) out.push_back(t);
     } else if (auto* t = dynamic_cast<T*>(e.Component); t && Modifiable(t)) out.push_back(t);
     return out;
 }
@@ -366,10 +366,8 @@ bool frxGoToEventHandler(
     const bool created = found < 0;
     const int line = created ? frxAddEvent(code, language, eventType, name) : found + 3;
     designer->SetPage(nullptr);
-    if (auto* form = dynamic_cast<TfrxDesignerForm*>(designer); form && form->CodeWindow) {
-        if (created || !named) form->CodeWindow->UpdateView();
-        form->CodeWindow->SetPos(named && !created ? 1 : 3, line);
-    }
+    if (TfrxDesignerServices* services = frxDesignerServices(designer))
+        services->ShowCodeAt(named && !created ? 1 : 3, line, created || !named);
     return created;
 }
 
@@ -408,13 +406,14 @@ bool TfrxSubreportEditor::ExecuteMenuItem(int tag, bool checked) {
 
 bool frxEditComponent(TfrxCustomDesigner* designer) {
     if (!designer || designer->SelectedObjects()->Count() == 0) return false;
-    auto* c = dynamic_cast<TfrxComponent*>(static_cast<TObject*>(designer->SelectedObjects()->Items(0)));
+    auto* c = frxSelectionOf<TfrxComponent>(designer->SelectedObjects()).Head();
     if (!c) return false;
     std::unique_ptr<TObject> owned(frxComponentEditors()->GetComponentEditor(c, designer, nullptr));
     auto* editor = dynamic_cast<TfrxComponentEditor*>(owned.get());
     if (!editor || !editor->HasEditor() || !editor->Edit()) return false;
     designer->SetModified(true);
-    if (auto* form = dynamic_cast<TfrxDesignerForm*>(designer); form && c == form->Page) form->UpdatePageDimensions();
+    if (TfrxDesignerServices* services = frxDesignerServices(designer); services && c == designer->Page)
+        services->UpdatePageDimensions();
     return true;
 }
 

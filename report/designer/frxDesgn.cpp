@@ -19,7 +19,6 @@
 #include "report/core/frxReportPage.h"
 #include "report/core/frxRes.h"
 #include "report/designer/frxComponentEditors.h"
-#include "report/designer/frxDesgnScript.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxEditExpr.h"
 #include "report/output/frxCtrls.h"
@@ -131,21 +130,10 @@ void TfrxDesignerForm::ReloadPages(int index) {
     else SetPage(nullptr);
 }
 
-void TfrxDesignerForm::ReloadReport() {
-    if (Report->GetPageCount() == 0) {
-        Report->Clear();
-        auto* page = new TfrxReportPage(Report);
-        page->SetName("Page1");
-    }
-    LangCB->SetItemIndex(LangCB->GetItems()->IndexOf(Report->ScriptLanguage));
-    CodeWindow->SetLines(Report->GetScriptText());
-    frxSetScriptDialogs(this);
-    UpdateStyles();
-    ReloadPages(0);
-    UpdateRecentFiles(Report->FileName);
-    UpdateCaption();
-    FUndoBuffer->ClearUndo();
-    SetModified(false);
+void TfrxDesignerForm::ShowCodeAt(int x, int y, bool refresh) {
+    if (!CodeWindow) return;
+    if (refresh) CodeWindow->UpdateView();
+    CodeWindow->SetPos(x, y);
 }
 
 void TfrxDesignerForm::UpdateDataTree() { DataTreeForm->UpdateItems(); }

@@ -31,6 +31,7 @@
 #include "platform/gui/Graphics.h"
 #include "report/core/frxView.h"
 #include "report/designer/frxDesgnWorkspace.h"
+#include "report/designer/frxDesignerServices.h"
 #include "report/designer/frxDesignerOptions.h"
 #include "report/designer/frxDock.h"
 
@@ -65,8 +66,10 @@ class TfrxReportTreeForm;
 class TfrxUndoBuffer;
 class TfrxClipboard;
 class TSampleFormat;
+struct TfrxFormatInputs;
+enum class TfrxFormatCommand;
 
-class TfrxDesignerForm : public TfrxCustomDesigner {
+class TfrxDesignerForm : public TfrxCustomDesigner, public TfrxDesignerServices {
     KAROMIL_CLASS(TfrxDesignerForm, TfrxCustomDesigner)
 public:
     TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool previewDesigner);
@@ -182,12 +185,12 @@ public:
     void UpdatePasteState();
 
     // --- formatting (frxDesgnFormat.cpp)
-    // Applies the formatting of the clicked control (by its Tag) to every selected object
+    // Applies the formatting command the clicked control carries as its Tag to every selected object
     // that may be modified.
     void ToolButtonClick(TObject* sender);
     TColor PickedColor = clBlack;
     TfrxFrameStyle PickedFrameStyle = fsSolid;
-    TSampleFormat* SampleFormat() const noexcept { return FSampleFormat.get(); }
+    TSampleFormat* SampleFormat() const noexcept override { return FSampleFormat.get(); }
     // HighlightB: the highlight editor on the first selected memo; OK gives its highlight to
     // every other selected memo.
     void HighlightBClick();
@@ -214,9 +217,9 @@ public:
     void LoadSettings(bool useDefault);
     void SaveSettings();  // nothing in prepared-page mode
 
-    // --- scale, units, grid (frxDesgnUnits.cpp)
+    // --- scale, units, grid (frxDesgnScale.cpp)
     // 0 or less becomes 1, above 20 becomes 20; ScaleCB shows the rounded percentage.
-    void SetScale(double value);
+    void SetScale(double value) override;
     // Runs ScaleCB's text (or item 6 "page width", 7 "whole page") as a new scale.
     void ScaleCBClick();
     void SetUnits(int value);  // a value outside 0..3 is taken as centimetres
@@ -226,9 +229,9 @@ public:
     void SetShowGuides(bool value);
     void SetWorkspaceColor(TColor value);
     void SetToolsColor(TColor value);
-    double mmToUnits(double mm, bool horizontal = true) const;
-    double UnitsTomm(double value, bool horizontal = true) const;
-    void UpdatePageDimensions();
+    double mmToUnits(double mm, bool horizontal = true) const override;
+    double UnitsTomm(double value, bool horizontal = true) const override;
+    void UpdatePageDimensions() override;
     // The surface's position report (page pixels): the status texts and the rulers' marks.
     void DoNotifyPosition(const TfrxExtRect& r);
     // A double click on the units panel: centimetres, inches, pixels, round again.
@@ -262,8 +265,20 @@ public:
 
     bool CloseQuery() override;
 
+    // --- the services its parts ask for (frxDesignerServices.h)
+    TfrxCustomDesigner* DesignerBase() noexcept override { return this; }
+    int DesignUnits() const noexcept override { return Units; }
+    TfrxRuler* HorzRuler() const noexcept override { return TopRuler; }
+    TfrxRuler* VertRuler() const noexcept override { return LeftRuler; }
+    TfrxScrollBox* DesignScrollBox() const noexcept override { return ScrollBox; }
+    TfrxDataTreeForm* DataTreeWindow() const noexcept override { return DataTreeForm; }
+    bool GuidesShown() const noexcept override { return ShowGuides; }
+    bool DropsFields() const noexcept override { return DropFields; }
+    void ShowCodeAt(int x, int y, bool refresh) override;
+
 private:
     void BuildForm();
+    void ConnectTabRow();
     void ArrangeDocks();  // the tool bars sized to their buttons, the docks to their rows
     void AddWizardButtons();
     void BuildToolBars();
@@ -277,6 +292,10 @@ private:
     // else the report units.
     void ApplyPageUnits();
     void UpdateFormatControls(TObject* p, int n);
+    // The formatting handler's two halves (frxDesgnFormat.cpp): what the command reads first
+    // (false: a cancelled dialog or no angle, nothing to do), then its change to one object.
+    bool ReadFormatInputs(TfrxFormatCommand command, TObject* sender, TfrxFormatInputs& in);
+    void ApplyFormat(TfrxFormatCommand command, TfrxComponent* c, const TfrxFormatInputs& in);
     void UpdateStatusText(TObject* p, int n);
     void TabChanging(bool& allow);
     void TabChange();

@@ -254,6 +254,16 @@ void TfrxDesignerForm::BuildForm() {
     };
     SetMenu(MainMenu);
 
+    ConnectTabRow();
+    OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FormKeyDown(key, shift); };
+    OnKeyUp = [this](TObject*, WORD& key, TShiftState shift) { FormKeyUp(key, shift); };
+    OnClose = [this](TObject*, TCloseAction&) { IsClosed = true; };
+    loader.Finish();
+    ArrangeDocks();
+}
+
+// The tab row: changing pages, moving a tab by dragging it, and its menu on the right button.
+void TfrxDesignerForm::ConnectTabRow() {
     Tab->OnChanging = [this](TObject*, bool& allow) { TabChanging(allow); };
     Tab->OnChange = [this](TObject*) { TabChange(); };
     // A press on the tab row arms a tab move; moving past the drag threshold while armed
@@ -282,11 +292,6 @@ void TfrxDesignerForm::BuildForm() {
         const int target = Tab->IndexOfTabAt(x, y);
         if (target >= 0 && target != Tab->GetTabIndex()) MoveCurrentTab(target);
     };
-    OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FormKeyDown(key, shift); };
-    OnKeyUp = [this](TObject*, WORD& key, TShiftState shift) { FormKeyUp(key, shift); };
-    OnClose = [this](TObject*, TCloseAction&) { IsClosed = true; };
-    loader.Finish();
-    ArrangeDocks();
 }
 
 // One button on the extra tools bar for every wizard registered for the tool bar.

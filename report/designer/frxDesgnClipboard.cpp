@@ -22,7 +22,7 @@
 #include "report/core/frxView.h"
 #include "report/core/frxXML.h"
 #include "report/core/frxXMLSerializer.h"
-#include "report/designer/frxDesgn.h"
+#include "report/core/frxWindowPlugins.h"
 
 namespace {
 bool InList(TList* list, const void* item) { return list->IndexOf(const_cast<void*>(item)) >= 0; }
@@ -229,7 +229,7 @@ TfrxClipboard::TfrxClipboard() : FWatcher(std::make_unique<TClipboardWatcher>())
     FWatcher->OnChange = [this] { FKnown = false; };
 }
 
-TfrxClipboard::TfrxClipboard(TfrxDesignerForm* designer) : TfrxClipboard() { Designer = designer; }
+TfrxClipboard::TfrxClipboard(TfrxCustomDesigner* designer) : TfrxClipboard() { Designer = designer; }
 
 TfrxClipboard::~TfrxClipboard() = default;
 

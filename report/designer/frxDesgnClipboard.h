@@ -15,7 +15,7 @@
 
 class TList;
 class TfrxComponent;
-class TfrxDesignerForm;
+class TfrxCustomDesigner;
 class TfrxPage;
 class TfrxReport;
 class TClipboardWatcher;
@@ -42,13 +42,13 @@ bool frxMayPasteOn(const TfrxComponent* object, const TfrxPage* page);
 class TfrxClipboard {
 public:
     TfrxClipboard();
-    explicit TfrxClipboard(TfrxDesignerForm* designer);
+    explicit TfrxClipboard(TfrxCustomDesigner* designer);
     ~TfrxClipboard();
     TfrxClipboard(const TfrxClipboard&) = delete;
     TfrxClipboard& operator=(const TfrxClipboard&) = delete;
 
     // The window whose report, page and lists the clipboard works on.
-    TfrxDesignerForm* Designer = nullptr;
+    TfrxCustomDesigner* Designer = nullptr;
 
     void Copy();
     // The clipboard holds text starting with the marker. Read once per clipboard change (the

@@ -2,6 +2,7 @@
 // from a table; the restrictions check; and UpdateControls, which brings the commands' enabled
 // state and the formatting controls in line with the selection after every change.
 
+#include <optional>
 #include <utility>
 
 #include "platform/classes/StringList.h"
@@ -36,6 +37,7 @@
 
 namespace {
 using F = TfrxDesignerForm;
+using FC = TfrxFormatCommand;
 }  // namespace
 
 // --- actions -------------------------------------------------------------------------------------
@@ -46,7 +48,7 @@ void TfrxDesignerForm::SetupActions() {
         const char* Name;
         const char* Caption;
         const char* ShortCut;
-        void (*Run)(F& form, TObject* sender);  // nullptr: the command is not built yet
+        void (*Run)(F& form, TObject* sender);  // what the command does
         int Image = -1;
     };
     // A command run from its menu item, button or shortcut has the action as sender; then the
@@ -146,94 +148,141 @@ bool TfrxDesignerForm::ScriptKey(WORD key, TShiftState shift) {
 
 // --- tool bars -----------------------------------------------------------------------------------
 
+namespace {
+// One row a control of a tool bar, in the bar's order. A button bound to an action runs it
+// and follows its enabled state; the formatting buttons carry their command as their Tag for the
+// formatting handler. A row without a field is a separator.
+struct ButtonRow {
+    TToolBar* F::*Bar;
+    TToolButton* F::*Field;
+    const char* Name;
+    int Image;
+    TToolButtonStyle Style;
+    TAction* F::*Action;
+    const char* Hint;
+    std::optional<FC> Command = {};  // the formatting command the button carries as its Tag
+};
+constexpr TToolButtonStyle Btn = tbsButton, Chk = tbsCheck, Drop = tbsDropDown;
+constexpr ButtonRow kButtonRows[] = {
+    {&F::StandardTB1, &F::NewB, "NewB", dbiNew, Btn, &F::NewReportCmd, nullptr},
+    {&F::StandardTB1, &F::OpenB, "OpenB", dbiOpen, Btn, &F::OpenCmd, nullptr},
+    {&F::StandardTB1, &F::SaveB, "SaveB", dbiSave, Btn, &F::SaveCmd, nullptr},
+    {&F::StandardTB1, &F::PreviewB, "PreviewB", dbiPreview, Btn, &F::PreviewCmd, nullptr},
+    {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+    {&F::StandardTB1, &F::NewPageB, "NewPageB", dbiNewPage, Btn, &F::NewPageCmd, nullptr},
+    {&F::StandardTB1, &F::NewDialogB, "NewDialogB", dbiNewDialog, Btn, &F::NewDialogCmd, nullptr},
+    {&F::StandardTB1, &F::DeletePageB, "DeletePageB", dbiDeletePage, Btn, &F::DeletePageCmd, nullptr},
+    {&F::StandardTB1, &F::PageSettingsB, "PageSettingsB", dbiPageSettings, Btn, &F::PageSettingsCmd, nullptr},
+    {&F::StandardTB1, &F::VariablesB, "VariablesB", dbiVariables, Btn, &F::VariablesCmd, nullptr},
+    {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+    {&F::StandardTB1, &F::CutB, "CutB", dbiCut, Btn, &F::CutCmd, nullptr},
+    {&F::StandardTB1, &F::CopyB, "CopyB", dbiCopy, Btn, &F::CopyCmd, nullptr},
+    {&F::StandardTB1, &F::PasteB, "PasteB", dbiPaste, Btn, &F::PasteCmd, nullptr},
+    {&F::StandardTB1, &F::SampleFormatB, "SampleFormatB", dbiSampleFormat, Btn, nullptr, "Vzorový formát"},
+    {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+    {&F::StandardTB1, &F::UndoB, "UndoB", dbiUndo, Btn, &F::UndoCmd, nullptr},
+    {&F::StandardTB1, &F::RedoB, "RedoB", dbiRedo, Btn, &F::RedoCmd, nullptr},
+    {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+    {&F::StandardTB1, &F::GroupB, "GroupB", dbiGroup, Btn, &F::GroupCmd, nullptr},
+    {&F::StandardTB1, &F::UngroupB, "UngroupB", dbiUngroup, Btn, &F::UngroupCmd, nullptr},
+    {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+    {&F::StandardTB1, &F::ShowGridB, "ShowGridB", dbiShowGrid, Chk, nullptr, "Zobrazit mřížku"},
+    {&F::StandardTB1, &F::AlignToGridB, "AlignToGridB", dbiAlignToGrid, Chk, nullptr, "Zarovnat k mřížce"},
+    {&F::StandardTB1, &F::SetToGridB, "SetToGridB", dbiSetToGrid, Btn, nullptr, "Umístit do mřížky", FC::FitToGrid},
+
+    {&F::TextTB1, &F::BoldB, "BoldB", dbiBold, Chk, nullptr, "Tučné", FC::Bold},
+    {&F::TextTB1, &F::ItalicB, "ItalicB", dbiItalic, Chk, nullptr, "Kurzíva", FC::Italic},
+    {&F::TextTB1, &F::UnderlineB, "UnderlineB", dbiUnderline, Chk, nullptr, "Podtržené", FC::Underline},
+    {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+    {&F::TextTB1, &F::FontB, "FontB", dbiFont, Btn, nullptr, "Písmo", FC::FontDialog},
+    {&F::TextTB1, &F::FontColorB, "FontColorB", dbiFontColor, Btn, nullptr, "Barva písma", FC::FontColor},
+    {&F::TextTB1, &F::HighlightB, "HighlightB", dbiHighlight, Btn, nullptr, "Zvýraznění", FC::Highlight},
+    {&F::TextTB1, &F::RotateB, "RotateB", dbiRotate, Drop, nullptr, "Otočení textu"},
+    {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+    {&F::TextTB1, &F::TextAlignLeftB, "TextAlignLeftB", dbiAlignLeft, Chk, nullptr, "Zarovnat vlevo",
+        FC::TextAlignLeft},
+    {&F::TextTB1, &F::TextAlignCenterB, "TextAlignCenterB", dbiAlignCenter, Chk, nullptr, "Zarovnat na střed",
+        FC::TextAlignCenter},
+    {&F::TextTB1, &F::TextAlignRightB, "TextAlignRightB", dbiAlignRight, Chk, nullptr, "Zarovnat vpravo",
+        FC::TextAlignRight},
+    {&F::TextTB1, &F::TextAlignBlockB, "TextAlignBlockB", dbiAlignBlock, Chk, nullptr, "Zarovnat do bloku",
+        FC::TextAlignBlock},
+    {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+    {&F::TextTB1, &F::TextAlignTopB, "TextAlignTopB", dbiAlignTop, Chk, nullptr, "Zarovnat nahoru", FC::TextAlignTop},
+    {&F::TextTB1, &F::TextAlignMiddleB, "TextAlignMiddleB", dbiAlignMiddle, Chk, nullptr, "Zarovnat doprostřed",
+        FC::TextAlignMiddle},
+    {&F::TextTB1, &F::TextAlignBottomB, "TextAlignBottomB", dbiAlignBottom, Chk, nullptr, "Zarovnat dolů",
+        FC::TextAlignBottom},
+
+    {&F::FrameTB1, &F::FrameTopB, "FrameTopB", dbiFrameTop, Chk, nullptr, "Horní čára", FC::FrameTop},
+    {&F::FrameTB1, &F::FrameBottomB, "FrameBottomB", dbiFrameBottom, Chk, nullptr, "Dolní čára", FC::FrameBottom},
+    {&F::FrameTB1, &F::FrameLeftB, "FrameLeftB", dbiFrameLeft, Chk, nullptr, "Levá čára", FC::FrameLeft},
+    {&F::FrameTB1, &F::FrameRightB, "FrameRightB", dbiFrameRight, Chk, nullptr, "Pravá čára", FC::FrameRight},
+    {&F::FrameTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+    {&F::FrameTB1, &F::FrameAllB, "FrameAllB", dbiFrameAll, Btn, nullptr, "Všechny čáry", FC::FrameAll},
+    {&F::FrameTB1, &F::FrameNoB, "FrameNoB", dbiFrameNo, Btn, nullptr, "Bez rámečku", FC::FrameNone},
+    {&F::FrameTB1, &F::ShadowB, "ShadowB", dbiShadow, Chk, nullptr, "Stín", FC::Shadow},
+    {&F::FrameTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
+    {&F::FrameTB1, &F::FillColorB, "FillColorB", dbiFillColor, Btn, nullptr, "Barva pozadí", FC::FillColor},
+    {&F::FrameTB1, &F::FrameColorB, "FrameColorB", dbiFrameColor, Btn, nullptr, "Barva rámečku", FC::FrameColor},
+    {&F::FrameTB1, &F::FrameStyleB, "FrameStyleB", dbiFrameStyle, Btn, nullptr, "Styl rámečku", FC::FrameStyle},
+
+    {&F::AlignTB1, &F::AlignLeftsB, "AlignLeftsB", dbiAlignLefts, Btn, nullptr, "Zarovnat levé okraje"},
+    {&F::AlignTB1, &F::AlignHorzCentersB, "AlignHorzCentersB", dbiAlignHorzCenters, Btn, nullptr,
+        "Zarovnat vodorovné středy"},
+    {&F::AlignTB1, &F::AlignRightsB, "AlignRightsB", dbiAlignRights, Btn, nullptr, "Zarovnat pravé okraje"},
+    {&F::AlignTB1, &F::AlignTopsB, "AlignTopsB", dbiAlignTops, Btn, nullptr, "Zarovnat horní okraje"},
+    {&F::AlignTB1, &F::AlignVertCentersB, "AlignVertCentersB", dbiAlignVertCenters, Btn, nullptr,
+        "Zarovnat svislé středy"},
+    {&F::AlignTB1, &F::AlignBottomsB, "AlignBottomsB", dbiAlignBottoms, Btn, nullptr, "Zarovnat dolní okraje"},
+    {&F::AlignTB1, &F::SpaceHorzB, "SpaceHorzB", dbiSpaceHorz, Btn, nullptr, "Rozmístit vodorovně"},
+    {&F::AlignTB1, &F::SpaceVertB, "SpaceVertB", dbiSpaceVert, Btn, nullptr, "Rozmístit svisle"},
+    {&F::AlignTB1, &F::CenterHorzB, "CenterHorzB", dbiCenterHorz, Btn, nullptr, "Vystředit vodorovně v pruhu"},
+    {&F::AlignTB1, &F::CenterVertB, "CenterVertB", dbiCenterVert, Btn, nullptr, "Vystředit svisle v pruhu"},
+    {&F::AlignTB1, &F::SameWidthB, "SameWidthB", dbiSameWidth, Btn, nullptr, "Stejná šířka"},
+    {&F::AlignTB1, &F::SameHeightB, "SameHeightB", dbiSameHeight, Btn, nullptr, "Stejná výška"},
+};
+
+// The formatting boxes of the text and frame bars and the commands they carry.
+constexpr std::pair<TfrxComboBox * F::*, FC> kFormatBoxes[] = {
+    {&F::StyleCB, FC::Style},
+    {&F::FontSizeCB, FC::FontSize},
+    {&F::FrameWidthCB, FC::FrameWidth},
+};
+// The font name box is a font combo box; it carries the font name command.
+constexpr FC kFontNameBoxCommand = FC::FontName;
+// The rotation menu's items all carry one command (the handler reads the angle from the item).
+constexpr FC kRotationCommand = FC::Rotation;
+// The dot-matrix style menu's items, in the order of their bits.
+constexpr FC kDMPCommands[] = {FC::DMPBold, FC::DMPItalic, FC::DMPUnderline, FC::DMPSuperScript, FC::DMPSubScript,
+    FC::DMPCondensed, FC::DMPWide, FC::DMP12cpi, FC::DMP15cpi};
+
+// Whether some control of the tables above carries the command.
+constexpr bool Carried(FC command) {
+    for (const ButtonRow& row : kButtonRows)
+        if (row.Command == command) return true;
+    for (const auto& box : kFormatBoxes)
+        if (box.second == command) return true;
+    for (FC dmp : kDMPCommands)
+        if (dmp == command) return true;
+    return command == kFontNameBoxCommand || command == kRotationCommand;
+}
+
+constexpr bool EveryFormatCommandCarried() {
+    for (int v = 0; v <= int(FC::Last); ++v)
+        if (frxIsFormatCommand(FC(v)) && !Carried(FC(v))) return false;
+    return true;
+}
+static_assert(EveryFormatCommandCarried(), "a formatting command no control carries");
+
+// The buttons whose click opens a picker or an editor first instead of running the handler.
+constexpr bool OpensFirst(FC command) {
+    return command == FC::FontColor || command == FC::Highlight || command == FC::FillColor ||
+        command == FC::FrameColor || command == FC::FrameStyle;
+}
+}  // namespace
+
 void TfrxDesignerForm::BuildToolBars() {
-    // One row a control of a tool bar, in the bar's order. A button bound to an action runs it
-    // and follows its enabled state; the formatting buttons keep their Tag for the formatting
-    // handler. A row without a field is a separator.
-    struct ButtonRow {
-        TToolBar* F::*Bar;
-        TToolButton* F::*Field;
-        const char* Name;
-        int Image;
-        TToolButtonStyle Style;
-        TAction* F::*Action;
-        const char* Hint;
-        int Tag = 0;
-    };
-    constexpr TToolButtonStyle b = tbsButton, c = tbsCheck, d = tbsDropDown;
-    static const ButtonRow rows[] = {
-        {&F::StandardTB1, &F::NewB, "NewB", dbiNew, b, &F::NewReportCmd, nullptr},
-        {&F::StandardTB1, &F::OpenB, "OpenB", dbiOpen, b, &F::OpenCmd, nullptr},
-        {&F::StandardTB1, &F::SaveB, "SaveB", dbiSave, b, &F::SaveCmd, nullptr},
-        {&F::StandardTB1, &F::PreviewB, "PreviewB", dbiPreview, b, &F::PreviewCmd, nullptr},
-        {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::StandardTB1, &F::NewPageB, "NewPageB", dbiNewPage, b, &F::NewPageCmd, nullptr},
-        {&F::StandardTB1, &F::NewDialogB, "NewDialogB", dbiNewDialog, b, &F::NewDialogCmd, nullptr},
-        {&F::StandardTB1, &F::DeletePageB, "DeletePageB", dbiDeletePage, b, &F::DeletePageCmd, nullptr},
-        {&F::StandardTB1, &F::PageSettingsB, "PageSettingsB", dbiPageSettings, b, &F::PageSettingsCmd, nullptr},
-        {&F::StandardTB1, &F::VariablesB, "VariablesB", dbiVariables, b, &F::VariablesCmd, nullptr},
-        {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::StandardTB1, &F::CutB, "CutB", dbiCut, b, &F::CutCmd, nullptr},
-        {&F::StandardTB1, &F::CopyB, "CopyB", dbiCopy, b, &F::CopyCmd, nullptr},
-        {&F::StandardTB1, &F::PasteB, "PasteB", dbiPaste, b, &F::PasteCmd, nullptr},
-        {&F::StandardTB1, &F::SampleFormatB, "SampleFormatB", dbiSampleFormat, b, nullptr, "Vzorový formát"},
-        {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::StandardTB1, &F::UndoB, "UndoB", dbiUndo, b, &F::UndoCmd, nullptr},
-        {&F::StandardTB1, &F::RedoB, "RedoB", dbiRedo, b, &F::RedoCmd, nullptr},
-        {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::StandardTB1, &F::GroupB, "GroupB", dbiGroup, b, &F::GroupCmd, nullptr},
-        {&F::StandardTB1, &F::UngroupB, "UngroupB", dbiUngroup, b, &F::UngroupCmd, nullptr},
-        {&F::StandardTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::StandardTB1, &F::ShowGridB, "ShowGridB", dbiShowGrid, c, nullptr, "Zobrazit mřížku"},
-        {&F::StandardTB1, &F::AlignToGridB, "AlignToGridB", dbiAlignToGrid, c, nullptr, "Zarovnat k mřížce"},
-        {&F::StandardTB1, &F::SetToGridB, "SetToGridB", dbiSetToGrid, b, nullptr, "Umístit do mřížky", 31},
-
-        {&F::TextTB1, &F::BoldB, "BoldB", dbiBold, c, nullptr, "Tučné", 2},
-        {&F::TextTB1, &F::ItalicB, "ItalicB", dbiItalic, c, nullptr, "Kurzíva", 3},
-        {&F::TextTB1, &F::UnderlineB, "UnderlineB", dbiUnderline, c, nullptr, "Podtržené", 4},
-        {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::TextTB1, &F::FontB, "FontB", dbiFont, b, nullptr, "Písmo", 43},
-        {&F::TextTB1, &F::FontColorB, "FontColorB", dbiFontColor, b, nullptr, "Barva písma", 5},
-        {&F::TextTB1, &F::HighlightB, "HighlightB", dbiHighlight, b, nullptr, "Zvýraznění", 6},
-        {&F::TextTB1, &F::RotateB, "RotateB", dbiRotate, d, nullptr, "Otočení textu"},
-        {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::TextTB1, &F::TextAlignLeftB, "TextAlignLeftB", dbiAlignLeft, c, nullptr, "Zarovnat vlevo", 7},
-        {&F::TextTB1, &F::TextAlignCenterB, "TextAlignCenterB", dbiAlignCenter, c, nullptr, "Zarovnat na střed", 8},
-        {&F::TextTB1, &F::TextAlignRightB, "TextAlignRightB", dbiAlignRight, c, nullptr, "Zarovnat vpravo", 9},
-        {&F::TextTB1, &F::TextAlignBlockB, "TextAlignBlockB", dbiAlignBlock, c, nullptr, "Zarovnat do bloku", 10},
-        {&F::TextTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::TextTB1, &F::TextAlignTopB, "TextAlignTopB", dbiAlignTop, c, nullptr, "Zarovnat nahoru", 11},
-        {&F::TextTB1, &F::TextAlignMiddleB, "TextAlignMiddleB", dbiAlignMiddle, c, nullptr, "Zarovnat doprostřed", 12},
-        {&F::TextTB1, &F::TextAlignBottomB, "TextAlignBottomB", dbiAlignBottom, c, nullptr, "Zarovnat dolů", 13},
-
-        {&F::FrameTB1, &F::FrameTopB, "FrameTopB", dbiFrameTop, c, nullptr, "Horní čára", 20},
-        {&F::FrameTB1, &F::FrameBottomB, "FrameBottomB", dbiFrameBottom, c, nullptr, "Dolní čára", 21},
-        {&F::FrameTB1, &F::FrameLeftB, "FrameLeftB", dbiFrameLeft, c, nullptr, "Levá čára", 22},
-        {&F::FrameTB1, &F::FrameRightB, "FrameRightB", dbiFrameRight, c, nullptr, "Pravá čára", 23},
-        {&F::FrameTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::FrameTB1, &F::FrameAllB, "FrameAllB", dbiFrameAll, b, nullptr, "Všechny čáry", 24},
-        {&F::FrameTB1, &F::FrameNoB, "FrameNoB", dbiFrameNo, b, nullptr, "Bez rámečku", 25},
-        {&F::FrameTB1, &F::ShadowB, "ShadowB", dbiShadow, c, nullptr, "Stín", 32},
-        {&F::FrameTB1, nullptr, "", -1, tbsSeparator, nullptr, nullptr},
-        {&F::FrameTB1, &F::FillColorB, "FillColorB", dbiFillColor, b, nullptr, "Barva pozadí", 26},
-        {&F::FrameTB1, &F::FrameColorB, "FrameColorB", dbiFrameColor, b, nullptr, "Barva rámečku", 27},
-        {&F::FrameTB1, &F::FrameStyleB, "FrameStyleB", dbiFrameStyle, b, nullptr, "Styl rámečku", 28},
-
-        {&F::AlignTB1, &F::AlignLeftsB, "AlignLeftsB", dbiAlignLefts, b, nullptr, "Zarovnat levé okraje"},
-        {&F::AlignTB1, &F::AlignHorzCentersB, "AlignHorzCentersB", dbiAlignHorzCenters, b, nullptr,
-            "Zarovnat vodorovné středy"},
-        {&F::AlignTB1, &F::AlignRightsB, "AlignRightsB", dbiAlignRights, b, nullptr, "Zarovnat pravé okraje"},
-        {&F::AlignTB1, &F::AlignTopsB, "AlignTopsB", dbiAlignTops, b, nullptr, "Zarovnat horní okraje"},
-        {&F::AlignTB1, &F::AlignVertCentersB, "AlignVertCentersB", dbiAlignVertCenters, b, nullptr,
-            "Zarovnat svislé středy"},
-        {&F::AlignTB1, &F::AlignBottomsB, "AlignBottomsB", dbiAlignBottoms, b, nullptr, "Zarovnat dolní okraje"},
-        {&F::AlignTB1, &F::SpaceHorzB, "SpaceHorzB", dbiSpaceHorz, b, nullptr, "Rozmístit vodorovně"},
-        {&F::AlignTB1, &F::SpaceVertB, "SpaceVertB", dbiSpaceVert, b, nullptr, "Rozmístit svisle"},
-        {&F::AlignTB1, &F::CenterHorzB, "CenterHorzB", dbiCenterHorz, b, nullptr, "Vystředit vodorovně v pruhu"},
-        {&F::AlignTB1, &F::CenterVertB, "CenterVertB", dbiCenterVert, b, nullptr, "Vystředit svisle v pruhu"},
-        {&F::AlignTB1, &F::SameWidthB, "SameWidthB", dbiSameWidth, b, nullptr, "Stejná šířka"},
-        {&F::AlignTB1, &F::SameHeightB, "SameHeightB", dbiSameHeight, b, nullptr, "Stejná výška"},
-    };
     auto combo = [](auto* box, TToolBar* bar, const char* name, int width, const char* hint) {
         box->SetName(name);
         box->SetParent(bar);
@@ -262,13 +311,13 @@ void TfrxDesignerForm::BuildToolBars() {
             FontSizeCB->SetItemIndex(item);
         ToolButtonClick(FontSizeCB);
     };
-    for (const ButtonRow& row : rows) {
+    for (const ButtonRow& row : kButtonRows) {
         auto* button = new TToolButton(this);
         if (*row.Name) button->SetName(row.Name);
         button->SetParent(this->*row.Bar);
         button->SetStyle(row.Style);
         button->SetImageIndex(row.Image);
-        button->SetTag(row.Tag);
+        button->SetTag(row.Command ? int(*row.Command) : 0);
         if (row.Action) button->SetAction(this->*row.Action);
         if (row.Hint) button->SetHint(row.Hint);
         if (row.Field) this->*row.Field = button;
@@ -277,10 +326,8 @@ void TfrxDesignerForm::BuildToolBars() {
     // The formatting controls run the formatting handler; the colour, line and highlight
     // buttons open their pickers first.
     const TNotifyEvent format = [this](TObject* sender) { ToolButtonClick(sender); };
-    for (const ButtonRow& row : rows)
-        if (row.Field && row.Tag && !row.Action && row.Tag != 5 && row.Tag != 6 && row.Tag != 26 && row.Tag != 27 &&
-            row.Tag != 28)
-            (this->*row.Field)->OnClick = format;
+    for (const ButtonRow& row : kButtonRows)
+        if (row.Field && row.Command && !OpensFirst(*row.Command)) (this->*row.Field)->OnClick = format;
     HighlightB->OnClick = [this](TObject*) { HighlightBClick(); };
     SampleFormatB->OnClick = [this](TObject*) { SampleFormatBClick(); };
     FrameWidthCB = combo(new TfrxComboBox(this), FrameTB1, "FrameWidthCB", 40, "Šířka rámečku");
@@ -295,10 +342,8 @@ void TfrxDesignerForm::BuildToolBars() {
     ScaleCB->SetText("100%");
     for (TToolButton* b2 : {TextAlignLeftB, TextAlignCenterB, TextAlignRightB, TextAlignBlockB}) b2->SetGrouped(true);
     for (TToolButton* b2 : {TextAlignTopB, TextAlignMiddleB, TextAlignBottomB}) b2->SetGrouped(true);
-    StyleCB->SetTag(33);
-    FontNameCB->SetTag(0);
-    FontSizeCB->SetTag(1);
-    FrameWidthCB->SetTag(29);
+    for (const auto& [field, command] : kFormatBoxes) (this->*field)->SetTag(int(command));
+    FontNameCB->SetTag(int(kFontNameBoxCommand));
     for (TfrxCustomComboBox* box :
         std::initializer_list<TfrxCustomComboBox*>{StyleCB, FontNameCB, FontSizeCB, FrameWidthCB})
         box->OnClick = format;
@@ -367,7 +412,9 @@ void TfrxDesignerForm::BuildMenus() {
     SepMI4 = item(FileMenu, "-", nullptr, "SepMI4");
     item(FileMenu, "", ExitCmd);
 
-    EditMenu = item(root, "Úp&ravy", nullptr, "EditMenu");
+    // Sound: each menu of the bar has a letter of its own; the edit menu had Report's R, so Alt+R
+    // never opened the Report menu.
+    EditMenu = item(root, "Úpr&avy", nullptr, "EditMenu");
     for (TAction* a : {UndoCmd, RedoCmd}) item(EditMenu, "", a);
     item(EditMenu, "-");
     for (TAction* a :
@@ -463,7 +510,7 @@ void TfrxDesignerForm::BuildMenus() {
         {"R0MI", "0°"}, {"R45MI", "45°"}, {"R90MI", "90°"}, {"R180MI", "180°"}, {"R270MI", "270°"}};
     for (const auto& [name, caption] : rotations) {
         TMenuItem* mi = item(RotationPopup->GetItems(), caption, nullptr, name);
-        mi->SetTag(30);
+        mi->SetTag(int(kRotationCommand));
         mi->OnClick = [this](TObject* sender) { ToolButtonClick(sender); };
     }
 
@@ -484,7 +531,7 @@ void TfrxDesignerForm::BuildMenus() {
     int bit = 0;
     for (const auto& [field, caption] : dmp) {
         TMenuItem* mi = item(DMPPopup->GetItems(), caption, nullptr, dmpNames[bit]);
-        mi->SetTag(34 + bit++);
+        mi->SetTag(int(kDMPCommands[bit++]));
         mi->OnClick = [this](TObject* sender) { ToolButtonClick(sender); };
         this->*field = mi;
     }

@@ -26,6 +26,98 @@ enum class TfrxAlignCommand {
     SameHeight
 };
 
+// The formatting commands of the text and frame tool bars, their boxes, the rotation and
+// dot-matrix style menus and the fit-to-grid button. A control carries its command as its Tag,
+// and the formatting handler reads it back; the numbers are those the controls have always had.
+enum class TfrxFormatCommand {
+    FontName = 0,
+    FontSize = 1,
+    Bold = 2,
+    Italic = 3,
+    Underline = 4,
+    FontColor = 5,
+    Highlight = 6,  // its button opens the highlight editor instead of the handler
+    TextAlignLeft = 7,
+    TextAlignCenter = 8,
+    TextAlignRight = 9,
+    TextAlignBlock = 10,
+    TextAlignTop = 11,
+    TextAlignMiddle = 12,
+    TextAlignBottom = 13,
+    FrameTop = 20,
+    FrameBottom = 21,
+    FrameLeft = 22,
+    FrameRight = 23,
+    FrameAll = 24,
+    FrameNone = 25,
+    FillColor = 26,
+    FrameColor = 27,
+    FrameStyle = 28,
+    FrameWidth = 29,
+    Rotation = 30,
+    FitToGrid = 31,
+    Shadow = 32,
+    Style = 33,
+    // The dot-matrix font styles, in the order of their bits.
+    DMPBold = 34,
+    DMPItalic = 35,
+    DMPUnderline = 36,
+    DMPSuperScript = 37,
+    DMPSubScript = 38,
+    DMPCondensed = 39,
+    DMPWide = 40,
+    DMP12cpi = 41,
+    DMP15cpi = 42,
+    FontDialog = 43,
+    Last = FontDialog
+};
+
+// Whether the number names a formatting command (the numbers have gaps). The switch has no
+// default, so the compiler names a command added to the enum and left out here.
+constexpr bool frxIsFormatCommand(TfrxFormatCommand command) {
+    switch (command) {
+    case TfrxFormatCommand::FontName:
+    case TfrxFormatCommand::FontSize:
+    case TfrxFormatCommand::Bold:
+    case TfrxFormatCommand::Italic:
+    case TfrxFormatCommand::Underline:
+    case TfrxFormatCommand::FontColor:
+    case TfrxFormatCommand::Highlight:
+    case TfrxFormatCommand::TextAlignLeft:
+    case TfrxFormatCommand::TextAlignCenter:
+    case TfrxFormatCommand::TextAlignRight:
+    case TfrxFormatCommand::TextAlignBlock:
+    case TfrxFormatCommand::TextAlignTop:
+    case TfrxFormatCommand::TextAlignMiddle:
+    case TfrxFormatCommand::TextAlignBottom:
+    case TfrxFormatCommand::FrameTop:
+    case TfrxFormatCommand::FrameBottom:
+    case TfrxFormatCommand::FrameLeft:
+    case TfrxFormatCommand::FrameRight:
+    case TfrxFormatCommand::FrameAll:
+    case TfrxFormatCommand::FrameNone:
+    case TfrxFormatCommand::FillColor:
+    case TfrxFormatCommand::FrameColor:
+    case TfrxFormatCommand::FrameStyle:
+    case TfrxFormatCommand::FrameWidth:
+    case TfrxFormatCommand::Rotation:
+    case TfrxFormatCommand::FitToGrid:
+    case TfrxFormatCommand::Shadow:
+    case TfrxFormatCommand::Style:
+    case TfrxFormatCommand::DMPBold:
+    case TfrxFormatCommand::DMPItalic:
+    case TfrxFormatCommand::DMPUnderline:
+    case TfrxFormatCommand::DMPSuperScript:
+    case TfrxFormatCommand::DMPSubScript:
+    case TfrxFormatCommand::DMPCondensed:
+    case TfrxFormatCommand::DMPWide:
+    case TfrxFormatCommand::DMP12cpi:
+    case TfrxFormatCommand::DMP15cpi:
+    case TfrxFormatCommand::FontDialog: return true;
+    }
+    return false;
+}
+
 // Applies one align/space/size command to the selection (its first object is the anchor).
 // The page and the report are never moved. surfaceWidth/Height: the design surface in page
 // pixels, for centring objects that do not lie in a band. False (nothing changed) when the

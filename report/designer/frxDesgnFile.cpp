@@ -23,6 +23,8 @@
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesgnScript.h"
 #include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxUndoBuffer.h"
+#include "report/output/frxCtrls.h"
 #include "report/output/frxErrorBox.h"
 
 namespace {
@@ -230,4 +232,21 @@ void TfrxDesignerForm::RecentFileClick(TObject* sender) {
     // The caption is copied: loading rebuilds the menu and frees the item.
     const std::string name = static_cast<TMenuItem*>(sender)->GetCaption();
     LoadFile(name, true);
+}
+
+void TfrxDesignerForm::ReloadReport() {
+    if (Report->GetPageCount() == 0) {
+        Report->Clear();
+        auto* page = new TfrxReportPage(Report);
+        page->SetName("Page1");
+    }
+    LangCB->SetItemIndex(LangCB->GetItems()->IndexOf(Report->ScriptLanguage));
+    CodeWindow->SetLines(Report->GetScriptText());
+    frxSetScriptDialogs(this);
+    UpdateStyles();
+    ReloadPages(0);
+    UpdateRecentFiles(Report->FileName);
+    UpdateCaption();
+    FUndoBuffer->ClearUndo();
+    SetModified(false);
 }

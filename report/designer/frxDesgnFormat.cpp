@@ -1,6 +1,7 @@
 // The formatting commands of the text and frame tool bars, the rotation and dot-matrix style
-// menus and the fit-to-grid button: one handler keyed by the control's Tag applies the change
-// to every selected object that may be modified. And the copy-formatting sample.
+// menus and the fit-to-grid button: one handler keyed by the command the control carries as its
+// Tag applies the change to every selected object that may be modified. And the copy-formatting
+// sample.
 
 #include <cmath>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "report/core/frxReportPage.h"
 #include "report/core/frxText.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesgnEditCommands.h"
+#include "report/designer/frxDesignerSelection.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxEditHighlight.h"
 #include "report/output/frxCtrls.h"
@@ -48,6 +51,7 @@ void TSampleFormat::ApplySample(TfrxCustomMemoView* target) const {
 
 namespace {
 using F = TfrxDesignerForm;
+using FC = TfrxFormatCommand;
 
 // The angles of the rotation menu's items, in their order.
 constexpr int kRotations[] = {0, 45, 90, 180, 270};
@@ -60,191 +64,204 @@ void SetFontStyle(TFont* font, TFontStyle style, bool on) {
 }
 
 double FitTo(double value, double step) { return std::nearbyint(value / step) * step; }
+
+bool IsDMPStyle(FC command) { return command >= FC::DMPBold && command <= FC::DMP15cpi; }
+
+// Formatting by hand (font, colour, frame, shadow) detaches a memo from its style.
+bool DetachesStyle(FC command) {
+    return (command >= FC::FontName && command <= FC::FontColor) ||
+        (command >= FC::FrameTop && command <= FC::FrameWidth) || command == FC::Shadow;
+}
 }  // namespace
+
+// What a formatting command reads before it changes anything: the typed numbers, the font
+// dialog's answer, the rotation menu's angle and the dot-matrix item's check.
+struct TfrxFormatInputs {
+    std::optional<int> FontSize;
+    std::optional<double> FrameWidth;
+    std::unique_ptr<TFont> DialogFont;
+    int Rotation = 0;
+    bool DMPChecked = false;
+};
+
+bool TfrxDesignerForm::ReadFormatInputs(TfrxFormatCommand command, TObject* sender, TfrxFormatInputs& in) {
+    // Sound: every text is read and the font dialog answered before anything changes, so
+    // that a bad number or a cancelled dialog leaves the objects and the history untouched.
+    if (command == FC::FontSize) in.FontSize = StrToInt(FontSizeCB->GetText());
+    if (command == FC::FrameWidth) in.FrameWidth = frxStrToFloat(FrameWidthCB->GetText());
+    if (command == FC::FontDialog) {
+        auto* first = frxSelectionOf<TfrxComponent>(SelectedObjects()).Head();
+        TFontDialog dialog(nullptr);
+        if (first) dialog.GetFont()->Assign(first->GetFont());
+        if (!dialog.Execute()) return false;
+        in.DialogFont = std::make_unique<TFont>();
+        in.DialogFont->Assign(dialog.GetFont());
+    }
+    if (command == FC::Rotation) {
+        auto* item = dynamic_cast<TMenuItem*>(sender);
+        const int index = item ? RotationPopup->GetItems()->IndexOf(item) : -1;
+        if (index < 0 || index >= int(std::size(kRotations))) return false;
+        in.Rotation = kRotations[index];
+    }
+    if (IsDMPStyle(command))
+        if (auto* item = dynamic_cast<TMenuItem*>(sender)) in.DMPChecked = item->GetChecked();
+
+    return true;
+}
+
+void TfrxDesignerForm::ApplyFormat(TfrxFormatCommand command, TfrxComponent* c, const TfrxFormatInputs& in) {
+    auto* memo = dynamic_cast<TfrxCustomMemoView*>(c);
+    auto* view = dynamic_cast<TfrxView*>(c);
+    auto* page = dynamic_cast<TfrxReportPage*>(c);
+    TfrxFrame* frame = view ? view->GetFrame() : page ? page->GetFrame() : nullptr;
+    // A report page's frame is read as a copy: it is written back through its setter.
+    auto writeFrame = [&](auto change) {
+        if (!frame) return;
+        TfrxFrame copy;
+        copy.Assign(frame);
+        change(copy);
+        if (view) view->SetFrame(&copy);
+        else page->SetFrame(&copy);
+    };
+    TFont* font = c->GetFont();
+    auto fontChanged = [&] {
+        // Writing the font through the setter stops it inheriting from the parent.
+        TFont copy;
+        copy.Assign(font);
+        c->SetFont(&copy);
+    };
+    switch (command) {
+    case FC::FontName:
+        font->SetName(FontNameCB->GetText());
+        fontChanged();
+        break;
+    case FC::FontSize:
+        font->SetSize(*in.FontSize);
+        fontChanged();
+        break;
+    case FC::Bold: SetFontStyle(font, fsBold, BoldB->GetDown()), fontChanged(); break;
+    case FC::Italic: SetFontStyle(font, fsItalic, ItalicB->GetDown()), fontChanged(); break;
+    case FC::Underline: SetFontStyle(font, fsUnderline, UnderlineB->GetDown()), fontChanged(); break;
+    case FC::FontColor:
+        font->SetColor(PickedColor);
+        fontChanged();
+        break;
+    case FC::TextAlignLeft:
+    case FC::TextAlignCenter:
+    case FC::TextAlignRight:
+    case FC::TextAlignBlock:
+        if (memo)
+            memo->HAlign = TextAlignLeftB->GetDown() ? haLeft
+                : TextAlignCenterB->GetDown()        ? haCenter
+                : TextAlignRightB->GetDown()         ? haRight
+                                                     : haBlock;
+        break;
+    case FC::TextAlignTop:
+    case FC::TextAlignMiddle:
+    case FC::TextAlignBottom:
+        if (memo) memo->VAlign = TextAlignTopB->GetDown() ? vaTop : TextAlignMiddleB->GetDown() ? vaCenter : vaBottom;
+        break;
+    case FC::FrameTop:
+    case FC::FrameBottom:
+    case FC::FrameLeft:
+    case FC::FrameRight: {
+        static const TfrxFrameType sides[] = {ftTop, ftBottom, ftLeft, ftRight};
+        static TToolButton* F::*const buttons[] = {&F::FrameTopB, &F::FrameBottomB, &F::FrameLeftB, &F::FrameRightB};
+        const int side = int(command) - int(FC::FrameTop);
+        const bool down = (this->*buttons[side])->GetDown();
+        writeFrame([&](TfrxFrame& f) {
+            if (down) f.Typ.Include(sides[side]);
+            else f.Typ.Exclude(sides[side]);
+        });
+        break;
+    }
+    case FC::FrameAll: writeFrame([](TfrxFrame& f) { f.Typ = frxAllSides; }); break;
+    case FC::FrameNone: writeFrame([](TfrxFrame& f) { f.Typ = {}; }); break;
+    case FC::FillColor:
+        if (view) view->Color = PickedColor;
+        else if (page) page->SetColor(PickedColor);
+        break;
+    case FC::FrameColor: writeFrame([&](TfrxFrame& f) { f.Color = PickedColor; }); break;
+    case FC::FrameStyle: writeFrame([&](TfrxFrame& f) { f.Style = PickedFrameStyle; }); break;
+    case FC::FrameWidth: writeFrame([&](TfrxFrame& f) { f.Width = *in.FrameWidth; }); break;
+    case FC::Rotation:
+        if (memo) memo->SetRotation(in.Rotation);
+        break;
+    case FC::FitToGrid: {
+        const double gx = Workspace->GridX, gy = Workspace->GridY;
+        c->SetLeft(FitTo(c->GetLeft(), gx));
+        c->SetTop(FitTo(c->GetTop(), gy));
+        const double w = FitTo(c->GetWidth(), gx), h = FitTo(c->GetHeight(), gy);
+        c->SetWidth(w == 0 ? gx : w);
+        c->SetHeight(h == 0 ? gy : h);
+        break;
+    }
+    case FC::Shadow: writeFrame([&](TfrxFrame& f) { f.DropShadow = ShadowB->GetDown(); }); break;
+    case FC::Style:
+        if (memo) memo->SetStyle(StyleCB->GetItemIndex() != 0 ? StyleCB->GetText() : std::string());
+        break;
+    case FC::DMPBold:
+    case FC::DMPItalic:
+    case FC::DMPUnderline:
+    case FC::DMPSuperScript:
+    case FC::DMPSubScript:
+    case FC::DMPCondensed:
+    case FC::DMPWide:
+    case FC::DMP12cpi:
+    case FC::DMP15cpi: {
+        const auto bit = TfrxDMPFontStyle(int(command) - int(FC::DMPBold));
+        auto flip = [&](TfrxDMPFontStyles s) {
+            if (in.DMPChecked) s.Exclude(bit);
+            else s.Include(bit);
+            return s;
+        };
+        if (auto* m = dynamic_cast<TfrxDMPMemoView*>(c)) m->SetFontStyle(flip(m->GetFontStyle()));
+        else if (auto* l = dynamic_cast<TfrxDMPLineView*>(c)) l->SetFontStyle(flip(l->GetFontStyle()));
+        else if (auto* p = dynamic_cast<TfrxDMPPage*>(c)) p->SetFontStyle(flip(p->GetFontStyle()));
+        break;
+    }
+    case FC::FontDialog: c->SetFont(in.DialogFont.get()); break;
+    case FC::Highlight: break;  // its button opens the highlight editor instead
+    }
+}
 
 void TfrxDesignerForm::ToolButtonClick(TObject* sender) {
     if (IsUpdating) return;
     auto* senderComponent = dynamic_cast<TComponent*>(sender);
     if (!senderComponent) return;
-    const int tag = senderComponent->GetTag();
-    TList* selected = SelectedObjects();
-
-    // Sound: every text is read and the font dialog answered before anything changes, so
-    // that a bad number or a cancelled dialog leaves the objects and the history untouched.
-    std::optional<int> fontSize;
-    std::optional<double> frameWidth;
-    std::unique_ptr<TFont> dialogFont;
-    if (tag == 1) fontSize = StrToInt(FontSizeCB->GetText());
-    if (tag == 29) frameWidth = frxStrToFloat(FrameWidthCB->GetText());
-    if (tag == 43) {
-        auto* first = selected->Count() > 0 ? dynamic_cast<TfrxComponent*>(static_cast<TObject*>(selected->Items(0)))
-                                            : nullptr;
-        TFontDialog dialog(nullptr);
-        if (first) dialog.GetFont()->Assign(first->GetFont());
-        if (!dialog.Execute()) return;
-        dialogFont = std::make_unique<TFont>();
-        dialogFont->Assign(dialog.GetFont());
-    }
-    int rotation = 0;
-    if (tag == 30) {
-        auto* item = dynamic_cast<TMenuItem*>(sender);
-        const int index = item ? RotationPopup->GetItems()->IndexOf(item) : -1;
-        if (index < 0 || index >= int(std::size(kRotations))) return;
-        rotation = kRotations[index];
-    }
-    bool dmpChecked = false;
-    if (tag >= 34 && tag <= 42)
-        if (auto* item = dynamic_cast<TMenuItem*>(sender)) dmpChecked = item->GetChecked();
+    const auto command = FC(senderComponent->GetTag());
+    TfrxFormatInputs in;
+    if (!ReadFormatInputs(command, sender, in)) return;
 
     bool changed = false;
-    for (int i = 0; i < selected->Count(); ++i) {
-        auto* c = dynamic_cast<TfrxComponent*>(static_cast<TObject*>(selected->Items(i)));
-        if (!c || c->GetRestrictions().Contains(rfDontModify)) continue;
+    for (TfrxComponent* c : frxSelectionOf<TfrxComponent>(SelectedObjects())) {
+        if (c->GetRestrictions().Contains(rfDontModify)) continue;
+        ApplyFormat(command, c, in);
         auto* memo = dynamic_cast<TfrxCustomMemoView*>(c);
-        auto* view = dynamic_cast<TfrxView*>(c);
-        auto* page = dynamic_cast<TfrxReportPage*>(c);
-        TfrxFrame* frame = view ? view->GetFrame() : page ? page->GetFrame() : nullptr;
-        // A report page's frame is read as a copy: it is written back through its setter.
-        auto writeFrame = [&](auto change) {
-            if (!frame) return;
-            TfrxFrame copy;
-            copy.Assign(frame);
-            change(copy);
-            if (view) view->SetFrame(&copy);
-            else page->SetFrame(&copy);
-        };
-        TFont* font = c->GetFont();
-        auto fontChanged = [&] {
-            // Writing the font through the setter stops it inheriting from the parent.
-            TFont copy;
-            copy.Assign(font);
-            c->SetFont(&copy);
-        };
-        switch (tag) {
-        case 0:
-            font->SetName(FontNameCB->GetText());
-            fontChanged();
-            break;
-        case 1:
-            font->SetSize(*fontSize);
-            fontChanged();
-            break;
-        case 2: SetFontStyle(font, fsBold, BoldB->GetDown()), fontChanged(); break;
-        case 3: SetFontStyle(font, fsItalic, ItalicB->GetDown()), fontChanged(); break;
-        case 4: SetFontStyle(font, fsUnderline, UnderlineB->GetDown()), fontChanged(); break;
-        case 5:
-            font->SetColor(PickedColor);
-            fontChanged();
-            break;
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-            if (memo)
-                memo->HAlign = TextAlignLeftB->GetDown() ? haLeft
-                    : TextAlignCenterB->GetDown()        ? haCenter
-                    : TextAlignRightB->GetDown()         ? haRight
-                                                         : haBlock;
-            break;
-        case 11:
-        case 12:
-        case 13:
-            if (memo)
-                memo->VAlign = TextAlignTopB->GetDown() ? vaTop : TextAlignMiddleB->GetDown() ? vaCenter : vaBottom;
-            break;
-        case 20:
-        case 21:
-        case 22:
-        case 23: {
-            static const TfrxFrameType sides[] = {ftTop, ftBottom, ftLeft, ftRight};
-            static TToolButton* F::*const buttons[] = {
-                &F::FrameTopB, &F::FrameBottomB, &F::FrameLeftB, &F::FrameRightB};
-            const bool down = (this->*buttons[tag - 20])->GetDown();
-            writeFrame([&](TfrxFrame& f) {
-                if (down) f.Typ.Include(sides[tag - 20]);
-                else f.Typ.Exclude(sides[tag - 20]);
-            });
-            break;
-        }
-        case 24: writeFrame([](TfrxFrame& f) { f.Typ = frxAllSides; }); break;
-        case 25: writeFrame([](TfrxFrame& f) { f.Typ = {}; }); break;
-        case 26:
-            if (view) view->Color = PickedColor;
-            else if (page) page->SetColor(PickedColor);
-            break;
-        case 27: writeFrame([&](TfrxFrame& f) { f.Color = PickedColor; }); break;
-        case 28: writeFrame([&](TfrxFrame& f) { f.Style = PickedFrameStyle; }); break;
-        case 29: writeFrame([&](TfrxFrame& f) { f.Width = *frameWidth; }); break;
-        case 30:
-            if (memo) memo->SetRotation(rotation);
-            break;
-        case 31: {
-            const double gx = Workspace->GridX, gy = Workspace->GridY;
-            c->SetLeft(FitTo(c->GetLeft(), gx));
-            c->SetTop(FitTo(c->GetTop(), gy));
-            const double w = FitTo(c->GetWidth(), gx), h = FitTo(c->GetHeight(), gy);
-            c->SetWidth(w == 0 ? gx : w);
-            c->SetHeight(h == 0 ? gy : h);
-            break;
-        }
-        case 32: writeFrame([&](TfrxFrame& f) { f.DropShadow = ShadowB->GetDown(); }); break;
-        case 33:
-            if (memo) memo->SetStyle(StyleCB->GetItemIndex() != 0 ? StyleCB->GetText() : std::string());
-            break;
-        case 34:
-        case 35:
-        case 36:
-        case 37:
-        case 38:
-        case 39:
-        case 40:
-        case 41:
-        case 42: {
-            const auto bit = TfrxDMPFontStyle(tag - 34);
-            auto flip = [&](TfrxDMPFontStyles s) {
-                if (dmpChecked) s.Exclude(bit);
-                else s.Include(bit);
-                return s;
-            };
-            if (auto* m = dynamic_cast<TfrxDMPMemoView*>(c)) m->SetFontStyle(flip(m->GetFontStyle()));
-            else if (auto* l = dynamic_cast<TfrxDMPLineView*>(c)) l->SetFontStyle(flip(l->GetFontStyle()));
-            else if (auto* p = dynamic_cast<TfrxDMPPage*>(c)) p->SetFontStyle(flip(p->GetFontStyle()));
-            break;
-        }
-        case 43: c->SetFont(dialogFont.get()); break;
-        default: break;
-        }
         // Hand formatting detaches a memo from its style.
-        if (memo && ((tag >= 0 && tag <= 5) || (tag >= 20 && tag <= 29) || tag == 32)) memo->SetStyle("");
+        if (memo && DetachesStyle(command)) memo->SetStyle("");
         changed = true;
     }
     if (GetVisible() && ScrollBox->CanFocus()) ScrollBox->SetFocus();
     if (!changed) return;
     ModifiedBy = this;
     SetModified(true);
-    if (tag == 24 || tag == 25 || (tag >= 34 && tag <= 42)) UpdateControls();
+    if (command == FC::FrameAll || command == FC::FrameNone || IsDMPStyle(command)) UpdateControls();
 }
 
 void TfrxDesignerForm::HighlightBClick() {
-    TList* selected = SelectedObjects();
-    TfrxCustomMemoView* first = nullptr;
-    for (int i = 0; i < selected->Count() && !first; ++i)
-        first = dynamic_cast<TfrxCustomMemoView*>(static_cast<TObject*>(selected->Items(i)));
+    TfrxCustomMemoView* first = frxSelectionOf<TfrxCustomMemoView>(SelectedObjects()).First();
     if (!first) return;
     std::unique_ptr<TfrxHighlightEditorForm> editor(new TfrxHighlightEditorForm(this));
     editor->Memo = first;
     if (editor->ShowModal() != mrOk) return;
-    for (int i = 0; i < selected->Count(); ++i) {
-        auto* memo = dynamic_cast<TfrxMemoView*>(static_cast<TObject*>(selected->Items(i)));
-        if (memo && memo != first) memo->SetHighlight(first->GetHighlight());
-    }
+    for (TfrxMemoView* memo : frxSelectionOf<TfrxMemoView>(SelectedObjects()))
+        if (memo != first) memo->SetHighlight(first->GetHighlight());
     SetModified(true);
 }
 
 void TfrxDesignerForm::SampleFormatBClick() {
-    TList* selected = SelectedObjects();
-    if (selected->Count() == 0) return;
-    auto* first = dynamic_cast<TfrxComponent*>(static_cast<TObject*>(selected->Items(0)));
+    auto* first = frxSelectionOf<TfrxComponent>(SelectedObjects()).Head();
     if (!first || first == Page) return;
     FSampleFormat->SetAsSample(first);
 }

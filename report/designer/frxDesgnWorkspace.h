@@ -207,6 +207,21 @@ protected:
     void ParkInsertion();
     virtual void NotifyPosition(TfrxExtRect r);
     bool IsPageOrReport(TfrxComponent* c) const;
+    // The mouse move of each design mode (frxDesgnWorkspaceMouse.cpp); a drag returns the
+    // rectangle the position report shows.
+    void HoverHandles(double px, double py, int count);
+    void HoverBandEdges(double px, double py);
+    void HoverMemoUnderAlt(double px, double py);
+    TfrxExtRect DragBandEdge(TShiftState shift, double px, double py);
+    TfrxExtRect PlaceInsertion(TShiftState shift, double px, double py);
+    TfrxExtRect StretchInsertion(TShiftState shift, double px, double py);
+    TfrxExtRect DragSelection(TShiftState shift, double px, double py, int count);
+    TfrxExtRect SizeObject(TShiftState shift, double px, double py);
+    void ScaleSelection(TShiftState shift, double px, double py, TfrxExtRect& report);
+    void StretchRubberBand(int x, int y);
+    TfrxExtRect PlaceLineStart(TShiftState shift, double px, double py);
+    TfrxExtRect StretchLine(TShiftState shift, double px, double py);
+    void ScrollToFollow(int x, int y);
     // A key step applied to every selected object but the page (defined where the keys are).
     template <class F>
     void StepSelection(double dx, double dy, F step);

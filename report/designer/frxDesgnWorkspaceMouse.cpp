@@ -237,6 +237,306 @@ void TfrxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, in
 
 // --- move --------------------------------------------------------------------------------------
 
+// Hovering with one object selected: the handle under the mouse picks the size mode and the
+// cursor; with several, the group handle at the bottom-right object picks the scale mode.
+void TfrxDesignerWorkspace::HoverHandles(double px, double py, int count) {
+    if (count == 1) {
+        FMode = M::dmSize;
+        TfrxComponent* c = SelectedItem(0);
+        const double L = c->GetAbsLeft(), T = c->GetAbsTop(), W = c->GetWidth(), H = c->GetHeight();
+        const double pts[8][2] = {{L, T}, {L + W, T + H}, {L + W, T}, {L, T + H}, {L + W, T + H / 2}, {L, T + H / 2},
+            {L + W / 2, T}, {L + W / 2, T + H}};
+        FHandle = 0;
+        for (int i = 0; i < 8 && !FHandle; ++i)
+            if (HandleHit(pts[i][0], pts[i][1], px, py)) FHandle = i + 1;
+        if (auto* line = dynamic_cast<TfrxCustomLineView*>(c)) {
+            if (line->Diagonal) {
+                FHandle = FHandle == 1 ? 9 : FHandle == 2 ? 10 : 0;
+            } else {
+                if (W == 0) FHandle = (FHandle == 1 || FHandle == 3) ? 7 : (FHandle == 2 || FHandle == 4) ? 8 : 0;
+                if (H == 0) FHandle = (FHandle == 1 || FHandle == 4) ? 6 : (FHandle == 2 || FHandle == 3) ? 5 : 0;
+            }
+        }
+        if (FHandle == 0) FMode = M::dmNone;
+        SetCursor(kHandleCursors[FHandle]);
+    } else if (count >= 2) {
+        FMode = M::dmScale;
+        TfrxComponent* rb = GetRightBottomObject();
+        if (rb && HandleHit(rb->GetAbsLeft() + rb->GetWidth(), rb->GetAbsTop() + rb->GetHeight(), px, py)) {
+            SetCursor(crSizeNWSE);
+        } else {
+            SetCursor(crDefault);
+            FMode = M::dmNone;
+        }
+    } else {
+        SetCursor(crDefault);
+    }
+}
+
+// Hovering elsewhere: a band's lower (or a vertical band's right) edge picks the band sizing mode.
+void TfrxDesignerWorkspace::HoverBandEdges(double px, double py) {
+    SetCursor(crDefault);
+    FMode = M::dmNone;
+    for (int i = 0; i < Objects->Count(); ++i) {
+        auto* band = dynamic_cast<TfrxBand*>(static_cast<TObject*>(Objects->Items(i)));
+        if (!band) continue;
+        if (band->Vertical && std::abs(px - (band->GetLeft() + band->GetWidth())) <= 2) {
+            SetCursor(crHSplit);
+        } else if (!band->Vertical && std::abs(py - (band->GetTop() + band->GetHeight())) <= 2) {
+            SetCursor(crVSplit);
+        } else {
+            continue;
+        }
+        FMode = M::dmSizeBand;
+        FSizedBand = band;
+        break;
+    }
+}
+
+// Alt held while hovering: the memo under the mouse is edited in place on the next press.
+void TfrxDesignerWorkspace::HoverMemoUnderAlt(double px, double py) {
+    SetCursor(crDefault);
+    FMode = M::dmNone;
+    for (int i = 0; i < Objects->Count(); ++i) {
+        auto* memo = dynamic_cast<TfrxCustomMemoView*>(static_cast<TObject*>(Objects->Items(i)));
+        if (!memo) continue;
+        const double L = memo->GetAbsLeft(), T = memo->GetAbsTop(), W = memo->GetWidth(), H = memo->GetHeight();
+        const double mx = W == 0 ? 4 : 0, my = W == 0 ? 0 : 4;
+        if (L - mx <= px && px <= L + W + mx && T - my <= py && py <= T + H + my) {
+            FMemoUnderAlt = memo;
+            SetCursor(crIBeam);
+            FMode = M::dmInplaceEdit;
+            break;
+        }
+    }
+}
+
+// Dragging a band's edge: the band's height (or width) follows; its rectangle is reported.
+TfrxExtRect TfrxDesignerWorkspace::DragBandEdge(TShiftState shift, double px, double py) {
+    double dx = px - FLastX, dy = py - FLastY;
+    if (Snap(dx, dy, shift)) {
+        FModified = true;
+        if (FSizedBand->Vertical) FSizedBand->SetWidth(FSizedBand->GetWidth() + dx);
+        else FSizedBand->SetHeight(FSizedBand->GetHeight() + dy);
+        AdjustBandHeight(FSizedBand);
+        AdjustBands();
+        EndStep(dx, dy);
+    }
+    return {FSizedBand->GetLeft(), FSizedBand->GetTop(), FSizedBand->GetWidth(), FSizedBand->GetHeight()};
+}
+
+// Before the press of an insertion: the insertion frame follows the mouse.
+TfrxExtRect TfrxDesignerWorkspace::PlaceInsertion(TShiftState shift, double px, double py) {
+    double dx = px - FInsertion.Left, dy = py - FInsertion.Top;
+    if (Snap(dx, dy, shift)) {
+        DrawInsertion();
+        FInsertion.Left += dx;
+        FInsertion.Top += dy;
+        DrawInsertion();
+    }
+    return {FInsertion.Left, FInsertion.Top, FInsertion.Width, FInsertion.Height};
+}
+
+// Dragging out an insertion: the frame's size follows the mouse.
+TfrxExtRect TfrxDesignerWorkspace::StretchInsertion(TShiftState shift, double px, double py) {
+    double dx = px - FInsertion.Left, dy = py - FInsertion.Top;
+    if (Snap(dx, dy, shift)) {
+        DrawInsertion();
+        FInsertion.Width = dx;
+        FInsertion.Height = dy;
+        DrawInsertion();
+    }
+    return {FInsertion.Left, FInsertion.Top, FInsertion.Width, FInsertion.Height};
+}
+
+// Dragging the selection: every selected object but the page moves (a vertical band takes the
+// views inside it along and moves across only).
+TfrxExtRect TfrxDesignerWorkspace::DragSelection(TShiftState shift, double px, double py, int count) {
+    double dx = px - FLastX, dy = py - FLastY;
+    if (Snap(dx, dy, shift)) {
+        auto* first = dynamic_cast<TfrxBand*>(SelectedItem(0));
+        if (!FModified && count == 1 && first && first->Vertical)
+            for (int i = 0; i < Objects->Count(); ++i) {
+                auto* v = dynamic_cast<TfrxView*>(static_cast<TObject*>(Objects->Items(i)));
+                if (v && v->GetLeft() >= first->GetLeft() - 0.0001 &&
+                    v->GetLeft() + v->GetWidth() <= first->GetLeft() + first->GetWidth() + 0.0001 &&
+                    SelectedObjects->IndexOf(v) < 0)
+                    SelectedObjects->Add(v);
+            }
+        if (first && first->Vertical) dy = 0;
+        FModified = true;
+        for (int i = 0, n = GetSelectedCount(); i < n; ++i) {
+            TfrxComponent* c = SelectedItem(i);
+            // Sound: the page and the report never move, even when a selection holds them.
+            if (IsPageOrReport(c)) continue;
+            c->SetLeft(c->GetLeft() + dx);
+            if (SelectedObjects->IndexOf(c->GetParent()) < 0) c->SetTop(c->GetTop() + dy);
+        }
+        EndStep(dx, dy);
+    }
+    return GetSelectionBounds();
+}
+
+// Dragging a handle of the one selected object: it is sized from that side; sizes that turn
+// negative flip the object and the handle.
+TfrxExtRect TfrxDesignerWorkspace::SizeObject(TShiftState shift, double px, double py) {
+    double dx = px - FLastX, dy = py - FLastY;
+    TfrxComponent* c = SelectedItem(0);
+    if (Snap(dx, dy, shift) && !IsPageOrReport(c)) {
+        FModified = true;
+        switch (FHandle) {
+        case 1:
+        case 9:
+            c->SetLeft(c->GetLeft() + dx);
+            c->SetWidth(c->GetWidth() - dx);
+            c->SetTop(c->GetTop() + dy);
+            c->SetHeight(c->GetHeight() - dy);
+            break;
+        case 2:
+        case 10:
+            c->SetWidth(c->GetWidth() + dx);
+            c->SetHeight(c->GetHeight() + dy);
+            break;
+        case 3:
+            c->SetTop(c->GetTop() + dy);
+            c->SetWidth(c->GetWidth() + dx);
+            c->SetHeight(c->GetHeight() - dy);
+            break;
+        case 4:
+            c->SetLeft(c->GetLeft() + dx);
+            c->SetWidth(c->GetWidth() - dx);
+            c->SetHeight(c->GetHeight() + dy);
+            break;
+        case 5: c->SetWidth(c->GetWidth() + dx); break;
+        case 6:
+            c->SetLeft(c->GetLeft() + dx);
+            c->SetWidth(c->GetWidth() - dx);
+            break;
+        case 7:
+            c->SetTop(c->GetTop() + dy);
+            c->SetHeight(c->GetHeight() - dy);
+            break;
+        case 8: c->SetHeight(c->GetHeight() + dy); break;
+        default: break;
+        }
+        if (!IsDiagonalLine(c)) {
+            const bool wn = c->GetWidth() < 0, hn = c->GetHeight() < 0;
+            if (FHandle <= 8) {
+                if (wn && hn) FHandle = kFlipBoth[FHandle];
+                else if (wn) FHandle = kFlipWidth[FHandle];
+                else if (hn) FHandle = kFlipHeight[FHandle];
+            }
+            if (wn) {
+                c->SetWidth(-c->GetWidth());
+                c->SetLeft(c->GetLeft() - c->GetWidth());
+            }
+            if (hn) {
+                c->SetHeight(-c->GetHeight());
+                c->SetTop(c->GetTop() - c->GetHeight());
+            }
+        }
+        SetCursor(kHandleCursors[FHandle]);
+        if (c->GetLeft() < 0) c->SetLeft(0);
+        if (auto* band = dynamic_cast<TfrxBand*>(c)) {
+            if (FHandle == 1 || FHandle == 3 || FHandle == 7)
+                for (int i = 0; i < band->ChildCount(); ++i) {
+                    TfrxComponent* child = band->Child(i);
+                    child->SetTop(child->GetTop() - dy);
+                }
+            AdjustBandHeight(band);
+            AdjustBands();
+        }
+        EndStep(dx, dy);
+    }
+    return {c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight()};
+}
+
+// Dragging the group handle: the selection is scaled from its top-left corner; report takes the
+// new size and factors once a step is made.
+void TfrxDesignerWorkspace::ScaleSelection(TShiftState shift, double px, double py, TfrxExtRect& report) {
+    double dx = px - FLastX, dy = py - FLastY;
+    if (Snap(dx, dy, shift)) {
+        FModified = true;
+        if (FScaleRect[0] <= FScaleRect[2] + dx && FScaleRect[1] <= FScaleRect[3] + dy) {
+            FScaleRect[2] += dx;
+            FScaleRect[3] += dy;
+        }
+        const double w0 = FScaleRect1[2] - FScaleRect1[0], h0 = FScaleRect1[3] - FScaleRect1[1];
+        const double w = FScaleRect[2] - FScaleRect[0], h = FScaleRect[3] - FScaleRect[1];
+        // Sound: a selection without extent along an axis (objects on one line) has no
+        // factor there; that axis stays as it is instead of turning into NaN.
+        const bool scaleX = w0 > 0, scaleY = h0 > 0;
+        const double kx = scaleX ? w / w0 : 1, ky = scaleY ? h / h0 : 1;
+        const double l0 = FScaleRect1[0], t0 = FScaleRect1[1];
+        for (int i = 0, n = GetSelectedCount(); i < n; ++i) {
+            TfrxComponent* c = SelectedItem(i);
+            if (IsPageOrReport(c)) continue;
+            const double* sr = c->SavedRect;
+            if (scaleX) {
+                c->SetLeft((sr[0] - l0) * kx + l0);
+                c->SetWidth(sr[2] * kx);
+            }
+            if (scaleY) {
+                double top = (sr[1] - t0) * ky + t0;
+                if (auto* band = dynamic_cast<TfrxBand*>(c->GetParent())) top -= band->GetTop();
+                c->SetTop(top);
+                c->SetHeight(sr[3] * ky);
+            }
+        }
+        EndStep(dx, dy);
+        report = {w, h, kx, ky};
+    }
+}
+
+// Dragging out a selection rectangle (workspace pixels).
+void TfrxDesignerWorkspace::StretchRubberBand(int x, int y) {
+    DrawRubberBand();
+    FSelectionRect[2] = x;
+    FSelectionRect[3] = y;
+    DrawRubberBand();
+}
+
+// Before the press of a line insertion: the cross follows the mouse.
+TfrxExtRect TfrxDesignerWorkspace::PlaceLineStart(TShiftState shift, double px, double py) {
+    double dx = px - FInsertion.Left, dy = py - FInsertion.Top;
+    if (Snap(dx, dy, shift)) {
+        DrawLineCross();
+        FInsertion.Left += dx;
+        FInsertion.Top += dy;
+        DrawLineCross();
+    }
+    return {FInsertion.Left, FInsertion.Top, 0, 0};
+}
+
+// Dragging out a line: its end follows the mouse.
+TfrxExtRect TfrxDesignerWorkspace::StretchLine(TShiftState shift, double px, double py) {
+    double dx = px - (FInsertion.Left + FInsertion.Width), dy = py - (FInsertion.Top + FInsertion.Height);
+    if (Snap(dx, dy, shift)) {
+        DrawLineCross();
+        FInsertion.Width += dx;
+        FInsertion.Height += dy;
+        DrawLineCross();
+    }
+    return {FInsertion.Left, FInsertion.Top, FInsertion.Width, FInsertion.Height};
+}
+
+// While a button is held (but not for the hand tool) the scroll box scrolls to keep the mouse in
+// sight.
+void TfrxDesignerWorkspace::ScrollToFollow(int x, int y) {
+    if (auto* box = dynamic_cast<TScrollingWinControl*>(GetParent())) {
+        const int xs = x + Round(FMarginLeft * FScale), ys = y + Round(FMarginTop * FScale);
+        TControlScrollBar* hb = box->GetHorzScrollBar();
+        TControlScrollBar* vb = box->GetVertScrollBar();
+        const int cw = box->GetClientWidth(), ch = box->GetClientHeight();
+        if (cw + hb->GetPosition() < xs) hb->SetPosition(hb->GetPosition() + xs - cw - hb->GetPosition());
+        else if (xs < hb->GetPosition()) hb->SetPosition(xs);
+        if (ch + vb->GetPosition() < ys) vb->SetPosition(vb->GetPosition() + ys - ch - vb->GetPosition());
+        else if (ys < vb->GetPosition()) vb->SetPosition(ys);
+    }
+}
+
+// A move runs the design mode it is in, one function each, in a fixed order: a hover may change
+// the mode the later steps see.
 void TfrxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
     TCustomControl::MouseMove(shift, x, y);
     if (FLocked || !SelectedObjects || !Objects) return;
@@ -244,285 +544,19 @@ void TfrxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
     const int count = GetSelectedCount();
     TfrxExtRect report = count > 0 ? GetSelectionBounds() : TfrxExtRect{px, py, 0, 0};
 
-    if (!FMouseDown && !FInserting) {
-        if (count == 1) {
-            FMode = M::dmSize;
-            TfrxComponent* c = SelectedItem(0);
-            const double L = c->GetAbsLeft(), T = c->GetAbsTop(), W = c->GetWidth(), H = c->GetHeight();
-            const double pts[8][2] = {{L, T}, {L + W, T + H}, {L + W, T}, {L, T + H}, {L + W, T + H / 2},
-                {L, T + H / 2}, {L + W / 2, T}, {L + W / 2, T + H}};
-            FHandle = 0;
-            for (int i = 0; i < 8 && !FHandle; ++i)
-                if (HandleHit(pts[i][0], pts[i][1], px, py)) FHandle = i + 1;
-            if (auto* line = dynamic_cast<TfrxCustomLineView*>(c)) {
-                if (line->Diagonal) {
-                    FHandle = FHandle == 1 ? 9 : FHandle == 2 ? 10 : 0;
-                } else {
-                    if (W == 0) FHandle = (FHandle == 1 || FHandle == 3) ? 7 : (FHandle == 2 || FHandle == 4) ? 8 : 0;
-                    if (H == 0) FHandle = (FHandle == 1 || FHandle == 4) ? 6 : (FHandle == 2 || FHandle == 3) ? 5 : 0;
-                }
-            }
-            if (FHandle == 0) FMode = M::dmNone;
-            SetCursor(kHandleCursors[FHandle]);
-        } else if (count >= 2) {
-            FMode = M::dmScale;
-            TfrxComponent* rb = GetRightBottomObject();
-            if (rb && HandleHit(rb->GetAbsLeft() + rb->GetWidth(), rb->GetAbsTop() + rb->GetHeight(), px, py)) {
-                SetCursor(crSizeNWSE);
-            } else {
-                SetCursor(crDefault);
-                FMode = M::dmNone;
-            }
-        } else {
-            SetCursor(crDefault);
-        }
-    }
-
-    if (!FMouseDown && !FInserting && FMode != M::dmSize && FMode != M::dmScale) {
-        SetCursor(crDefault);
-        FMode = M::dmNone;
-        for (int i = 0; i < Objects->Count(); ++i) {
-            auto* band = dynamic_cast<TfrxBand*>(static_cast<TObject*>(Objects->Items(i)));
-            if (!band) continue;
-            if (band->Vertical && std::abs(px - (band->GetLeft() + band->GetWidth())) <= 2) {
-                SetCursor(crHSplit);
-            } else if (!band->Vertical && std::abs(py - (band->GetTop() + band->GetHeight())) <= 2) {
-                SetCursor(crVSplit);
-            } else {
-                continue;
-            }
-            FMode = M::dmSizeBand;
-            FSizedBand = band;
-            break;
-        }
-    }
-
-    if (FMouseDown && FMode == M::dmSizeBand && FSizedBand) {
-        double dx = px - FLastX, dy = py - FLastY;
-        if (Snap(dx, dy, shift)) {
-            FModified = true;
-            if (FSizedBand->Vertical) FSizedBand->SetWidth(FSizedBand->GetWidth() + dx);
-            else FSizedBand->SetHeight(FSizedBand->GetHeight() + dy);
-            AdjustBandHeight(FSizedBand);
-            AdjustBands();
-            EndStep(dx, dy);
-        }
-        report = {FSizedBand->GetLeft(), FSizedBand->GetTop(), FSizedBand->GetWidth(), FSizedBand->GetHeight()};
-    }
-
-    if (!FMouseDown && shift.Contains(ssAlt)) {
-        SetCursor(crDefault);
-        FMode = M::dmNone;
-        for (int i = 0; i < Objects->Count(); ++i) {
-            auto* memo = dynamic_cast<TfrxCustomMemoView*>(static_cast<TObject*>(Objects->Items(i)));
-            if (!memo) continue;
-            const double L = memo->GetAbsLeft(), T = memo->GetAbsTop(), W = memo->GetWidth(), H = memo->GetHeight();
-            const double mx = W == 0 ? 4 : 0, my = W == 0 ? 0 : 4;
-            if (L - mx <= px && px <= L + W + mx && T - my <= py && py <= T + H + my) {
-                FMemoUnderAlt = memo;
-                SetCursor(crIBeam);
-                FMode = M::dmInplaceEdit;
-                break;
-            }
-        }
-    }
-
-    if (!FMouseDown && FMode == M::dmInsertObject) {
-        double dx = px - FInsertion.Left, dy = py - FInsertion.Top;
-        if (Snap(dx, dy, shift)) {
-            DrawInsertion();
-            FInsertion.Left += dx;
-            FInsertion.Top += dy;
-            DrawInsertion();
-        }
-        report = {FInsertion.Left, FInsertion.Top, FInsertion.Width, FInsertion.Height};
-    }
-
-    if (FMouseDown && FMode == M::dmInsertObject) {
-        double dx = px - FInsertion.Left, dy = py - FInsertion.Top;
-        if (Snap(dx, dy, shift)) {
-            DrawInsertion();
-            FInsertion.Width = dx;
-            FInsertion.Height = dy;
-            DrawInsertion();
-        }
-        report = {FInsertion.Left, FInsertion.Top, FInsertion.Width, FInsertion.Height};
-    }
-
-    if (FMouseDown && FMode == M::dmMove && count > 0) {
-        double dx = px - FLastX, dy = py - FLastY;
-        if (Snap(dx, dy, shift)) {
-            auto* first = dynamic_cast<TfrxBand*>(SelectedItem(0));
-            if (!FModified && count == 1 && first && first->Vertical)
-                for (int i = 0; i < Objects->Count(); ++i) {
-                    auto* v = dynamic_cast<TfrxView*>(static_cast<TObject*>(Objects->Items(i)));
-                    if (v && v->GetLeft() >= first->GetLeft() - 0.0001 &&
-                        v->GetLeft() + v->GetWidth() <= first->GetLeft() + first->GetWidth() + 0.0001 &&
-                        SelectedObjects->IndexOf(v) < 0)
-                        SelectedObjects->Add(v);
-                }
-            if (first && first->Vertical) dy = 0;
-            FModified = true;
-            for (int i = 0, n = GetSelectedCount(); i < n; ++i) {
-                TfrxComponent* c = SelectedItem(i);
-                // Sound: the page and the report never move, even when a selection holds them.
-                if (IsPageOrReport(c)) continue;
-                c->SetLeft(c->GetLeft() + dx);
-                if (SelectedObjects->IndexOf(c->GetParent()) < 0) c->SetTop(c->GetTop() + dy);
-            }
-            EndStep(dx, dy);
-        }
-        report = GetSelectionBounds();
-    }
-
-    if (FMouseDown && FMode == M::dmSize && count == 1) {
-        double dx = px - FLastX, dy = py - FLastY;
-        TfrxComponent* c = SelectedItem(0);
-        if (Snap(dx, dy, shift) && !IsPageOrReport(c)) {
-            FModified = true;
-            switch (FHandle) {
-            case 1:
-            case 9:
-                c->SetLeft(c->GetLeft() + dx);
-                c->SetWidth(c->GetWidth() - dx);
-                c->SetTop(c->GetTop() + dy);
-                c->SetHeight(c->GetHeight() - dy);
-                break;
-            case 2:
-            case 10:
-                c->SetWidth(c->GetWidth() + dx);
-                c->SetHeight(c->GetHeight() + dy);
-                break;
-            case 3:
-                c->SetTop(c->GetTop() + dy);
-                c->SetWidth(c->GetWidth() + dx);
-                c->SetHeight(c->GetHeight() - dy);
-                break;
-            case 4:
-                c->SetLeft(c->GetLeft() + dx);
-                c->SetWidth(c->GetWidth() - dx);
-                c->SetHeight(c->GetHeight() + dy);
-                break;
-            case 5: c->SetWidth(c->GetWidth() + dx); break;
-            case 6:
-                c->SetLeft(c->GetLeft() + dx);
-                c->SetWidth(c->GetWidth() - dx);
-                break;
-            case 7:
-                c->SetTop(c->GetTop() + dy);
-                c->SetHeight(c->GetHeight() - dy);
-                break;
-            case 8: c->SetHeight(c->GetHeight() + dy); break;
-            default: break;
-            }
-            if (!IsDiagonalLine(c)) {
-                const bool wn = c->GetWidth() < 0, hn = c->GetHeight() < 0;
-                if (FHandle <= 8) {
-                    if (wn && hn) FHandle = kFlipBoth[FHandle];
-                    else if (wn) FHandle = kFlipWidth[FHandle];
-                    else if (hn) FHandle = kFlipHeight[FHandle];
-                }
-                if (wn) {
-                    c->SetWidth(-c->GetWidth());
-                    c->SetLeft(c->GetLeft() - c->GetWidth());
-                }
-                if (hn) {
-                    c->SetHeight(-c->GetHeight());
-                    c->SetTop(c->GetTop() - c->GetHeight());
-                }
-            }
-            SetCursor(kHandleCursors[FHandle]);
-            if (c->GetLeft() < 0) c->SetLeft(0);
-            if (auto* band = dynamic_cast<TfrxBand*>(c)) {
-                if (FHandle == 1 || FHandle == 3 || FHandle == 7)
-                    for (int i = 0; i < band->ChildCount(); ++i) {
-                        TfrxComponent* child = band->Child(i);
-                        child->SetTop(child->GetTop() - dy);
-                    }
-                AdjustBandHeight(band);
-                AdjustBands();
-            }
-            EndStep(dx, dy);
-        }
-        report = {c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight()};
-    }
-
-    if (FMouseDown && FMode == M::dmScale) {
-        double dx = px - FLastX, dy = py - FLastY;
-        if (Snap(dx, dy, shift)) {
-            FModified = true;
-            if (FScaleRect[0] <= FScaleRect[2] + dx && FScaleRect[1] <= FScaleRect[3] + dy) {
-                FScaleRect[2] += dx;
-                FScaleRect[3] += dy;
-            }
-            const double w0 = FScaleRect1[2] - FScaleRect1[0], h0 = FScaleRect1[3] - FScaleRect1[1];
-            const double w = FScaleRect[2] - FScaleRect[0], h = FScaleRect[3] - FScaleRect[1];
-            // Sound: a selection without extent along an axis (objects on one line) has no
-            // factor there; that axis stays as it is instead of turning into NaN.
-            const bool scaleX = w0 > 0, scaleY = h0 > 0;
-            const double kx = scaleX ? w / w0 : 1, ky = scaleY ? h / h0 : 1;
-            const double l0 = FScaleRect1[0], t0 = FScaleRect1[1];
-            for (int i = 0, n = GetSelectedCount(); i < n; ++i) {
-                TfrxComponent* c = SelectedItem(i);
-                if (IsPageOrReport(c)) continue;
-                const double* sr = c->SavedRect;
-                if (scaleX) {
-                    c->SetLeft((sr[0] - l0) * kx + l0);
-                    c->SetWidth(sr[2] * kx);
-                }
-                if (scaleY) {
-                    double top = (sr[1] - t0) * ky + t0;
-                    if (auto* band = dynamic_cast<TfrxBand*>(c->GetParent())) top -= band->GetTop();
-                    c->SetTop(top);
-                    c->SetHeight(sr[3] * ky);
-                }
-            }
-            EndStep(dx, dy);
-            report = {w, h, kx, ky};
-        }
-    }
-
-    if (FMouseDown && FMode == M::dmSelectionRect) {
-        DrawRubberBand();
-        FSelectionRect[2] = x;
-        FSelectionRect[3] = y;
-        DrawRubberBand();
-    }
-
-    if (!FMouseDown && FMode == M::dmInsertLine) {
-        double dx = px - FInsertion.Left, dy = py - FInsertion.Top;
-        if (Snap(dx, dy, shift)) {
-            DrawLineCross();
-            FInsertion.Left += dx;
-            FInsertion.Top += dy;
-            DrawLineCross();
-        }
-        report = {FInsertion.Left, FInsertion.Top, 0, 0};
-    }
-
-    if (FMouseDown && FMode == M::dmInsertLine) {
-        double dx = px - (FInsertion.Left + FInsertion.Width), dy = py - (FInsertion.Top + FInsertion.Height);
-        if (Snap(dx, dy, shift)) {
-            DrawLineCross();
-            FInsertion.Width += dx;
-            FInsertion.Height += dy;
-            DrawLineCross();
-        }
-        report = {FInsertion.Left, FInsertion.Top, FInsertion.Width, FInsertion.Height};
-    }
-
-    if (FMouseDown && GetCursor() != crHandTool) {
-        if (auto* box = dynamic_cast<TScrollingWinControl*>(GetParent())) {
-            const int xs = x + Round(FMarginLeft * FScale), ys = y + Round(FMarginTop * FScale);
-            TControlScrollBar* hb = box->GetHorzScrollBar();
-            TControlScrollBar* vb = box->GetVertScrollBar();
-            const int cw = box->GetClientWidth(), ch = box->GetClientHeight();
-            if (cw + hb->GetPosition() < xs) hb->SetPosition(hb->GetPosition() + xs - cw - hb->GetPosition());
-            else if (xs < hb->GetPosition()) hb->SetPosition(xs);
-            if (ch + vb->GetPosition() < ys) vb->SetPosition(vb->GetPosition() + ys - ch - vb->GetPosition());
-            else if (ys < vb->GetPosition()) vb->SetPosition(ys);
-        }
-    }
+    if (!FMouseDown && !FInserting) HoverHandles(px, py, count);
+    if (!FMouseDown && !FInserting && FMode != M::dmSize && FMode != M::dmScale) HoverBandEdges(px, py);
+    if (FMouseDown && FMode == M::dmSizeBand && FSizedBand) report = DragBandEdge(shift, px, py);
+    if (!FMouseDown && shift.Contains(ssAlt)) HoverMemoUnderAlt(px, py);
+    if (!FMouseDown && FMode == M::dmInsertObject) report = PlaceInsertion(shift, px, py);
+    if (FMouseDown && FMode == M::dmInsertObject) report = StretchInsertion(shift, px, py);
+    if (FMouseDown && FMode == M::dmMove && count > 0) report = DragSelection(shift, px, py, count);
+    if (FMouseDown && FMode == M::dmSize && count == 1) report = SizeObject(shift, px, py);
+    if (FMouseDown && FMode == M::dmScale) ScaleSelection(shift, px, py, report);
+    if (FMouseDown && FMode == M::dmSelectionRect) StretchRubberBand(x, y);
+    if (!FMouseDown && FMode == M::dmInsertLine) report = PlaceLineStart(shift, px, py);
+    if (FMouseDown && FMode == M::dmInsertLine) report = StretchLine(shift, px, py);
+    if (FMouseDown && GetCursor() != crHandTool) ScrollToFollow(x, y);
 
     if (count > 0 && !FMouseDown) return;
     NotifyPosition(report);

@@ -14,7 +14,9 @@
 #include "report/core/frxRes.h"
 #include "report/designer/frxCodeUtils.h"
 #include "report/designer/frxComponentEditors.h"
-#include "report/designer/frxDesgn.h"
+#include "report/core/frxWindowPlugins.h"
+#include "report/designer/frxDesignerSelection.h"
+#include "report/designer/frxDesignerServices.h"
 #include "report/designer/frxEditFormat.h"
 #include "report/designer/frxEditMemo.h"
 
@@ -36,8 +38,8 @@ KAROMIL_IMPLEMENT_CLASS(TfrxDisplayFormatProperty, TfrxClassProperty)
 KAROMIL_IMPLEMENT_CLASS(TfrxBooleanProperty, TfrxEnumProperty)
 
 int frxDesignerUnits(TfrxCustomDesigner* designer) {
-    auto* form = dynamic_cast<TfrxDesignerForm*>(designer);
-    return form ? form->Units : -1;
+    TfrxDesignerServices* services = frxDesignerServices(designer);
+    return services ? services->DesignUnits() : -1;
 }
 
 namespace {
@@ -174,11 +176,9 @@ bool TfrxDisplayFormatProperty::Edit() {
     form.Format()->Assign(first->GetDisplayFormat());
     if (form.ShowModal() != mrOk) return false;
     std::vector<TfrxCustomMemoView*> targets;
-    if (Designer) {
-        TList* sel = Designer->SelectedObjects();
-        for (int i = 0; i < sel->Count(); ++i)
-            if (auto* m = dynamic_cast<TfrxCustomMemoView*>(static_cast<TObject*>(sel->Items(i)))) targets.push_back(m);
-    }
+    if (Designer)
+        for (TfrxCustomMemoView* m : frxSelectionOf<TfrxCustomMemoView>(Designer->SelectedObjects()))
+            targets.push_back(m);
     if (targets.empty())
         for (TPersistent* c : Components)
             if (auto* m = dynamic_cast<TfrxCustomMemoView*>(c)) targets.push_back(m);

@@ -21,7 +21,8 @@
 #include "report/core/frxReportPage.h"
 #include "report/core/frxRes.h"
 #include "report/core/frxText.h"
-#include "report/designer/frxDesgn.h"
+#include "report/core/frxWindowPlugins.h"
+#include "report/designer/frxDesignerServices.h"
 #include "report/designer/frxDesgnUnits.h"
 #include "report/designer/frxDesgnWorkspacePrivate.h"
 
@@ -70,22 +71,22 @@ TDesignerWorkspace::TDesignerWorkspace(TComponent* owner) : TfrxDesignerWorkspac
     FFieldList->OnDrawItem = [this](
                                  TWinControl*, int index, TRect rect, TOwnerDrawState) { DrawFieldItem(index, rect); };
     OnTopLeftChanged = [this](TObject*) { SyncRulers(); };
-    if (TfrxDesignerForm* d = Designer(); d && d->TopRuler && d->LeftRuler) {
-        d->TopRuler->SetDragCursor(crVSplit);
-        d->LeftRuler->SetDragCursor(crHSplit);
+    if (TfrxDesignerServices* d = Designer(); d && d->HorzRuler() && d->VertRuler()) {
+        d->HorzRuler()->SetDragCursor(crVSplit);
+        d->VertRuler()->SetDragCursor(crHSplit);
     }
 }
 
-TfrxDesignerForm* TDesignerWorkspace::Designer() const { return dynamic_cast<TfrxDesignerForm*>(GetOwner()); }
+TfrxDesignerServices* TDesignerWorkspace::Designer() const { return frxDesignerServices(GetOwner()); }
 
 bool TDesignerWorkspace::GuidesShown() const {
-    TfrxDesignerForm* d = Designer();
-    return d ? d->ShowGuides : FShowGuides;
+    TfrxDesignerServices* d = Designer();
+    return d ? d->GuidesShown() : FShowGuides;
 }
 
 bool TDesignerWorkspace::DropFieldsOn() const {
-    TfrxDesignerForm* d = Designer();
-    return d ? d->DropFields : DropFields;
+    TfrxDesignerServices* d = Designer();
+    return d ? d->DropsFields() : DropFields;
 }
 
 void TDesignerWorkspace::SetPage(TfrxPage* page) {
@@ -131,8 +132,8 @@ void TDesignerWorkspace::StartMove() {
 void TDesignerWorkspace::DrawObjects() {
     SyncRulers();
     TCanvas* c = FPaintCanvas;
-    TfrxDesignerForm* d = Designer();
-    TfrxPage* shown = d ? d->Page : Page;
+    TfrxDesignerServices* d = Designer();
+    TfrxPage* shown = d ? d->DesignerBase()->Page : Page;
     if (auto* rp = dynamic_cast<TfrxReportPage*>(shown); rp && rp->GetColumns() > 1) {
         c->Pen()->SetColor(RGB(192, 192, 192));
         c->Pen()->SetWidth(1);
@@ -186,26 +187,26 @@ void TDesignerWorkspace::DrawObjects() {
 }
 
 void TDesignerWorkspace::SyncRulers() {
-    TfrxDesignerForm* d = Designer();
-    if (!d || !d->TopRuler || !d->LeftRuler || !d->ScrollBox) return;
+    TfrxDesignerServices* d = Designer();
+    if (!d || !d->HorzRuler() || !d->VertRuler() || !d->DesignScrollBox()) return;
     const int left = GetLeft(), top = GetTop();
     if (left < 0) {
-        d->TopRuler->SetOffset(d->ScrollBox->GetLeft() + 2);
-        d->TopRuler->SetStart(-left);
+        d->HorzRuler()->SetOffset(d->DesignScrollBox()->GetLeft() + 2);
+        d->HorzRuler()->SetStart(-left);
     } else {
-        d->TopRuler->SetOffset(d->ScrollBox->GetLeft() + left + 2);
-        d->TopRuler->SetStart(0);
+        d->HorzRuler()->SetOffset(d->DesignScrollBox()->GetLeft() + left + 2);
+        d->HorzRuler()->SetStart(0);
     }
     if (top < 0) {
-        d->LeftRuler->SetOffset(2);
-        d->LeftRuler->SetStart(-top);
+        d->VertRuler()->SetOffset(2);
+        d->VertRuler()->SetStart(-top);
     } else {
-        d->LeftRuler->SetOffset(top + 2);
-        d->LeftRuler->SetStart(0);
+        d->VertRuler()->SetOffset(top + 2);
+        d->VertRuler()->SetStart(0);
     }
     static const TfrxRulerUnits units[4] = {ruCM, ruInches, ruPixels, ruChars};
-    const int u = d->Units >= 0 && d->Units <= 3 ? d->Units : 0;
-    for (TfrxRuler* r : {d->TopRuler, d->LeftRuler}) {
+    const int u = d->DesignUnits() >= 0 && d->DesignUnits() <= 3 ? d->DesignUnits() : 0;
+    for (TfrxRuler* r : {d->HorzRuler(), d->VertRuler()}) {
         r->SetScale(FScale);
         r->SetUnits(units[u]);
     }
@@ -270,8 +271,9 @@ void TDesignerWorkspace::DeleteObjects() {
         subreport = dynamic_cast<TfrxSubreport*>(static_cast<TObject*>(SelectedObjects->Items(i))) != nullptr;
     FDataMemo = nullptr;
     TfrxDesignerWorkspace::DeleteObjects();
-    if (TfrxDesignerForm* d = Designer(); subreport && d && d->Page)
-        d->ReloadPages(d->Report->Objects()->IndexOf(d->Page));
+    if (TfrxDesignerServices* d = Designer(); subreport && d)
+        if (TfrxCustomDesigner* designer = d->DesignerBase(); designer->Page)
+            designer->ReloadPages(designer->Report->Objects()->IndexOf(designer->Page));
 }
 
 // --- press -------------------------------------------------------------------------------------
@@ -281,8 +283,9 @@ void TDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, int x
     // A press on the page takes the focus to the page (whose scroll box hands its keys to the
     // surface): a value typed into the inspector is applied as its box is left, before the
     // selection changes.
-    if (TfrxDesignerForm* d = Designer(); d && d->ScrollBox && d->ScrollBox->CanFocus() && !d->ScrollBox->Focused()) {
-        d->ScrollBox->SetFocus();
+    if (TfrxScrollBox* box = Designer() ? Designer()->DesignScrollBox() : nullptr;
+        box && box->CanFocus() && !box->Focused()) {
+        box->SetFocus();
         if (FLocked) return;
     }
     if (FFieldList->GetVisible()) FFieldList->Hide();
@@ -463,7 +466,7 @@ void TDesignerWorkspace::ZoomClick(TMouseButton button, int x, int y) {
 }
 
 void TDesignerWorkspace::SetScaleFromTool(double value) {
-    if (TfrxDesignerForm* d = Designer()) d->SetScale(value);
+    if (TfrxDesignerServices* d = Designer()) d->SetScale(value);
     else SetScale(value > 20 ? 20 : value);
 }
 
@@ -637,9 +640,9 @@ TDesignerWorkspace::~TDesignerWorkspace() {
 void TDesignerWorkspace::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
     accept = false;
     if (!dynamic_cast<TfrxReportPage*>(Page)) return;
-    TfrxDesignerForm* d = Designer();
+    TfrxDesignerServices* d = Designer();
     auto* ruler = dynamic_cast<TfrxRuler*>(source);
-    TfrxDataTreeForm* tree = d ? d->DataTreeForm : nullptr;
+    TfrxDataTreeForm* tree = d ? d->DataTreeWindow() : nullptr;
     const bool fromTree = tree && source &&
         (source == tree->DataTree || source == tree->VariablesTree || source == tree->FunctionsTree) &&
         !tree->GetFieldName().empty();
@@ -665,19 +668,19 @@ void TDesignerWorkspace::DragOver(TObject* source, int x, int y, TDragState stat
         std::string field;
         int width = 10;
         try {
-            d->Report->GetDatasetAndField(inner, ds, field);
+            d->DesignerBase()->Report->GetDatasetAndField(inner, ds, field);
             if (ds && !field.empty()) width = ds->GetDisplayWidth(field);
         } catch (...) {
             width = 10;
         }
         SetInsertion(TfrxMemoView::StaticClass(), frx_workspace::Round(width * 8 / GridX) * GridX,
-            frxUnitsRow(d->Units).DefaultHeight, 0);
+            frxUnitsRow(d->DesignUnits()).DefaultHeight, 0);
     }
     TfrxDesignerWorkspace::MouseMove({}, x - 8, y - 8);
 }
 
 void TDesignerWorkspace::DragDrop(TObject* source, int x, int y) {
-    TfrxDesignerForm* d = Designer();
+    TfrxDesignerServices* d = Designer();
     if (auto* ruler = dynamic_cast<TfrxRuler*>(source)) {
         EraseRulerLine();
         if (!dynamic_cast<TfrxReportPage*>(Page)) return;
@@ -693,7 +696,7 @@ void TDesignerWorkspace::DragDrop(TObject* source, int x, int y) {
         Repaint();
         return;
     }
-    TfrxDataTreeForm* tree = d ? d->DataTreeForm : nullptr;
+    TfrxDataTreeForm* tree = d ? d->DataTreeWindow() : nullptr;
     if (!tree || !Page) return;
     const bool inserts = tree->InsFieldCB->GetChecked() || tree->InsCaptionCB->GetChecked() || !tree->IsDataTabActive();
     if (inserts) {
@@ -718,7 +721,7 @@ void TDesignerWorkspace::DragDrop(TObject* source, int x, int y) {
         TfrxDataSet* ds = nullptr;
         std::string field;
         try {
-            d->Report->GetDatasetAndField(inner, ds, field);
+            d->DesignerBase()->Report->GetDatasetAndField(inner, ds, field);
         } catch (...) {
             ds = nullptr;
             field.clear();

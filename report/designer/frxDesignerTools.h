@@ -26,7 +26,7 @@ class TfrxReport;
 
 class TListBox;
 class TfrxMemoView;
-class TfrxDesignerForm;
+class TfrxDesignerServices;
 
 // The tools of the designer's surface.
 enum TfrxDesignTool : uint8_t { dtSelect, dtHand, dtZoom, dtText, dtFormat };
@@ -84,7 +84,7 @@ protected:
     void Dispatch(TMessage& message) override;
 
 private:
-    TfrxDesignerForm* Designer() const;
+    TfrxDesignerServices* Designer() const;
     bool DropFieldsOn() const;
     bool GuidesShown() const;
     void SetScaleFromTool(double value);

@@ -14,7 +14,8 @@
 #include "report/core/frxReportPage.h"
 #include "report/core/frxRes.h"
 #include "report/core/frxText.h"
-#include "report/designer/frxDesgn.h"
+#include "report/core/frxWindowPlugins.h"
+#include "report/designer/frxDesignerServices.h"
 #include "report/output/frxErrorBox.h"
 #include "report/output/frxFormBuilder.h"
 
@@ -151,8 +152,8 @@ TfrxPageEditorForm::TfrxPageEditorForm(TfrxCustomDesigner* designer) : TForm(des
     loader.Finish();
 
     frxGetResources()->LocalizeForm(this);
-    auto* form = dynamic_cast<TfrxDesignerForm*>(FDesigner);
-    const int units = form ? form->Units : 0;
+    TfrxDesignerServices* services = frxDesignerServices(FDesigner);
+    const int units = services ? services->DesignUnits() : 0;
     const std::string unit = frxGetResources()->Get(kUnitKeys[units >= 0 && units <= 3 ? units : 0]);
     for (TLabel* l : {UnitL1, UnitL2, UnitL3, UnitL4, UnitL5, UnitL6, UnitL7}) l->SetCaption(unit);
 }
@@ -162,12 +163,12 @@ TfrxReportPage* TfrxPageEditorForm::Page() const {
 }
 
 double TfrxPageEditorForm::ToUnits(double mm, bool horizontal) const {
-    if (auto* form = dynamic_cast<TfrxDesignerForm*>(FDesigner)) return form->mmToUnits(mm, horizontal);
+    if (TfrxDesignerServices* services = frxDesignerServices(FDesigner)) return services->mmToUnits(mm, horizontal);
     return mm / 10;
 }
 
 double TfrxPageEditorForm::Tomm(double units, bool horizontal) const {
-    if (auto* form = dynamic_cast<TfrxDesignerForm*>(FDesigner)) return form->UnitsTomm(units, horizontal);
+    if (TfrxDesignerServices* services = frxDesignerServices(FDesigner)) return services->UnitsTomm(units, horizontal);
     return units * 10;
 }
 

@@ -143,64 +143,7 @@ void TfrxObjectInspector::BuildForm() {
     InspPanel->SetParent(Box);
     InspPanel->SetCaption("");
 
-    PB = new TPaintBox(this);
-    PB->SetName("PB");
-    PB->SetParent(InspPanel);
-    PB->SetAlign(alClient);
-    PB->OnPaint = [this](TObject* s) { Paint(s); };
-    PB->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { PBMouseDown(s, b, sh, x, y); };
-    PB->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { PBMouseMove(s, sh, x, y); };
-    PB->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { FSplitting = false; };
-    PB->OnDblClick = [this](TObject* s) { PBDblClick(s); };
-    // The pointer leaving the rows takes a hint of a clipped text with it.
-    PB->WindowProc = [this](TMessage& m) {
-        if (m.Msg == CM_MOUSELEAVE) HideHint();
-        PB->WndProc(m);
-    };
-
-    Edit1 = new TEdit(this);
-    Edit1->SetName("Edit1");
-    Edit1->SetParent(InspPanel);
-    Edit1->SetBorderStyle(bsNone);
-    Edit1->SetVisible(false);
-    Edit1->OnKeyDown = [this](TObject* s, WORD& key, TShiftState sh) { EditKeyDown(s, key, sh); };
-    Edit1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-        EditMouseDown(s, b, sh, x, y);
-    };
-    Edit1->OnDblClick = [this](TObject*) { CallEdit(); };
-    // Sound: a value typed and left by a click elsewhere is applied, not lost. The docked
-    // inspector is never deactivated as a window of its own, so leaving the box is what ends
-    // the typing there.
-    Edit1->OnExit = [this](TObject*) { ApplyPendingEdit(); };
-
-    EditPanel = new TPanel(this);
-    EditPanel->SetName("EditPanel");
-    EditPanel->SetParent(InspPanel);
-    EditPanel->SetCaption("");
-    EditPanel->SetBevelOuter(bvNone);
-    EditPanel->SetVisible(false);
-    EditBtn = new TSpeedButton(this);
-    EditBtn->SetName("EditBtn");
-    EditBtn->SetParent(EditPanel);
-    EditBtn->SetAlign(alClient);
-    EditBtn->SetCaption("...");
-    EditBtn->OnClick = [this](TObject*) { CallEdit(); };
-
-    ComboPanel = new TPanel(this);
-    ComboPanel->SetName("ComboPanel");
-    ComboPanel->SetParent(InspPanel);
-    ComboPanel->SetCaption("");
-    ComboPanel->SetBevelOuter(bvNone);
-    ComboPanel->SetVisible(false);
-    ComboBtn = new TSpeedButton(this);
-    ComboBtn->SetName("ComboBtn");
-    ComboBtn->SetParent(ComboPanel);
-    ComboBtn->SetAlign(alClient);
-    ComboBtn->SetCaption("▾");
-    ComboBtn->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-        ComboBtnMouseDown(s, b, sh, x, y);
-    };
-    ComboBtn->OnClick = [this](TObject*) { ShowDropDown(); };
+    BuildRowControls();
 
     HintPanel = new TPanel(this);
     HintPanel->SetName("HintPanel");
@@ -262,6 +205,69 @@ void TfrxObjectInspector::BuildForm() {
         PopupMenu1->GetItems()->Add(item);
     }
     SetPopupMenu(PopupMenu1);
+}
+
+// The controls over the rows: the painted rows themselves, the text box, the "..." button
+// and the drop-down button that a row shows while it is edited.
+void TfrxObjectInspector::BuildRowControls() {
+    PB = new TPaintBox(this);
+    PB->SetName("PB");
+    PB->SetParent(InspPanel);
+    PB->SetAlign(alClient);
+    PB->OnPaint = [this](TObject* s) { Paint(s); };
+    PB->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { PBMouseDown(s, b, sh, x, y); };
+    PB->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { PBMouseMove(s, sh, x, y); };
+    PB->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { FSplitting = false; };
+    PB->OnDblClick = [this](TObject* s) { PBDblClick(s); };
+    // The pointer leaving the rows takes a hint of a clipped text with it.
+    PB->WindowProc = [this](TMessage& m) {
+        if (m.Msg == CM_MOUSELEAVE) HideHint();
+        PB->WndProc(m);
+    };
+
+    Edit1 = new TEdit(this);
+    Edit1->SetName("Edit1");
+    Edit1->SetParent(InspPanel);
+    Edit1->SetBorderStyle(bsNone);
+    Edit1->SetVisible(false);
+    Edit1->OnKeyDown = [this](TObject* s, WORD& key, TShiftState sh) { EditKeyDown(s, key, sh); };
+    Edit1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        EditMouseDown(s, b, sh, x, y);
+    };
+    Edit1->OnDblClick = [this](TObject*) { CallEdit(); };
+    // Sound: a value typed and left by a click elsewhere is applied, not lost. The docked
+    // inspector is never deactivated as a window of its own, so leaving the box is what ends
+    // the typing there.
+    Edit1->OnExit = [this](TObject*) { ApplyPendingEdit(); };
+
+    EditPanel = new TPanel(this);
+    EditPanel->SetName("EditPanel");
+    EditPanel->SetParent(InspPanel);
+    EditPanel->SetCaption("");
+    EditPanel->SetBevelOuter(bvNone);
+    EditPanel->SetVisible(false);
+    EditBtn = new TSpeedButton(this);
+    EditBtn->SetName("EditBtn");
+    EditBtn->SetParent(EditPanel);
+    EditBtn->SetAlign(alClient);
+    EditBtn->SetCaption("...");
+    EditBtn->OnClick = [this](TObject*) { CallEdit(); };
+
+    ComboPanel = new TPanel(this);
+    ComboPanel->SetName("ComboPanel");
+    ComboPanel->SetParent(InspPanel);
+    ComboPanel->SetCaption("");
+    ComboPanel->SetBevelOuter(bvNone);
+    ComboPanel->SetVisible(false);
+    ComboBtn = new TSpeedButton(this);
+    ComboBtn->SetName("ComboBtn");
+    ComboBtn->SetParent(ComboPanel);
+    ComboBtn->SetAlign(alClient);
+    ComboBtn->SetCaption("▾");
+    ComboBtn->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        ComboBtnMouseDown(s, b, sh, x, y);
+    };
+    ComboBtn->OnClick = [this](TObject*) { ShowDropDown(); };
 }
 
 // --- what the designer hands over ------------------------------------------------------------

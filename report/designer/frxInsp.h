@@ -112,6 +112,7 @@ protected:
 
 private:
     void BuildForm();
+    void BuildRowControls();
     void RebuildVisible();
     void PlaceEditors();
     void Paint(TObject* sender);

@@ -1,9 +1,7 @@
 #include "report/designer/frxUndoBuffer.h"
 
-#include <string>
-
+#include "platform/classes/List.h"
 #include "platform/classes/Streams.h"
-#include "platform/rtl/Exceptions.h"
 #include "report/core/frxReport.h"
 
 TfrxUndoBuffer::TfrxUndoBuffer() = default;
@@ -18,14 +16,8 @@ void TfrxUndoBuffer::Take(TfrxReport* report, std::vector<std::unique_ptr<TMemor
 void TfrxUndoBuffer::AddUndo(TfrxReport* report) { Take(report, FUndo); }
 void TfrxUndoBuffer::AddRedo(TfrxReport* report) { Take(report, FRedo); }
 
-namespace {
-[[noreturn]] void IndexError(int index) {
-    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-}
-}  // namespace
-
 void TfrxUndoBuffer::GetUndo(TfrxReport* report) {
-    if (FUndo.size() < 2) IndexError(int(FUndo.size()) - 2);
+    if (FUndo.size() < 2) ListIndexError(int(FUndo.size()) - 2);
     TMemoryStream* previous = FUndo[FUndo.size() - 2].get();
     previous->SetPosition(0);
     report->LoadFromStream(previous);
@@ -33,7 +25,7 @@ void TfrxUndoBuffer::GetUndo(TfrxReport* report) {
 }
 
 void TfrxUndoBuffer::GetRedo(TfrxReport* report) {
-    if (FRedo.empty()) IndexError(-1);
+    if (FRedo.empty()) ListIndexError(-1);
     TMemoryStream* last = FRedo.back().get();
     last->SetPosition(0);
     report->LoadFromStream(last);

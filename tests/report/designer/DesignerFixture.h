@@ -8,7 +8,9 @@
 
 #include <deque>
 #include <filesystem>
+#include <cctype>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/TestKit.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
@@ -101,3 +104,44 @@ protected:
     std::vector<TDialogCall> Dialogs;
     std::vector<std::string> Modals;  // "class: caption" of every modal window the default hook cancelled
 };
+
+// A control clicked in its middle, as a person clicks a button.
+inline void PressControl(TControl* c) {
+    ASSERT_TRUE(c->GetVisible()) << c->GetName();
+    TestKit::Click(c, {c->GetWidth() / 2, c->GetHeight() / 2});
+    TestKit::ProcessEvents();
+}
+
+// A menu-bar item chosen as a person chooses it: Alt and the underlined letter of its menu open
+// the menu, and the menu-bar hook (standing for the click in the drop-down) takes the item.
+inline void ChooseFromMenuBar(TMenuItem* item) {
+    // The window takes keys when it is the active one (a modal dialog closed before leaves it not).
+    if (auto* form = dynamic_cast<TCustomForm*>(item->GetOwner())) {
+        TestKit::ShowAndActivate(form);
+        TestKit::ProcessEvents();
+    }
+    TMenuItem* top = item;
+    while (top->Parent() && top->Parent()->Parent()) top = top->Parent();
+    const std::string caption = top->GetCaption();
+    const size_t amp = caption.find('&');
+    ASSERT_NE(amp, std::string::npos) << caption;
+    const char letter = char(std::tolower(static_cast<unsigned char>(caption[amp + 1])));
+    SetMenuBarHook([&](TMenuItem* opened, TPoint) -> TMenuItem* { return opened == top ? item : nullptr; });
+    TestKit::Key(Qt::Key_A + (letter - 'a'), Qt::AltModifier, std::string(1, letter));
+    TestKit::ProcessEvents();
+    SetMenuBarHook({});
+}
+
+// The main-menu item bound to the action, chosen from the menu bar.
+inline void ChooseFromMenuBar(TfrxDesignerForm* form, TAction* action) {
+    std::function<TMenuItem*(TMenuItem*)> find = [&](TMenuItem* menu) -> TMenuItem* {
+        for (int i = 0; i < menu->Count(); ++i) {
+            if (menu->Items(i)->GetAction() == action) return menu->Items(i);
+            if (TMenuItem* inner = find(menu->Items(i))) return inner;
+        }
+        return nullptr;
+    };
+    TMenuItem* item = find(form->MainMenu->GetItems());
+    ASSERT_NE(item, nullptr);
+    ChooseFromMenuBar(item);
+}

@@ -40,6 +40,25 @@ protected:
         for (TfrxComponent* c : objects) selected->Add(c);
         Form->DoSelectionChanged(nullptr);
     }
+    void Show() {
+        TestKit::ShowAndActivate(Form.get());
+        Form->SetBounds(0, 0, 1366, 768);
+        TestKit::ProcessEvents();
+    }
+    static void Press(TControl* c) {
+        ASSERT_TRUE(c->GetVisible()) << c->GetName();
+        TestKit::Click(c, {c->GetWidth() / 2, c->GetHeight() / 2});
+        TestKit::ProcessEvents();
+    }
+    // The text typed over the box's own, then Enter, as a person sets a size.
+    static void TypeAndEnter(TWinControl* box, const std::string& text) {
+        box->SetFocus();
+        TestKit::Key(Qt::Key_End);
+        TestKit::Key(Qt::Key_Home, Qt::ShiftModifier);
+        for (char ch : text) TestKit::Key(ch >= '0' && ch <= '9' ? Qt::Key_0 + (ch - '0') : int(ch), {}, {ch});
+        TestKit::Key(Qt::Key_Return);
+        TestKit::ProcessEvents();
+    }
     std::vector<std::string> Names(TMenuItem* menu) const {
         std::vector<std::string> r;
         for (int i = 0; i < menu->Count(); ++i) {
@@ -237,37 +256,45 @@ TEST_F(CommandsTest, FormattingAppliesToEverySelectedObjectThatMayChange) {
     auto* line = new TfrxLineView(page);
     Open();
     Select({m1, m2, locked, line});
+    Show();
     struct Case {
         TControl* Control;
-        std::function<void()> Prepare;
+        std::function<void()> Act;
         std::function<bool(TfrxMemoView*)> Applied;
     };
     const Case cases[] = {
-        {Form->BoldB, [this] { Form->BoldB->SetDown(true); },
+        {Form->BoldB, [this] { Press(Form->BoldB); },
             [](TfrxMemoView* m) { return m->GetFont()->GetStyle().Contains(fsBold); }},
-        {Form->FontSizeCB, [this] { Form->FontSizeCB->SetText("14"); },
+        {Form->FontSizeCB, [this] { TypeAndEnter(Form->FontSizeCB, "14"); },
             [](TfrxMemoView* m) { return m->GetFont()->GetSize() == 14; }},
-        {Form->TextAlignCenterB, [this] { Form->TextAlignCenterB->SetDown(true); },
+        {Form->TextAlignCenterB, [this] { Press(Form->TextAlignCenterB); },
             [](TfrxMemoView* m) { return m->HAlign == haCenter; }},
-        {Form->TextAlignMiddleB, [this] { Form->TextAlignMiddleB->SetDown(true); },
+        {Form->TextAlignMiddleB, [this] { Press(Form->TextAlignMiddleB); },
             [](TfrxMemoView* m) { return m->VAlign == vaCenter; }},
-        {Form->FrameAllB, [] {}, [](TfrxMemoView* m) { return m->GetFrame()->Typ == frxAllSides; }},
-        {Form->FrameWidthCB, [this] { Form->FrameWidthCB->SetText("1,5"); },
+        {Form->FrameAllB, [this] { Press(Form->FrameAllB); },
+            [](TfrxMemoView* m) { return m->GetFrame()->Typ == frxAllSides; }},
+        // The width box applies an item chosen from its list; the handler is called as the list
+        // calls it (a list's choice through the keyboard is the combo box's own test).
+        {Form->FrameWidthCB,
+            [this] {
+                Form->FrameWidthCB->SetText("1,5");
+                Form->ToolButtonClick(Form->FrameWidthCB);
+            },
             [](TfrxMemoView* m) { return m->GetFrame()->Width == 1.5; }},
-        {Form->ShadowB, [this] { Form->ShadowB->SetDown(true); },
-            [](TfrxMemoView* m) { return m->GetFrame()->DropShadow; }},
+        {Form->ShadowB, [this] { Press(Form->ShadowB); }, [](TfrxMemoView* m) { return m->GetFrame()->DropShadow; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Control->GetName());
         Form->IsUpdating = false;
-        c.Prepare();
-        Form->ToolButtonClick(c.Control);
+        c.Act();
         EXPECT_TRUE(c.Applied(m1));
         EXPECT_TRUE(c.Applied(m2));
         EXPECT_FALSE(c.Applied(locked));
     }
     EXPECT_TRUE(Form->Modified);
-    EXPECT_EQ(line->GetFrame()->Typ, frxAllSides);  // a line is a view: its frame too
+    // A line is a view: its frame is formatted too (its sides it sets itself when drawn, by its
+    // direction, and the window is shown here, so the shadow tells).
+    EXPECT_TRUE(line->GetFrame()->DropShadow);
 }
 
 // Sound: a bad number is refused before anything changes, so nothing is half applied and
@@ -278,6 +305,8 @@ TEST_F(CommandsTest, ABadNumberChangesNothing) {
     Open();
     Select({m1});
     const int undoCount = Form->UndoBuffer()->UndoCount();
+    // About the handler: it raises before changing anything (through a box the application's
+    // error box would show the exception).
     for (auto [control, text] :
         {std::pair<TfrxComboBox*, const char*>{Form->FontSizeCB, "velké"}, {Form->FrameWidthCB, "x"}}) {
         control->SetText(text);
@@ -290,9 +319,11 @@ TEST_F(CommandsTest, ABadNumberChangesNothing) {
 TEST_F(CommandsTest, OnlyThePageSelectedFormatsItsBackground) {
     TfrxReportPage* page = AddPage("Page1");
     Open();
+    Show();
     Select({page});
-    Form->ToolButtonClick(Form->FrameAllB);
+    Press(Form->FrameAllB);
     EXPECT_EQ(page->GetFrame()->Typ, frxAllSides);
+    // About the handler: a colour picked in the popup arrives as the picked colour.
     Form->PickedColor = clYellow;
     Form->ToolButtonClick(Form->FillColorB);
     EXPECT_EQ(page->GetColor(), clYellow);
@@ -303,11 +334,18 @@ TEST_F(CommandsTest, HandFormattingDetachesTheStyleAndRotationComesFromTheItem) 
     TfrxReportPage* page = AddPage("Page1");
     auto* memo = AddMemo(page, "Memo1");
     Open();
+    Show();
     Select({memo});
     memo->SetStyle("Nadpis");
-    Form->ToolButtonClick(Form->FrameAllB);
+    Press(Form->FrameAllB);
     EXPECT_EQ(memo->GetStyle(), "");
-    Form->ToolButtonClick(Form->RotationPopup->GetItems()->Items(4));
+    // The rotation button's drop-down menu: its fifth item chosen.
+    SetPopupMenuHook([this](TPopupMenu* menu, TPoint) -> TMenuItem* {
+        return menu == Form->RotationPopup ? menu->GetItems()->Items(4) : nullptr;
+    });
+    auto unhook = OnScopeExit([] { SetPopupMenuHook({}); });
+    TestKit::Click(Form->RotateB, {Form->RotateB->GetWidth() - 3, Form->RotateB->GetHeight() / 2});
+    TestKit::ProcessEvents();
     EXPECT_EQ(memo->GetRotation(), 270);
 }
 
@@ -320,10 +358,20 @@ TEST_F(CommandsTest, DotMatrixStyleBitFlipsByTheCheckMark) {
     Report.DotMatrixReport = true;
     Open();
     Select({memo, plain});
+    Show();
+    // The font button's drop-down menu on a dot-matrix report, an item chosen from it.
+    TMenuItem* choice = nullptr;
+    SetPopupMenuHook([&](TPopupMenu* menu, TPoint) -> TMenuItem* { return menu == Form->DMPPopup ? choice : nullptr; });
+    auto unhook = OnScopeExit([] { SetPopupMenuHook({}); });
+    auto choose = [&](TMenuItem* item) {
+        choice = item;
+        TestKit::Click(Form->FontB, {Form->FontB->GetWidth() - 3, Form->FontB->GetHeight() / 2});
+        TestKit::ProcessEvents();
+    };
     Form->BoldMI->SetChecked(true);
-    Form->ToolButtonClick(Form->BoldMI);
+    choose(Form->BoldMI);
     EXPECT_FALSE(memo->GetFontStyle().Contains(fsxBold));
-    Form->ToolButtonClick(Form->WideMI);  // not checked: set
+    choose(Form->WideMI);  // not checked: set
     EXPECT_TRUE(memo->GetFontStyle().Contains(fsxWide));
 }
 
@@ -333,8 +381,9 @@ TEST_F(CommandsTest, FitToGridRoundsToTheGrid) {
     Open();
     Form->SetUnits(2);  // pixels, grid 4
     memo->SetBounds(5, 7, 1, 10);
+    Show();
     Select({memo});
-    Form->ToolButtonClick(Form->SetToGridB);
+    Press(Form->SetToGridB);
     EXPECT_EQ(memo->GetLeft(), 4);
     EXPECT_EQ(memo->GetTop(), 8);
     EXPECT_EQ(memo->GetWidth(), 4);  // 0 after rounding becomes one step
@@ -424,14 +473,15 @@ TEST_F(CommandsTest, TheFontButtonAppliesTheDialogsFontToTheSelection) {
     });
     auto unhook = OnScopeExit([] { SetDialogHook(nullptr); });
     // The dialog starts with the first selected object's font; Cancel changes nothing.
+    Show();
     Form->Modified = false;
-    Form->ToolButtonClick(Form->FontB);
+    Press(Form->FontB);
     EXPECT_EQ(started, "Arial");
     EXPECT_EQ(m1->GetFont()->GetName(), "Arial");
     EXPECT_EQ(m2->GetFont()->GetName(), "Courier New");
     EXPECT_FALSE(Form->Modified);
     accept = true;
-    Form->ToolButtonClick(Form->FontB);
+    Press(Form->FontB);
     for (TfrxMemoView* m : {m1, m2}) {
         EXPECT_EQ(m->GetFont()->GetName(), "Times New Roman");
         EXPECT_EQ(m->GetFont()->GetSize(), 14);

@@ -90,15 +90,23 @@ TEST_F(UnitsTest, ScaleComboReadsTypedTextAndPageFits) {
     page->SetPaperWidth(210);
     page->SetPaperHeight(297);
     Open();
-    Form->ScaleCB->SetItemIndex(-1);
-    Form->ScaleCB->SetText("150 %");
-    Form->ScaleCBClick();
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
+    // Typed into the box and Enter.
+    Form->ScaleCB->SetFocus();
+    TestKit::Key(Qt::Key_End);
+    TestKit::Key(Qt::Key_Home, Qt::ShiftModifier);
+    for (char ch : std::string("150 %"))
+        TestKit::Key(ch >= '0' && ch <= '9' ? Qt::Key_0 + (ch - '0') : int(ch), {}, {ch});
+    TestKit::Key(Qt::Key_Return);
+    TestKit::ProcessEvents();
     EXPECT_EQ(Form->Scale, 1.5);
     EXPECT_EQ(Form->ScaleCB->GetText(), "150%");
 
     // "Whole page" in a scroll box of 1000 x 800: the height decides, 780 / 1123 gives 69.
     Form->ScrollBox->SetAlign(alNone);
     Form->ScrollBox->SetBounds(0, 0, 1000, 800);
+    // An item chosen from the list: the box runs the handler as its list does.
     Form->ScaleCB->SetItemIndex(7);
     Form->ScaleCBClick();
     EXPECT_EQ(Form->ScaleCB->GetText(), "69%");
@@ -146,9 +154,11 @@ TEST_F(UnitsTest, UnitsPanelDoubleClickCycles) {
     auto* dialog = new TfrxDialogPage(&Report);
     dialog->SetName("Dialog1");
     Open();
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
     auto doubleClick = [this](int x) {
-        Form->StatusBar->OnMouseDown(Form->StatusBar, mbLeft, TShiftState{}, x, 5);
-        Form->StatusBar->OnDblClick(Form->StatusBar);
+        TestKit::DblClick(Form->StatusBar, {x, 5});
+        TestKit::ProcessEvents();
     };
     Form->SetUnits(0);
     const int expected[] = {1, 2, 0, 1};

@@ -78,10 +78,26 @@ TEST_F(DesignerTest, DraggingATab) {
     TfrxReportPage* b = AddPage("B");
     TfrxReportPage* c = AddPage("C");
     Open();
-    Form->MoveCurrentTab(0);  // tab 0 is the code: nothing
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
+    auto middle = [this](int tab) {
+        const TRect r = Form->Tab->TabRect(tab);
+        return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    };
+    // The current page's tab (A) pressed, dragged past the threshold and released over another.
+    auto drag = [&](int to) {
+        const TPoint from = middle(Form->Tab->GetTabIndex()), target = middle(to);
+        TestKit::MouseDown(Form->Tab, from);
+        TestKit::MouseMove(Form->Tab, {(from.X + target.X) / 2, from.Y}, Qt::LeftButton);
+        TestKit::MouseMove(Form->Tab, target, Qt::LeftButton);
+        TestKit::MouseUp(Form->Tab, target);
+        TestKit::ProcessEvents();
+    };
+    ASSERT_EQ(Form->Page, a);
+    drag(0);  // tab 0 is the code: nothing
     EXPECT_EQ(Report.GetPageAt(0), a);
     EXPECT_FALSE(Form->Modified);
-    Form->MoveCurrentTab(3);
+    drag(3);
     EXPECT_EQ(Report.GetPageAt(0), b);
     EXPECT_EQ(Report.GetPageAt(1), c);
     EXPECT_EQ(Report.GetPageAt(2), a);
@@ -91,7 +107,6 @@ TEST_F(DesignerTest, DraggingATab) {
     EXPECT_TRUE(Form->Modified);
 }
 
-// The window sees keys first: Ctrl+E on a page shows the code.
 TEST_F(DesignerTest, CtrlEShowsTheCode) {
     Open();
     TestKit::ShowAndActivate(Form.get());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/classes/List.h"
 #include "platform/rtl/Exceptions.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxReport.h"
@@ -85,6 +86,23 @@ TEST_F(UndoFixture, TooFewSnapshotsRaiseAndChangeNothing) {
     EXPECT_EQ(Buffer.UndoCount(), 1);
     EXPECT_EQ(Buffer.RedoCount(), 0);
     EXPECT_DOUBLE_EQ(Left(), 55);
+}
+
+// The error reads as our platform's lists say it (in Czech), with the index asked for.
+TEST_F(UndoFixture, TooFewSnapshotsSayItAsThePlatformsListsDo) {
+    auto message = [](auto raise) {
+        try {
+            raise();
+        } catch (const EListError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    const std::string platformText = message([] { ListIndexError(-1); });
+    ASSERT_FALSE(platformText.empty());
+    EXPECT_EQ(message([&] { Buffer.GetRedo(&Report); }), platformText);
+    EXPECT_EQ(message([&] { Buffer.GetUndo(&Report); }), platformText);  // one snapshot: index -1 too
+    EXPECT_NE(platformText.find("mimo rozsah"), std::string::npos);
 }
 
 TEST_F(UndoFixture, ClearEmptiesOneStackOnly) {

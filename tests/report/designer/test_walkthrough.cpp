@@ -7,6 +7,7 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -516,6 +517,37 @@ TEST_F(WalkThrough, AVariableDraggedOntoThePageAndAFieldIntoTheCode) {
     Drag(tree->DataTree, Node(tree->DataTree, "Jmeno"), Form->CodeWindow, {60, 30});
     EXPECT_NE(Form->CodeWindow->Lines()->Text().find("<Zaci.\"Jmeno\">"), std::string::npos)
         << Form->CodeWindow->Lines()->Text();
+}
+
+// The functions tree: a function dragged into the script goes in as its call, with a comma for
+// each further parameter.
+TEST_F(WalkThrough, AFunctionDraggedFromTheFunctionsTreeIntoTheCode) {
+    OpenSimple();
+    TfrxDataTreeForm* tree = Form->DataTreeForm;
+    const TRect codeTab = Form->Tab->TabRect(0);
+    TestKit::Click(Form->Tab, {(codeTab.Left + codeTab.Right) / 2, (codeTab.Top + codeTab.Bottom) / 2});
+    TestKit::ProcessEvents();
+    ASSERT_EQ(Form->Page, nullptr);
+    tree->Tabs->SetActivePageIndex(2);
+    TestKit::ProcessEvents();
+    // A function of two parameters, found by its text.
+    TTreeNode* function = nullptr;
+    TTreeNodes* items = tree->FunctionsTree->GetItems();
+    for (int i = 0; i < items->Count() && !function; ++i) {
+        TTreeNode* n = items->Item(i);
+        const std::string text = n->GetText();
+        if (!n->HasChildren() && text.find('(') != std::string::npos &&
+            std::count(text.begin(), text.end(), ',') + std::count(text.begin(), text.end(), ';') == 1)
+            function = n;
+    }
+    ASSERT_NE(function, nullptr);
+    tree->FunctionsTree->SetTopItem(function);
+    TestKit::ProcessEvents();
+    const std::string text = function->GetText();
+    const std::string call = text.substr(0, text.find('(') + 1) + ",)";
+    Drag(tree->FunctionsTree, function, Form->CodeWindow, {60, 30});
+    EXPECT_NE(Form->CodeWindow->Lines()->Text().find(call), std::string::npos)
+        << call << " in " << Form->CodeWindow->Lines()->Text();
 }
 
 // --- a dialog page -------------------------------------------------------------------------------

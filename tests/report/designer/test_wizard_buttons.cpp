@@ -38,9 +38,13 @@ TEST_F(DesignerTest, AToolBarWizardGetsAButtonThatRunsIt) {
         if (auto* b = dynamic_cast<TToolButton*>(Form->ExtraToolsTB1->Controls(i)))
             if (b->GetHint() == "Zkušební průvodce") button = b;
     ASSERT_NE(button, nullptr);
+    // The wizard bar is hidden at first; a person shows it from the View menu.
+    Form->ExtraToolsTB->SetVisible(true);
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
     Form->Modified = false;
     TToolbarTestWizard::Runs = 0;
-    button->OnClick(button);
+    PressControl(button);
     EXPECT_EQ(TToolbarTestWizard::Runs, 1);
     EXPECT_TRUE(Form->Modified);
 }

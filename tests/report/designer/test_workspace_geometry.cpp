@@ -71,7 +71,8 @@ TEST_F(WorkspaceGeometry, ArrowKeysMoveSizeAndKeepSizesPositive) {
     auto* memo = Add<TfrxMemoView>(Page, "Memo1", 100, 100, 0.5, 20);
     Show();
     Select({memo});
-    // The keys as the page's scroll box hands them on.
+    // The keys as the page's scroll box hands them on: about the surface's key handler (the
+    // walk-through types the same keys into the designer window).
     auto key = [&](WORD k, TShiftState shift) {
         Ws->KeyDown(k, shift);
         EXPECT_EQ(Modifies, 0);
@@ -98,6 +99,7 @@ TEST_F(WorkspaceGeometry, AltArrowButtsAgainstTheNearestNeighbour) {
     auto* overlapping = Add<TfrxMemoView>(Page, "Memo3", 140, 110, 50, 20);
     Show();
     Select({p});
+    // About what Alt+arrow runs (the walk-through presses Alt+arrow in the window).
     Ws->MoveToNeighbour(1, 0);  // the overlapping one beats the farther one
     EXPECT_DOUBLE_EQ(p->GetLeft(), 140 - 50);
     Select({far});
@@ -131,6 +133,7 @@ TEST_F(WorkspaceGeometry, PlainArrowSelectsTheNeighbour) {
     for (const Case& k :
         {Case{p, 1, 0, right}, Case{p, 0, 1, below}, Case{right, -1, 0, p}, Case{below, 0, -1, p}, Case{p, -1, 0, p}}) {
         Select({k.from});
+        // About what a plain arrow runs (the walk-through presses arrows in the window).
         Ws->SelectNeighbour(k.dx, k.dy);
         EXPECT_EQ(Selection(), (std::vector<TfrxComponent*>{k.to})) << k.from->GetName() << k.dx << k.dy;
     }

@@ -11,7 +11,7 @@
 #include "report/core/frxPreviewPages.h"
 #include "report/core/frxReportPage.h"
 #include "report/core/frxStyles.h"
-#include "tests/report/designer/test_wiz_fixture.h"
+#include "tests/report/designer/WizardFixture.h"
 
 namespace {
 

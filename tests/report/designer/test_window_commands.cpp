@@ -256,7 +256,7 @@ TEST_F(WindowCommands, ReplaceAnsweredWithAllReplacesInEveryMemoAndSaysNothingMo
     Open();
     AnswerSearch("žák", "Student", false);
     AnswerMessages({mrAll});
-    Form->ReplaceMI->Click();
+    ChooseFromMenuBar(Form->ReplaceMI);
     EXPECT_EQ(a->GetText(), "Student: [Jméno]");
     EXPECT_EQ(b->GetText(), "Bez shody");
     EXPECT_EQ(c->GetText(), "Student a Student");
@@ -267,7 +267,7 @@ TEST_F(WindowCommands, ReplaceAnsweredWithAllReplacesInEveryMemoAndSaysNothingMo
     EXPECT_TRUE(Form->FindNextMI->GetEnabled());
     // Find Next after the last match wraps nowhere.
     Form->ReplaceMode = false;
-    Form->FindNextMI->Click();
+    ChooseFromMenuBar(Form->FindNextMI);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], "Informace: Text 'žák' nenalezen");
 }
@@ -279,11 +279,11 @@ TEST_F(WindowCommands, ReplaceYesNoAndFindStepFromMatchToMatch) {
     Open();
     AnswerSearch("x", "y", true);
     AnswerMessages({mrNo});
-    Form->ReplaceMI->Click();
+    ChooseFromMenuBar(Form->ReplaceMI);
     EXPECT_EQ(a->GetText(), "x");
     EXPECT_EQ(Selection(), std::vector<TObject*>{a});
     AnswerMessages({mrYes});
-    Form->FindNextMI->Click();
+    ChooseFromMenuBar(Form->FindNextMI);
     EXPECT_EQ(b->GetText(), "y");
     EXPECT_EQ(Selection(), std::vector<TObject*>{b});
     EXPECT_TRUE(Boxes.empty());
@@ -296,7 +296,7 @@ TEST_F(WindowCommands, ReplaceAllInTheCodeEndsWhenTheReplacementHoldsTheText) {
     Form->SetPage(nullptr);
     AnswerSearch("a", "aa", true);
     AnswerMessages({mrAll});
-    Form->ReplaceMI->Click();
+    ChooseFromMenuBar(Form->ReplaceMI);
     EXPECT_EQ(Form->CodeWindow->Lines()->Strings(0), "aa := aa + 1;");
     EXPECT_TRUE(Form->Modified);
 }
@@ -406,9 +406,9 @@ TEST_F(WindowCommands, DeletingASubreportObjectRenamesItsPagesTab) {
 TEST_F(WindowCommands, CancelledReportDialogsChangeNothing) {
     AddPage("Page1");
     Open();
-    for (TMenuItem* mi : {Form->ReportDataMI, Form->ReportStylesMI, Form->ReportSettingsMI}) mi->Click();
-    Form->VariablesCmd->Execute();
-    Form->PageSettingsCmd->Execute();
+    for (TMenuItem* mi : {Form->ReportDataMI, Form->ReportStylesMI, Form->ReportSettingsMI}) ChooseFromMenuBar(mi);
+    ChooseFromMenuBar(Form.get(), Form->VariablesCmd);
+    ChooseFromMenuBar(Form.get(), Form->PageSettingsCmd);
     EXPECT_EQ(Modals.size(), 5u);  // each cancelled by the fixture
     EXPECT_TRUE(Boxes.empty());
     EXPECT_FALSE(Form->Modified);
@@ -421,26 +421,27 @@ TEST_F(WindowCommands, ViewItemsShowAndHideToolBarsAndGuides) {
     page->GetHGuides()->Add("100");
     Open();
     TestKit::ShowAndActivate(Form.get());
+    // Opening the submenu refreshes its checks (as the drop-down does before it shows).
     Form->ToolbarsMI->Click();
     const bool textShown = Form->TextTB->GetVisible();
     EXPECT_EQ(Form->TextMI->GetChecked(), textShown);
-    Form->TextMI->Click();
+    ChooseFromMenuBar(Form->TextMI);
     EXPECT_NE(Form->TextTB->GetVisible(), textShown);
     EXPECT_NE(Form->TextMI->GetChecked(), textShown);
     // A tool window leaves its dock, floats and hides; shown again it floats.
     const bool inspectorShown = Form->ObjectInspector->GetVisible();
     Form->ToolbarsMI->Click();
     EXPECT_EQ(Form->InspectorMI->GetChecked(), inspectorShown);
-    if (!inspectorShown) Form->InspectorMI->Click();
-    Form->InspectorMI->Click();
+    if (!inspectorShown) ChooseFromMenuBar(Form->InspectorMI);
+    ChooseFromMenuBar(Form->InspectorMI);
     EXPECT_FALSE(Form->ObjectInspector->GetVisible());
     EXPECT_EQ(Form->ObjectInspector->GetParent(), nullptr);
-    Form->InspectorMI->Click();
+    ChooseFromMenuBar(Form->InspectorMI);
     EXPECT_TRUE(Form->ObjectInspector->GetVisible());
     EXPECT_EQ(Form->ObjectInspector->GetParent(), nullptr);
-    Form->ShowGuidesMI->Click();
+    ChooseFromMenuBar(Form->ShowGuidesMI);
     EXPECT_FALSE(Form->ShowGuides);
-    Form->DeleteGuidesMI->Click();
+    ChooseFromMenuBar(Form->DeleteGuidesMI);
     EXPECT_EQ(page->GetHGuides()->Count(), 0);
     EXPECT_TRUE(Form->Modified);
 }
@@ -624,10 +625,10 @@ TEST_F(SurfaceWithWindow, TheCopyFormatToolIsPutDownWhenItsButtonIsSwitchedOff) 
     TfrxReportPage* page = AddPage("Page1");
     auto* memo = AddMemo(page, "Memo1", 10, 10, "");
     Open();
+    TestKit::ShowAndActivate(Form.get());
     Select({memo});
     ASSERT_TRUE(Form->FormatToolB->GetEnabled());
-    Form->FormatToolB->SetDown(true);
-    Form->SelectToolBClick();
+    PressControl(Form->FormatToolB);
     EXPECT_EQ(Form->Workspace->GetTool(), dtFormat);
     Select({page});
     EXPECT_FALSE(Form->FormatToolB->GetEnabled());

@@ -22,7 +22,8 @@
 #include "report/designer/frxSyntaxMemo.h"
 #include "report/output/frxDialogControls.h"
 #include "tests/report/designer/DesignerFixture.h"
-#include "tests/report/designer/test_ced_fixture.h"
+#include "report/designer/frxDesignerTools.h"
+#include "tests/report/designer/ObjectEditorFixture.h"
 
 namespace {
 
@@ -389,21 +390,35 @@ TEST_F(DialogControlEditorTest, ADoubleClickInTheDesignerMarksTheReportChangedOn
     auto* memo = new TfrxMemoView(page);
     memo->SetName("Memo1");
     memo->SetText("Ahoj");
+    memo->SetBounds(40, 40, 120, 20);
     Open();
     Form->SetPage(page);
-    Form->SelectedObjects()->Clear();
-    Form->SelectedObjects()->Add(memo);
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
     Form->Modified = false;
     TModalResult answer = mrCancel;
+    int opened = 0;
     SetShowModalHook([&](TCustomForm* f) {
-        if (auto* m = dynamic_cast<TfrxMemoEditorForm*>(f)) m->Memo->SetText("Nazdar");
+        if (auto* m = dynamic_cast<TfrxMemoEditorForm*>(f)) {
+            ++opened;
+            m->Memo->SetText("Nazdar");
+        }
         f->SetModalResult(answer);
     });
-    EXPECT_FALSE(frxEditComponent(Form.get()));
+    // A double click on the memo on the design surface.
+    const double s = Form->Workspace->GetScale();
+    const TPoint at{int((memo->GetAbsLeft() + 60) * s), int((memo->GetAbsTop() + 10) * s)};
+    auto doubleClick = [&] {
+        TestKit::DblClick(Form->Workspace, at);
+        TestKit::ProcessEvents();
+    };
+    doubleClick();
+    EXPECT_EQ(opened, 1);
     EXPECT_FALSE(Form->Modified);
     EXPECT_EQ(memo->GetText(), "Ahoj");
     answer = mrOk;
-    EXPECT_TRUE(frxEditComponent(Form.get()));
+    doubleClick();
+    EXPECT_EQ(opened, 2);
     EXPECT_TRUE(Form->Modified);
     EXPECT_EQ(memo->GetMemo()->Strings(0), "Nazdar");
     SetShowModalHook(nullptr);

@@ -15,7 +15,7 @@
 #include "report/designer/frxEditSysMemo.h"
 #include "report/output/frxCtrls.h"
 #include "tests/common/TextFit.h"
-#include "tests/report/designer/test_ced_fixture.h"
+#include "tests/report/designer/ObjectEditorFixture.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include "report/designer/frxEditPage.h"
 #include "tests/common/TextFit.h"
 #include "tests/report/designer/DesignerFixture.h"
-#include "tests/report/designer/test_ced_fixture.h"
+#include "report/designer/frxDesignerTools.h"
+#include "tests/report/designer/ObjectEditorFixture.h"
 
 namespace {
 
@@ -157,17 +158,29 @@ TEST_F(PageEditorTest, ADoubleClickOnThePageOpensItsOptions) {
     Open();
     Form->SetPage(Page);
     Form->Units = 0;
-    Form->SelectedObjects()->Clear();
-    Form->SelectedObjects()->Add(Page);
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
     Form->Modified = false;
-    Answer = [](TfrxPageEditorForm* f) { f->CancelB->Click(); };
-    EXPECT_FALSE(frxEditComponent(Form.get()));
+    // A double click on an empty place of the page.
+    auto doubleClick = [this] {
+        TestKit::DblClick(Form->Workspace, {200, 200});
+        TestKit::ProcessEvents();
+    };
+    int opened = 0;
+    Answer = [&](TfrxPageEditorForm* f) {
+        ++opened;
+        f->CancelB->Click();
+    };
+    doubleClick();
+    EXPECT_EQ(opened, 1);
     EXPECT_FALSE(Form->Modified);
-    Answer = [](TfrxPageEditorForm* f) {
+    Answer = [&](TfrxPageEditorForm* f) {
+        ++opened;
         f->MarginLeftE->SetText("2");
         f->OKB->Click();
     };
-    EXPECT_TRUE(frxEditComponent(Form.get()));
+    doubleClick();
+    EXPECT_EQ(opened, 2);
     EXPECT_TRUE(Form->Modified);
     EXPECT_DOUBLE_EQ(Page->LeftMargin, 20);
 }

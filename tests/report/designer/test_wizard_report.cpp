@@ -7,7 +7,7 @@
 #include "report/core/frxDMPClass.h"
 #include "report/core/frxOptions.h"
 #include "report/core/frxStyles.h"
-#include "tests/report/designer/test_wiz_fixture.h"
+#include "tests/report/designer/WizardFixture.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "report/designer/frxSyntaxMemo.h"
 #include "report/output/frxDialogControls.h"
 #include "tests/report/designer/DesignerFixture.h"
-#include "tests/report/designer/test_ced_fixture.h"
+#include "tests/report/designer/ObjectEditorFixture.h"
 
 namespace {
 

@@ -54,29 +54,41 @@ struct CommandCase {
 
 TEST_F(WiredDialogs, EachCommandOpensItsDialogAndCancelChangesNothing) {
     const CommandCase cases[] = {
-        {"page settings", [](TfrxDesignerForm* f) { f->PageSettingsCmd->Execute(); }, "TfrxPageEditorForm"},
-        {"variables", [](TfrxDesignerForm* f) { f->VariablesCmd->Execute(); }, "TfrxVarEditorForm"},
-        {"styles", [](TfrxDesignerForm* f) { f->ReportStylesMI->Click(); }, "TfrxStyleEditorForm"},
+        {"page settings", [](TfrxDesignerForm* f) { PressControl(f->PageSettingsB); }, "TfrxPageEditorForm"},
+        {"page settings from the menu", [](TfrxDesignerForm* f) { ChooseFromMenuBar(f, f->PageSettingsCmd); },
+            "TfrxPageEditorForm"},
+        {"variables", [](TfrxDesignerForm* f) { PressControl(f->VariablesB); }, "TfrxVarEditorForm"},
+        {"styles", [](TfrxDesignerForm* f) { ChooseFromMenuBar(f->ReportStylesMI); }, "TfrxStyleEditorForm"},
+        // About the box's handler: a double click on the box's edit field; a click in the box
+        // opens its list, which the formatting tests cover.
         {"styles from the combo", [](TfrxDesignerForm* f) { f->StyleCB->OnDblClick(f->StyleCB); },
             "TfrxStyleEditorForm"},
-        {"report settings", [](TfrxDesignerForm* f) { f->ReportSettingsMI->Click(); }, "TfrxReportEditorForm"},
-        {"report data", [](TfrxDesignerForm* f) { f->ReportDataMI->Click(); }, "TfrxReportDataForm"},
+        {"report settings", [](TfrxDesignerForm* f) { ChooseFromMenuBar(f->ReportSettingsMI); },
+            "TfrxReportEditorForm"},
+        {"report data", [](TfrxDesignerForm* f) { ChooseFromMenuBar(f->ReportDataMI); }, "TfrxReportDataForm"},
+        // About the item's handler: the page menu shows it on dialog pages only.
         {"tab order", [](TfrxDesignerForm* f) { f->TabOrderMI->Click(); }, "TfrxTabOrderEditorForm"},
-        {"designer options", [](TfrxDesignerForm* f) { f->OptionsMI->Click(); }, "TfrxOptionsEditor"},
-        {"about", [](TfrxDesignerForm* f) { f->AboutMI->Click(); }, "TfrxAboutForm"},
-        {"new item", [](TfrxDesignerForm* f) { f->NewItemCmd->Execute(); }, "TfrxNewItemForm"},
+        {"designer options", [](TfrxDesignerForm* f) { ChooseFromMenuBar(f->OptionsMI); }, "TfrxOptionsEditor"},
+        {"about", [](TfrxDesignerForm* f) { ChooseFromMenuBar(f->AboutMI); }, "TfrxAboutForm"},
+        {"new item", [](TfrxDesignerForm* f) { ChooseFromMenuBar(f, f->NewItemCmd); }, "TfrxNewItemForm"},
+        // About the button's handler: the code page's bar shows it on the code page only.
         {"evaluate", [](TfrxDesignerForm* f) { f->EvaluateB->Click(); }, "TfrxEvaluateForm"},
         {"evaluate by key",
-            [](TfrxDesignerForm* f) {
-                WORD key = VK_F7;
-                f->OnKeyDown(f, key, TShiftState{ssCtrl});
+            [](TfrxDesignerForm*) {
+                TestKit::Key(Qt::Key_F7, Qt::ControlModifier);
+                TestKit::ProcessEvents();
             },
             "TfrxEvaluateForm"},
     };
     AddPage("Page1");
     Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->SetBounds(0, 0, 1366, 768);
+    TestKit::ProcessEvents();
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        TestKit::ShowAndActivate(Form.get());
+        TestKit::ProcessEvents();
         Modals.clear();
         const int units = Form->Units;
         c.Run(Form.get());
@@ -94,6 +106,7 @@ TEST_F(WiredDialogs, RestrictedCommandsOpenNothing) {
     options.Restrictions = {drDontEditVariables, drDontChangeReportOptions, drDontEditReportData,
         drDontChangePageOptions, drDontCreateReport};
     Open();
+    // About the handlers: even run directly (their controls are disabled), they open nothing.
     Form->VariablesCmd->Execute();
     Form->PageSettingsCmd->Execute();
     Form->StyleCB->OnDblClick(Form->StyleCB);
@@ -104,13 +117,15 @@ TEST_F(WiredDialogs, RestrictedCommandsOpenNothing) {
 
 TEST_F(WiredDialogs, OkMarksTheReportModified) {
     const std::pair<const char*, std::function<void(TfrxDesignerForm*)>> cases[] = {
-        {"variables", [](TfrxDesignerForm* f) { f->VariablesCmd->Execute(); }},
-        {"styles", [](TfrxDesignerForm* f) { f->ReportStylesMI->Click(); }},
-        {"report data", [](TfrxDesignerForm* f) { f->ReportDataMI->Click(); }},
-        {"report settings", [](TfrxDesignerForm* f) { f->ReportSettingsMI->Click(); }},
+        {"variables", [](TfrxDesignerForm* f) { PressControl(f->VariablesB); }},
+        {"styles", [](TfrxDesignerForm* f) { ChooseFromMenuBar(f->ReportStylesMI); }},
+        {"report data", [](TfrxDesignerForm* f) { ChooseFromMenuBar(f->ReportDataMI); }},
+        {"report settings", [](TfrxDesignerForm* f) { ChooseFromMenuBar(f->ReportSettingsMI); }},
     };
     AddPage("Page1");
     Open();
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
     SetShowModalHook([](TCustomForm* f) { f->SetModalResult(mrOk); });
     for (const auto& [name, run] : cases) {
         SCOPED_TRACE(name);
@@ -251,7 +266,7 @@ TEST_F(WiredDialogs, ScreenshotOfADialogOverTheDesigner) {
         shot.save(QString::fromUtf8(dir) + "/designer-report-settings.png");
         f->SetModalResult(mrCancel);
     });
-    Form->ReportSettingsMI->Click();
+    ChooseFromMenuBar(Form->ReportSettingsMI);
 }
 
 }  // namespace
