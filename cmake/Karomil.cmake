@@ -1,19 +1,43 @@
-# karomil_module(NAME folder/of/module SOURCES ... DEPS ...)
+# karomil_precompile(TARGET header ...)
+# Parsing the same headers again in every file is most of a compile here (two thirds of the
+# front end's time in the larger libraries), so a target may precompile the headers nearly all
+# of its files include. A project header is named from the source root ("grid/treelist/dxTL.h").
+function(karomil_precompile target)
+  if(NOT KAROMIL_PCH OR NOT ARGN)
+    return()
+  endif()
+  set(headers)
+  foreach(header IN LISTS ARGN)
+    if(NOT header MATCHES "^<")
+      set(header "<${header}>")
+    endif()
+    list(APPEND headers ${header})
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without its timestamp the precompiled header is the same file on every build, so the
+    # compiler cache can take the files that use it (tools/build.sh sets the sloppiness).
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+endfunction()
+
+# karomil_module(NAME folder/of/module SOURCES ... DEPS ... [PRECOMPILE header ...])
 # One static library per module folder; include paths are rooted at the source tree,
 # so code includes "platform/rtl/Variant.h".
 function(karomil_module target)
-  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS;PRECOMPILE" ${ARGN})
   add_library(${target} STATIC ${M_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${KAROMIL_WARNINGS})
   target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  karomil_precompile(${target} ${M_PRECOMPILE})
 endfunction()
 
-# karomil_test(NAME LABEL module/folder [SHARDS n] SOURCES ... DEPS ...)
+# karomil_test(NAME LABEL module/folder [SHARDS n] SOURCES ... DEPS ... [PRECOMPILE header ...])
 # A GoogleTest executable whose tests all carry the module's label; SHARDS splits a long one
 # into more processes than KAROMIL_TEST_SHARDS, so no shard runs much over a minute on two cores.
 function(karomil_test target)
-  cmake_parse_arguments(T "" "LABEL;SHARDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;SHARDS" "SOURCES;DEPS;PRECOMPILE" ${ARGN})
   if(NOT T_SHARDS)
     set(T_SHARDS ${KAROMIL_TEST_SHARDS})
   endif()
@@ -23,6 +47,7 @@ function(karomil_test target)
   add_executable(${target} ${T_SOURCES})
   target_compile_options(${target} PRIVATE ${KAROMIL_WARNINGS})
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  karomil_precompile(${target} ${T_PRECOMPILE})
   # A few shards of the executable rather than a process per test: starting a sanitized Qt
   # program costs about a second, which for two thousand tests outweighed the tests
   # themselves. Shards still spread a module over the cores; one test alone runs with

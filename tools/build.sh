@@ -13,8 +13,10 @@ karomil_build_dir() { echo "${KAROMIL_BUILD_DIR:-build}"; }
 karomil_configure_checked_build() {
   local build
   build=$(karomil_build_dir)
-  # Paths relative to the checkout, so a fresh clone elsewhere reuses the compiler cache.
+  # Paths relative to the checkout, so a fresh clone elsewhere reuses the compiler cache; the
+  # sloppiness lets the cache take files compiled with a precompiled header.
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   if [ -f "$build/CMakeCache.txt" ]; then
     if ! grep -q '^CMAKE_CXX_COMPILER:.*clang++-14$' "$build/CMakeCache.txt" ||
       ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
