@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/Strings.h"
@@ -101,5 +104,35 @@ inline void FocusOn(TWinControl* c) {
     TestKit::ProcessEvents();
     ASSERT_TRUE(c->Focused()) << "keys would not reach the control";
 }
+
+// What a handler threw while real input was handled: the platform layer hands it to the
+// application, which would show it; kept here instead, with its message, while alive.
+class TReportedErrors {
+public:
+    TReportedErrors() : FSaved(Application->OnException) {
+        Application->OnException = [this](TObject*, const Exception& e) {
+            Messages.push_back(e.Message());
+            Check.push_back(Classify ? Classify(e) : true);
+        };
+    }
+    ~TReportedErrors() { Application->OnException = FSaved; }
+    TReportedErrors(const TReportedErrors&) = delete;
+    TReportedErrors& operator=(const TReportedErrors&) = delete;
+    // A classifier answering whether a report is of class E (asked as it arrives).
+    template <class E>
+    static std::function<bool(const Exception&)> Of() {
+        return [](const Exception& e) { return dynamic_cast<const E*>(&e) != nullptr; };
+    }
+    std::function<bool(const Exception&)> Classify;
+    std::vector<std::string> Messages;
+    std::vector<bool> Check;  // Classify's answer per report
+    void Clear() {
+        Messages.clear();
+        Check.clear();
+    }
+
+private:
+    TExceptionEvent FSaved;
+};
 
 }  // namespace gridinput
