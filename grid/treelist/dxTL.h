@@ -152,10 +152,13 @@ struct TdxTreeListHotTrackInfo {
     friend bool operator==(const TdxTreeListHotTrackInfo&, const TdxTreeListHotTrackInfo&) = default;
 };
 
+// What row a painted cell belongs to.
+enum class TdxCellKind { Data, Footer, NewItemRow, GroupRow };
+
 // One cell as the painting code hands it to DrawCell and DrawDataCell.
 struct TdxTreeListCellParams {
     bool IsLast = false, IsFirst = false;
-    int Kind = 0;  // 0 data, 1 footer, 2 new-item row, 3 group row
+    TdxCellKind Kind = TdxCellKind::Data;
     bool MultiLine = false;
     TBrushData Brush;
     TColor Color = clWindow;  // background

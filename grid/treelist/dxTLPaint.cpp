@@ -50,7 +50,7 @@ TdxTreeListCustomDrawCell CustomDrawRecord(const TdxTreeListCellParams& cell, TC
     cd.Brush = brush;
     cd.IsLast = cell.IsLast;
     cd.IsFirst = cell.IsFirst;
-    cd.NewItemRow = cell.Kind == 2;
+    cd.NewItemRow = cell.Kind == TdxCellKind::NewItemRow;
     cd.Focused = cell.Focused;
     cd.Selected = cell.Selected;
     cd.Column = cell.Column;
@@ -70,11 +70,11 @@ void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTr
     std::string text;
     int alignment = 0;
     switch (cell.Kind) {
-    case 1:
+    case TdxCellKind::Footer:
         GetFooterText(cell.Node, cell.Column, text);
         alignment = GetFooterAlignment(cell.Node, cell.Column);
         break;
-    case 2:
+    case TdxCellKind::NewItemRow:
         GetNewItemRowText(cell.Column, text);
         alignment = GetCellAlignment(cell.Node, cell.Column);
         break;
@@ -86,19 +86,20 @@ void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTr
     }
     const int saved = SaveDC(dc);
     auto restore = OnScopeExit([&] { RestoreDC(dc, saved); });
-    if ((cell.Kind == 0 || cell.Kind == 2) && cell.Column >= 0 && IsColumnFontAssigned(cell.Column))
+    if ((cell.Kind == TdxCellKind::Data || cell.Kind == TdxCellKind::NewItemRow) && cell.Column >= 0 &&
+        IsColumnFontAssigned(cell.Column))
         dc->SelectFont(GetColumnFont(cell.Column)->Data());
     TColor color = cell.Color;
     TBrushData brush = cell.Brush;
     bool done = false;
-    const bool custom = cell.Kind == 1 ? IsCustomDrawFooter(cell.FooterIndex)
-                                       : IsCustomDrawCell(cell.Node, cell.Column);
+    const bool custom = cell.Kind == TdxCellKind::Footer ? IsCustomDrawFooter(cell.FooterIndex)
+                                                         : IsCustomDrawCell(cell.Node, cell.Column);
     if (custom) {
         TFont font;
         font.SetData(dc->SelectedFont());
         font.SetColor(GetTextColor(dc));
         TColor newColor = color;
-        if (cell.Kind == 1) {
+        if (cell.Kind == TdxCellKind::Footer) {
             DoCustomDrawFooter(
                 canvas, rect, done, alignment, &font, newColor, text, cell.FooterIndex, cell.Column, cell.Node);
         } else {
@@ -118,14 +119,15 @@ void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTr
     }
     if (done) return;
     TdxCellStringParams p;
-    p.TextTop2 = cell.Kind != 1 && IsInvertSelect();
+    p.TextTop2 = cell.Kind != TdxCellKind::Footer && IsInvertSelect();
     p.Alignment = alignment;
     p.EndEllipsis = IsDrawEndEllipsis();
     p.MultiLine = cell.MultiLine;
     p.Color = color;
     SetBkColor(dc, ColorToRGB(color));
     dxDrawCellString(dc, rect, brush, text, p);
-    if (cell.Kind == 0 && cell.Focused && FSearching && cell.Column == FSearchColumn && !FSearchText.empty()) {
+    if (cell.Kind == TdxCellKind::Data && cell.Focused && FSearching && cell.Column == FSearchColumn &&
+        !FSearchText.empty()) {
         // Deliberate fix: the inverse of a system colour is taken of its RGB value; inverting the
         // stored value would give an invalid system colour index.
         const TColor back = AutoSearchColor == clNone ? TColor(ColorToRGB(color) ^ 0xFFFFFF)
@@ -150,7 +152,7 @@ void TCustomdxTreeList::DrawDataCell(TCanvas* canvas, const TRect& rect, const T
         if (cell.Node) EndNodePaint(cell.Node);
     });
     std::string text;
-    if (cell.Kind == 2) GetNewItemRowText(cell.Column, text);
+    if (cell.Kind == TdxCellKind::NewItemRow) GetNewItemRowText(cell.Column, text);
     else if (cell.Node) GetCellText(cell.Node, cell.Column, text);
     int alignment = GetCellAlignment(cell.Node, cell.Column);
     TFont font;
@@ -178,9 +180,9 @@ void TCustomdxTreeList::DrawDataCell(TCanvas* canvas, const TRect& rect, const T
     v.MultiLine = cell.MultiLine;
     v.EndEllipsis = IsDrawEndEllipsis();
     v.Node = cell.Node;
-    v.Placeholder = cell.Kind == 2 && !NewItemRowHasValues();
+    v.Placeholder = cell.Kind == TdxCellKind::NewItemRow && !NewItemRowHasValues();
     v.SelectionColor = cell.Focused ? HighlightColor : HideSelectionColor;
-    v.HotTracked = cell.Kind == 0 && IsHotTrackedCell(cell.Node, cell.Column);
+    v.HotTracked = cell.Kind == TdxCellKind::Data && IsHotTrackedCell(cell.Node, cell.Column);
     v.Text = text;
     v.Alignment = alignment;
     v.Color = color;
@@ -188,7 +190,8 @@ void TCustomdxTreeList::DrawDataCell(TCanvas* canvas, const TRect& rect, const T
     v.Brush = brush;
     v.Font = &font;
     DrawCellViewData(canvas, rect, v, cell.Column);
-    if (cell.Kind == 0 && cell.Focused && FSearching && cell.Column == FSearchColumn && !FSearchText.empty()) {
+    if (cell.Kind == TdxCellKind::Data && cell.Focused && FSearching && cell.Column == FSearchColumn &&
+        !FSearchText.empty()) {
         // Deliberate fix: the inverse of a system colour is taken of its RGB value.
         const TColor back = AutoSearchColor == clNone ? TColor(ColorToRGB(color) ^ 0xFFFFFF)
                                                       : ColorToRGB(AutoSearchColor);
@@ -388,7 +391,7 @@ void TCustomdxTreeList::Paint() {
             const TdxTreeListHeaderDrawInfo& h = info.Headers[i];
             const TRect cell(h.Rect.Left, nr.Top, h.Rect.Right, nr.Top + rh - (grids ? 1 : 0));
             TdxTreeListCellParams c;
-            c.Kind = 2;
+            c.Kind = TdxCellKind::NewItemRow;
             c.Column = h.AbsoluteIndex;
             c.Node = FFocused;
             c.IsFirst = h.IsFirstInGrid;
@@ -459,7 +462,7 @@ void TCustomdxTreeList::Paint() {
                 DrawEdge(dc, cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
             }
             TdxTreeListCellParams c;
-            c.Kind = 1;
+            c.Kind = TdxCellKind::Footer;
             c.Column = h.AbsoluteIndex;
             c.Brush = b.Header;
             c.Color = HeaderColor;
@@ -643,7 +646,7 @@ void TCustomdxTreeList::Paint() {
             const TRect cell(textLeft, y, contentRight, rowBottom - info.GridLineWidth - row.FooterHeight);
             const bool selected = row.Selected && rowSelectedRule && !hideSelected;
             TdxTreeListCellParams c;
-            c.Kind = 3;
+            c.Kind = TdxCellKind::GroupRow;
             c.Node = node;
             c.Focused = focused && isFocusedNode;
             c.Selected = selected;
@@ -683,7 +686,7 @@ void TCustomdxTreeList::Paint() {
             else selected = isFocusedNode && (IsInvertSelect() ? !isFocusedColumn : isFocusedColumn);
             if (hideSelected) selected = false;
             TdxTreeListCellParams c;
-            c.Kind = 0;
+            c.Kind = TdxCellKind::Data;
             c.Node = node;
             c.Column = h.AbsoluteIndex;
             c.IsFirst = h.IsFirstInGrid;
@@ -752,7 +755,7 @@ void TCustomdxTreeList::Paint() {
                     DrawEdge(dc, cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
                 }
                 TdxTreeListCellParams c;
-                c.Kind = 1;
+                c.Kind = TdxCellKind::Footer;
                 c.FooterIndex = j;
                 c.Column = h.AbsoluteIndex;
                 c.Node = node;
