@@ -699,6 +699,15 @@ public:
     explicit TdxDBGridMaskColumn(TComponent* owner) : TdxDBTreeListMaskColumn(owner) {}
 };
 
+// The grid's class for a field: the lookup entry for a lookup field, TdxDBGridColumn for
+// calculated and other non-data fields and for types beyond the table (or an entry without a
+// class), else the entry of its type.
+TClass dxDBGridColumnClassForField(TField* field);
+
+// Registers every column class with the class registry and fills both column class tables
+// (dxGrClms.h); only the first call works. The grid's constructor calls it.
+void dxDBGridStartup();
+
 // A thumb message's position: the scroll bar's full track position when it belongs to this
 // request (the message carries only its low 16 bits), else the message's own.
 int dxDBGridThumbPosition(TCustomdxContainer* c, int bar, WPARAM wParam);
