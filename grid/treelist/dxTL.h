@@ -37,6 +37,7 @@ class TdxTreeListColumn;
 class TCustomImageList;
 class TChangeLink;
 class TStrings;
+struct TdxTreeListPaintContext;
 
 // --- records and enumerations shared by the tree-list family ------------------------------------
 
@@ -1164,6 +1165,19 @@ private:
     friend class TdxTreeListNode;
     using TNodeList = std::deque<TdxTreeListNode*>;
 
+    // --- the paint pass, one zone at a time over what they share (dxTLPaint.cpp)
+    void PaintBandPanel(TdxTreeListPaintContext& pc);
+    void PaintHeaderPanel(TdxTreeListPaintContext& pc);
+    void PaintNewItemRow(TdxTreeListPaintContext& pc);
+    void PaintIndicator(TdxTreeListPaintContext& pc);
+    void PaintFooter(TdxTreeListPaintContext& pc);
+    void PaintFilterPanel(TdxTreeListPaintContext& pc);
+    void PaintRows(TdxTreeListPaintContext& pc);
+    void PaintRowTrees(TdxTreeListPaintContext& pc);
+    void PaintRowCells(TdxTreeListPaintContext& pc);
+    void PaintRowFooters(TdxTreeListPaintContext& pc, const TdxTreeListRowDrawInfo& row, int rowBottom);
+    void PaintCellColours(TdxTreeListPaintContext& pc, TdxTreeListNode* node, int level, int entry, bool selected,
+        TColor& color, TColor& text, TBrushData& brush);
     // --- display-order cache (dxTLCache.cpp)
     struct TIdentityEntry {
         TdxTreeListNode* Node;
