@@ -38,6 +38,7 @@ class TCustomImageList;
 class TChangeLink;
 class TStrings;
 struct TdxTreeListPaintContext;
+struct TdxTreeListHitContext;
 
 // --- records and enumerations shared by the tree-list family ------------------------------------
 
@@ -1178,6 +1179,16 @@ private:
     void PaintRowFooters(TdxTreeListPaintContext& pc, const TdxTreeListRowDrawInfo& row, int rowBottom);
     void PaintCellColours(TdxTreeListPaintContext& pc, TdxTreeListNode* node, int level, int entry, bool selected,
         TColor& color, TColor& text, TBrushData& brush);
+    // --- hit testing, one tester per zone in GetHitInfo's fixed order (dxTLHitTest.cpp); each
+    // answers whether it decided
+    bool CanSizeBandByMouse(int band);
+    bool HitGroupPanel(TdxTreeListHitContext& hc);
+    bool HitBandPanel(TdxTreeListHitContext& hc);
+    bool HitHeaderPanel(TdxTreeListHitContext& hc);
+    bool HitNewItemRow(TdxTreeListHitContext& hc);
+    bool HitIndicator(TdxTreeListHitContext& hc);
+    bool HitFilterPanelOrFooter(TdxTreeListHitContext& hc);
+    void HitRows(TdxTreeListHitContext& hc);
     // --- display-order cache (dxTLCache.cpp)
     struct TIdentityEntry {
         TdxTreeListNode* Node;
