@@ -1189,6 +1189,10 @@ private:
     bool HitIndicator(TdxTreeListHitContext& hc);
     bool HitFilterPanelOrFooter(TdxTreeListHitContext& hc);
     void HitRows(TdxTreeListHitContext& hc);
+    // The header cells of CalcDrawInfo (dxTLLayout.cpp).
+    void CalcHeaderDrawInfo(TdxTreeListDrawInfo& info, int lastScrolling);
+    // The bands' part of GetHeaderDropPosition (dxTLDragDrop.cpp).
+    TPoint GetBandDropArrow(const TdxTreeListDrawInfo& info, TPoint c, TdxHeaderPosInfo& pos, int pressed);
     // --- display-order cache (dxTLCache.cpp)
     struct TIdentityEntry {
         TdxTreeListNode* Node;
