@@ -1193,6 +1193,9 @@ private:
     void CalcHeaderDrawInfo(TdxTreeListDrawInfo& info, int lastScrolling);
     // The bands' part of GetHeaderDropPosition (dxTLDragDrop.cpp).
     TPoint GetBandDropArrow(const TdxTreeListDrawInfo& info, TPoint c, TdxHeaderPosInfo& pos, int pressed);
+    // Parts of KeyDown (dxTLKeyboard.cpp).
+    void SearchKeyDown(WORD key, bool shifted);
+    void TabKeyDown(bool shifted);
     // --- display-order cache (dxTLCache.cpp)
     struct TIdentityEntry {
         TdxTreeListNode* Node;
