@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "grid/dbgrid/dxDBCtrl.h"
-#include "grid/dbgrid/dxDBGridFilterDialog.h"
+#include "grid/dbgrid/dxDBGridFilterEdit.h"
 #include "grid/dbgrid/dxDBGridSummary.h"
 #include "grid/editors/dxMaskEdit.h"
 #include "grid/editors/dxTextEdit.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "grid/dbgrid/dxDBEdtr.h"
-#include "grid/dbgrid/dxDBGridFilterDialog.h"
+#include "grid/dbgrid/dxDBGridFilterEdit.h"
 #include "grid/editors/dxDateRoutines.h"
 #include "grid/editors/dxExEdtr.h"
 #include "platform/classes/StringList.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "grid/dbgrid/dxDBGridFilterDialog.h"
+#include "grid/dbgrid/dxDBGridFilterEdit.h"
 #include "grid/editors/dxCommon.h"
 #include "grid/editors/dxDateRoutines.h"
 #include "grid/editors/dxExEdtr.h"

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "grid/dbgrid/dxGrClms.h"
 #include "grid/treelist/dxTLSort.h"
 #include "platform/gui/Application.h"
 #include "platform/rtl/ScopeGuard.h"

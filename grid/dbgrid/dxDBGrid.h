@@ -14,8 +14,8 @@
 // is busy, the other load-all grids answer a change with DataSetScrolled(0) instead of
 // reloading (IsDataSetBusy over the registry of live grids).
 //
-// Operations of the grid's later parts (the filter) are virtual hooks here that do nothing or
-// the least the load needs; they are replaced where those parts are built. Selection and
+// The load calls the filter's, the summaries' and the grouping's steps by name; they are
+// declared with the load and defined with their parts. Selection and
 // deletion, summaries, grouping with the group panel, the layout values and partial loading
 // live in dxDBGridSelect.cpp, dxDBGridSummary.cpp, dxDBGridGroup.cpp and dxDBGridPartial.cpp;
 // reload and refresh in dxDBGridRefresh.cpp, sorting in dxDBGridSort.cpp. GUI thread only.
@@ -230,32 +230,33 @@ public:
     // system's wheel line count.
     void ScrollByWheel(bool up, int lineCount) override;
 
-    // --- hooks of the later parts (nothing, or the least the load needs)
+    // --- steps of the load that the filter, summaries, grouping and partial loading carry out
+    // (not virtual: nothing replaces them)
     // The dataset follows a node by Locate on the key (else by moving record by record).
-    virtual bool CanLocate() {
+    bool CanLocate() {
         return KeyTField() && (LoadOptions.UseLocate || LoadOptions.SmartRefresh || IsNodeFilterActive());
     }
-    virtual bool SmartRefreshApplies();
-    virtual void SmartRefresh();
-    virtual void PartialLoad(int mode, int placement);
-    virtual bool IsNodeFilterActive();
-    virtual void BindFilterColumns();
-    virtual bool FilterNode(TdxTreeListNode* node);
-    virtual bool NodeMatchesFilter(TdxTreeListNode* node);
-    virtual void ResetNodeFilter();
-    virtual void DestroyFilter();
-    virtual bool HasFilterPanel();
-    virtual bool IsSortedBySummary(int level);
-    virtual void BeginGrouping();
-    virtual void EndGrouping();
-    virtual void RestoreNodeSelection(TdxTreeListNode* node);
-    virtual void SelectFocusedNode();
-    virtual void AccumulateGroupSummaries(TdxTreeListNode* node);
-    virtual void AccumulateFooterSummaries();
-    virtual void FinishSummaries(bool smartReload);
-    virtual void ClearNodeData();
+    bool SmartRefreshApplies();
+    void SmartRefresh();
+    void PartialLoad(int mode, int placement);
+    bool IsNodeFilterActive();
+    void BindFilterColumns();
+    bool FilterNode(TdxTreeListNode* node);
+    bool NodeMatchesFilter(TdxTreeListNode* node);
+    void ResetNodeFilter();
+    void DestroyFilter();
+    bool HasFilterPanel();
+    bool IsSortedBySummary(int level);
+    void BeginGrouping();
+    void EndGrouping();
+    void RestoreNodeSelection(TdxTreeListNode* node);
+    void SelectFocusedNode();
+    void AccumulateGroupSummaries(TdxTreeListNode* node);
+    void AccumulateFooterSummaries();
+    void FinishSummaries(bool smartReload);
+    void ClearNodeData();
     // Adds the node of a record being inserted (at the end when the dataset is at EOF).
-    virtual void AddInsertedRecordNode(bool atEnd);
+    void AddInsertedRecordNode(bool atEnd);
 
     // --- overrides of the tree list
     TdxTreeListNode* CreateNode() override;
@@ -697,6 +698,15 @@ class TdxDBGridMaskColumn : public TdxDBTreeListMaskColumn {
 public:
     explicit TdxDBGridMaskColumn(TComponent* owner) : TdxDBTreeListMaskColumn(owner) {}
 };
+
+// The grid's class for a field: the lookup entry for a lookup field, TdxDBGridColumn for
+// calculated and other non-data fields and for types beyond the table (or an entry without a
+// class), else the entry of its type.
+TClass dxDBGridColumnClassForField(TField* field);
+
+// Registers every column class with the class registry and fills both column class tables
+// (dxGrClms.h); only the first call works. The grid's constructor calls it.
+void dxDBGridStartup();
 
 // A thumb message's position: the scroll bar's full track position when it belongs to this
 // request (the message carries only its low 16 bits), else the message's own.

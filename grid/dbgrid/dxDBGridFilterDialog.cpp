@@ -1,8 +1,8 @@
-// The custom filter dialog and the filter value editors.
+// The custom filter dialog.
 
 #include "grid/dbgrid/dxDBGridFilterDialog.h"
 
-#include "grid/dbgrid/dxDBGrid.h"
+#include "grid/dbgrid/dxDBCtrl.h"
 #include "grid/dbgrid/dxDBGridFilter.h"
 #include "platform/classes/StringList.h"
 #include "platform/gui/Application.h"
@@ -10,15 +10,6 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/ScopeGuard.h"
 
-KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterEdit, TdxInplaceMaskEdit)
-KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterImageEdit, TdxInplaceImageEdit)
-KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterSpinEdit, TdxInplaceSpinEdit)
-KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterPickEdit, TdxInplacePickEdit)
-KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterTimeEdit, TdxInplaceTimeEdit)
-KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterCurrencyEdit, TdxInplaceCurrencyEdit)
-KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterDateEdit, TdxInplaceDateEdit)
-KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterCalcEdit, TdxInplaceCalcEdit)
-KAROMIL_IMPLEMENT_CLASS(TCustomdxFilterLookupEdit, TdxInplaceLookupEdit)
 KAROMIL_IMPLEMENT_CLASS(TdxFilterDialogComboEdit, TdxInplaceImageEdit)
 KAROMIL_IMPLEMENT_CLASS(TfmCustomDialog, TForm)
 
@@ -27,48 +18,9 @@ const char* const dxFilterOperatorCaptions[8] = {"equals", "does not equal", "is
 
 std::function<TModalResult(TfmCustomDialog* dialog)> dxCustomFilterDialogShowHook;
 
-// --- filter value editors ------------------------------------------------------------------------
-
 namespace {
-
-// An editor class that works outside a container.
-template <class Base>
-class TStandAlone final : public Base {
-public:
-    explicit TStandAlone(const char* name) : FName(name) {}
-    const char* ClassName() const override { return FName; }
-    bool IsInplace() const override { return false; }
-
-private:
-    const char* FName;
-};
-
-const TStandAlone<TdxInplaceMaskEditClass> FilterEditClass("TCustomdxFilterEdit");
-const TStandAlone<TdxInplaceImageEditClass> FilterImageEditClass("TCustomdxFilterImageEdit");
-const TStandAlone<TdxInplaceSpinEditClass> FilterSpinEditClass("TCustomdxFilterSpinEdit");
-const TStandAlone<TdxInplaceMRUEditClass> FilterPickEditClass("TCustomdxFilterPickEdit");
-const TStandAlone<TdxInplaceTimeEditClass> FilterTimeEditClass("TCustomdxFilterTimeEdit");
-const TStandAlone<TdxInplaceCurrencyEditClass> FilterCurrencyEditClass("TCustomdxFilterCurrencyEdit");
-const TStandAlone<TdxInplaceDropDownEditClass> FilterDateEditClass("TCustomdxFilterDateEdit");
-const TStandAlone<TdxInplaceDropDownEditClass> FilterCalcEditClass("TCustomdxFilterCalcEdit");
-const TStandAlone<TdxInplaceImageEditClass> ComboEditClass("TdxFilterDialogComboEdit");
-
+const TdxStandAloneEditClass<TdxInplaceImageEditClass> ComboEditClass("TdxFilterDialogComboEdit");
 }  // namespace
-
-TCustomdxFilterEdit::TCustomdxFilterEdit(TComponent* owner) : TdxInplaceMaskEdit(owner, FilterEditClass) {}
-TCustomdxFilterImageEdit::TCustomdxFilterImageEdit(TComponent* owner)
-    : TdxInplaceImageEdit(owner, FilterImageEditClass) {}
-TCustomdxFilterSpinEdit::TCustomdxFilterSpinEdit(TComponent* owner) : TdxInplaceSpinEdit(owner, FilterSpinEditClass) {}
-TCustomdxFilterPickEdit::TCustomdxFilterPickEdit(TComponent* owner) : TdxInplacePickEdit(owner, FilterPickEditClass) {}
-TCustomdxFilterTimeEdit::TCustomdxFilterTimeEdit(TComponent* owner) : TdxInplaceTimeEdit(owner, FilterTimeEditClass) {}
-TCustomdxFilterCurrencyEdit::TCustomdxFilterCurrencyEdit(TComponent* owner)
-    : TdxInplaceCurrencyEdit(owner, FilterCurrencyEditClass) {}
-TCustomdxFilterDateEdit::TCustomdxFilterDateEdit(TComponent* owner) : TdxInplaceDateEdit(owner, FilterDateEditClass) {}
-TCustomdxFilterCalcEdit::TCustomdxFilterCalcEdit(TComponent* owner) : TdxInplaceCalcEdit(owner, FilterCalcEditClass) {}
-TCustomdxFilterLookupEdit::TCustomdxFilterLookupEdit(TComponent* owner)
-    : TdxInplaceLookupEdit(owner, dxFilterLookupEditClass()) {
-    StandaloneKey = true;
-}
 
 TdxFilterDialogComboEdit::TdxFilterDialogComboEdit(TComponent* owner) : TdxInplaceImageEdit(owner, ComboEditClass) {
     SetShowDescription(true);

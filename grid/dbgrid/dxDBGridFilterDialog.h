@@ -1,7 +1,7 @@
 #pragma once
 // The custom filter dialog ("Custom AutoFilter"): one or two conditions on one column joined
-// by And or Or, with the column's own value editors, and the filter value editors the columns
-// make for it (editor kinds used as ordinary controls on a form, outside any grid).
+// by And or Or, with the column's own value editors (the filter value editors of
+// dxDBGridFilterEdit.h).
 //
 // Storing: the column's conditions are replaced by one root item, or by an AND/OR sub-list
 // with two. An empty value turns "equals" into "blanks" and "does not equal" into "non blanks";
@@ -14,15 +14,8 @@
 #include <functional>
 #include <string>
 
-#include "grid/dbgrid/dxDBEdtr.h"
-#include "grid/editors/dxCalcEdit.h"
-#include "grid/editors/dxDateEdit.h"
+#include "grid/dbgrid/dxDBGridFilterEdit.h"
 #include "grid/editors/dxImageEdit.h"
-#include "grid/editors/dxMaskEdit.h"
-#include "grid/editors/dxPickEdit.h"
-#include "grid/editors/dxSpinEdit.h"
-#include "grid/editors/dxTimeEdit.h"
-#include "grid/editors/dxCurrencyEdit.h"
 #include "platform/gui/Forms.h"
 
 class TdxDBTreeListColumn;
@@ -35,63 +28,6 @@ class TButton;
 // Captions of the dialog's eight operator entries (resource strings 65081-65087, 65056).
 extern const char* const dxFilterOperatorCaptions[8];
 inline constexpr const char* sdxInvalidValue = "Invalid value";  // 65057
-
-// --- filter value editors --------------------------------------------------------------------
-
-// Each is its editor kind answering IsInplace False.
-class TCustomdxFilterEdit : public TdxInplaceMaskEdit {
-    KAROMIL_CLASS(TCustomdxFilterEdit, TdxInplaceMaskEdit)
-public:
-    explicit TCustomdxFilterEdit(TComponent* owner);
-    // The characters the column's field takes (empty: any); a number's value refuses a letter
-    // as it is typed, as the cell does.
-    std::u32string ValidChars;
-    bool IsValidChar(char32_t key) override {
-        return ValidChars.empty() || ValidChars.find(key) != std::u32string::npos;
-    }
-};
-class TCustomdxFilterImageEdit : public TdxInplaceImageEdit {
-    KAROMIL_CLASS(TCustomdxFilterImageEdit, TdxInplaceImageEdit)
-public:
-    explicit TCustomdxFilterImageEdit(TComponent* owner);
-};
-class TCustomdxFilterSpinEdit : public TdxInplaceSpinEdit {
-    KAROMIL_CLASS(TCustomdxFilterSpinEdit, TdxInplaceSpinEdit)
-public:
-    explicit TCustomdxFilterSpinEdit(TComponent* owner);
-};
-class TCustomdxFilterPickEdit : public TdxInplacePickEdit {
-    KAROMIL_CLASS(TCustomdxFilterPickEdit, TdxInplacePickEdit)
-public:
-    explicit TCustomdxFilterPickEdit(TComponent* owner);
-};
-class TCustomdxFilterTimeEdit : public TdxInplaceTimeEdit {
-    KAROMIL_CLASS(TCustomdxFilterTimeEdit, TdxInplaceTimeEdit)
-public:
-    explicit TCustomdxFilterTimeEdit(TComponent* owner);
-};
-class TCustomdxFilterCurrencyEdit : public TdxInplaceCurrencyEdit {
-    KAROMIL_CLASS(TCustomdxFilterCurrencyEdit, TdxInplaceCurrencyEdit)
-public:
-    explicit TCustomdxFilterCurrencyEdit(TComponent* owner);
-};
-class TCustomdxFilterDateEdit : public TdxInplaceDateEdit {
-    KAROMIL_CLASS(TCustomdxFilterDateEdit, TdxInplaceDateEdit)
-public:
-    explicit TCustomdxFilterDateEdit(TComponent* owner);
-};
-class TCustomdxFilterCalcEdit : public TdxInplaceCalcEdit {
-    KAROMIL_CLASS(TCustomdxFilterCalcEdit, TdxInplaceCalcEdit)
-public:
-    explicit TCustomdxFilterCalcEdit(TComponent* owner);
-};
-// The lookup editor with its key kept in the editor (StandaloneKey): choosing a record never
-// writes into the grid's dataset.
-class TCustomdxFilterLookupEdit : public TdxInplaceLookupEdit {
-    KAROMIL_CLASS(TCustomdxFilterLookupEdit, TdxInplaceLookupEdit)
-public:
-    explicit TCustomdxFilterLookupEdit(TComponent* owner);
-};
 
 // The image editor as a free-standing combo box of operator entries: values "0".."7" (and
 // "-1" for no second condition), descriptions the captions.

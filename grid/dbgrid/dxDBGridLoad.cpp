@@ -22,6 +22,34 @@ TdxTreeListNode* Sibling(TCustomdxTreeList* owner, TdxTreeListNode* parent, int 
 int SiblingCount(TCustomdxTreeList* owner, TdxTreeListNode* parent) {
     return parent ? parent->Count() : owner->Count();
 }
+
+// The old record node of key under group that this load has not taken yet (nullptr for none),
+// marked as taken. Old nodes are sorted by key.
+TdxTreeListNode* TakeOldNode(
+    std::vector<TdxTreeListNode*>& oldNodes, std::vector<bool>& oldTaken, const Variant& key, TdxTreeListNode* group) {
+    auto at = std::lower_bound(oldNodes.begin(), oldNodes.end(), key,
+        [](TdxTreeListNode* n, const Variant& k) { return dxVarCompare(GridNode(n)->KeyValue, k) < 0; });
+    if (at != oldNodes.end() && dxVarCompare(GridNode(*at)->KeyValue, key) == 0 && (*at)->GetParent() == group &&
+        !oldTaken[size_t(at - oldNodes.begin())]) {
+        // Marked, not erased: erasing from the front for every record would move the whole list
+        // each time.
+        oldTaken[size_t(at - oldNodes.begin())] = true;
+        return *at;
+    }
+    return nullptr;
+}
+
+// Old record nodes nobody took go, with every group they leave empty.
+void DropUntakenOldNodes(std::vector<TdxTreeListNode*>& oldNodes, const std::vector<bool>& oldTaken) {
+    for (size_t k = 0; k < oldNodes.size(); ++k) {
+        if (oldTaken[k]) continue;
+        TdxTreeListNode* old = oldNodes[k];
+        TdxTreeListNode* top = old;
+        while (top->GetParent() && top->GetParent()->Count() == 1) top = top->GetParent();
+        top->Delete();
+    }
+    oldNodes.clear();
+}
 }  // namespace
 
 TdxTreeListNode* TCustomdxDBGrid::CreateNode() { return new TdxDBGridNode(this); }
@@ -200,21 +228,9 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
                 }
                 parent = node;
                 if (groups > 0) {
-                    TdxTreeListNode* reused = nullptr;
-                    if (oldNodes && keyField) {
-                        const Variant key = keyField->GetAsVariant();
-                        auto at = std::lower_bound(
-                            oldNodes->begin(), oldNodes->end(), key, [](TdxTreeListNode* n, const Variant& k) {
-                                return dxVarCompare(GridNode(n)->KeyValue, k) < 0;
-                            });
-                        if (at != oldNodes->end() && dxVarCompare(GridNode(*at)->KeyValue, key) == 0 &&
-                            (*at)->GetParent() == node && !oldTaken[size_t(at - oldNodes->begin())]) {
-                            reused = *at;
-                            // Marked, not erased: erasing from the front for every record
-                            // would move the whole list each time.
-                            oldTaken[size_t(at - oldNodes->begin())] = true;
-                        }
-                    }
+                    TdxTreeListNode* reused = oldNodes && keyField
+                        ? TakeOldNode(*oldNodes, oldTaken, keyField->GetAsVariant(), node)
+                        : nullptr;
                     node = reused ? reused : node->AddChild();
                 } else {
                     node = Add();
@@ -239,17 +255,7 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
                 ++i;
             }
             RecordCount = IsNodeFilterActive() ? passed : i;
-            // Old record nodes nobody took go, with every group they leave empty.
-            if (oldNodes) {
-                for (size_t k = 0; k < oldNodes->size(); ++k) {
-                    if (oldTaken[k]) continue;
-                    TdxTreeListNode* old = (*oldNodes)[k];
-                    TdxTreeListNode* top = old;
-                    while (top->GetParent() && top->GetParent()->Count() == 1) top = top->GetParent();
-                    top->Delete();
-                }
-                oldNodes->clear();
-            }
+            if (oldNodes) DropUntakenOldNodes(*oldNodes, oldTaken);
             SortingChanged();
             FinishSummaries(smart);
             PropagateGroupKeys();

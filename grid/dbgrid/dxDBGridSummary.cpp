@@ -500,7 +500,7 @@ TdxDBGridSummaryItem* TCustomdxDBGrid::FooterItem(int level, int column) {
 }
 
 void TCustomdxDBGrid::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTreeListCellParams& cell) {
-    TRollback<int> footer(FPaintFooterIndex, cell.Kind == 1 ? cell.FooterIndex : -1);
+    TRollback<int> footer(FPaintFooterIndex, cell.Kind == TdxCellKind::Footer ? cell.FooterIndex : -1);
     inherited::DrawCell(canvas, rect, cell);
 }
 

@@ -109,11 +109,4 @@ TdxDBColumnClassTable& dxDBTreeListColumnClasses();
 void dxDBGridRegisterColumnClasses(const TdxColumnClassCallback& callback);
 void dxDBTreeListRegisterColumnClasses(const TdxColumnClassCallback& callback);
 
-// The grid's class for a field: the lookup entry for a lookup field, TdxDBGridColumn for
-// calculated and other non-data fields and for types beyond the table (or an entry without a
-// class), else the entry of its type.
-TClass dxDBGridColumnClassForField(TField* field);
-
-// Registers every column class with the class registry and fills both tables; only the first
-// call works.
-void dxDBGridStartup();
+// dxDBGridColumnClassForField and dxDBGridStartup are declared with the grid (dxDBGrid.h).

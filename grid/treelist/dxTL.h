@@ -37,6 +37,8 @@ class TdxTreeListColumn;
 class TCustomImageList;
 class TChangeLink;
 class TStrings;
+struct TdxTreeListPaintContext;
+struct TdxTreeListHitContext;
 
 // --- records and enumerations shared by the tree-list family ------------------------------------
 
@@ -152,10 +154,13 @@ struct TdxTreeListHotTrackInfo {
     friend bool operator==(const TdxTreeListHotTrackInfo&, const TdxTreeListHotTrackInfo&) = default;
 };
 
+// What row a painted cell belongs to.
+enum class TdxCellKind { Data, Footer, NewItemRow, GroupRow };
+
 // One cell as the painting code hands it to DrawCell and DrawDataCell.
 struct TdxTreeListCellParams {
     bool IsLast = false, IsFirst = false;
-    int Kind = 0;  // 0 data, 1 footer, 2 new-item row, 3 group row
+    TdxCellKind Kind = TdxCellKind::Data;
     bool MultiLine = false;
     TBrushData Brush;
     TColor Color = clWindow;  // background
@@ -1161,6 +1166,36 @@ private:
     friend class TdxTreeListNode;
     using TNodeList = std::deque<TdxTreeListNode*>;
 
+    // --- the paint pass, one zone at a time over what they share (dxTLPaint.cpp)
+    void PaintBandPanel(TdxTreeListPaintContext& pc);
+    void PaintHeaderPanel(TdxTreeListPaintContext& pc);
+    void PaintNewItemRow(TdxTreeListPaintContext& pc);
+    void PaintIndicator(TdxTreeListPaintContext& pc);
+    void PaintFooter(TdxTreeListPaintContext& pc);
+    void PaintFilterPanel(TdxTreeListPaintContext& pc);
+    void PaintRows(TdxTreeListPaintContext& pc);
+    void PaintRowTrees(TdxTreeListPaintContext& pc);
+    void PaintRowCells(TdxTreeListPaintContext& pc);
+    void PaintRowFooters(TdxTreeListPaintContext& pc, const TdxTreeListRowDrawInfo& row, int rowBottom);
+    void PaintCellColours(TdxTreeListPaintContext& pc, TdxTreeListNode* node, int level, int entry, bool selected,
+        TColor& color, TColor& text, TBrushData& brush);
+    // --- hit testing, one tester per zone in GetHitInfo's fixed order (dxTLHitTest.cpp); each
+    // answers whether it decided
+    bool CanSizeBandByMouse(int band);
+    bool HitGroupPanel(TdxTreeListHitContext& hc);
+    bool HitBandPanel(TdxTreeListHitContext& hc);
+    bool HitHeaderPanel(TdxTreeListHitContext& hc);
+    bool HitNewItemRow(TdxTreeListHitContext& hc);
+    bool HitIndicator(TdxTreeListHitContext& hc);
+    bool HitFilterPanelOrFooter(TdxTreeListHitContext& hc);
+    void HitRows(TdxTreeListHitContext& hc);
+    // The header cells of CalcDrawInfo (dxTLLayout.cpp).
+    void CalcHeaderDrawInfo(TdxTreeListDrawInfo& info, int lastScrolling);
+    // The bands' part of GetHeaderDropPosition (dxTLDragDrop.cpp).
+    TPoint GetBandDropArrow(const TdxTreeListDrawInfo& info, TPoint c, TdxHeaderPosInfo& pos, int pressed);
+    // Parts of KeyDown (dxTLKeyboard.cpp).
+    void SearchKeyDown(WORD key, bool shifted);
+    void TabKeyDown(bool shifted);
     // --- display-order cache (dxTLCache.cpp)
     struct TIdentityEntry {
         TdxTreeListNode* Node;

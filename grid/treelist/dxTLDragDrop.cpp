@@ -47,49 +47,7 @@ void TCustomdxTreeList::GetHeaderDropPosition(TPoint& p, TdxHeaderPosInfo& pos, 
         return;
     }
     if (isBand) {
-        pos.Band = -2;
-        if (info.Bands.empty()) {
-            pos.Band = 0;
-            arrow = TPoint(panel.Left, panel.Top);
-            finish();
-            return;
-        }
-        const int leftFixed = GetLeftFixedBand(), rightFixed = GetRightFixedBand();
-        const TdxTreeListBandDrawInfo* over = nullptr;
-        for (const auto& b : info.Bands)
-            if (c.X >= b.Rect.Left && c.X < b.Rect.Right) over = &b;
-        const TdxTreeListBandDrawInfo& last = info.Bands.back();
-        bool before = false;
-        int target = -1;
-        if (over) {
-            if (over->BandIndex == pressed) {
-                finish();
-                return;
-            }
-            target = over->BandIndex;
-            before = c.X < Centre(over->Rect).X;
-            const bool stays = pressed >= 0 &&
-                ((before && target == pressed + 1) || (!before && target == pressed - 1));
-            if (stays || (before && target == leftFixed) || (!before && target == rightFixed)) {
-                finish();
-                return;
-            }
-        } else if (c.X >= last.Rect.Right) {
-            target = last.BandIndex;
-            if (target == pressed || target == rightFixed) {
-                finish();
-                return;
-            }
-        } else {
-            finish();
-            return;
-        }
-        int index = target;
-        if (before && pressed >= 0 && target > pressed) index = target - 1;
-        if (!before && (pressed < 0 || target < pressed)) index = target + 1;
-        pos.Band = index;
-        const TRect& r = (over ? *over : last).Rect;
-        arrow = TPoint(before ? r.Left : r.Right, r.Top);
+        arrow = GetBandDropArrow(info, c, pos, pressed);
         finish();
         return;
     }
@@ -177,6 +135,52 @@ void TCustomdxTreeList::GetHeaderDropPosition(TPoint& p, TdxHeaderPosInfo& pos, 
     pos = TdxHeaderPosInfo{target->BandIndex, target->RowIndex, col, target->AbsoluteIndex};
     arrow = TPoint(before ? target->Rect.Left : target->Rect.Right, target->Rect.Top);
     finish();
+}
+
+// Where a dragged band would land: pos.Band (-2 where it may not) and the arrows' point, or
+// kNoArrows.
+TPoint TCustomdxTreeList::GetBandDropArrow(
+    const TdxTreeListDrawInfo& info, TPoint c, TdxHeaderPosInfo& pos, int pressed) {
+    const TRect panel = info.BandPanelRect;
+    TPoint arrow = kNoArrows;
+    pos.Band = -2;
+    if (info.Bands.empty()) {
+        pos.Band = 0;
+        arrow = TPoint(panel.Left, panel.Top);
+        return arrow;
+    }
+    const int leftFixed = GetLeftFixedBand(), rightFixed = GetRightFixedBand();
+    const TdxTreeListBandDrawInfo* over = nullptr;
+    for (const auto& b : info.Bands)
+        if (c.X >= b.Rect.Left && c.X < b.Rect.Right) over = &b;
+    const TdxTreeListBandDrawInfo& last = info.Bands.back();
+    bool before = false;
+    int target = -1;
+    if (over) {
+        if (over->BandIndex == pressed) {
+            return arrow;
+        }
+        target = over->BandIndex;
+        before = c.X < Centre(over->Rect).X;
+        const bool stays = pressed >= 0 && ((before && target == pressed + 1) || (!before && target == pressed - 1));
+        if (stays || (before && target == leftFixed) || (!before && target == rightFixed)) {
+            return arrow;
+        }
+    } else if (c.X >= last.Rect.Right) {
+        target = last.BandIndex;
+        if (target == pressed || target == rightFixed) {
+            return arrow;
+        }
+    } else {
+        return arrow;
+    }
+    int index = target;
+    if (before && pressed >= 0 && target > pressed) index = target - 1;
+    if (!before && (pressed < 0 || target < pressed)) index = target + 1;
+    pos.Band = index;
+    const TRect& r = (over ? *over : last).Rect;
+    arrow = TPoint(before ? r.Left : r.Right, r.Top);
+    return arrow;
 }
 
 // --- starting, tracking, ending ----------------------------------------------------------------------

@@ -16,6 +16,15 @@ bool NearLeftOf(int x, int edge) { return x >= edge - kEdge && x < edge; }
 bool NearRightOf(int x, int edge) { return x >= edge && x < edge + kEdge; }
 }  // namespace
 
+// What the zone testers of one hit test share.
+struct TdxTreeListHitContext {
+    TPoint P;
+    int X = 0, Y = 0;
+    TdxTreeListDrawInfo Info;
+    int AreaRight = 0;  // where the rows area ends left of a right fixed band
+    TdxTreeListHitInfo& Hit;
+};
+
 TdxTreeListHitTest TCustomdxTreeList::GetHitTestKind(int x, int y) {
     TdxTreeListHitInfo info;
     GetHitInfo(Point(x, y), info);
@@ -48,35 +57,56 @@ bool TCustomdxTreeList::GetHeaderHitPart(int x, int y, int& part, int absoluteIn
 void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
     hit = TdxTreeListHitInfo();
     hit.Point = p;
-    TdxTreeListDrawInfo info;
+    TdxTreeListHitContext hc{p, p.X, p.Y, {}, 0, hit};
+    TdxTreeListDrawInfo& info = hc.Info;
     CalcDrawInfo(info);
-    const TMetrics& m = FMetrics;
     // 1. Outside.
     if (!In(info.ClientRect, p)) return;
     hit.HitTest = htNowhere;
-    const int x = p.X, y = p.Y;
-    const int areaRight = !IsRectEmpty(info.RightBandRect) ? info.RightBandRect.Left : info.RowsRect.Right;
-    auto canSizeBand = [&](int band) {
-        return HasOptionEx(tlxBandSizing) && CanBandSizing(band) && (!IsBandHeaderWidth() || FShowBands);
-    };
+    hc.AreaRight = !IsRectEmpty(info.RightBandRect) ? info.RightBandRect.Left : info.RowsRect.Right;
+    // The zones in their fixed order: the first that decides ends the test.
+    if (HitGroupPanel(hc) || HitBandPanel(hc) || HitHeaderPanel(hc) || HitNewItemRow(hc) || HitIndicator(hc) ||
+        HitFilterPanelOrFooter(hc))
+        return;
+    HitRows(hc);
+}
+
+bool TCustomdxTreeList::CanSizeBandByMouse(int band) {
+    return HasOptionEx(tlxBandSizing) && CanBandSizing(band) && (!IsBandHeaderWidth() || FShowBands);
+}
+
+bool TCustomdxTreeList::HitGroupPanel(TdxTreeListHitContext& hc) {
+    const TPoint p = hc.P;
+    const TdxTreeListDrawInfo& info = hc.Info;
+    TdxTreeListHitInfo& hit = hc.Hit;
     // 2. Group panel.
     if (In(info.GroupPanelRect, p)) {
         hit.HitTest = htGroupPanel;
-        return;
+        return true;
     }
+    return false;
+}
+
+bool TCustomdxTreeList::HitBandPanel(TdxTreeListHitContext& hc) {
+    const TPoint p = hc.P;
+    const int x = hc.X;
+    const int y = hc.Y;
+    const TdxTreeListDrawInfo& info = hc.Info;
+    TdxTreeListHitInfo& hit = hc.Hit;
+    const int areaRight = hc.AreaRight;
     // 3. Below the band panel.
     if (IsBandPanelSizing() && !IsRectEmpty(info.BandPanelRect)) {
         const int edge = info.BandPanelRect.Bottom;
         const int left = IsRectEmpty(info.BandCornerRect) ? info.BandPanelRect.Left : info.BandCornerRect.Left;
         if (y >= edge - kEdge && y < edge + kEdge && x >= left && x < info.BandPanelRect.Right) {
             hit.HitTest = htBandPanelEdge;
-            return;
+            return true;
         }
     }
     // 4, 5, 6. Band panel.
     if (In(info.BandCornerRect, p)) {
         hit.HitTest = htBandCorner;
-        return;
+        return true;
     }
     if (In(info.BandPanelRect, p)) {
         hit.HitTest = htBand;
@@ -85,41 +115,51 @@ void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
             if (In(b.Rect, p) && In(b.ClipRect, p)) {
                 hit.Band = b.BandIndex;
                 const int right = b.Rect.Right > areaRight ? areaRight : b.Rect.Right;
-                if (canSizeBand(b.BandIndex) && NearLeftOf(x, right)) hit.HitTest = htBandEdge;
-                else if (prev && canSizeBand(prev->BandIndex) && NearRightOf(x, prev->Rect.Right)) {
+                if (CanSizeBandByMouse(b.BandIndex) && NearLeftOf(x, right)) hit.HitTest = htBandEdge;
+                else if (prev && CanSizeBandByMouse(prev->BandIndex) && NearRightOf(x, prev->Rect.Right)) {
                     hit.Band = prev->BandIndex;
                     hit.HitTest = htBandEdge;
                 }
-                return;
+                return true;
             }
-            if (canSizeBand(b.BandIndex) && NearRightOf(x, b.Rect.Right)) {
+            if (CanSizeBandByMouse(b.BandIndex) && NearRightOf(x, b.Rect.Right)) {
                 hit.Band = b.BandIndex;
                 hit.HitTest = htBandEdge;
-                return;
+                return true;
             }
             prev = &b;
         }
-        return;
+        return true;
     }
     if (!info.Bands.empty() && !IsRectEmpty(info.BandPanelRect) && y >= info.BandPanelRect.Top &&
         y < info.BandPanelRect.Bottom && NearRightOf(x, info.BandPanelRect.Right) &&
-        canSizeBand(info.Bands.back().BandIndex)) {
+        CanSizeBandByMouse(info.Bands.back().BandIndex)) {
         hit.Band = info.Bands.back().BandIndex;
         hit.HitTest = htBandEdge;
-        return;
+        return true;
     }
+    return false;
+}
+
+bool TCustomdxTreeList::HitHeaderPanel(TdxTreeListHitContext& hc) {
+    const TPoint p = hc.P;
+    const int x = hc.X;
+    const int y = hc.Y;
+    const TdxTreeListDrawInfo& info = hc.Info;
+    TdxTreeListHitInfo& hit = hc.Hit;
+    const int areaRight = hc.AreaRight;
     // 7. Below the header panel.
     if (IsHeaderPanelSizing() && !IsRectEmpty(info.HeaderPanelRect)) {
         const int edge = info.HeaderPanelRect.Bottom;
         if (y >= edge - kEdge && y < edge + kEdge && x >= info.ClientRect.Left && x < info.HeaderPanelRect.Right) {
             hit.HitTest = htHeaderPanelEdge;
-            return;
+            return true;
         }
     }
     // 8, 9, 10. Header panel.
     if (In(info.HeaderCornerRect, p)) {
         hit.HitTest = htHeaderCorner;
-        return;
+        return true;
     }
     auto lastColumnOfBand = [&](int band) {
         const int rows = GetBandRowCount(band);
@@ -130,7 +170,7 @@ void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
     auto leftBandEdge = [&](int band) {
         hit.Band = band;
         if (!IsHeaderWidthByBand()) {
-            if (canSizeBand(band)) hit.HitTest = htBandEdge;
+            if (CanSizeBandByMouse(band)) hit.HitTest = htBandEdge;
         } else if (const int col = lastColumnOfBand(band); col >= 0 && CanColumnSizing(col)) {
             hit.Column = col;
             hit.HitTest = htHeaderEdge;
@@ -153,7 +193,7 @@ void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
             if (NearLeftOf(x, right)) {
                 if (CanColumnSizing(h.AbsoluteIndex) && (!h.IsLast || IsHeaderWidthByBand()))
                     hit.HitTest = htHeaderEdge;
-                else if (h.IsLast && canSizeBand(h.BandIndex)) hit.HitTest = htBandEdge;
+                else if (h.IsLast && CanSizeBandByMouse(h.BandIndex)) hit.HitTest = htBandEdge;
             } else if (prev && NearRightOf(x, prev->Rect.Right)) {
                 if (CanColumnSizing(prev->AbsoluteIndex)) {
                     hit.Column = prev->AbsoluteIndex;
@@ -162,15 +202,25 @@ void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
             } else if (h.IsFirst && h.BandIndex > 0 && NearRightOf(x, h.Rect.Left)) {
                 leftBandEdge(h.BandIndex - 1);
             }
-            return;
+            return true;
         }
-        return;
+        return true;
     }
     if (!info.Bands.empty() && !IsRectEmpty(info.HeaderPanelRect) && y >= info.HeaderPanelRect.Top &&
         y < info.HeaderPanelRect.Bottom && NearRightOf(x, info.HeaderPanelRect.Right)) {
         leftBandEdge(info.Bands.back().BandIndex);
-        return;
+        return true;
     }
+    return false;
+}
+
+bool TCustomdxTreeList::HitNewItemRow(TdxTreeListHitContext& hc) {
+    const TPoint p = hc.P;
+    const int x = hc.X;
+    const int y = hc.Y;
+    const TdxTreeListDrawInfo& info = hc.Info;
+    const TMetrics& m = FMetrics;
+    TdxTreeListHitInfo& hit = hc.Hit;
     // 11. New-item row.
     if (In(info.NewItemRowRect, p)) {
         hit.HitTest = htNewItemRow;
@@ -179,8 +229,17 @@ void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
                 hit.Band = h.BandIndex;
                 hit.Column = h.AbsoluteIndex;
             }
-        return;
+        return true;
     }
+    return false;
+}
+
+bool TCustomdxTreeList::HitIndicator(TdxTreeListHitContext& hc) {
+    const TPoint p = hc.P;
+    const int x = hc.X;
+    const int y = hc.Y;
+    const TdxTreeListDrawInfo& info = hc.Info;
+    TdxTreeListHitInfo& hit = hc.Hit;
     // 12. Indicator (without an indicator, its sizing strips run over the whole row width).
     TRect indicator = info.IndicatorRect;
     if (!FShowIndicator)
@@ -208,7 +267,7 @@ void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
                 }
                 top = bottom;
             }
-            if (FShowIndicator || hit.HitTest == htRowEdge) return;
+            if (FShowIndicator || hit.HitTest == htRowEdge) return true;
             hit.HitTest = htNowhere;
             hit.Row = -1;
             hit.Node = nullptr;
@@ -217,13 +276,23 @@ void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
             hit.Row = rowsShown - 1;
             hit.Node = info.Rows.back().Node;
             hit.HitTest = htRowEdge;
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+bool TCustomdxTreeList::HitFilterPanelOrFooter(TdxTreeListHitContext& hc) {
+    const TPoint p = hc.P;
+    const int x = hc.X;
+    const int y = hc.Y;
+    const TdxTreeListDrawInfo& info = hc.Info;
+    const TMetrics& m = FMetrics;
+    TdxTreeListHitInfo& hit = hc.Hit;
     // 13, 14. Filter panel and footer.
     if (In(info.FilterPanelRect, p)) {
         hit.HitTest = htFilterPanel;
-        return;
+        return true;
     }
     if (In(info.FooterRect, p)) {
         hit.HitTest = htFooter;
@@ -236,8 +305,18 @@ void TCustomdxTreeList::GetHitInfo(TPoint p, TdxTreeListHitInfo& hit) {
                 hit.Column = h.AbsoluteIndex;
             }
         }
-        return;
+        return true;
     }
+    return false;
+}
+
+void TCustomdxTreeList::HitRows(TdxTreeListHitContext& hc) {
+    const TPoint p = hc.P;
+    const int x = hc.X;
+    const int y = hc.Y;
+    const TdxTreeListDrawInfo& info = hc.Info;
+    const TMetrics& m = FMetrics;
+    TdxTreeListHitInfo& hit = hc.Hit;
     // 15. Rows.
     if (info.Rows.empty() || info.Bands.empty() || !In(info.RowsRect, p)) return;
     int top = info.RowsRect.Top;

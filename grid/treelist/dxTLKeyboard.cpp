@@ -54,6 +54,13 @@ void TCustomdxTreeList::KeyMoveWithRange(bool shift, const std::function<void()>
     if (shift && GetSelectionAnchor()) SelectRange(GetSelectionAnchor(), GetFocusedNode());
 }
 
+namespace {
+// Keys the incremental search takes for itself.
+bool IsSearchKey(WORD key, bool shifted, bool ctrl) {
+    return key == VK_BACK || key == VK_DELETE || key == VK_ESCAPE || (key == VK_RETURN && (shifted || ctrl));
+}
+}  // namespace
+
 void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
     BeginSelection();
     auto end = OnScopeExit([this] { EndSelection(); });
@@ -89,26 +96,8 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
     }
 
     // The incremental search's own keys.
-    if (IsSearching() &&
-        (key == VK_BACK || key == VK_DELETE || key == VK_ESCAPE || (key == VK_RETURN && (shifted || ctrl)))) {
-        CheckSearchColumn();
-        std::string text = GetSearchText();
-        int direction = 0;
-        if (key == VK_ESCAPE) {
-            CancelSearch();
-            return;
-        }
-        if (key == VK_BACK) {
-            // One character, not one byte, goes.
-            while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-            if (!text.empty()) text.pop_back();
-        } else if (key == VK_DELETE) {
-            text.clear();
-        } else {
-            direction = shifted ? 1 : 2;
-        }
-        DoIncrementalSearch(text, direction, false);
-        SetSearchText(text);
+    if (IsSearching() && IsSearchKey(key, shifted, ctrl)) {
+        SearchKeyDown(key, shifted);
         return;
     }
 
@@ -146,20 +135,7 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
     switch (key) {
     case VK_TAB: {
         if (shift.Contains(ssAlt)) break;
-        if (IsRowSelect()) {
-            ClearSelection();
-            if (shifted) MoveFocusBy(-1);
-            else MoveFocusBy(1);
-        } else {
-            const int current = GetFocusedVisibleColumn();
-            const int next = NextTabStopColumn(shifted ? current - 1 : current + 1, !shifted);
-            if (next < 0 && IsTabThrough()) {
-                const int wrap = NextTabStopColumn(shifted ? VisibleColumns(*this) - 1 : 0, !shifted);
-                if (shifted ? FocusPriorNode(false) : FocusNextNode(false)) SetFocusedColumn(std::max(wrap, 0));
-            } else if (next >= 0) {
-                SetFocusedColumn(next);
-            }
-        }
+        TabKeyDown(shifted);
         shifted = false;
         break;
     }
@@ -233,6 +209,48 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
     default: ShowEditorKey(key, shift); return;
     }
     if (GetSelectedCount() == 0 && GetFocusedNode()) SetNodeSelected(GetFocusedNode(), true);
+}
+
+// Backspace, Delete, Esc and Shift/Ctrl+Enter while searching: the search text loses a
+// character or all of it, the search ends, or the previous or next match is found.
+void TCustomdxTreeList::SearchKeyDown(WORD key, bool shifted) {
+    CheckSearchColumn();
+    std::string text = GetSearchText();
+    int direction = 0;
+    if (key == VK_ESCAPE) {
+        CancelSearch();
+        return;
+    }
+    if (key == VK_BACK) {
+        // One character, not one byte, goes.
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+    } else if (key == VK_DELETE) {
+        text.clear();
+    } else {
+        direction = shifted ? 1 : 2;
+    }
+    DoIncrementalSearch(text, direction, false);
+    SetSearchText(text);
+}
+
+// Tab and Shift+Tab: the next or previous row in row selection, else the next or previous
+// tab-stop column (through to the next row when tabbing through).
+void TCustomdxTreeList::TabKeyDown(bool shifted) {
+    if (IsRowSelect()) {
+        ClearSelection();
+        if (shifted) MoveFocusBy(-1);
+        else MoveFocusBy(1);
+    } else {
+        const int current = GetFocusedVisibleColumn();
+        const int next = NextTabStopColumn(shifted ? current - 1 : current + 1, !shifted);
+        if (next < 0 && IsTabThrough()) {
+            const int wrap = NextTabStopColumn(shifted ? VisibleColumns(*this) - 1 : 0, !shifted);
+            if (shifted ? FocusPriorNode(false) : FocusNextNode(false)) SetFocusedColumn(std::max(wrap, 0));
+        } else if (next >= 0) {
+            SetFocusedColumn(next);
+        }
+    }
 }
 
 void TCustomdxTreeList::KeyPress(char32_t& key) {

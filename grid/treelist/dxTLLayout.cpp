@@ -212,7 +212,55 @@ void TCustomdxTreeList::CalcDrawInfo(TdxTreeListDrawInfo& info) {
     // 5. The right fixed band's entry.
     if (rightEntry.BandIndex >= 0) info.Bands.push_back(rightEntry);
 
-    // Header cells, band by band.
+    CalcHeaderDrawInfo(info, lastScrolling);
+
+    const int panelRows = m.HeaderPanelRowCount;
+    // Rows from the top row down.
+    int y = info.RowsRect.Top;
+    const bool preview = IsShowPreview();
+    const bool lineCounts = !preview && panelRows == 1 && IsRowAutoHeight();
+    for (TdxTreeListNode* node = FTopNode; node && y < info.RowsRect.Bottom; node = GetNextVisibleNode(node)) {
+        TdxTreeListRowDrawInfo row;
+        row.Node = node;
+        row.IsGroup = IsGroupNode(node);
+        row.Selected = IsNodeSelected(node);
+        row.Height = GetRowHeight(node);
+        row.FooterCount = GetRowFooterCount(node);
+        row.FooterHeight = row.FooterCount * m.RowFooterLineHeight;
+        row.IndicatorKind = GetIndicatorKind(node);
+        row.PreviewLines = preview ? GetPreviewLineCount(node) : 0;
+        if (lineCounts) {
+            int lineHeight = FDefaultRowHeight;
+            row.LineCount = GetRowLineCount(node, lineHeight);
+        }
+        info.Rows.push_back(row);
+        y += row.Height;
+    }
+    info.ContentRight = total + info.RowsRect.Left - 1 - (leftFixed == 0 ? 0 : x0);
+    if (rightFixed >= 0) info.ContentRight = std::min(info.ContentRight, info.RowsRect.Right - 1);
+    if (y < info.RowsRect.Bottom) {
+        info.LastRowBottom = y - 1;
+        info.EmptyBottomRect = Rect(info.ClientRect.Left, y, info.ContentRight + 1, info.RowsRect.Bottom);
+        if (!IsRectEmpty(info.IndicatorRect)) info.IndicatorRect.Bottom = y;
+    }
+    if (n > 0) {
+        int extent = GetBandWidth(0) + gi;
+        if (leftFixed == 0) extent = std::min(extent, info.LeftBandRect.Width() - fw);
+        if (rightEntry.BandIndex >= 0)
+            extent = std::min(extent, info.RightBandRect.Left - info.RowsRect.Left + (leftFixed == 0 ? 0 : x0));
+        info.FirstBandExtent = std::max(extent, 0);
+    }
+    EmptyWhenFlat(info.BandPanelRect);
+    EmptyWhenFlat(info.BandCornerRect);
+    EmptyWhenFlat(info.HeaderPanelRect);
+    EmptyWhenFlat(info.HeaderCornerRect);
+}
+
+// The header cells of the laid-out bands, band by band and row by row: what is left of a band's
+// width after the fixed cells is shared among the sizable ones by their widths.
+void TCustomdxTreeList::CalcHeaderDrawInfo(TdxTreeListDrawInfo& info, int lastScrolling) {
+    const TMetrics& m = FMetrics;
+    const int gi = GetGroupIndent();
     const int hr = m.HeaderRowHeight, panelRows = m.HeaderPanelRowCount;
     const int headerTop = info.HeaderPanelRect.Top;
     std::vector<int> width, minWidth, shown, header;
@@ -304,46 +352,6 @@ void TCustomdxTreeList::CalcDrawInfo(TdxTreeListDrawInfo& info) {
             }
         }
     }
-
-    // Rows from the top row down.
-    int y = info.RowsRect.Top;
-    const bool preview = IsShowPreview();
-    const bool lineCounts = !preview && panelRows == 1 && IsRowAutoHeight();
-    for (TdxTreeListNode* node = FTopNode; node && y < info.RowsRect.Bottom; node = GetNextVisibleNode(node)) {
-        TdxTreeListRowDrawInfo row;
-        row.Node = node;
-        row.IsGroup = IsGroupNode(node);
-        row.Selected = IsNodeSelected(node);
-        row.Height = GetRowHeight(node);
-        row.FooterCount = GetRowFooterCount(node);
-        row.FooterHeight = row.FooterCount * m.RowFooterLineHeight;
-        row.IndicatorKind = GetIndicatorKind(node);
-        row.PreviewLines = preview ? GetPreviewLineCount(node) : 0;
-        if (lineCounts) {
-            int lineHeight = FDefaultRowHeight;
-            row.LineCount = GetRowLineCount(node, lineHeight);
-        }
-        info.Rows.push_back(row);
-        y += row.Height;
-    }
-    info.ContentRight = total + info.RowsRect.Left - 1 - (leftFixed == 0 ? 0 : x0);
-    if (rightFixed >= 0) info.ContentRight = std::min(info.ContentRight, info.RowsRect.Right - 1);
-    if (y < info.RowsRect.Bottom) {
-        info.LastRowBottom = y - 1;
-        info.EmptyBottomRect = Rect(info.ClientRect.Left, y, info.ContentRight + 1, info.RowsRect.Bottom);
-        if (!IsRectEmpty(info.IndicatorRect)) info.IndicatorRect.Bottom = y;
-    }
-    if (n > 0) {
-        int extent = GetBandWidth(0) + gi;
-        if (leftFixed == 0) extent = std::min(extent, info.LeftBandRect.Width() - fw);
-        if (rightEntry.BandIndex >= 0)
-            extent = std::min(extent, info.RightBandRect.Left - info.RowsRect.Left + (leftFixed == 0 ? 0 : x0));
-        info.FirstBandExtent = std::max(extent, 0);
-    }
-    EmptyWhenFlat(info.BandPanelRect);
-    EmptyWhenFlat(info.BandCornerRect);
-    EmptyWhenFlat(info.HeaderPanelRect);
-    EmptyWhenFlat(info.HeaderCornerRect);
 }
 
 // --- visible column order ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // per paint.
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "grid/treelist/dxTL.h"
@@ -37,6 +38,36 @@ struct TSegments {
     }
 };
 
+}  // namespace
+
+// What the paint pass's zones share: the layout, the look, the brushes, the grid lines gathered
+// to be drawn at once and, once the rows are reached, their geometry.
+struct TdxTreeListPaintContext {
+    TCanvas* canvas = nullptr;
+    HDC dc = nullptr;
+    TdxTreeListDrawInfo info;
+    TdxLookAndFeel look = lfStandard;
+    bool focused = false, hideSelected = false;
+    TPaintBrushes b;
+    std::vector<TColor> columnColors;  // one per header entry
+    std::vector<TBrushData> columnBrushes;
+    TColor levelColor = clNone;  // the last level colour asked for, and its brush
+    TBrushData levelBrush;
+    std::function<const TBrushData&(int level)> levelBrushOf;
+    TColor fontColor = clWindowText;
+    int rh = 0;
+    bool grids = false;
+    TSegments segments;
+    // The rows area.
+    int rightFixed = -1, contentRight = 0, indent = 0, rowsLeft = 0, shift = 0, treeBase = 0, treeLimit = 0;
+    bool treeMode = false, dotted = false, newItemActive = false;
+    TBrushData lineBrush;
+    TdxTreeListNode* firstNode = nullptr;
+};
+
+namespace {
+
+
 // A cell's custom-draw record: what the handler may change starts as the painter's own choice.
 TdxTreeListCustomDrawCell CustomDrawRecord(const TdxTreeListCellParams& cell, TCanvas* canvas, const TRect& rect,
     int alignment, TFont* font, TColor color, const std::string& text, TBrushData brush) {
@@ -50,13 +81,28 @@ TdxTreeListCustomDrawCell CustomDrawRecord(const TdxTreeListCellParams& cell, TC
     cd.Brush = brush;
     cd.IsLast = cell.IsLast;
     cd.IsFirst = cell.IsFirst;
-    cd.NewItemRow = cell.Kind == 2;
+    cd.NewItemRow = cell.Kind == TdxCellKind::NewItemRow;
     cd.Focused = cell.Focused;
     cd.Selected = cell.Selected;
     cd.Column = cell.Column;
     cd.Node = cell.Node;
     return cd;
 }
+// A corner of the band or header panel.
+void PaintCorner(const TdxTreeListPaintContext& pc, const TRect& r, const TBrushData& brush, bool pressed) {
+    const HDC dc = pc.dc;
+    const TdxLookAndFeel look = pc.look;
+    if (!Visible(dc, r)) return;
+    if (look == lfUltraFlat) {
+        TRect e = r;
+        DrawEdge(dc, e, BDR_SUNKENOUTER, BF_TOP | BF_RIGHT | BF_BOTTOM | BF_FLAT | BF_ADJUST);
+        FillRect(dc, e, brush);
+        if (pressed) InvertRect(dc, r);
+    } else {
+        dxDrawHeaderBackground(dc, r, brush, look, dxHeaderAlone, pressed);
+    }
+}
+
 }  // namespace
 
 // --- cells ------------------------------------------------------------------------------------------
@@ -70,11 +116,11 @@ void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTr
     std::string text;
     int alignment = 0;
     switch (cell.Kind) {
-    case 1:
+    case TdxCellKind::Footer:
         GetFooterText(cell.Node, cell.Column, text);
         alignment = GetFooterAlignment(cell.Node, cell.Column);
         break;
-    case 2:
+    case TdxCellKind::NewItemRow:
         GetNewItemRowText(cell.Column, text);
         alignment = GetCellAlignment(cell.Node, cell.Column);
         break;
@@ -86,19 +132,20 @@ void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTr
     }
     const int saved = SaveDC(dc);
     auto restore = OnScopeExit([&] { RestoreDC(dc, saved); });
-    if ((cell.Kind == 0 || cell.Kind == 2) && cell.Column >= 0 && IsColumnFontAssigned(cell.Column))
+    if ((cell.Kind == TdxCellKind::Data || cell.Kind == TdxCellKind::NewItemRow) && cell.Column >= 0 &&
+        IsColumnFontAssigned(cell.Column))
         dc->SelectFont(GetColumnFont(cell.Column)->Data());
     TColor color = cell.Color;
     TBrushData brush = cell.Brush;
     bool done = false;
-    const bool custom = cell.Kind == 1 ? IsCustomDrawFooter(cell.FooterIndex)
-                                       : IsCustomDrawCell(cell.Node, cell.Column);
+    const bool custom = cell.Kind == TdxCellKind::Footer ? IsCustomDrawFooter(cell.FooterIndex)
+                                                         : IsCustomDrawCell(cell.Node, cell.Column);
     if (custom) {
         TFont font;
         font.SetData(dc->SelectedFont());
         font.SetColor(GetTextColor(dc));
         TColor newColor = color;
-        if (cell.Kind == 1) {
+        if (cell.Kind == TdxCellKind::Footer) {
             DoCustomDrawFooter(
                 canvas, rect, done, alignment, &font, newColor, text, cell.FooterIndex, cell.Column, cell.Node);
         } else {
@@ -118,14 +165,15 @@ void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTr
     }
     if (done) return;
     TdxCellStringParams p;
-    p.TextTop2 = cell.Kind != 1 && IsInvertSelect();
+    p.TextTop2 = cell.Kind != TdxCellKind::Footer && IsInvertSelect();
     p.Alignment = alignment;
     p.EndEllipsis = IsDrawEndEllipsis();
     p.MultiLine = cell.MultiLine;
     p.Color = color;
     SetBkColor(dc, ColorToRGB(color));
     dxDrawCellString(dc, rect, brush, text, p);
-    if (cell.Kind == 0 && cell.Focused && FSearching && cell.Column == FSearchColumn && !FSearchText.empty()) {
+    if (cell.Kind == TdxCellKind::Data && cell.Focused && FSearching && cell.Column == FSearchColumn &&
+        !FSearchText.empty()) {
         // Sound: the inverse of a system colour is taken of its RGB value; inverting the
         // stored value would give an invalid system colour index.
         const TColor back = AutoSearchColor == clNone ? TColor(ColorToRGB(color) ^ 0xFFFFFF)
@@ -150,7 +198,7 @@ void TCustomdxTreeList::DrawDataCell(TCanvas* canvas, const TRect& rect, const T
         if (cell.Node) EndNodePaint(cell.Node);
     });
     std::string text;
-    if (cell.Kind == 2) GetNewItemRowText(cell.Column, text);
+    if (cell.Kind == TdxCellKind::NewItemRow) GetNewItemRowText(cell.Column, text);
     else if (cell.Node) GetCellText(cell.Node, cell.Column, text);
     int alignment = GetCellAlignment(cell.Node, cell.Column);
     TFont font;
@@ -178,9 +226,9 @@ void TCustomdxTreeList::DrawDataCell(TCanvas* canvas, const TRect& rect, const T
     v.MultiLine = cell.MultiLine;
     v.EndEllipsis = IsDrawEndEllipsis();
     v.Node = cell.Node;
-    v.Placeholder = cell.Kind == 2 && !NewItemRowHasValues();
+    v.Placeholder = cell.Kind == TdxCellKind::NewItemRow && !NewItemRowHasValues();
     v.SelectionColor = cell.Focused ? HighlightColor : HideSelectionColor;
-    v.HotTracked = cell.Kind == 0 && IsHotTrackedCell(cell.Node, cell.Column);
+    v.HotTracked = cell.Kind == TdxCellKind::Data && IsHotTrackedCell(cell.Node, cell.Column);
     v.Text = text;
     v.Alignment = alignment;
     v.Color = color;
@@ -188,7 +236,8 @@ void TCustomdxTreeList::DrawDataCell(TCanvas* canvas, const TRect& rect, const T
     v.Brush = brush;
     v.Font = &font;
     DrawCellViewData(canvas, rect, v, cell.Column);
-    if (cell.Kind == 0 && cell.Focused && FSearching && cell.Column == FSearchColumn && !FSearchText.empty()) {
+    if (cell.Kind == TdxCellKind::Data && cell.Focused && FSearching && cell.Column == FSearchColumn &&
+        !FSearchText.empty()) {
         // Sound: the inverse of a system colour is taken of its RGB value.
         const TColor back = AutoSearchColor == clNone ? TColor(ColorToRGB(color) ^ 0xFFFFFF)
                                                       : ColorToRGB(AutoSearchColor);
@@ -223,19 +272,20 @@ void TCustomdxTreeList::DrawPreview(TCanvas* canvas, const TRect& rect, bool sel
 // --- the paint pass -----------------------------------------------------------------------------------
 
 void TCustomdxTreeList::Paint() {
-    TCanvas* canvas = Canvas();
-    HDC dc = canvas;
+    TdxTreeListPaintContext pc;
+    TCanvas* canvas = pc.canvas = Canvas();
+    HDC dc = pc.dc = canvas;
     canvas->RequiredStateForDrawing();
-    TdxTreeListDrawInfo info;
+    TdxTreeListDrawInfo& info = pc.info;
     CalcDrawInfo(info);
     auto freeInfo = OnScopeExit([&] { FreeDrawInfo(info); });
     const int saved = SaveDC(dc);
     auto restore = OnScopeExit([&] { RestoreDC(dc, saved); });
-    const TdxLookAndFeel look = FLookAndFeel;
-    const bool focused = IsFocusedOrEditing();
-    const bool hideSelected = HideSelection && !focused;
+    const TdxLookAndFeel look = pc.look = FLookAndFeel;
+    const bool focused = pc.focused = IsFocusedOrEditing();
+    pc.hideSelected = HideSelection && !focused;
 
-    TPaintBrushes b;
+    TPaintBrushes& b = pc.b;
     b.Band = Solid(BandColor);
     b.Header = Solid(HeaderColor);
     b.Group = Solid(GroupNodeColor);
@@ -248,15 +298,16 @@ void TCustomdxTreeList::Paint() {
     b.RowFooter = Solid(RowFooterColor);
     b.FixedLine = Solid(FixedBandLineColor);
     // One colour and brush per header entry; the background brush serves columns of Color.
-    std::vector<TColor> columnColors;
-    std::vector<TBrushData> columnBrushes;
+    std::vector<TColor>& columnColors = pc.columnColors;
+    std::vector<TBrushData>& columnBrushes = pc.columnBrushes;
     for (const TdxTreeListHeaderDrawInfo& h : info.Headers) {
         columnColors.push_back(GetColumnColor(h.AbsoluteIndex));
         columnBrushes.push_back(columnColors.back() != GetColor() ? Solid(columnColors.back()) : b.Background);
     }
-    TColor levelColor = clNone;
-    TBrushData levelBrush;
-    auto levelBrushOf = [&](int level) -> const TBrushData& {
+    pc.levelBrushOf = [this, &pc](int level) -> const TBrushData& {
+        const TPaintBrushes& b = pc.b;
+        TColor& levelColor = pc.levelColor;
+        TBrushData& levelBrush = pc.levelBrush;
         if (!IsCustomLevelColor()) return b.Group;
         TColor c = GroupNodeColor;
         DoGetLevelColor(level, c);
@@ -271,21 +322,27 @@ void TCustomdxTreeList::Paint() {
     // Group panel.
     if (Visible(dc, info.GroupPanelRect)) DrawGroupPanel(canvas, info.GroupPanelRect, b.Panel, b.Header);
 
-    // Corners of the band and header panels.
-    auto corner = [&](const TRect& r, const TBrushData& brush, bool pressed) {
-        if (!Visible(dc, r)) return;
-        if (look == lfUltraFlat) {
-            TRect e = r;
-            DrawEdge(dc, e, BDR_SUNKENOUTER, BF_TOP | BF_RIGHT | BF_BOTTOM | BF_FLAT | BF_ADJUST);
-            FillRect(dc, e, brush);
-            if (pressed) InvertRect(dc, r);
-        } else {
-            dxDrawHeaderBackground(dc, r, brush, look, dxHeaderAlone, pressed);
-        }
-    };
+    pc.fontColor = GetFont()->GetColor();
+    pc.rh = FDefaultRowHeight;
+    pc.grids = FShowGrid && FShowPreviewGrid;
 
+    PaintBandPanel(pc);
+    PaintHeaderPanel(pc);
+    PaintNewItemRow(pc);
+    PaintIndicator(pc);
+    PaintFooter(pc);
+    PaintFilterPanel(pc);
+    PaintRows(pc);
+}
+
+void TCustomdxTreeList::PaintBandPanel(TdxTreeListPaintContext& pc) {
+    TCanvas* const canvas = pc.canvas;
+    const HDC dc = pc.dc;
+    TdxTreeListDrawInfo& info = pc.info;
+    const TdxLookAndFeel look = pc.look;
+    const TPaintBrushes& b = pc.b;
     // Band panel.
-    corner(info.BandCornerRect, b.Band, IsCornerDrawnPressed(true));
+    PaintCorner(pc, info.BandCornerRect, b.Band, IsCornerDrawnPressed(true));
     if (Visible(dc, info.BandPanelRect) && !info.Bands.empty()) {
         dc->SelectFont(GetBandFont()->Data());
         SetTextColor(dc, ColorToRGB(GetBandFont()->GetColor()));
@@ -321,9 +378,16 @@ void TCustomdxTreeList::Paint() {
         const TRect& r = info.RightBandRect;
         FillRect(dc, TRect(r.Left, r.Top, r.Left + FFixedBandLineWidth, r.Bottom), b.FixedLine);
     }
+}
 
+void TCustomdxTreeList::PaintHeaderPanel(TdxTreeListPaintContext& pc) {
+    TCanvas* const canvas = pc.canvas;
+    const HDC dc = pc.dc;
+    TdxTreeListDrawInfo& info = pc.info;
+    const TdxLookAndFeel look = pc.look;
+    const TPaintBrushes& b = pc.b;
     // Header panel.
-    corner(info.HeaderCornerRect, b.Header, IsCornerDrawnPressed(false));
+    PaintCorner(pc, info.HeaderCornerRect, b.Header, IsCornerDrawnPressed(false));
     if (Visible(dc, info.HeaderPanelRect) && !info.Headers.empty()) {
         for (const TdxTreeListHeaderDrawInfo& h : info.Headers) {
             dc->SelectFont(GetHeaderFont()->Data());
@@ -363,12 +427,20 @@ void TCustomdxTreeList::Paint() {
     if (Visible(dc, info.HeaderPanelRect))
         for (const TdxTreeListEmptyBandDrawInfo& e : info.EmptyBands)
             if (!IsRectEmpty(e.Rect)) FillRect(dc, e.Rect, b.Panel);
+}
 
-    const TColor fontColor = GetFont()->GetColor();
-    const int rh = FDefaultRowHeight;
-    const bool grids = FShowGrid && FShowPreviewGrid;
-    TSegments segments;
-
+void TCustomdxTreeList::PaintNewItemRow(TdxTreeListPaintContext& pc) {
+    TCanvas* const canvas = pc.canvas;
+    const HDC dc = pc.dc;
+    TdxTreeListDrawInfo& info = pc.info;
+    const TdxLookAndFeel look = pc.look;
+    const TPaintBrushes& b = pc.b;
+    const std::vector<TColor>& columnColors = pc.columnColors;
+    const std::vector<TBrushData>& columnBrushes = pc.columnBrushes;
+    const TColor fontColor = pc.fontColor;
+    const int rh = pc.rh;
+    const bool grids = pc.grids;
+    TSegments& segments = pc.segments;
     // New-item row.
     if (Visible(dc, info.NewItemRowRect)) {
         const TRect& nr = info.NewItemRowRect;
@@ -388,7 +460,7 @@ void TCustomdxTreeList::Paint() {
             const TdxTreeListHeaderDrawInfo& h = info.Headers[i];
             const TRect cell(h.Rect.Left, nr.Top, h.Rect.Right, nr.Top + rh - (grids ? 1 : 0));
             TdxTreeListCellParams c;
-            c.Kind = 2;
+            c.Kind = TdxCellKind::NewItemRow;
             c.Column = h.AbsoluteIndex;
             c.Node = FFocused;
             c.IsFirst = h.IsFirstInGrid;
@@ -408,7 +480,13 @@ void TCustomdxTreeList::Paint() {
             }
         }
     }
+}
 
+void TCustomdxTreeList::PaintIndicator(TdxTreeListPaintContext& pc) {
+    const HDC dc = pc.dc;
+    TdxTreeListDrawInfo& info = pc.info;
+    const TdxLookAndFeel look = pc.look;
+    const TPaintBrushes& b = pc.b;
     // Indicator column; then left out of the clip.
     if (Visible(dc, info.IndicatorRect) && !info.Rows.empty()) {
         int y = info.RowsRect.Top;
@@ -425,7 +503,15 @@ void TCustomdxTreeList::Paint() {
     if (!IsRectEmpty(info.IndicatorRect))
         ExcludeClipRect(
             dc, info.IndicatorRect.Left, info.IndicatorRect.Top, info.IndicatorRect.Right, info.IndicatorRect.Bottom);
+}
 
+void TCustomdxTreeList::PaintFooter(TdxTreeListPaintContext& pc) {
+    TCanvas* const canvas = pc.canvas;
+    const HDC dc = pc.dc;
+    TdxTreeListDrawInfo& info = pc.info;
+    const TdxLookAndFeel look = pc.look;
+    const TPaintBrushes& b = pc.b;
+    const TColor fontColor = pc.fontColor;
     // Footer.
     if (Visible(dc, info.FooterRect)) {
         TRect r = info.FooterRect;
@@ -459,7 +545,7 @@ void TCustomdxTreeList::Paint() {
                 DrawEdge(dc, cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
             }
             TdxTreeListCellParams c;
-            c.Kind = 1;
+            c.Kind = TdxCellKind::Footer;
             c.Column = h.AbsoluteIndex;
             c.Brush = b.Header;
             c.Color = HeaderColor;
@@ -468,7 +554,12 @@ void TCustomdxTreeList::Paint() {
         }
         ExcludeClipRect(dc, info.FooterRect.Left, info.FooterRect.Top, info.FooterRect.Right, info.FooterRect.Bottom);
     }
+}
 
+void TCustomdxTreeList::PaintFilterPanel(TdxTreeListPaintContext& pc) {
+    const HDC dc = pc.dc;
+    TdxTreeListDrawInfo& info = pc.info;
+    const TPaintBrushes& b = pc.b;
     // Filter panel.
     if (Visible(dc, info.FilterPanelRect)) {
         const TRect& fr = info.FilterPanelRect;
@@ -487,7 +578,13 @@ void TCustomdxTreeList::Paint() {
         RestoreDC(dc, s);
         ExcludeClipRect(dc, fr.Left, fr.Top, fr.Right, fr.Bottom);
     }
+}
 
+void TCustomdxTreeList::PaintRows(TdxTreeListPaintContext& pc) {
+    const HDC dc = pc.dc;
+    TdxTreeListDrawInfo& info = pc.info;
+    const TPaintBrushes& b = pc.b;
+    TSegments& segments = pc.segments;
     // Rows.
     if (Visible(dc, info.EmptyBottomRect)) FillRect(dc, info.EmptyBottomRect, b.Background);
     if (Visible(dc, info.EmptyRightRect)) FillRect(dc, info.EmptyRightRect, b.Background);
@@ -497,126 +594,179 @@ void TCustomdxTreeList::Paint() {
         FillRect(dc, info.RowsRect, b.Background);
         return;
     }
-    const int rightFixed = info.RightBandIndex;
-    const int contentRight = rightFixed >= 0 ? info.RightBandRect.Left + FFixedBandLineWidth
-                                             : std::min(info.ContentRight + 1, info.RowsRect.Right);
+    const int rightFixed = pc.rightFixed = info.RightBandIndex;
+    const int contentRight = pc.contentRight = rightFixed >= 0 ? info.RightBandRect.Left + FFixedBandLineWidth
+                                                               : std::min(info.ContentRight + 1, info.RowsRect.Right);
     IntersectClipRect(dc, info.RowsRect.Left, info.RowsRect.Top, rightFixed >= 0 ? info.RowsRect.Right : contentRight,
         info.RowsRect.Bottom);
     const TMetrics& m = FMetrics;
-    const bool treeMode = m.TreeMode;
-    const int indent = m.Indent;
-    const int rowsLeft = info.RowsRect.Left;
-    const int shift = info.LeftBandIndex == 0 ? 0 : -FLeftCoord;
-    const int treeBase = rowsLeft + shift - (treeMode && !FShowRoot ? indent : 0);
-    const int treeLimit = rowsLeft + info.FirstBandExtent;
-    TBrushData lineBrush = b.TreeLine;
-    const bool dotted = treeMode && ShowLines && TreeLineStyle == 1;
-    if (dotted) {
-        lineBrush = dxHalftoneBrush();
+    const bool treeMode = pc.treeMode = m.TreeMode;
+    const int indent = pc.indent = m.Indent;
+    const int rowsLeft = pc.rowsLeft = info.RowsRect.Left;
+    const int shift = pc.shift = info.LeftBandIndex == 0 ? 0 : -FLeftCoord;
+    pc.treeBase = rowsLeft + shift - (treeMode && !FShowRoot ? indent : 0);
+    pc.treeLimit = rowsLeft + info.FirstBandExtent;
+    pc.lineBrush = b.TreeLine;
+    pc.dotted = treeMode && ShowLines && TreeLineStyle == 1;
+    if (pc.dotted) {
+        pc.lineBrush = dxHalftoneBrush();
         // The dots of adjoining rows line up whatever the parity of the rows area's origin.
         const bool oneOdd = ((rowsLeft & 1) != 0) != ((info.RowsRect.Top & 1) != 0);
         SetBkColor(dc, ColorToRGB(oneOdd ? GetColor() : TreeLineColor));
         SetTextColor(dc, ColorToRGB(oneOdd ? TreeLineColor : GetColor()));
     }
-    const bool newItemActive = IsNewItemRowActive();
-    TdxTreeListNode* const firstNode = GetFirstNode();
+    pc.newItemActive = IsNewItemRowActive();
+    pc.firstNode = GetFirstNode();
+    PaintRowTrees(pc);
+    PaintRowCells(pc);
 
-    // First pass: the tree part of every row.
-    {
-        const int s = SaveDC(dc);
-        IntersectClipRect(dc, rowsLeft, info.RowsRect.Top, std::min(treeLimit, contentRight), info.RowsRect.Bottom);
-        int y = info.RowsRect.Top;
-        for (const TdxTreeListRowDrawInfo& row : info.Rows) {
-            TdxTreeListNode* node = row.Node;
-            BeginNodePaint(node);
-            auto end = OnScopeExit([&] { EndNodePaint(node); });
-            const int level = node->Level();
-            const bool parent = node->Count() > 0 || node->GetHasChildren();
-            int treeRight = 0, cellLeft = 0;
-            GetNodeIndent(node, treeRight, cellLeft);
-            const int levels = parent || treeMode ? level + 1 : level;
-            const int bottom = y + row.Height - row.FooterHeight;
-            for (int j = 0; j < levels; ++j) {
-                TRect cell(treeBase + j * indent, y, treeBase + (j + 1) * indent, bottom);
-                if (treeMode) FillRect(dc, cell, b.Background);
-                else {
-                    const bool own = j < level || (j == level && parent);
-                    if (!FShowGrid && parent && j == levels - 1) ++cell.Top;
-                    FillRect(dc, cell, own ? levelBrushOf(j) : b.Group);
-                }
-            }
-            const int middle = y + (row.Height - row.FooterHeight) / 2;
-            const bool button = parent && FShowButtons && (level > 0 || FShowRoot || !treeMode);
-            if (treeMode && ShowLines) {
-                const int c = treeBase + level * indent + indent / 2 - 1;
-                const int levelEnd = treeBase + (level + 1) * indent;
-                auto vline = [&](int x, int y1, int y2) {
-                    if (y2 > y1) FillRect(dc, TRect(x, y1, x + 1, y2), lineBrush);
-                };
-                FillRect(dc, TRect(button ? c + 5 : c, middle, levelEnd, middle + 1), lineBrush);
-                const bool first = node == firstNode, last = node->IsLast();
-                if (button) {
-                    if (!first) vline(c, y, middle - 5);
-                    if (!last) vline(c, middle + 5, bottom);
-                } else {
-                    vline(c, first ? middle : y, last ? middle : bottom);
-                }
-                for (TdxTreeListNode* a = node->GetParent(); a; a = a->GetParent())
-                    if (!a->IsLast()) vline(treeBase + a->Level() * indent + indent / 2 - 1, y, bottom);
-            }
-            if (button) {
-                const TRect cell(treeBase + level * indent, y, treeBase + (level + 1) * indent, bottom);
-                const bool collapsed = !node->GetExpanded();
-                if (treeMode) dxDrawTreeButton(dc, cell, middle, collapsed);
-                else if (look == lfUltraFlat) dxDrawUltraFlatButton(dc, cell, collapsed);
-                else dxDrawButtonGlyph(dc, cell, collapsed);
-            }
-            // Images after the indent.
-            const TBrushData& imageBrush = !treeMode && (row.IsGroup || parent) ? levelBrushOf(level) : b.Background;
-            int x = rowsLeft + shift + treeRight;
-            if (GetNodeStateIndex(node) != -1 && m.StateImageWidth > 0) {
-                const TRect cell(x, y, x + m.StateImageWidth, bottom);
-                FillRect(dc, cell, imageBrush);
-                dxDrawImageCentered(dc, cell, GetStateImages(), GetNodeStateIndex(node));
-                x += m.StateImageWidth;
-            }
-            if (m.ImageWidth > 0) {
-                const TRect cell(x, y, x + m.ImageWidth, bottom);
-                FillRect(dc, cell, imageBrush);
-                const int index = row.Selected ? GetNodeSelectedIndex(node) : GetNodeImageIndex(node);
-                if (index != -1) dxDrawImageCentered(dc, cell, GetImages(), index);
-            }
-            if (FShowGrid && !treeMode)
-                segments.Add(rowsLeft + shift, bottom - 1, rowsLeft + shift + treeRight, bottom - 1);
-            y += row.Height;
-        }
-        RestoreDC(dc, s);
+    // All grid lines at once.
+    if (!segments.Points.empty()) {
+        TPenData pen;
+        pen.Color = ColorToRGB(FShowGrid ? GetGridLineColor() : GetColor());
+        dc->SelectPen(pen);
+        std::vector<int> counts(segments.Points.size() / 2, 2);
+        PolyPolyline(dc, segments.Points, counts);
     }
+}
 
-    // The cell colour rule.
-    auto colours = [&](TdxTreeListNode* node, int level, int entry, bool selected, TColor& color, TColor& text,
-                       TBrushData& brush) {
-        if (FDragNode && !focused && node == FFocused) {
-            color = HighlightColor, text = HighlightTextColor, brush = b.Highlight;
-        } else if (selected) {
-            if (focused) color = HighlightColor, text = HighlightTextColor, brush = b.Highlight;
-            else color = HideSelectionColor, text = HideSelectionTextColor, brush = b.HideSelection;
-        } else if (!treeMode && (IsGroupNode(node) || node->Count() > 0)) {
-            color = GroupNodeColor;
-            text = GroupNodeTextColor == clNone ? fontColor : GroupNodeTextColor;
-            brush = levelBrushOf(level);
-            if (IsCustomLevelColor()) {
-                TColor c = GroupNodeColor;
-                DoGetLevelColor(level, c);
-                color = c;
+void TCustomdxTreeList::PaintRowTrees(TdxTreeListPaintContext& pc) {
+    const HDC dc = pc.dc;
+    TdxTreeListDrawInfo& info = pc.info;
+    const TdxLookAndFeel look = pc.look;
+    const TPaintBrushes& b = pc.b;
+    const auto& levelBrushOf = pc.levelBrushOf;
+    TSegments& segments = pc.segments;
+    const TMetrics& m = FMetrics;
+    const int contentRight = pc.contentRight;
+    const bool treeMode = pc.treeMode;
+    const int indent = pc.indent;
+    const int rowsLeft = pc.rowsLeft;
+    const int shift = pc.shift;
+    const int treeBase = pc.treeBase;
+    const int treeLimit = pc.treeLimit;
+    const TBrushData& lineBrush = pc.lineBrush;
+    TdxTreeListNode* const firstNode = pc.firstNode;
+    // The tree part of every row: indents, lines, buttons and images.
+    const int s = SaveDC(dc);
+    IntersectClipRect(dc, rowsLeft, info.RowsRect.Top, std::min(treeLimit, contentRight), info.RowsRect.Bottom);
+    int y = info.RowsRect.Top;
+    for (const TdxTreeListRowDrawInfo& row : info.Rows) {
+        TdxTreeListNode* node = row.Node;
+        BeginNodePaint(node);
+        auto end = OnScopeExit([&] { EndNodePaint(node); });
+        const int level = node->Level();
+        const bool parent = node->Count() > 0 || node->GetHasChildren();
+        int treeRight = 0, cellLeft = 0;
+        GetNodeIndent(node, treeRight, cellLeft);
+        const int levels = parent || treeMode ? level + 1 : level;
+        const int bottom = y + row.Height - row.FooterHeight;
+        for (int j = 0; j < levels; ++j) {
+            TRect cell(treeBase + j * indent, y, treeBase + (j + 1) * indent, bottom);
+            if (treeMode) FillRect(dc, cell, b.Background);
+            else {
+                const bool own = j < level || (j == level && parent);
+                if (!FShowGrid && parent && j == levels - 1) ++cell.Top;
+                FillRect(dc, cell, own ? levelBrushOf(j) : b.Group);
             }
-        } else {
-            const int column = entry >= 0 ? info.Headers[entry].AbsoluteIndex : -1;
-            text = column >= 0 && IsColumnFontAssigned(column) ? GetColumnFont(column)->GetColor() : fontColor;
-            if (entry >= 0) color = columnColors[entry], brush = columnBrushes[entry];
-            else color = GetColor(), brush = b.Background;
         }
-    };
+        const int middle = y + (row.Height - row.FooterHeight) / 2;
+        const bool button = parent && FShowButtons && (level > 0 || FShowRoot || !treeMode);
+        if (treeMode && ShowLines) {
+            const int c = treeBase + level * indent + indent / 2 - 1;
+            const int levelEnd = treeBase + (level + 1) * indent;
+            auto vline = [&](int x, int y1, int y2) {
+                if (y2 > y1) FillRect(dc, TRect(x, y1, x + 1, y2), lineBrush);
+            };
+            FillRect(dc, TRect(button ? c + 5 : c, middle, levelEnd, middle + 1), lineBrush);
+            const bool first = node == firstNode, last = node->IsLast();
+            if (button) {
+                if (!first) vline(c, y, middle - 5);
+                if (!last) vline(c, middle + 5, bottom);
+            } else {
+                vline(c, first ? middle : y, last ? middle : bottom);
+            }
+            for (TdxTreeListNode* a = node->GetParent(); a; a = a->GetParent())
+                if (!a->IsLast()) vline(treeBase + a->Level() * indent + indent / 2 - 1, y, bottom);
+        }
+        if (button) {
+            const TRect cell(treeBase + level * indent, y, treeBase + (level + 1) * indent, bottom);
+            const bool collapsed = !node->GetExpanded();
+            if (treeMode) dxDrawTreeButton(dc, cell, middle, collapsed);
+            else if (look == lfUltraFlat) dxDrawUltraFlatButton(dc, cell, collapsed);
+            else dxDrawButtonGlyph(dc, cell, collapsed);
+        }
+        // Images after the indent.
+        const TBrushData& imageBrush = !treeMode && (row.IsGroup || parent) ? levelBrushOf(level) : b.Background;
+        int x = rowsLeft + shift + treeRight;
+        if (GetNodeStateIndex(node) != -1 && m.StateImageWidth > 0) {
+            const TRect cell(x, y, x + m.StateImageWidth, bottom);
+            FillRect(dc, cell, imageBrush);
+            dxDrawImageCentered(dc, cell, GetStateImages(), GetNodeStateIndex(node));
+            x += m.StateImageWidth;
+        }
+        if (m.ImageWidth > 0) {
+            const TRect cell(x, y, x + m.ImageWidth, bottom);
+            FillRect(dc, cell, imageBrush);
+            const int index = row.Selected ? GetNodeSelectedIndex(node) : GetNodeImageIndex(node);
+            if (index != -1) dxDrawImageCentered(dc, cell, GetImages(), index);
+        }
+        if (FShowGrid && !treeMode)
+            segments.Add(rowsLeft + shift, bottom - 1, rowsLeft + shift + treeRight, bottom - 1);
+        y += row.Height;
+    }
+    RestoreDC(dc, s);
+}
+
+// The cell colour rule: the dragged-over focus, the selection, a group row's level colour, else
+// the column's colour and font colour.
+void TCustomdxTreeList::PaintCellColours(TdxTreeListPaintContext& pc, TdxTreeListNode* node, int level, int entry,
+    bool selected, TColor& color, TColor& text, TBrushData& brush) {
+    const bool focused = pc.focused;
+    const TPaintBrushes& b = pc.b;
+    const bool treeMode = pc.treeMode;
+    const TColor fontColor = pc.fontColor;
+    const auto& levelBrushOf = pc.levelBrushOf;
+    const TdxTreeListDrawInfo& info = pc.info;
+    const std::vector<TColor>& columnColors = pc.columnColors;
+    const std::vector<TBrushData>& columnBrushes = pc.columnBrushes;
+    if (FDragNode && !focused && node == FFocused) {
+        color = HighlightColor, text = HighlightTextColor, brush = b.Highlight;
+    } else if (selected) {
+        if (focused) color = HighlightColor, text = HighlightTextColor, brush = b.Highlight;
+        else color = HideSelectionColor, text = HideSelectionTextColor, brush = b.HideSelection;
+    } else if (!treeMode && (IsGroupNode(node) || node->Count() > 0)) {
+        color = GroupNodeColor;
+        text = GroupNodeTextColor == clNone ? fontColor : GroupNodeTextColor;
+        brush = levelBrushOf(level);
+        if (IsCustomLevelColor()) {
+            TColor c = GroupNodeColor;
+            DoGetLevelColor(level, c);
+            color = c;
+        }
+    } else {
+        const int column = entry >= 0 ? info.Headers[entry].AbsoluteIndex : -1;
+        text = column >= 0 && IsColumnFontAssigned(column) ? GetColumnFont(column)->GetColor() : fontColor;
+        if (entry >= 0) color = columnColors[entry], brush = columnBrushes[entry];
+        else color = GetColor(), brush = b.Background;
+    }
+}
+
+void TCustomdxTreeList::PaintRowCells(TdxTreeListPaintContext& pc) {
+    TCanvas* const canvas = pc.canvas;
+    const HDC dc = pc.dc;
+    TdxTreeListDrawInfo& info = pc.info;
+    const bool focused = pc.focused;
+    const bool hideSelected = pc.hideSelected;
+    const TPaintBrushes& b = pc.b;
+    const int rh = pc.rh;
+    const bool grids = pc.grids;
+    TSegments& segments = pc.segments;
+    const TMetrics& m = FMetrics;
+    const int contentRight = pc.contentRight;
+    const int rowsLeft = pc.rowsLeft;
+    const int shift = pc.shift;
+    const bool newItemActive = pc.newItemActive;
     const bool showFocus = (focused && !IsFocusRectHidden()) || (!focused && !HideFocusRect);
     auto focusMark = [&](const TRect& r) {
         if (FDragNode) return;
@@ -624,7 +774,7 @@ void TCustomdxTreeList::Paint() {
         else dxInvertFrame(dc, r);
     };
 
-    // Second pass: cells, previews, grid lines and the focus mark.
+    // Cells, previews, grid lines and the focus mark, row by row.
     dc->SelectFont(GetFont()->Data());
     int y = info.RowsRect.Top;
     for (const TdxTreeListRowDrawInfo& row : info.Rows) {
@@ -643,11 +793,11 @@ void TCustomdxTreeList::Paint() {
             const TRect cell(textLeft, y, contentRight, rowBottom - info.GridLineWidth - row.FooterHeight);
             const bool selected = row.Selected && rowSelectedRule && !hideSelected;
             TdxTreeListCellParams c;
-            c.Kind = 3;
+            c.Kind = TdxCellKind::GroupRow;
             c.Node = node;
             c.Focused = focused && isFocusedNode;
             c.Selected = selected;
-            colours(node, level, -1, selected, c.Color, c.TextColor, c.Brush);
+            PaintCellColours(pc, node, level, -1, selected, c.Color, c.TextColor, c.Brush);
             SetTextColor(dc, ColorToRGB(c.TextColor));
             DrawCell(canvas, cell, c);
             if (isFocusedNode && showFocus) focusMark(cell);
@@ -683,7 +833,7 @@ void TCustomdxTreeList::Paint() {
             else selected = isFocusedNode && (IsInvertSelect() ? !isFocusedColumn : isFocusedColumn);
             if (hideSelected) selected = false;
             TdxTreeListCellParams c;
-            c.Kind = 0;
+            c.Kind = TdxCellKind::Data;
             c.Node = node;
             c.Column = h.AbsoluteIndex;
             c.IsFirst = h.IsFirstInGrid;
@@ -691,7 +841,7 @@ void TCustomdxTreeList::Paint() {
             c.MultiLine = h.IsMultiLine;
             c.Selected = selected;
             c.Focused = focused && isFocusedNode && (IsInvertSelect() || IsRowSelect() || isFocusedColumn);
-            colours(node, level, int(i), selected, c.Color, c.TextColor, c.Brush);
+            PaintCellColours(pc, node, level, int(i), selected, c.Color, c.TextColor, c.Brush);
             SetTextColor(dc, ColorToRGB(c.TextColor));
             const int cs = SaveDC(dc);
             IntersectClipRect(dc, h.ClipRect.Left, cell.Top, h.ClipRect.Right, cell.Bottom);
@@ -713,7 +863,7 @@ void TCustomdxTreeList::Paint() {
         for (const TdxTreeListEmptyBandDrawInfo& e : info.EmptyBands) {
             TColor color, text;
             TBrushData brush;
-            colours(node, level, -1, partSelected, color, text, brush);
+            PaintCellColours(pc, node, level, -1, partSelected, color, text, brush);
             FillRect(dc, TRect(e.Rect.Left, y, e.Rect.Right, rowBottom - info.GridLineWidth), brush);
         }
         // Preview.
@@ -722,49 +872,11 @@ void TCustomdxTreeList::Paint() {
                 contentRight, rowBottom - info.GridLineWidth - row.FooterHeight);
             TColor color, text;
             TBrushData brush;
-            colours(node, level, -1, partSelected, color, text, brush);
+            PaintCellColours(pc, node, level, -1, partSelected, color, text, brush);
             DrawPreview(canvas, pr, partSelected, brush, text, color, node);
             if (grids) segments.Add(pr.Left, pr.Top - 1, pr.Right, pr.Top - 1);
         }
-        // Row footer lines.
-        // Each line starts under the tree part of its footer's level.
-        for (int j = 0; j < row.FooterCount; ++j) {
-            const int top = rowBottom - row.FooterHeight + j * m.RowFooterLineHeight;
-            const int level = GetFooterLevel(node, j);
-            const int left = std::max(rowsLeft, treeBase + (level + 1) * indent);
-            TBrushData brush = b.RowFooter;
-            if (IsCustomLevelColor()) {
-                TColor color = RowFooterColor;
-                DoGetLevelColor(level, color);
-                brush = Solid(color);
-            }
-            FillRect(dc, TRect(left, top, contentRight, top + m.RowFooterLineHeight), brush);
-            for (const TdxTreeListHeaderDrawInfo& h : info.Headers) {
-                if (!HasRowFooterCell(node, h.AbsoluteIndex, j)) continue;
-                const int fh = m.FooterLineHeight;
-                TRect cell(std::max(h.Rect.Left, left), top + 1 + fh * h.RowIndex, h.Rect.Right,
-                    top + 1 + fh * (h.RowIndex + h.RowCount));
-                InflateRect(cell, -1, -1);
-                if (look == lfUltraFlat) {
-                    FrameRect(dc, cell, Solid(clBtnShadow));
-                    InflateRect(cell, -1, -1);
-                } else {
-                    DrawEdge(dc, cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-                }
-                TdxTreeListCellParams c;
-                c.Kind = 1;
-                c.FooterIndex = j;
-                c.Column = h.AbsoluteIndex;
-                c.Node = node;
-                c.Color = RowFooterColor;
-                c.Brush = Solid(RowFooterColor);
-                c.MultiLine = h.RowCount > 1;
-                const int cs = SaveDC(dc);
-                SetTextColor(dc, ColorToRGB(RowFooterTextColor));
-                DrawCell(canvas, cell, c);
-                RestoreDC(dc, cs);
-            }
-        }
+        PaintRowFooters(pc, row, rowBottom);
         // The focus mark.
         if (isFocusedNode && showFocus && !newItemActive) {
             if (IsRowSelect() || IsInvertSelect())
@@ -774,13 +886,57 @@ void TCustomdxTreeList::Paint() {
         if (FShowGrid) segments.Add(rowsLeft + shift, rowBottom - 1, textLeft, rowBottom - 1);
         y = rowBottom;
     }
+}
 
-    // All grid lines at once.
-    if (!segments.Points.empty()) {
-        TPenData pen;
-        pen.Color = ColorToRGB(FShowGrid ? GetGridLineColor() : GetColor());
-        dc->SelectPen(pen);
-        std::vector<int> counts(segments.Points.size() / 2, 2);
-        PolyPolyline(dc, segments.Points, counts);
+void TCustomdxTreeList::PaintRowFooters(TdxTreeListPaintContext& pc, const TdxTreeListRowDrawInfo& row, int rowBottom) {
+    TdxTreeListNode* const node = row.Node;
+    TCanvas* const canvas = pc.canvas;
+    const HDC dc = pc.dc;
+    TdxTreeListDrawInfo& info = pc.info;
+    const TdxLookAndFeel look = pc.look;
+    const TPaintBrushes& b = pc.b;
+    const TMetrics& m = FMetrics;
+    const int contentRight = pc.contentRight;
+    const int indent = pc.indent;
+    const int rowsLeft = pc.rowsLeft;
+    const int treeBase = pc.treeBase;
+    // Row footer lines.
+    // Each line starts under the tree part of its footer's level.
+    for (int j = 0; j < row.FooterCount; ++j) {
+        const int top = rowBottom - row.FooterHeight + j * m.RowFooterLineHeight;
+        const int level = GetFooterLevel(node, j);
+        const int left = std::max(rowsLeft, treeBase + (level + 1) * indent);
+        TBrushData brush = b.RowFooter;
+        if (IsCustomLevelColor()) {
+            TColor color = RowFooterColor;
+            DoGetLevelColor(level, color);
+            brush = Solid(color);
+        }
+        FillRect(dc, TRect(left, top, contentRight, top + m.RowFooterLineHeight), brush);
+        for (const TdxTreeListHeaderDrawInfo& h : info.Headers) {
+            if (!HasRowFooterCell(node, h.AbsoluteIndex, j)) continue;
+            const int fh = m.FooterLineHeight;
+            TRect cell(std::max(h.Rect.Left, left), top + 1 + fh * h.RowIndex, h.Rect.Right,
+                top + 1 + fh * (h.RowIndex + h.RowCount));
+            InflateRect(cell, -1, -1);
+            if (look == lfUltraFlat) {
+                FrameRect(dc, cell, Solid(clBtnShadow));
+                InflateRect(cell, -1, -1);
+            } else {
+                DrawEdge(dc, cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+            }
+            TdxTreeListCellParams c;
+            c.Kind = TdxCellKind::Footer;
+            c.FooterIndex = j;
+            c.Column = h.AbsoluteIndex;
+            c.Node = node;
+            c.Color = RowFooterColor;
+            c.Brush = Solid(RowFooterColor);
+            c.MultiLine = h.RowCount > 1;
+            const int cs = SaveDC(dc);
+            SetTextColor(dc, ColorToRGB(RowFooterTextColor));
+            DrawCell(canvas, cell, c);
+            RestoreDC(dc, cs);
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "DBGridFixture.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Messages.h"
+#include "tests/grid/RealInput.h"
 
 namespace dbgtest {
 
@@ -69,7 +70,11 @@ protected:
         OpenLoadAll();
         TestKit::ProcessEvents();
     }
-    void Press(WORD key, TShiftState shift = {}) { Grid->KeyDown(key, shift); }
+    // A key as the keyboard sends it, to the focused grid.
+    void Press(WORD key, TShiftState shift = {}) {
+        gridinput::FocusOn(Grid);
+        gridinput::Press(key, shift);
+    }
     // Answers every message box with `answer` (IDOK, IDCANCEL ...) and keeps the question.
     void AnswerBoxes(int answer) {
         SetMessageBoxHandler([this, answer](const std::string& text, const std::string& caption, UINT) {

@@ -11,6 +11,7 @@
 #include "grid/dbgrid/dxDBEdtr.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/Strings.h"
+#include "tests/grid/RealInput.h"
 
 namespace kindtest {
 namespace {
@@ -36,10 +37,16 @@ protected:
         EXPECT_NE(e, nullptr);
         return e;
     }
+    // Keys and characters as the keyboard sends them to the focused editor.
     void Type(TdxInplaceEdit* e, const std::string& text) {
-        for (char32_t ch : Utf8ToU32(text)) e->Perform(WM_CHAR, WPARAM(ch), 0);
+        gridinput::FocusOn(e);
+        gridinput::Type(text);
     }
-    void Backspace(TdxInplaceEdit* e) { e->Perform(WM_CHAR, 8, 0); }
+    void Press(TdxInplaceEdit* e, WORD key) {
+        gridinput::FocusOn(e);
+        gridinput::Press(key);
+    }
+    void Backspace(TdxInplaceEdit* e) { Press(e, VK_BACK); }
     int Key() {
         return Items->FieldByName("PredmetID")->IsNull() ? 0 : Items->FieldByName("PredmetID")->GetAsInteger();
     }
@@ -148,11 +155,11 @@ TEST_P(LookupEditTest, DeletingTheTextAndTheClearKeyEmptyTheKey) {
     Type(e, "m");
     EXPECT_EQ(Key(), 2);
     e->ClearKey = VK_F8;
-    e->Perform(WM_KEYDOWN, VK_F8, 0);
+    Press(e, VK_F8);
     EXPECT_EQ(Key(), 0);
     // Esc ends a search and changes nothing more.
     Type(e, "ch");
-    e->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+    Press(e, VK_ESCAPE);
     EXPECT_FALSE(e->Searching());
 }
 
@@ -175,7 +182,7 @@ TEST_P(LookupEditTest, TheFilterEditorStepsThroughTheListWithoutOpeningIt) {
         {VK_PRIOR, 1, "Český jazyk"},
     };
     for (const Step& s : steps) {
-        e->Perform(WM_KEYDOWN, s.key, 0);
+        Press(e, s.key);
         EXPECT_FALSE(e->ListVisible());
         EXPECT_EQ(e->GetKeyValue().AsInteger(), s.subject);
         EXPECT_EQ(e->GetText(), s.text);

@@ -152,6 +152,36 @@ TEST_F(DBGridKeysFixture, DragStartPostsAPendingEdit) {
     EXPECT_TRUE(DS->Locate("Jmeno", Variant(std::string("Přetažený")), {}));
 }
 
+// The same through the mouse: a row dragged onto another one reaches the drop handler there,
+// the grid's pending edit posted first.
+TEST_F(DBGridKeysFixture, ARowDraggedWithTheMousePostsTheEditAndDropsOnAnotherRow) {
+    OpenShownLoadAll(FiveCards());
+    Grid->SetDragMode(dmAutomatic);
+    Grid->SetFocus();
+    TestKit::ProcessEvents();
+    TdxTreeListNode* droppedOn = nullptr;
+    Grid->OnDragOver = [&](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
+    Grid->OnDragDrop = [&](TObject*, TObject*, int x, int y) { droppedOn = Grid->GetNodeAt(x, y); };
+    DS->Edit();
+    DS->FieldByName("Jmeno")->SetAsString("Přetažený");
+    TRect from, to;
+    Grid->GetCellRect(Grid->Items(0), 0, from);
+    Grid->GetCellRect(Grid->Items(3), 0, to);
+    const TPoint a{(from.Left + from.Right) / 2, (from.Top + from.Bottom) / 2};
+    const TPoint b{(to.Left + to.Right) / 2, (to.Top + to.Bottom) / 2};
+    TestKit::MouseDown(Grid, a);
+    TestKit::MouseMove(Grid, TPoint{a.X, a.Y + 8}, Qt::LeftButton);
+    TestKit::MouseMove(Grid, b, Qt::LeftButton);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Grid->GetState(), tsNodeDragging);
+    EXPECT_EQ(DS->State(), dsBrowse);
+    TestKit::MouseUp(Grid, b);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(droppedOn, Grid->Items(3));
+    EXPECT_EQ(Grid->GetState(), tsNormal);
+    EXPECT_TRUE(DS->Locate("Jmeno", Variant(std::string("Přetažený")), {}));
+}
+
 TEST_F(DBGridKeysFixture, EditorShowsAValueChangedUnderIt) {
     OpenShownLoadAll(FiveCards());
     Grid->SetFocusedColumn(0);

@@ -14,6 +14,7 @@
 #include "grid/dbgrid/dxDBGridFilterDialog.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "tests/grid/dbgrid/DBGridFixture.h"
@@ -217,6 +218,59 @@ TEST_F(FilterPaths, AValueTheColumnCannotHoldIsRefused) {
     EXPECT_EQ(Boxes[0], "Karomil: Invalid value\nHodnotu „1e“ nelze převést na číslo.");
     EXPECT_EQ(Grid->GetFilter()->Criteria()->GetFilterText(), "(Trida = '1.A')");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Novák Jan", "Nováková Eva"}));
+}
+
+// Every button and key of the custom dialog, pressed through real input, and the filter each
+// one leaves on the class column. The first condition is "equals 2.A" in every row.
+TEST_F(FilterPaths, TheCustomDialogsWiring) {
+    const std::vector<std::string> all{"Novák Jan", "Nováková Eva", "Chalupa Petr", "Čermák Jiří", "Horák Adam"};
+    const std::vector<std::string> twoA{"Čermák Jiří", "Horák Adam"};
+    struct Case {
+        const char* Name;
+        std::function<void(TfmCustomDialog*)> Act;  // after the first condition is typed
+        std::vector<std::string> Shown;
+    };
+    // The second condition: "equals 1.B", joined by the radio button clicked.
+    auto second = [this](TfmCustomDialog* d, TRadioButton* join) {
+        ClickButton(join);
+        d->OperatorCombo2->SetFocus();
+        TestKit::ProcessEvents();
+        TestKit::Key(Qt::Key_Down);  // from no condition to "equals"
+        EXPECT_EQ(d->OperatorCombo2->Index(), 0);
+        TestKit::Key(Qt::Key_Tab);
+        EXPECT_TRUE(d->ValueEditor2->Focused());
+        Type("1.B");
+        ClickButton(d->btnOK);
+    };
+    const Case cases[] = {
+        {"the OK button", [this](TfmCustomDialog* d) { ClickButton(d->btnOK); }, twoA},
+        {"Enter (OK is the default button)", [](TfmCustomDialog*) { TestKit::Key(Qt::Key_Return); }, twoA},
+        {"the Cancel button", [this](TfmCustomDialog* d) { ClickButton(d->btnCancel); }, all},
+        {"Esc (Cancel is the cancel button)", [](TfmCustomDialog*) { TestKit::Key(Qt::Key_Escape); }, all},
+        {"Or, then OK", [&](TfmCustomDialog* d) { second(d, d->rbOr); }, {"Chalupa Petr", "Čermák Jiří", "Horák Adam"}},
+        {"And, then OK", [&](TfmCustomDialog* d) { second(d, d->rbAnd); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Grid->GetFilter()->Clear();
+        int shown = 0;
+        SetShowModalHook([&](TCustomForm* form) {
+            auto* d = dynamic_cast<TfmCustomDialog*>(form);
+            ASSERT_NE(d, nullptr);
+            ++shown;
+            d->OperatorCombo1->SetFocus();
+            TestKit::ProcessEvents();
+            ASSERT_EQ(d->OperatorCombo1->Index(), 0);  // equals
+            TestKit::Key(Qt::Key_Tab);
+            ASSERT_TRUE(d->ValueEditor1->Focused());
+            Type("2.A");
+            c.Act(d);
+        });
+        ClickRow(ClickDropDownButton(Trida), "(Custom...)");
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(Names(), c.Shown);
+    }
+    EXPECT_TRUE(Boxes.empty());
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ struct KeysTable : DBGridKeysFixture {
         if (c.GridMode == Mode::Buffered) OpenBuffered(FiveCards());
         else OpenShownLoadAll(FiveCards());
         if (c.Before) c.Before(*this, KGrid, DS);
-        WORD key = c.Key;
-        Grid->KeyDown(key, c.Shift);
+        Press(c.Key, c.Shift);
         EXPECT_EQ(DS->State(), c.State);
         if (c.RecNo) {
             EXPECT_EQ(DS->RecNo(), c.RecNo);
@@ -200,6 +199,7 @@ TEST_F(DBGridKeysFixture, RowSelectArrowsScrollHorizontally) {
     for (WORD arrow : {WORD(VK_RIGHT), WORD(VK_LEFT)}) {
         KGrid->HScrolls.clear();
         const int column = Grid->GetFocusedColumn();
+        // The handler itself: whether it takes the key (sets it to 0) is what is checked.
         WORD key = arrow;
         Grid->KeyDown(key, {});
         EXPECT_EQ(key, 0);
@@ -220,7 +220,12 @@ TEST_F(DBGridKeysFixture, OnKeyDownFiresOnceAndAFailedPostRestoresTheGrid) {
     DS->Edit();
     DS->FieldByName("Jmeno")->SetAsString("Opraveno");
     DS->OnInternalPost = [](TMemDataSet*) { throw EDatabaseError("Záznam nelze uložit"); };
-    EXPECT_THROW(Press(VK_UP), EDatabaseError);
+    {
+        gridinput::TReportedErrors reported;
+        reported.Classify = gridinput::TReportedErrors::Of<EDatabaseError>();
+        Press(VK_UP);
+        EXPECT_EQ(reported.Check, std::vector<bool>{true});
+    }
     EXPECT_TRUE(bool(Grid->OnKeyDown));
     EXPECT_FALSE(Grid->HandlingKey);
     EXPECT_FALSE(Grid->IsSelectionLocked());

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "EditorsFixture.h"
+#include "tests/grid/RealInput.h"
 #include "grid/editors/dxCurrencyEdit.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/rtl/Strings.h"
@@ -42,10 +43,10 @@ protected:
         Money->SetParent(Container);
         Money->ShowInRect(Rect(10, 10, 170, 30));
         TestKit::ProcessEvents();
+        gridinput::FocusOn(Money);
     }
-    void Type(const char* text) {
-        for (char32_t c : Utf8ToU32(text)) Money->Perform(WM_CHAR, WPARAM(c));
-    }
+    // Characters as the keyboard sends them to the focused editor.
+    void Type(const char* text) { gridinput::Type(text); }
     std::string Display() {
         Variant v;
         Money->GetDisplayValue(v, false);

@@ -7,6 +7,7 @@
 #include <QtGui/QImage>
 
 #include "EditorsFixture.h"
+#include "tests/grid/RealInput.h"
 
 #include "grid/editors/dxMaskEdit.h"
 #include "platform/gui/Clipboard.h"
@@ -28,6 +29,7 @@ protected:
         Mask->SetParent(Container);
         Mask->ShowInRect(Rect(10, 10, 170, 30));
         TestKit::ProcessEvents();
+        gridinput::FocusOn(Mask);
     }
     std::string Shown() {
         std::string s;
@@ -44,10 +46,9 @@ protected:
         Mask->Perform(EM_EXGETSEL, 0, LPARAM(&r));
         return r;
     }
-    void Type(const char* text) {
-        for (char32_t c : Utf8ToU32(text)) Mask->Perform(WM_CHAR, WPARAM(c));
-    }
-    void Key(WORD key) { Mask->Perform(WM_KEYDOWN, key); }
+    // Keys and characters as the keyboard sends them to the focused editor.
+    void Type(const char* text) { gridinput::Type(text); }
+    void Key(WORD key, TShiftState shift = {}) { gridinput::Press(key, shift); }
     TdxInplaceMaskEdit* Mask = nullptr;
 };
 
@@ -149,11 +150,11 @@ TEST_F(MaskEditTest, CutBlanksOnlyTheSelection) {
     Mask->SetEditMask("99/99/0000;1;_");
     Mask->SetText("31.12.2024");
     Mask->SetSelection(0, 2, false);
-    Mask->Perform(WM_CUT);
+    Key('X', TShiftState{ssCtrl});
     EXPECT_EQ(Clipboard()->GetAsText(), "31");
     EXPECT_EQ(Shown(), "__.12.2024");
     Mask->SetSelection(6, 8, false);
-    Mask->Perform(WM_CLEAR);
+    Mask->Perform(WM_CLEAR);  // the message itself: what the context menu's Delete sends
     EXPECT_EQ(Shown(), "__.12.__24");
     EXPECT_TRUE(Mask->GetModified());
 }
@@ -168,7 +169,8 @@ TEST_F(MaskEditTest, EscAfterClearOrPasteGoesBackToTheTextJustBefore) {
         Mask->SetEditValue(Variant(std::string("15.06.2025")));
         ASSERT_FALSE(Mask->GetModified());
         Mask->SelectAll();
-        Mask->Perform(msg);
+        if (msg == WM_PASTE) Key('V', TShiftState{ssCtrl});
+        else Mask->Perform(msg);  // the context menu's Delete: the message itself
         ASSERT_TRUE(Mask->GetModified()) << msg;
         Key(VK_ESCAPE);
         EXPECT_EQ(Shown(), "15.06.2025") << msg;
@@ -181,21 +183,24 @@ TEST_F(MaskEditTest, PasteEntersCharacterByCharacter) {
     Mask->SetEditMask("99/99/0000;1;_");
     Clipboard()->SetAsText("31122024");
     Mask->PlaceCaret(0);
-    Mask->Perform(WM_PASTE);
+    Key('V', TShiftState{ssCtrl});
     EXPECT_EQ(Shown(), "31.12.2024") << "literals the text lacks are put in";
     EXPECT_TRUE(Mask->GetModified());
     Clipboard()->SetAsText("01.02.");
     Mask->PlaceCaret(0);
-    Mask->Perform(WM_PASTE);
+    Key('V', TShiftState{ssCtrl});
     EXPECT_EQ(Shown(), "01.02.2024") << "matching literals are taken";
     Clipboard()->SetAsText("1x");
     Mask->PlaceCaret(0);
-    Mask->Perform(WM_PASTE);
+    Key('V', TShiftState{ssCtrl});
     EXPECT_EQ(Shown(), "1_.02.2024") << "a refused character becomes the blank";
     // A paste that leaves a required position blank is refused at once, the text kept.
     Clipboard()->SetAsText("3112x024");
     Mask->PlaceCaret(0);
-    EXPECT_THROW(Mask->Perform(WM_PASTE), EDBEditError);
+    gridinput::TReportedErrors reported;
+    reported.Classify = gridinput::TReportedErrors::Of<EDBEditError>();
+    Key('V', TShiftState{ssCtrl});
+    ASSERT_EQ(reported.Check, std::vector<bool>{true});
     EXPECT_EQ(Shown(), "31.12._024");
 }
 
@@ -232,10 +237,14 @@ TEST_F(MaskEditTest, EnterInAGridValidatesBeforeTheHostMoves) {
     Mask->SetEditMask("000;0;_");
     Mask->SetText("1");
     Mask->SetModified(true);
-    EXPECT_THROW(Mask->Perform(WM_KEYDOWN, VK_RETURN), EDBEditError);
+    gridinput::TReportedErrors reported;
+    reported.Classify = gridinput::TReportedErrors::Of<EDBEditError>();
+    Key(VK_RETURN);
+    ASSERT_EQ(reported.Check, std::vector<bool>{true});
     EXPECT_TRUE(Container->KeysDown.empty());
     Mask->SetText("123");
-    Mask->Perform(WM_KEYDOWN, VK_RETURN);
+    Key(VK_RETURN);
+    EXPECT_EQ(reported.Check.size(), 1u);
     EXPECT_EQ(Container->KeysDown.size(), 1u);
 }
 

@@ -122,6 +122,44 @@ TEST_F(PopupToolBarTest, ClickedButtonsReportTheirIndex) {
     EXPECT_EQ(clicked, (std::vector<int>{3, 6}));
 }
 
+// The tool bar window's wiring: every command button, shown and clicked with the mouse, reports
+// its own command; a disabled one reports nothing. (The custom button, laid out last, falls
+// below the form's client area under the offscreen platform, whose tool-window frame takes 19
+// pixels off the client size the layout set: it is not pressed here.)
+TEST_F(PopupToolBarTest, EveryButtonClickedWithTheMouseReportsItsCommand) {
+    TBitmap picture(5, 5);
+    Clipboard()->AssignBitmap(&picture);  // Paste enabled
+    Bar->SetToolBarButtons(TdxPopupToolBarButtons{ptbCut, ptbCopy, ptbPaste, ptbDelete, ptbLoad, ptbSave, ptbCustom});
+    Bar->SetCustomCaption("Otevřít");
+    Bar->CanShow = true;
+    Bar->PlaceNear(Form->ClientToScreen(Point(20, 20)), TSize{140, 100});
+    Bar->ShowToolBar();
+    TestKit::ProcessEvents();
+    ASSERT_TRUE(IsWindowVisible(Bar->WindowHandle()));
+    std::vector<int> clicked;
+    Bar->OnToolButtonClick = [&](TObject*, int i) { clicked.push_back(i); };
+    const struct {
+        TdxPopupToolBarButton Button;
+        bool Empty, ReadOnly;
+        std::vector<int> Reported;
+    } cases[] = {
+        {ptbCut, false, false, {0}}, {ptbCopy, false, false, {1}}, {ptbPaste, false, false, {2}},
+        {ptbDelete, false, false, {3}}, {ptbLoad, false, false, {4}}, {ptbSave, false, false, {5}},
+        {ptbCut, true, false, {}},  // nothing to cut: disabled
+        {ptbLoad, false, true, {}},  // read-only: disabled
+    };
+    for (const auto& c : cases) {
+        Bar->IsEmpty = c.Empty;
+        Bar->IsReadOnly = c.ReadOnly;
+        Bar->UpdateButtons();
+        clicked.clear();
+        TSpeedButton* b = Bar->ToolButton(c.Button);
+        TestKit::Click(b, Point(b->GetWidth() / 2, b->GetHeight() / 2));
+        TestKit::ProcessEvents();
+        EXPECT_EQ(clicked, c.Reported) << "button " << int(c.Button) << " empty " << c.Empty;
+    }
+}
+
 TEST_F(PopupToolBarTest, SettingsAreCopiedWholeAndTheGlyphIsOwned) {
     TdxPopupToolBarWindow a, b;
     EXPECT_EQ(a.GetAlignment(), ptaBottom);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "EditorsFixture.h"
+#include "tests/grid/RealInput.h"
 #include "grid/editors/dxEditStyle.h"
 #include "grid/editors/dxSpinEdit.h"
 #include "grid/editors/dxTimeEdit.h"
@@ -37,10 +38,10 @@ protected:
         Spin->SetParent(Container);
         Spin->ShowInRect(Rect(10, 10, 130, 30));
         TestKit::ProcessEvents();
+        gridinput::FocusOn(Spin);
     }
-    void Type(const char* text) {
-        for (char32_t c : Utf8ToU32(text)) Spin->Perform(WM_CHAR, WPARAM(c));
-    }
+    // Keys, characters and the wheel as a person's hand sends them to the focused editor.
+    void Type(const char* text) { gridinput::Type(text); }
     void Retype(const char* text) {
         Spin->SelectAll();
         Spin->Perform(WM_CLEAR, 0, 0);
@@ -65,10 +66,11 @@ protected:
             Point(windowPoint.X - Spin->ClientRectInWindow().Left, windowPoint.Y - Spin->ClientRectInWindow().Top));
     }
     void Tick() { Spin->Perform(WM_TIMER, dxSpinRepeatTimerId, 0); }
-    void Key(WORD key) {
-        Spin->Perform(WM_KEYDOWN, key);
-        Spin->Perform(WM_KEYUP, key);
-    }
+    void Key(WORD key, TShiftState shift = {}) { gridinput::Press(key, shift); }
+    // The wheel message itself: a wheel turned through TestKit over the editor's text never
+    // reaches the editor's window procedure (the hosted line edit keeps it), so these tests
+    // are about the handler.
+    void Wheel(int delta) { Spin->Perform(WM_MOUSEWHEEL, MakeWParam(0, WORD(delta)), 0); }
     std::string Text() {
         std::string s;
         Spin->GetText(s);
@@ -176,8 +178,8 @@ TEST_F(SpinEditTest, TheTypingFilterFollowsTheValueTypeAndEditorEnabled) {
     Spin->SetEditorEnabled(true);
     Retype("45");
     Spin->SetEditorEnabled(false);
-    Spin->Perform(WM_CHAR, 8);
-    Spin->Perform(WM_CLEAR, 0, 0);
+    Key(VK_BACK);
+    Spin->Perform(WM_CLEAR, 0, 0);  // the message itself: what the context menu's Delete sends
     EXPECT_EQ(Text(), "45");
 }
 
@@ -194,9 +196,9 @@ TEST_F(SpinEditTest, KeysAndTheWheelStepEvenWhenTheTextCannotBeTyped) {
     Key(VK_DOWN);
     EXPECT_EQ(Text(), "-1,5");
     EXPECT_EQ(Spin->PressedSpinButton(), spbNone) << "the release ends the key press";
-    Spin->Perform(WM_MOUSEWHEEL, MakeWParam(0, WHEEL_DELTA), 0);
+    Wheel(WHEEL_DELTA);
     EXPECT_EQ(Text(), "1");
-    Spin->Perform(WM_MOUSEWHEEL, MakeWParam(0, WORD(-WHEEL_DELTA)), 0);
+    Wheel(-WHEEL_DELTA);
     EXPECT_EQ(Text(), "-1,5");
     EXPECT_TRUE(Container->KeysDown.empty()) << "the stepping keys stay in the editor";
 }
@@ -204,16 +206,12 @@ TEST_F(SpinEditTest, KeysAndTheWheelStepEvenWhenTheTextCannotBeTyped) {
 TEST_F(SpinEditTest, WithCtrlIncrementPlainArrowsGoToTheHost) {
     Spin->SetUseCtrlIncrement(true);
     Spin->SetValue(5);
-    // The key state is set for both presses: earlier input may have left Ctrl looking held.
-    auto release = OnScopeExit([] { ClearInjectedKeyState(); });
-    InjectKeyState(VK_CONTROL, false);
     Key(VK_DOWN);
     EXPECT_EQ(Text(), "5");
     ASSERT_FALSE(Container->KeysDown.empty());
     EXPECT_EQ(Container->KeysDown.back().Key, VK_DOWN);
     Container->KeysDown.clear();
-    InjectKeyState(VK_CONTROL, true);
-    Key(VK_DOWN);
+    Key(VK_DOWN, TShiftState{ssCtrl});
     EXPECT_EQ(Text(), "4");
     EXPECT_TRUE(Container->KeysDown.empty());
 }
@@ -222,12 +220,12 @@ TEST_F(SpinEditTest, AStepInAReadOnlyEditorBeepsAndChangesNothing) {
     Spin->SetValue(5);
     Spin->SetReadOnly(true);
     Beeps = 0;
-    Spin->Perform(WM_MOUSEWHEEL, MakeWParam(0, WHEEL_DELTA), 0);
+    Wheel(WHEEL_DELTA);
     EXPECT_EQ(Text(), "5");
     EXPECT_EQ(Beeps, 1);
     Spin->SetReadOnly(false);
     Container->CanModify = false;  // the host refuses: no step, no beep
-    Spin->Perform(WM_MOUSEWHEEL, MakeWParam(0, WHEEL_DELTA), 0);
+    Wheel(WHEEL_DELTA);
     EXPECT_EQ(Text(), "5");
     EXPECT_EQ(Beeps, 1);
 }

@@ -220,4 +220,36 @@ TEST_F(DragFixture, RestingOnAnExpandButtonWhileDraggingNodesTogglesIt) {
     EXPECT_EQ(Grid->GetDragNode(), nullptr);
 }
 
+// A row dragged with the mouse, as a person drags it: pressed, moved past the drag threshold
+// and released over another row, where the tree's drop handler gets it.
+TEST_F(DragFixture, ANodeDraggedWithTheMouseDropsOnAnotherRow) {
+    Build(false);
+    Row({"Cecílie", "Malá", "3.C", "Jihlava"});
+    Grid->SetDragMode(dmAutomatic);
+    std::vector<std::string> began;
+    TdxTreeListNode* droppedOn = nullptr;
+    TObject* droppedSource = nullptr;
+    Grid->OnBeginDragNode = [&](TObject*, TdxTreeListNode* node) { began.push_back(node->Strings(0)); };
+    Grid->OnDragOver = [&](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
+    Grid->OnDragDrop = [&](TObject*, TObject* source, int x, int y) {
+        droppedSource = source;
+        droppedOn = Grid->GetNodeAt(x, y);
+    };
+    const TPoint from = Centre(Cell(Grid->Items(0), 1));
+    const TPoint to = Centre(Cell(Grid->Items(2), 1));
+    TestKit::MouseDown(Grid, from);
+    TestKit::MouseMove(Grid, TPoint(from.X, from.Y + 8), Qt::LeftButton);
+    TestKit::MouseMove(Grid, to, Qt::LeftButton);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Grid->GetState(), tsNodeDragging);
+    EXPECT_EQ(Grid->GetDragNode(), Grid->Items(0));
+    TestKit::MouseUp(Grid, to);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(began, std::vector<std::string>{"Anna"});
+    EXPECT_EQ(droppedOn, Grid->Items(2));
+    EXPECT_EQ(droppedSource, Grid);
+    EXPECT_EQ(Grid->GetState(), tsNormal);
+    EXPECT_EQ(Grid->GetDragNode(), nullptr);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PaintFixture.h"
+#include "tests/grid/RealInput.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Messages.h"
 
@@ -36,7 +37,15 @@ protected:
         Grid->SetFocusedNode(Node(name));
         Grid->ClearSelection();
     }
-    void Key(WORD key, TShiftState shift = {}) { Grid->KeyDown(key, shift); }
+    // A key as the keyboard sends it, to the focused grid.
+    void Key(WORD key, TShiftState shift = {}) {
+        gridinput::FocusOn(Grid);
+        gridinput::Press(key, shift);
+    }
+    void Type(char32_t ch) {
+        gridinput::FocusOn(Grid);
+        gridinput::TypeChar(ch);
+    }
     std::string Focused() {
         TdxTreeListNode* f = Grid->GetFocusedNode();
         return f ? f->Strings(0) : "nil";
@@ -50,7 +59,7 @@ protected:
 };
 
 TEST_F(KeyFixture, RowSelectionKeysMoveTheFocusThroughTheTree) {
-    Options(tloRowSelect | tloMultiSelect);
+    Options(tloRowSelect | tloMultiSelect | tloTabs);  // without tloTabs the form takes Tab
     struct Case {
         const char* start;
         bool expanded;  // Anna expanded before the key
@@ -86,7 +95,7 @@ TEST_F(KeyFixture, RowSelectionKeysMoveTheFocusThroughTheTree) {
 }
 
 TEST_F(KeyFixture, CellKeysMoveTheFocusedColumn) {
-    Options(0, tloRowSelect);
+    Options(tloTabs, tloRowSelect);  // without tloTabs the form takes Tab
     struct Case {
         int column;
         WORD key;
@@ -121,25 +130,23 @@ TEST_F(KeyFixture, CellKeysMoveTheFocusedColumn) {
 TEST_F(KeyFixture, KeypadSignsExpandAndCollapse) {
     Focus("Anna");
     struct Case {
-        char32_t key;
+        WORD key;
         bool expanded;
     };
-    for (const Case& c : {Case{'+', true}, Case{'-', false}, Case{'*', true}}) {
-        char32_t k = c.key;
-        Grid->KeyPress(k);
-        EXPECT_EQ(Node("Anna")->GetExpanded(), c.expanded) << char(c.key);
+    for (const Case& c : {Case{VK_ADD, true}, Case{VK_SUBTRACT, false}, Case{VK_MULTIPLY, true}}) {
+        Key(c.key);
+        EXPECT_EQ(Node("Anna")->GetExpanded(), c.expanded) << c.key;
     }
     // A leaf has nothing to expand.
     Focus("Bohouš");
-    char32_t star = '*';
-    Grid->KeyPress(star);
+    Key(VK_MULTIPLY);
     EXPECT_FALSE(Node("Bohouš")->GetExpanded());
 }
 
 TEST_F(KeyFixture, TypingSearchesAndTheSearchKeysEditTheText) {
     Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxAutoSearch);
     Focus("Anna");
-    for (char32_t ch : {U'C', U'e', U'c', U'í'}) Grid->KeyPress(ch);
+    for (char32_t ch : {U'C', U'e', U'c', U'í'}) Type(ch);
     EXPECT_TRUE(Grid->IsSearching());
     EXPECT_EQ(Grid->GetSearchText(), "Cecí");
     EXPECT_EQ(Focused(), "Cecílie");
@@ -181,8 +188,7 @@ TEST_F(KeyFixture, CopyKeysPutTheSelectedRowsOnTheClipboard) {
         if (c.viaInsert) {
             Key(VK_INSERT, TShiftState{ssCtrl});
         } else {
-            char32_t ctrlC = 3;
-            Grid->KeyPress(ctrlC);
+            Key('C', TShiftState{ssCtrl});
         }
         const std::string text = Clipboard()->GetAsText();
         EXPECT_EQ(text.find("Bohouš\t2.A\tJihlava") != std::string::npos, c.copies) << c.name << ": " << text;
@@ -217,14 +223,14 @@ TEST_F(KeyFixture, EnterWithShiftOrCtrlFindsThePreviousOrNextMatch) {
     Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxAutoSearch);
     Node("Anna")->SetExpanded(true);
     Focus("Bohouš");
-    // Keys that never start a search.
+    // Characters that never start a search. The character handler itself is under test here:
+    // the real keys would also act through their key-down (Tab moves the focus, Esc ends).
     for (char32_t k : {U'\b', U'\t', U'\r', U'\x1b'}) {
         char32_t key = k;
         Grid->KeyPress(key);
         EXPECT_FALSE(Grid->IsSearching()) << int(k);
     }
-    char32_t a = 'a';
-    Grid->KeyPress(a);
+    Type('a');
     ASSERT_TRUE(Grid->IsSearching());
     EXPECT_EQ(Focused(), "Anna");
     struct Step {
