@@ -22,8 +22,9 @@ extern "C" {
 namespace {
 [[noreturn]] void Damaged(const std::string& why) { throw EInvalidGraphic("Metasoubor je poškozený: " + why + "."); }
 
-// A picture larger than this (in device pixels a side) is rendered at this size and stretched.
-constexpr int kMaxRenderSide = 8192;
+// A picture drawn larger than this (in device pixels a side) is rendered at this size and
+// stretched: at most 64 MiB for the rendering, whatever the zoom or the printer's resolution.
+constexpr int kMaxRenderSide = 4096;
 
 QByteArray WmfToSvg(const std::string& bytes) {
     wmfAPI* api = nullptr;
