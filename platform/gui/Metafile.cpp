@@ -113,7 +113,10 @@ void TMetafile::LoadFromStream(TStream* stream) {
     } else {
         throw EInvalidGraphic("Metasoubor není platný.");
     }
-    // Decoded before anything changes: a file the decoder refuses leaves the picture as it was.
+    // Sound: decoded here, before anything changes, so that damage is found when a template or
+    // a file is read (a template keeps the bytes and lists the reason; the picture editor says
+    // why) and a file the decoder refuses leaves the picture as it was, rather than failing at
+    // every drawing.
     auto decoded = TMetaPicture::Decode(bytes, enhanced);
     FRecorder->Records.clear();
     FOriginal = bytes;

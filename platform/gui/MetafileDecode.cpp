@@ -22,8 +22,9 @@ extern "C" {
 namespace {
 [[noreturn]] void Damaged(const std::string& why) { throw EInvalidGraphic("Metasoubor je poškozený: " + why + "."); }
 
-// A picture drawn larger than this (in device pixels a side) is rendered at this size and
-// stretched: at most 64 MiB for the rendering, whatever the zoom or the printer's resolution.
+// Sound: the part of a picture that is seen is rendered at most this size (in device pixels a
+// side) and stretched, so its rendering takes at most 64 MiB whatever the zoom, the printer's
+// resolution or the size a damaged template gives the object.
 constexpr int kMaxRenderSide = 4096;
 
 QByteArray WmfToSvg(const std::string& bytes) {
@@ -99,15 +100,36 @@ std::shared_ptr<const TMetaPicture> TMetaPicture::Decode(const std::string& byte
 
 void TMetaPicture::Draw(TCanvas* canvas, const TRect& r) const {
     const TRect d = canvas->LPtoDP(r);
-    const int w = std::min(kMaxRenderSide, std::abs(d.Right - d.Left));
-    const int h = std::min(kMaxRenderSide, std::abs(d.Bottom - d.Top));
-    if (w <= 0 || h <= 0) return;
+    if (d.Right <= d.Left || d.Bottom <= d.Top) {
+        // Mirrored: rendered whole (bounded) and mirrored as a bitmap would be.
+        const int w = std::min(kMaxRenderSide, std::abs(d.Right - d.Left));
+        const int h = std::min(kMaxRenderSide, std::abs(d.Bottom - d.Top));
+        if (w <= 0 || h <= 0) return;
+        QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            FRenderer->render(&painter, QRectF(0, 0, w, h));
+        }
+        CanvasPaint::DrawImage(canvas, r, image, TRect{0, 0, w, h}, SRCCOPY);
+        return;
+    }
+    // Only the part that can be seen is rendered: a picture drawn far larger than the device
+    // (a deep zoom, an object a damaged template made huge) costs what the device shows.
+    const QRect whole(d.Left, d.Top, d.Right - d.Left, d.Bottom - d.Top);
+    const QRect seen = whole & CanvasPaint::Visible(canvas).boundingRect();
+    if (seen.isEmpty()) return;
+    const int w = std::min(kMaxRenderSide, seen.width()), h = std::min(kMaxRenderSide, seen.height());
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        FRenderer->render(&painter, QRectF(0, 0, w, h));
+        painter.scale(double(w) / seen.width(), double(h) / seen.height());
+        painter.translate(whole.left() - seen.left(), whole.top() - seen.top());
+        FRenderer->render(&painter, QRectF(0, 0, whole.width(), whole.height()));
     }
-    CanvasPaint::DrawImage(canvas, r, image, TRect{0, 0, w, h}, SRCCOPY);
+    const TRect seenLogical = canvas->DPtoLP(TRect{seen.left(), seen.top(), seen.right() + 1, seen.bottom() + 1});
+    CanvasPaint::DrawImage(canvas, seenLogical, image, TRect{0, 0, w, h}, SRCCOPY);
 }

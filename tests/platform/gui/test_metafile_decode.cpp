@@ -119,3 +119,34 @@ TEST(MetafileDecode, DamagedFilesAreRefusedInCzechAndLeaveThePictureAsItWas) {
         EXPECT_EQ(b->GetPixel(28, 25), clRed);
     }
 }
+
+// The preview's text search draws each page into a recording canvas: a loaded metafile on it is
+// recorded as its drawn picture, and the recording replays it.
+TEST(MetafileDecode, ALoadedFileDrawnOnARecordingCanvasReplays) {
+    EnsureGuiApp();
+    TMetafile logo;
+    TStringStream in(SampleWmf());
+    logo.LoadFromStream(&in);
+    TMetafile page;
+    {
+        TMetafileCanvas canvas(&page, nullptr);
+        canvas.StretchDraw(Rect(0, 0, 100, 50), &logo);
+    }
+    EXPECT_GE(page.RecordCount(), 1);
+    auto b = MakeBitmap(200, 100);
+    b->Canvas()->StretchDraw(Rect(0, 0, 200, 100), &page);
+    EXPECT_EQ(b->GetPixel(56, 50), clRed);
+    EXPECT_EQ(b->GetPixel(144, 66), clBlue);
+    EXPECT_EQ(b->GetPixel(100, 50), clWhite);
+}
+
+// Drawn 200 times its size (a damaged template's object, or a deep zoom), the picture is rendered
+// at a bounded size and stretched: the shape is still where it belongs.
+TEST(MetafileDecode, AHugeDrawingIsRenderedAtABoundedSize) {
+    TMetafile logo;
+    TStringStream in(SampleWmf());
+    logo.LoadFromStream(&in);
+    auto b = MakeBitmap(100, 100);
+    b->Canvas()->StretchDraw(Rect(-5000, -5000, 15000, 5000), &logo);
+    EXPECT_EQ(b->GetPixel(50, 50), clRed);  // the picture's (25.25, 25.25)
+}
