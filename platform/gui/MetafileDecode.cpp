@@ -28,6 +28,11 @@ namespace {
 constexpr int kMaxRenderSide = 4096;
 
 QByteArray WmfToSvg(const std::string& bytes) {
+    // Sound: the header's largest record (in 16-bit words, after the placeable header) cannot be
+    // larger than the metafile; the decoder takes it as given and asks for that much memory at
+    // once, gigabytes for a damaged header.
+    const uint32_t words = Le32(bytes, 22 + 6), largest = Le32(bytes, 22 + 12);
+    if (largest > words) Damaged("hlavička udává záznam delší než celý soubor");
     wmfAPI* api = nullptr;
     wmfAPI_Options options{};
     options.function = wmf_svg_function;

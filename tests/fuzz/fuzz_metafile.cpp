@@ -1,7 +1,8 @@
 // The metafile decoders (libwmf for WMF, libemf2svg for EMF, and Qt SVG after them) through
-// TMetafile. The first byte chooses the kind (even: placeable WMF, odd: EMF); the rest are the
-// records, to which the harness puts a header whose sizes agree, so the fuzzer spends its time
-// in the records rather than in the header checks of our own loader. What loads is drawn once,
+// TMetafile. The first byte chooses the kind (0: placeable WMF, 1: EMF, modulo 4); the rest are
+// the records, to which the harness puts a header whose sizes agree, so the fuzzer spends its
+// time in the records rather than in the header checks of our own loader. With 2 or 3 the rest
+// is the whole file, headers included. What loads is drawn once,
 // small, and saved back. Inputs are at most 64 KiB, so each one is decoded and drawn in bounded
 // time; the run's length is bounded by tools/fuzz.sh.
 
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 65536) return 0;
     const std::string records = FuzzText(data + 1, size - 1);
-    TStringStream stream(data[0] % 2 ? Emf(records) : Wmf(records));
+    // 2 and 3: the input is the whole file, headers included.
+    TStringStream stream(data[0] % 4 >= 2 ? records : data[0] % 2 ? Emf(records) : Wmf(records));
     TMetafile metafile;
     try {
         metafile.LoadFromStream(&stream);

@@ -87,6 +87,8 @@ TEST(MetafileDecode, FilesLoadByTheirExtension) {
 
 TEST(MetafileDecode, DamagedFilesAreRefusedInCzechAndLeaveThePictureAsItWas) {
     const std::string emf = SampleEmf();
+    std::string wmfHugeRecord = SampleWmf();
+    wmfHugeRecord.replace(22 + 12, 4, std::string("\0\0\0\x57", 4));  // the largest record: 2.9 GB
     std::string emfBadBrush = emf;
     emfBadBrush[88 + 4] = char(0xF0);  // the first record's size: far beyond the file
     const struct {
@@ -96,6 +98,8 @@ TEST(MetafileDecode, DamagedFilesAreRefusedInCzechAndLeaveThePictureAsItWas) {
     } cases[] = {
         {"WMF record beyond the file", SampleWmf(true), "Metasoubor je poškozený"},
         {"EMF record beyond the file", SampleEmf(true), "Metasoubor je poškozený"},
+        {"WMF header's largest record beyond the file", wmfHugeRecord,
+            "Metasoubor je poškozený: hlavička udává záznam delší než celý soubor."},
         {"EMF first record beyond the file", emfBadBrush, "Metasoubor je poškozený"},
         {"WMF cut short", SampleWmf().substr(0, 60), "Metasoubor není platný."},
         {"EMF cut short", emf.substr(0, 100), "Metasoubor není platný."},
