@@ -79,6 +79,16 @@ QByteArray WmfToSvg(const std::string& bytes) {
 
 QByteArray EmfToSvg(const std::string& bytes) {
     std::vector<char> data(bytes.begin(), bytes.end());
+    // Sound: every record lies whole inside the file, each at least its type and size; and the
+    // header's description (text about the file, never drawn) is taken away from the copy the
+    // decoder reads: it converted that text without looking where the file ends.
+    for (size_t at = 0; at < data.size();) {
+        const uint32_t size = Le32(bytes, at + 4);
+        if (at + 8 > data.size() || size < 8 || size % 4 || size > data.size() - at)
+            Damaged("záznam EMF přesahuje konec souboru");
+        at += size;
+    }
+    std::fill(data.begin() + 60, data.begin() + 68, '\0');  // nDescription, offDescription
     char* out = nullptr;
     size_t length = 0;
     generatorOptions options{};

@@ -89,6 +89,8 @@ TEST(MetafileDecode, DamagedFilesAreRefusedInCzechAndLeaveThePictureAsItWas) {
     const std::string emf = SampleEmf();
     std::string wmfHugeRecord = SampleWmf();
     wmfHugeRecord.replace(22 + 12, 4, std::string("\0\0\0\x57", 4));  // the largest record: 2.9 GB
+    std::string emfShortRecord = emf;
+    emfShortRecord[88 + 24 + 4] = 4;  // the second record: smaller than its own type and size
     std::string emfBadBrush = emf;
     emfBadBrush[88 + 4] = char(0xF0);  // the first record's size: far beyond the file
     const struct {
@@ -98,6 +100,8 @@ TEST(MetafileDecode, DamagedFilesAreRefusedInCzechAndLeaveThePictureAsItWas) {
     } cases[] = {
         {"WMF record beyond the file", SampleWmf(true), "Metasoubor je poškozený"},
         {"EMF record beyond the file", SampleEmf(true), "Metasoubor je poškozený"},
+        {"EMF record smaller than its type and size", emfShortRecord,
+            "Metasoubor je poškozený: záznam EMF přesahuje konec souboru."},
         {"WMF header's largest record beyond the file", wmfHugeRecord,
             "Metasoubor je poškozený: hlavička udává záznam delší než celý soubor."},
         {"EMF first record beyond the file", emfBadBrush, "Metasoubor je poškozený"},
@@ -153,4 +157,17 @@ TEST(MetafileDecode, AHugeDrawingIsRenderedAtABoundedSize) {
     auto b = MakeBitmap(100, 100);
     b->Canvas()->StretchDraw(Rect(-5000, -5000, 15000, 5000), &logo);
     EXPECT_EQ(b->GetPixel(50, 50), clRed);  // the picture's (25.25, 25.25)
+}
+
+// The header's description (text about the file) is never drawn: where it points does not matter.
+TEST(MetafileDecode, AnEmfDescriptionOutsideItsHeaderIsLeftUnread) {
+    std::string emf = SampleEmf();
+    emf.replace(64, 4, std::string("\x70\0\0\0", 4));  // within the file, beyond the header
+    TMetafile mf;
+    TStringStream in(emf);
+    mf.LoadFromStream(&in);
+    EXPECT_EQ(Saved(&mf), emf);
+    auto b = MakeBitmap(100, 50);
+    b->Canvas()->StretchDraw(Rect(0, 0, 100, 50), &mf);
+    EXPECT_EQ(b->GetPixel(50, 25), clLime);
 }
