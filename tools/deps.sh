@@ -6,7 +6,7 @@ KAROMIL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev
-  libxlsxwriter-dev libcups2-dev
+  libxlsxwriter-dev libcups2-dev libwmf-dev libemf2svg-dev qt6-svg-dev
   cups-daemon cups-client cups-core-drivers poppler-utils qpdf mupdf-tools ghostscript python3-openpyxl python3-pil
   fonts-liberation2 fonts-dejavu-core
   xvfb openbox xdotool x11-utils

@@ -42,6 +42,7 @@ harnesses=(
   "fuzz_fs3 xml 8192"
   "fuzz_fp3 xml 8192"
   "fuzz_picture - 8192"
+  "fuzz_metafile - 8192"
   "fuzz_dock_layout - 1024"
   "fuzz_grid_criteria - 4096"
   "fuzz_prepare xml 8192"

@@ -15,6 +15,7 @@
 #include "platform/gui/Graphics.h"
 
 struct TPictureImage;  // GraphicsPrivate.h
+class TMetaPicture;  // MetafileDecode.h
 
 class TGraphic : public TPersistent {
     KAROMIL_CLASS(TGraphic, TPersistent)
@@ -204,10 +205,10 @@ struct TMetaRecord {
     std::vector<int> Dx;  // text records: advances, when given
 };
 
-// A recorded picture. Pictures recorded here are kept as records and replayed through the
-// canvas; loaded WMF/EMF files keep their bytes and size but are not rendered: their place is
-// marked by a visible placeholder (a frame with both diagonals), and CanRender says so, so
-// that callers can tell the user.
+// A metafile picture. Pictures recorded here are kept as records and replayed through the
+// canvas. Loaded files (placeable WMF, EMF) keep their bytes, which a save writes back
+// unchanged, and are decoded once by the system's metafile decoders; a file they refuse does
+// not load (EInvalidGraphic, in Czech).
 class TMetafile : public TGraphic {
     KAROMIL_CLASS(TMetafile, TGraphic)
 public:
@@ -223,8 +224,8 @@ public:
     void SetEnhanced(bool v) noexcept { FEnhanced = v; }
     void Clear();
     std::vector<TMetaRecord> EnumRecords() const;
-    // False for a loaded file, which is kept but drawn as a placeholder only.
-    bool CanRender() const noexcept { return FOriginal.empty(); }
+    // True when there is something to draw: records, or a loaded file that decoded.
+    bool CanRender() const noexcept { return FOriginal.empty() || FDecoded != nullptr; }
     int RecordCount() const;
     void LoadFromStream(TStream* stream) override;
     void SaveToStream(TStream* stream) override;  // files it loaded; recorded pictures: EInvalidGraphicOperation
@@ -236,6 +237,7 @@ private:
     friend class TMetafileCanvas;
     std::unique_ptr<TMetaRecorder> FRecorder;
     std::string FOriginal;
+    std::shared_ptr<const TMetaPicture> FDecoded;  // of FOriginal; shared by copies
     int FWidth = 0, FHeight = 0;
     bool FEnhanced = true;
 };

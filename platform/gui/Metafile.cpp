@@ -1,11 +1,13 @@
 // TMetafile and its recording canvas: records are kept in order and replayed through the
-// GDI functions into any canvas, stretched by the viewport scale.
+// GDI functions into any canvas, stretched by the viewport scale. Loaded files are drawn
+// through their decoded picture (MetafileDecode.cpp).
 
 #include <algorithm>
 #include <climits>
 
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/GraphicsPrivate.h"
+#include "platform/gui/MetafileDecode.h"
 #include "platform/rtl/SysUtils.h"
 
 KAROMIL_IMPLEMENT_CLASS(TMetafile, TGraphic)
@@ -27,6 +29,7 @@ void TMetafile::Assign(TPersistent* source) {
     if (auto* m = dynamic_cast<TMetafile*>(source)) {
         *FRecorder = *m->FRecorder;
         FOriginal = m->FOriginal;
+        FDecoded = m->FDecoded;
         FWidth = m->FWidth;
         FHeight = m->FHeight;
         FEnhanced = m->FEnhanced;
@@ -51,6 +54,7 @@ void TMetafile::SetHeight(int h) {
 void TMetafile::Clear() {
     FRecorder->Records.clear();
     FOriginal.clear();
+    FDecoded.reset();
     FWidth = FHeight = 0;
     Changed();
 }
@@ -77,6 +81,8 @@ std::vector<TMetaRecord> TMetafile::EnumRecords() const {
 void TMetafile::LoadFromStream(TStream* stream) {
     std::string head = Read(stream, 4);
     std::string bytes;
+    int width = 0, height = 0;
+    bool enhanced = true;
     if (Le32(head, 0) == 0x9AC6CDD7u) {
         // Placeable WMF: a 22-byte header with the bounding box and units per inch, then the
         // metafile, whose header gives its size in 16-bit words.
@@ -86,9 +92,9 @@ void TMetafile::LoadFromStream(TStream* stream) {
         bytes += Read(stream, int64_t(words) * 2 - 18);
         int inch = Le16s(bytes, 14);
         if (inch <= 0) inch = 1440;
-        FWidth = MulDiv(Le16s(bytes, 10) - Le16s(bytes, 6), 96, inch);
-        FHeight = MulDiv(Le16s(bytes, 12) - Le16s(bytes, 8), 96, inch);
-        FEnhanced = false;
+        width = MulDiv(Le16s(bytes, 10) - Le16s(bytes, 6), 96, inch);
+        height = MulDiv(Le16s(bytes, 12) - Le16s(bytes, 8), 96, inch);
+        enhanced = false;
     } else if (Le32(head, 0) == 1) {
         std::string rest = Read(stream, 88 - 4);
         bytes = head + rest;
@@ -102,14 +108,22 @@ void TMetafile::LoadFromStream(TStream* stream) {
             const int64_t d = int64_t(int32_t(Le32(bytes, to))) - int64_t(int32_t(Le32(bytes, from)));
             return int(std::clamp<int64_t>((d * 96 + (d < 0 ? -1270 : 1270)) / 2540, INT32_MIN, INT32_MAX));
         };
-        FWidth = side(24, 32);
-        FHeight = side(28, 36);
-        FEnhanced = true;
+        width = side(24, 32);
+        height = side(28, 36);
     } else {
         throw EInvalidGraphic("Metasoubor není platný.");
     }
+    // Sound: decoded here, before anything changes, so that damage is found when a template or
+    // a file is read (a template keeps the bytes and lists the reason; the picture editor says
+    // why) and a file the decoder refuses leaves the picture as it was, rather than failing at
+    // every drawing.
+    auto decoded = TMetaPicture::Decode(bytes, enhanced);
     FRecorder->Records.clear();
     FOriginal = bytes;
+    FDecoded = std::move(decoded);
+    FWidth = width;
+    FHeight = height;
+    FEnhanced = enhanced;
     Changed();
 }
 
@@ -164,22 +178,7 @@ void Replay(HDC dc, const TMetaRecordData& r) {
 
 void TMetafile::Draw(TCanvas* canvas, const TRect& r) {
     if (FRecorder->Records.empty()) {
-        if (!FOriginal.empty() && r.Width() > 0 && r.Height() > 0) {
-            // Loaded files are not rendered: a frame with both diagonals shows that a picture
-            // is there and was not drawn, rather than an empty place that looks like success.
-            canvas->SaveDC();
-            TPenData pen;
-            pen.Color = clGray;
-            canvas->SelectPen(pen);
-            TBrushData b;
-            b.Color = clGray;
-            FrameRect(canvas, r, b);
-            MoveToEx(canvas, r.Left, r.Top);
-            LineTo(canvas, r.Right, r.Bottom);
-            MoveToEx(canvas, r.Left, r.Bottom - 1);
-            LineTo(canvas, r.Right, r.Top - 1);
-            canvas->RestoreDC(-1);
-        }
+        if (FDecoded) FDecoded->Draw(canvas, r);
         return;
     }
     double sx = FWidth > 0 ? double(r.Width()) / FWidth : 1.0;

@@ -246,8 +246,6 @@ void TfrxPictureView::Draw(TCanvas* canvas, double scaleX, double scaleY, double
             r.Bottom = r.Top + h;
         }
         frxDrawGraphic(canvas, r, g);
-        if (auto* mf = dynamic_cast<TMetafile*>(g); mf && !mf->CanRender())
-            AddErrorOnce(this, GetName() + ": metasoubor (WMF/EMF) nelze vykreslit, je zobrazen jen jeho rámeček.");
     }
     DrawFrame();
 }

@@ -71,8 +71,7 @@ void TfrxPictureEditorForm::UpdateImage() {
 }
 
 std::string TfrxPictureEditorForm::PictureFilter() {
-    // Metafiles have no reader here, so they are not offered.
-    return frxEditorText("ftPictures") + " (*.bmp *.jpg *.ico)|*.bmp;*.jpg;*.jpeg;*.ico|" +
+    return frxEditorText("ftPictures") + " (*.bmp *.jpg *.ico *.wmf *.emf)|*.bmp;*.jpg;*.jpeg;*.ico;*.wmf;*.emf|" +
         frxEditorText("ftAllFiles") + "|*.*";
 }
 

@@ -1,4 +1,4 @@
-// Picture loading from blob data, the metafile placeholder, the rounded rectangle's corners
+// Picture loading from blob data, an empty loaded metafile, the rounded rectangle's corners
 // and one-pixel lines on a vector device.
 
 #include <gtest/gtest.h>
@@ -88,13 +88,13 @@ TEST(PictureBlob, AssignFromABlobField) {
     EXPECT_TRUE(p.Empty());
 }
 
-TEST(Metafile, LoadedFileIsKeptAndDrawnAsAVisiblePlaceholder) {
+TEST(Metafile, ALoadedFileWithNothingToDrawIsKeptAndDrawsNothing) {
     TPicture p;
     TStringStream s(PlaceableWmf());
     p.LoadFromStream(&s);
     auto* mf = dynamic_cast<TMetafile*>(p.GetGraphic());
     ASSERT_NE(mf, nullptr);
-    EXPECT_FALSE(mf->CanRender());
+    EXPECT_TRUE(mf->CanRender());
     EXPECT_EQ(mf->GetWidth(), 96);
     EXPECT_EQ(mf->GetHeight(), 48);
     TStringStream out;
@@ -102,9 +102,7 @@ TEST(Metafile, LoadedFileIsKeptAndDrawnAsAVisiblePlaceholder) {
     EXPECT_EQ(out.DataString(), PlaceableWmf());
     auto b = MakeBitmap(40, 40);
     b->Canvas()->StretchDraw(Rect(0, 0, 40, 40), mf);
-    EXPECT_EQ(b->GetPixel(0, 20), clGray);  // frame
-    EXPECT_EQ(b->GetPixel(20, 20), clGray);  // the diagonals cross in the middle
-    EXPECT_EQ(b->GetPixel(10, 30), clWhite);
+    for (TPoint at : {TPoint{0, 20}, TPoint{20, 20}, TPoint{10, 30}}) EXPECT_EQ(b->GetPixel(at.X, at.Y), clWhite);
     TMetafile recorded;
     EXPECT_TRUE(recorded.CanRender());
 }

@@ -15,16 +15,20 @@
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxDataSet.h"
+#include "report/core/frxObjects.h"
+#include "report/core/frxPreviewPages.h"
 #include "report/designer/frxDesgnPickers.h"
 #include "report/designer/frxEditBand.h"
 #include "report/designer/frxEditFrame.h"
 #include "report/designer/frxEditGroup.h"
 #include "report/designer/frxEditPicture.h"
 #include "report/designer/frxEditStrings.h"
+#include "tests/platform/gui/MetafileSamples.h"
 #include "report/output/frxCtrls.h"
 
 namespace {
@@ -220,7 +224,7 @@ TEST_F(SmallEditorsTest, PictureEditorShowsSizeAndRefusesADamagedFile) {
     form.UpdateImage();
     EXPECT_EQ(form.StatusBar->GetPanels()->Items(0)->GetText(), "Prázdný");
     EXPECT_EQ(TfrxPictureEditorForm::PictureFilter(),
-        "Obrázky (*.bmp *.jpg *.ico)|*.bmp;*.jpg;*.jpeg;*.ico|Všechny soubory|*.*");
+        "Obrázky (*.bmp *.jpg *.ico *.wmf *.emf)|*.bmp;*.jpg;*.jpeg;*.ico;*.wmf;*.emf|Všechny soubory|*.*");
 
     TempFolder dir;
     TBitmap big;
@@ -432,3 +436,123 @@ TEST_F(SmallEditorsTest, Screenshots) {
 }
 
 }  // namespace
+
+// A school's logo as a metafile, loaded as an author loads it: the Load button, the open
+// dialog (which offers metafiles), the chosen file. The editor shows it drawn; a damaged one is
+// refused with the reason, and the picture stays as it was.
+TEST_F(SmallEditorsTest, PictureEditorLoadsAMetafileFromItsLoadButton) {
+    TempFolder dir;
+    const struct {
+        const char* File;
+        std::string Bytes;
+        QPoint Inside;  // in the 100 x 50 picture
+        QColor Colour;
+    } logos[] = {
+        {"logo.wmf", metafile_samples::SampleWmf(), {28, 25}, Qt::red},
+        {"logo.emf", metafile_samples::SampleEmf(), {50, 25}, Qt::green},
+    };
+    for (const auto& logo : logos) {
+        SCOPED_TRACE(logo.File);
+        Boxes.clear();
+        { std::ofstream(dir.File(logo.File), std::ios::binary) << logo.Bytes; }
+        TfrxPictureEditorForm form(nullptr);
+        Dialogs.clear();
+        FileAnswers = {dir.File(logo.File)};
+        QImage shown;
+        RunModal(form, [&](TCustomForm* f) {
+            TestKit::ProcessEvents();
+            TestKit::Click(form.LoadB, {form.LoadB->GetWidth() / 2, form.LoadB->GetHeight() / 2});
+            TestKit::ProcessEvents();
+            shown = TestKit::Grab(form.Image);
+            Shot(f, std::string(logo.File) == "logo.wmf" ? "ed2-picture-wmf.png" : "ed2-picture-emf.png");
+            return mrOk;
+        });
+        ASSERT_EQ(Dialogs.size(), 1u);
+        EXPECT_NE(Dialogs[0].Filter.find("*.wmf;*.emf"), std::string::npos) << Dialogs[0].Filter;
+        EXPECT_EQ(Boxes, std::vector<std::string>{});
+        ASSERT_NE(dynamic_cast<TMetafile*>(form.Picture()->GetGraphic()), nullptr);
+        EXPECT_EQ(form.StatusBar->GetPanels()->Items(0)->GetText(), "100 x 50");
+        // Centred in the image control, at its own size.
+        const QPoint origin((form.Image->GetWidth() - 100) / 2, (form.Image->GetHeight() - 50) / 2);
+        EXPECT_EQ(shown.pixelColor(origin + logo.Inside), logo.Colour)
+            << shown.pixelColor(origin + logo.Inside).name().toStdString();
+        EXPECT_EQ(shown.pixelColor(origin + QPoint(3, 3)), QColor(Qt::white));
+
+        // The damaged one of the same kind, through the same button.
+        const std::string damaged = std::string("poskozene.") + (logo.File + 5);
+        {
+            std::ofstream(dir.File(damaged), std::ios::binary)
+                << (logo.File == std::string("logo.wmf") ? metafile_samples::SampleWmf(true)
+                                                         : metafile_samples::SampleEmf(true));
+        }
+        FileAnswers = {dir.File(damaged)};
+        Boxes.clear();
+        RunModal(form, [&](TCustomForm*) {
+            TestKit::Click(form.LoadB, {form.LoadB->GetWidth() / 2, form.LoadB->GetHeight() / 2});
+            TestKit::ProcessEvents();
+            return mrCancel;
+        });
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].find("nelze načíst jako obrázek"), std::string::npos) << Boxes[0];
+        EXPECT_NE(Boxes[0].find("Metasoubor je poškozený"), std::string::npos) << Boxes[0];
+        EXPECT_EQ(form.StatusBar->GetPanels()->Items(0)->GetText(), "100 x 50");
+    }
+}
+
+// The card's front with the school's logo as a WMF above its title: the designer's page shows
+// it drawn, and so does the prepared card (as the preview and the printer draw it). Pictures
+// for looking at by eye are written when KAROMIL_SHOT_DIR names a folder.
+TEST_F(SmallEditorsTest, TheCardShowsAWmfLogoInTheDesignerAndWhenPrepared) {
+    Report.LoadFromFile(std::string(KAROMIL_TEMPLATE_DIR) + "/vysvedceni-predni.fr3");
+    auto* band = dynamic_cast<TfrxBand*>(Report.FindObject("MasterData1"));
+    ASSERT_NE(band, nullptr);
+    auto* logo = new TfrxPictureView(band);
+    logo->SetName("Logo");
+    logo->SetBounds(20, 5, 100, 50);
+    TStringStream in(metafile_samples::SampleWmf());
+    logo->GetPicture()->LoadFromStream(&in);
+    auto red = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == QColor(Qt::red);
+        return n;
+    };
+
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->SetBounds(0, 0, 1366, 768);
+    TestKit::ProcessEvents();
+    Shot(Form.get(), "card-wmf-logo-designer.png");
+    // The rectangle is 36 x 30 pixels at 100 %, less its black outline; the designer opens at 75 %.
+    EXPECT_GT(red(TestKit::Grab(Form.get())), 400);
+    Form.reset();
+
+    Report.GetEngineOptions()->SilentMode = true;
+    // The card and the school, one row each, every field reading its own name (the print flags
+    // on); the half-year question is left out, keeping its stored choice.
+    TfrxUserDataSet card(nullptr), school(nullptr);
+    Report.DataSets()->Clear();
+    for (auto [data, name] : {std::pair{&card, "frxDBDSVys"}, {&school, "frxDBDSPrefs"}}) {
+        data->SetName(name);
+        data->SetUserName(name);
+        data->RangeEnd = reCount;
+        data->RangeEndCount = 1;
+        data->OnGetValue = [](const std::string& field, Variant& value) {
+            value = field.ends_with("Tisk") ? Variant(true) : Variant(field);
+        };
+        Report.DataSets()->Add(data);
+    }
+    for (int i = 0; i < Report.GetPageCount(); ++i)
+        if (Report.GetPageAt(i)->IsDialogPage()) Report.GetPageAt(i)->SetVisible(false);
+    auto forget = OnScopeExit([&] { Report.DataSets()->Clear(); });
+    Report.PrepareReport();
+    ASSERT_GE(Report.PreviewPages()->GetCount(), 1) << Report.ErrorList->Text();
+    TBitmap page(800, 1130);
+    page.Canvas()->Brush()->SetColor(clWhite);
+    page.Canvas()->FillRect(Rect(0, 0, 800, 1130));
+    Report.PreviewPages()->DrawPage(0, page.Canvas(), 1, 1, 0, 0);
+    const QImage printed = BitmapImage(&page);
+    EXPECT_GT(red(printed), 800);
+    const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR");
+    if (!dir.isEmpty()) printed.save(QString::fromUtf8(dir) + "/card-wmf-logo-prepared.png");
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/gui/Bitmaps.h"
@@ -15,6 +16,7 @@
 #include "report/core/frxReportPage.h"
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxPDFFile.h"
+#include "tests/platform/gui/MetafileSamples.h"
 #include "tests/report/output/PdfTestUtil.h"
 
 namespace {
@@ -246,4 +248,53 @@ TEST_F(PdfExportViews, DashedLinesAndFramesKeepTheirPattern) {
     for (const TRowInk& r : {dotted, dashDot, dashed}) EXPECT_LT(r.Ink, 450);
     std::filesystem::copy_file(
         dir.File("dashes.pgm"), "/tmp/karomil-pdf-dashes.pgm", std::filesystem::copy_options::overwrite_existing);
+}
+
+// A metafile logo (WMF and EMF) goes into the PDF drawn, its shapes in their colours where its
+// records put them, not as an empty or crossed frame.
+TEST_F(PdfExportViews, AMetafileLogoIsDrawnIntoThePdf) {
+    if (!pdftest::HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        int X, Y;  // a point of the 100 x 50 picture inside its first shape
+        int R, G, B;
+    };
+    const Case cases[] = {
+        {"WMF", metafile_samples::SampleWmf(), 28, 25, 255, 0, 0},
+        {"EMF", metafile_samples::SampleEmf(), 50, 25, 0, 255, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* logo = new TfrxPictureView(Page);
+        logo->SetBounds(400, 200, 200, 100);
+        TStringStream in(c.Bytes);
+        logo->GetPicture()->LoadFromStream(&in);
+        pdftest::TempDir dir;
+        TfrxPDFExport e(nullptr);
+        e.SetFileName(dir.File("logo.pdf"));
+        Export(e);
+        delete logo;
+        pdftest::Run("pdftoppm -r 96 -f 1 -l 1 -singlefile " + dir.File("logo.pdf") + " " + dir.File("logo"));
+        FILE* f = fopen(dir.File("logo.ppm").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        int w = 0, h = 0, max = 0;
+        ASSERT_EQ(fscanf(f, "P6 %d %d %d", &w, &h, &max), 3);
+        fgetc(f);
+        std::vector<unsigned char> rgb(size_t(w) * size_t(h) * 3);
+        ASSERT_EQ(fread(rgb.data(), 1, rgb.size(), f), rgb.size());
+        fclose(f);
+        auto at = [&](double margin) { return int(std::lround(margin * frxPixelsPerMM + margin * 0.5 / 0.75)); };
+        auto pixel = [&](int x, int y) {
+            const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+            return std::array<int, 3>{rgb[i], rgb[i + 1], rgb[i + 2]};
+        };
+        const int left = at(Page->LeftMargin) + 400, top = at(Page->TopMargin) + 200;
+        const auto inside = pixel(left + c.X * 2, top + c.Y * 2);
+        EXPECT_NEAR(inside[0], c.R, 40) << inside[0] << "," << inside[1] << "," << inside[2];
+        EXPECT_NEAR(inside[1], c.G, 40) << inside[0] << "," << inside[1] << "," << inside[2];
+        EXPECT_NEAR(inside[2], c.B, 40) << inside[0] << "," << inside[1] << "," << inside[2];
+        const auto margin = pixel(left + 4, top + 4);  // the picture's own margin
+        EXPECT_GT(margin[0] + margin[1] + margin[2], 3 * 215);
+    }
 }
