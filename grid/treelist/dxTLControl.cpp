@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/List.h"
 #include "platform/gui/Application.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -44,8 +45,7 @@ TCustomdxTreeListControl::~TCustomdxTreeListControl() {
 // --- columns -------------------------------------------------------------------------------------
 
 TdxTreeListColumn* TCustomdxTreeListControl::GetColumn(int index) const {
-    if (index < 0 || index >= GetColumnCount())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= GetColumnCount()) ListIndexError(index);
     return FColumns[size_t(index)];
 }
 
@@ -416,7 +416,7 @@ int TCustomdxTreeListControl::GetVisibleBandIndex(int bandItem) {
 
 TdxTreeListBand* TCustomdxTreeListControl::VisibleBand(int band) {
     const int item = GetAbsoluteBandIndex(band);
-    if (item < 0) throw EListError("List index out of bounds (" + std::to_string(band) + ")");
+    if (item < 0) ListIndexError(band);
     return FBands->GetItem(item);
 }
 
