@@ -538,3 +538,7 @@ private:
 // graphic object (by its handle) is saved into the field; nothing without a field.
 void dxAssignVariantToBlobField(const Variant& value, TField* field);
 void dxAssignGraphicToField(TGraphic* graphic, TField* field);
+
+#undef KAROMIL_DX_BUTTON_GLYPH
+#undef KAROMIL_DX_POPUP_PLACE
+#undef KAROMIL_DX_DROPDOWN_SIZE
