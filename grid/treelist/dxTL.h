@@ -125,6 +125,7 @@ enum : uint32_t {
 
 using TdxTreeListNodeEvent = std::function<void(TObject* sender, TdxTreeListNode* node)>;
 using TdxTreeListAllowEvent = std::function<void(TObject* sender, TdxTreeListNode* node, bool& allow)>;
+using TdxTreeListGetImageIndexEvent = std::function<void(TObject* sender, TdxTreeListNode* node, int& index)>;
 using TdxTreeListChangeNodeEvent =
     std::function<void(TObject* sender, TdxTreeListNode* oldNode, TdxTreeListNode* node)>;
 using TdxTreeListChangeColumnEvent = std::function<void(TObject* sender, TdxTreeListNode* node, int column)>;

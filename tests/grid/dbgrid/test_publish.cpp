@@ -77,7 +77,8 @@ TEST(DBGridPublished, TheGridsOwnListInStoredOrder) {
             "OnCustomDrawFooterNode", "OnCustomDrawPreview", "OnCustomDrawPreviewCell", "OnDragEndBand",
             "OnDragEndHeader", "OnDragOverBand", "OnDragOverHeader", "OnDeletion", "OnEditChange", "OnEdited",
             "OnEditing", "OnEditValidate", "OnEndColumnsCustomizing", "OnExpanded", "OnExpanding", "OnGetLevelColor",
-            "OnGetNodeDragText", "OnHeaderButtonClick", "OnHeaderMoved", "OnHideBand", "OnHideHeader", "OnHotTrackNode",
+            "OnGetNodeImageIndex", "OnGetNodeSelectedIndex", "OnGetNodeStateIndex", "OnGetNodeDragText",
+            "OnHeaderButtonClick", "OnHeaderMoved", "OnHideBand", "OnHideHeader", "OnHotTrackNode",
             "OnIsExistFooterCell", "OnSelectedCountChange", "OnShowBand", "OnShowHeader", "OnStartBandDragging",
             "OnStartHeaderDragging", "OnColumnMoved"}));
     const TPropInfo* options = GetPropInfo(TdxDBGrid::StaticClass(), "OptionsDB");
