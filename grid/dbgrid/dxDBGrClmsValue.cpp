@@ -614,8 +614,12 @@ void TdxDBTreeListCurrencyColumn::SetDisplayFormat(const std::string& value) {
 
 void TdxDBTreeListCurrencyColumn::SettingsChanged() {
     if (FDisplayFormatAssigned) return;
-    dxCurrencyDisplayFormat(FDisplayFormat);
-    Changed(true);
+    std::string format;
+    dxCurrencyDisplayFormat(format);
+    if (format == FDisplayFormat) return;
+    FDisplayFormat = format;
+    // Only the cells' painting changes: an edit in progress goes on.
+    if (TCustomdxTreeListControl* control = GetTreeList()) control->Invalidate();
 }
 
 double TdxDBTreeListCurrencyColumn::GetMinValue() const {

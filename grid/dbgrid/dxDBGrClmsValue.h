@@ -214,9 +214,8 @@ public:
     const std::string& GetDisplayFormat() const noexcept { return FDisplayFormat; }
     void SetDisplayFormat(const std::string& value);  // marks it assigned
     bool IsDisplayFormatAssigned() const noexcept { return FDisplayFormatAssigned; }
-    // The locale's format again, unless the column has its own. (No settings-change
-    // notification reaches the program here; callers that change the locale call this.)
-    void SettingsChanged();
+    // The locale's format again, unless the column has its own.
+    void SettingsChanged() override;
     double GetMinValue() const;
     void SetMinValue(double value);
     double GetMaxValue() const;
