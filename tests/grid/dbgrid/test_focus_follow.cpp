@@ -131,3 +131,20 @@ TEST_F(DBGridFixture, WithoutNavigationFocusAndTableGoTheirOwnWays) {
         EXPECT_EQ(Grid->GetFocusedNode(), navigation ? Grid->Items(4) : Grid->Items(3));
     }
 }
+
+// With seek-detail a clicked group row hands the focus to its first card's row.
+TEST_F(DBGridFixture, WithSeekDetailAClickedGroupRowFocusesItsFirstCard) {
+    Fill(FiveCards());
+    Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoSeekDetail}));
+    OpenLoadAll();
+    Grid->ColumnByFieldName("Trida")->SetGroupIndex(0);
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
+    TdxTreeListNode* group = Grid->Items(2);  // "2.A": Čermák (4), Horák (5)
+    TRect r;
+    Grid->GetNodeRect(group, r);
+    TestKit::Click(Grid, TPoint{60, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
+    EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 4);
+    EXPECT_EQ(Grid->GetFocusedNode(), Grid->FindNodeByKey(Variant(4)));
+}
