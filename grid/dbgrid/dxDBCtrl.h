@@ -404,6 +404,8 @@ public:
     virtual bool IsCurrentValueEqual(const Variant& value);
     virtual void InitFilterEdit(TdxInplaceEdit* edit);
     virtual bool IsValidChar(char32_t key);
+    // The system's number, currency or date settings changed (the control passes it on).
+    virtual void SettingsChanged() {}
 
     // --- overrides
     void Assign(TPersistent* source) override;

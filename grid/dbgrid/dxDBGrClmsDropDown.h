@@ -40,8 +40,22 @@ KAROMIL_ENUM_TYPE(TdxShowButtonStyle, "sbDefault", "sbAlways", "sbNone")
 
 // --- the drop-down base ------------------------------------------------------------------------
 
+// The base's values a kind publishes, each kind those it uses. A glyph is stored only when the
+// column has one, so writing a column never makes an empty one.
+#define KAROMIL_DX_BUTTON_GLYPH KAROMIL_PROP(ButtonGlyph).Stored(&Self::HasButtonGlyph)
+#define KAROMIL_DX_POPUP_PLACE                                  \
+    KAROMIL_PROP_MEMBER(PopupAlignment).Default(taLeftJustify); \
+    KAROMIL_PROP_MEMBER(PopupBorder).Default(pbDefault)
+#define KAROMIL_DX_DROPDOWN_SIZE                  \
+    KAROMIL_PROP_MEMBER(DropDownRows).Default(7); \
+    KAROMIL_PROP_MEMBER(DropDownWidth).Default(0)
+
 class TdxDBTreeListDropDownColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListDropDownColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(ShowButtonStyle).Default(sbDefault);
+        KAROMIL_EVENT(OnEditButtonClick, "TNotifyEvent");
+    })
 public:
     explicit TdxDBTreeListDropDownColumn(TComponent* owner);
     ~TdxDBTreeListDropDownColumn() override;
@@ -86,6 +100,16 @@ private:
 
 class TdxDBTreeListDateColumn : public TdxDBTreeListDropDownColumn {
     KAROMIL_CLASS(TdxDBTreeListDateColumn, TdxDBTreeListDropDownColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP_MEMBER(DateButtons).Default(int64_t(TDateButtons{btnToday, btnClear}.Mask()));
+        KAROMIL_PROP_MEMBER(DateOnError).Default(deToday);
+        KAROMIL_PROP_MEMBER(DateValidation).Default(0);
+        KAROMIL_PROP_MEMBER(SaveTime).Default(1);
+        KAROMIL_PROP_MEMBER(UseEditMask).Default(0);
+        KAROMIL_EVENT(OnDateValidateInput, "TdxDateValidateInput");
+        KAROMIL_DX_BUTTON_GLYPH;
+        KAROMIL_DX_POPUP_PLACE;
+    })
 public:
     explicit TdxDBTreeListDateColumn(TComponent* owner);
 
@@ -134,6 +158,15 @@ private:
 
 class TdxDBTreeListButtonColumn : public TdxDBTreeListDropDownColumn {
     KAROMIL_CLASS(TdxDBTreeListButtonColumn, TdxDBTreeListDropDownColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(ButtonOnly).Default(0);
+        KAROMIL_PROP(Buttons);
+        KAROMIL_PROP(EditButtonStyle).Default(ebsEllipsis);
+        KAROMIL_PROP_MEMBER(ClickKey, TypeInfoShortCut()).Default(16397);
+        KAROMIL_PROP(Glyph);
+        KAROMIL_PROP(HideEditCursor).Default(0);
+        KAROMIL_EVENT(OnButtonClick, "TdxEditButtonClickEvent");
+    })
 public:
     explicit TdxDBTreeListButtonColumn(TComponent* owner);
     ~TdxDBTreeListButtonColumn() override;
@@ -177,6 +210,23 @@ using TdxImageColumnCloseUp = std::function<void(TObject* sender, std::string& v
 
 class TdxDBTreeListImageColumn : public TdxDBTreeListDropDownColumn {
     KAROMIL_CLASS(TdxDBTreeListImageColumn, TdxDBTreeListDropDownColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(Alignment);
+        KAROMIL_DX_BUTTON_GLYPH;
+        KAROMIL_PROP(DefaultImages).Default(1);
+        KAROMIL_PROP(Descriptions);
+        KAROMIL_DX_DROPDOWN_SIZE;
+        KAROMIL_PROP(Images);
+        KAROMIL_PROP(ImageIndexes);
+        KAROMIL_PROP_MEMBER(Incremental).Default(0);
+        KAROMIL_PROP(LargeImages);
+        KAROMIL_PROP(ListWidth).Stored(false);
+        KAROMIL_PROP(MultiLineText).Default(0);
+        KAROMIL_DX_POPUP_PLACE;
+        KAROMIL_PROP(ShowDescription).Default(0);
+        KAROMIL_PROP(Values);
+        KAROMIL_EVENT(OnCloseUp, "TdxImageColumnCloseUp");
+    })
 public:
     explicit TdxDBTreeListImageColumn(TComponent* owner);
     ~TdxDBTreeListImageColumn() override;
@@ -198,7 +248,9 @@ public:
     void SetMultiLineText(bool value);
     bool GetShowDescription() const noexcept { return FShowDescription; }
     void SetShowDescription(bool value);
+    // The drop-down's width under another name.
     int GetListWidth() const noexcept { return DropDownWidth; }
+    void SetListWidth(int value) noexcept { DropDownWidth = value; }
     TdxImageColumnCloseUp OnCloseUp;
 
     // The item of a stored value: its position in Values, -1 when absent.
@@ -243,6 +295,18 @@ using TdxPickColumnCloseUp = std::function<void(TObject* sender, Variant& value,
 
 class TdxDBTreeListPickColumn : public TdxDBTreeListDropDownColumn {
     KAROMIL_CLASS(TdxDBTreeListPickColumn, TdxDBTreeListDropDownColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_DX_BUTTON_GLYPH;
+        KAROMIL_PROP_MEMBER(DropDownListStyle).Default(0);
+        KAROMIL_PROP(Items);
+        KAROMIL_PROP_MEMBER(ItemsSorted).Default(0);
+        KAROMIL_DX_DROPDOWN_SIZE;
+        KAROMIL_PROP_MEMBER(ImmediateDropDown).Default(1);
+        KAROMIL_PROP_MEMBER(CanDeleteText).Default(0);
+        KAROMIL_DX_POPUP_PLACE;
+        KAROMIL_PROP_MEMBER(Revertable).Default(0);
+        KAROMIL_EVENT(OnCloseUp, "TdxPickColumnCloseUp");
+    })
 public:
     explicit TdxDBTreeListPickColumn(TComponent* owner);
 
@@ -269,6 +333,12 @@ private:
 
 class TdxDBTreeListMRUColumn : public TdxDBTreeListPickColumn {
     KAROMIL_CLASS(TdxDBTreeListMRUColumn, TdxDBTreeListPickColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP_MEMBER(ImmediateDropDown).Default(0);
+        KAROMIL_PROP_MEMBER(MaxItemCount).Default(7);
+        KAROMIL_PROP(ShowEllipsis).Default(1);
+        KAROMIL_EVENT(OnButtonClick, "TNotifyEvent");
+    })
 public:
     explicit TdxDBTreeListMRUColumn(TComponent* owner);
 
@@ -295,6 +365,15 @@ private:
 
 class TdxDBTreeListCalcColumn : public TdxDBTreeListDropDownColumn {
     KAROMIL_CLASS(TdxDBTreeListCalcColumn, TdxDBTreeListDropDownColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP_MEMBER(BeepOnError).Default(1);
+        KAROMIL_DX_BUTTON_GLYPH;
+        KAROMIL_PROP_MEMBER(ButtonStyle).Default(bsStandard);
+        KAROMIL_DX_POPUP_PLACE;
+        KAROMIL_PROP_MEMBER(Precision).Default(13);
+        KAROMIL_PROP_MEMBER(QuickClose).Default(0);
+        KAROMIL_PROP_MEMBER(ShowButtonFrame).Default(0);
+    })
 public:
     explicit TdxDBTreeListCalcColumn(TComponent* owner) : TdxDBTreeListDropDownColumn(owner) { RecreateViewData(); }
 
@@ -319,6 +398,18 @@ public:
 // list shows the lookup dataset's records. Its node value is the key of the looked-up record.
 class TdxDBTreeListLookupColumn : public TdxDBTreeListDropDownColumn {
     KAROMIL_CLASS(TdxDBTreeListLookupColumn, TdxDBTreeListDropDownColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_DX_BUTTON_GLYPH;
+        KAROMIL_PROP_MEMBER(ClearKey, TypeInfoShortCut()).Default(0);
+        KAROMIL_DX_DROPDOWN_SIZE;
+        KAROMIL_PROP_MEMBER(ImmediateDropDown).Default(0);
+        KAROMIL_PROP_MEMBER(ListFieldName);
+        KAROMIL_PROP_MEMBER(ListFieldIndex).Default(0);
+        KAROMIL_PROP(ListWidth).Stored(false);
+        KAROMIL_PROP_MEMBER(CanDeleteText).Default(0);
+        KAROMIL_DX_POPUP_PLACE;
+        KAROMIL_EVENT(OnCloseUp, "TdxPickColumnCloseUp");
+    })
 public:
     explicit TdxDBTreeListLookupColumn(TComponent* owner);
 
@@ -326,7 +417,9 @@ public:
     std::string ListFieldName;
     int ListFieldIndex = 0;
     bool CanDeleteText = false;
+    // The drop-down's width under another name.
     int GetListWidth() const noexcept { return DropDownWidth; }
+    void SetListWidth(int value) noexcept { DropDownWidth = value; }
     TdxPickColumnCloseUp OnCloseUp;
 
     void Assign(TPersistent* source) override;
@@ -358,6 +451,34 @@ using TdxGetColumnGraphicClassEvent =
 
 class TdxDBTreeListBlobColumn : public TdxDBTreeListDropDownColumn {
     KAROMIL_CLASS(TdxDBTreeListBlobColumn, TdxDBTreeListDropDownColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP_MEMBER(AlwaysSaveText).Default(0);
+        KAROMIL_PROP(BlobKind).Default(bkAuto);
+        KAROMIL_PROP(BlobPaintStyle).Default(bpsIcon);
+        KAROMIL_PROP_MEMBER(ImmediatePopup).Default(0);
+        KAROMIL_PROP_MEMBER(MaxDisplayLength).Default(255);
+        KAROMIL_PROP_MEMBER(MemoCharCase).Default(ecNormal);
+        KAROMIL_PROP_MEMBER(MemoHideScrollBars).Default(1);
+        KAROMIL_PROP_MEMBER(MemoMaxLength).Default(0);
+        KAROMIL_PROP_MEMBER(MemoOEMConvert).Default(0);
+        KAROMIL_PROP_MEMBER(MemoScrollBars).Default(ssBoth);
+        KAROMIL_PROP_MEMBER(MemoSelectionBar).Default(0);
+        KAROMIL_PROP_MEMBER(MemoWantReturns).Default(1);
+        KAROMIL_PROP_MEMBER(MemoWantTabs).Default(1);
+        KAROMIL_PROP_MEMBER(MemoWordWrap).Default(1);
+        KAROMIL_PROP(MinWidth).Default(20);
+        KAROMIL_PROP_MEMBER(PictureAutoSize).Default(1);
+        KAROMIL_PROP_MEMBER(PictureFilter);
+        KAROMIL_PROP_MEMBER(PictureTransparency).Default(gtDefault);
+        KAROMIL_DX_POPUP_PLACE;
+        KAROMIL_PROP_MEMBER(PopupHeight).Default(140);
+        KAROMIL_PROP_MEMBER(PopupWidth).Default(200);
+        KAROMIL_PROP_MEMBER(ShowExPopupItems).Default(0);
+        KAROMIL_PROP_MEMBER(ShowPicturePopup).Default(0);
+        KAROMIL_PROP_MEMBER(SizeablePopup).Default(1);
+        KAROMIL_EVENT(OnAssignPicture, "TdxAssignPictureEvent");
+        KAROMIL_EVENT(OnGetGraphicClass, "TdxGetColumnGraphicClassEvent");
+    })
 public:
     explicit TdxDBTreeListBlobColumn(TComponent* owner);
 
@@ -417,3 +538,7 @@ private:
 // graphic object (by its handle) is saved into the field; nothing without a field.
 void dxAssignVariantToBlobField(const Variant& value, TField* field);
 void dxAssignGraphicToField(TGraphic* graphic, TField* field);
+
+#undef KAROMIL_DX_BUTTON_GLYPH
+#undef KAROMIL_DX_POPUP_PLACE
+#undef KAROMIL_DX_DROPDOWN_SIZE

@@ -20,13 +20,13 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListCheckColumn, TdxDBTreeListColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListSpinColumn, TdxDBTreeListColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListTimeColumn, TdxDBTreeListColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListCurrencyColumn, TdxDBTreeListColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListHyperLinkColumn, TdxDBTreeListColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListGraphicColumn, TdxDBTreeListColumn)
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListWrapperColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListCheckColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListSpinColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListTimeColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListCurrencyColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListHyperLinkColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListGraphicColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListWrapperColumn, TdxDBTreeListColumn)
 
 std::string dxDBTLCheckTrueText() { return "True"; }
 std::string dxDBTLCheckFalseText() { return "False"; }
@@ -614,8 +614,12 @@ void TdxDBTreeListCurrencyColumn::SetDisplayFormat(const std::string& value) {
 
 void TdxDBTreeListCurrencyColumn::SettingsChanged() {
     if (FDisplayFormatAssigned) return;
-    dxCurrencyDisplayFormat(FDisplayFormat);
-    Changed(true);
+    std::string format;
+    dxCurrencyDisplayFormat(format);
+    if (format == FDisplayFormat) return;
+    FDisplayFormat = format;
+    // Only the cells' painting changes: an edit in progress goes on.
+    if (TCustomdxTreeListControl* control = GetTreeList()) control->Invalidate();
 }
 
 double TdxDBTreeListCurrencyColumn::GetMinValue() const {

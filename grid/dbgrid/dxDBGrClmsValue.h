@@ -35,6 +35,18 @@ using TdxToggleEvent = std::function<void(TObject* sender, const std::string& te
 
 class TdxDBTreeListCheckColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListCheckColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP_MEMBER(AllowGrayed).Default(0);
+        KAROMIL_PROP(Border3D).Default(0);
+        KAROMIL_PROP(Glyph).Stored(&Self::HasGlyph);
+        KAROMIL_PROP(GlyphCount).Default(6);
+        KAROMIL_PROP(MinWidth).Default(16);
+        KAROMIL_PROP(ShowNullFieldStyle).Default(nsUnchecked);
+        KAROMIL_PROP(ValueChecked);
+        KAROMIL_PROP(ValueGrayed);
+        KAROMIL_PROP(ValueUnchecked);
+        KAROMIL_EVENT(OnToggleClick, "TdxToggleEvent");
+    })
 public:
     explicit TdxDBTreeListCheckColumn(TComponent* owner);
     ~TdxDBTreeListCheckColumn() override;
@@ -95,6 +107,14 @@ private:
 
 class TdxDBTreeListSpinColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListSpinColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP_MEMBER(EditorEnabled).Default(1);
+        KAROMIL_PROP_MEMBER(Increment).Stored(&Self::IsIncrementStored);
+        KAROMIL_PROP(MinValue).Stored(&Self::IsMinValueStored);
+        KAROMIL_PROP(MaxValue).Stored(&Self::IsMaxValueStored);
+        KAROMIL_PROP(ShowButtonStyle).Default(sbDefault);
+        KAROMIL_PROP_MEMBER(UseCtrlIncrement).Default(0);
+    })
 public:
     explicit TdxDBTreeListSpinColumn(TComponent* owner);
 
@@ -108,6 +128,7 @@ public:
     void SetMaxValue(double value);
     bool IsMinValueStored() const;
     bool IsMaxValueStored() const;
+    bool IsIncrementStored() const noexcept { return Increment != 1.0; }
     TdxShowButtonStyle GetShowButtonStyle() const noexcept { return FShowButtonStyle; }
     void SetShowButtonStyle(TdxShowButtonStyle value);
     bool UseCtrlIncrement = false;
@@ -143,6 +164,10 @@ private:
 
 class TdxDBTreeListTimeColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListTimeColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP_MEMBER(TimeEditFormat).Default(tfHourMinSec);
+        KAROMIL_PROP_MEMBER(UseCtrlIncrement).Default(0);
+    })
 public:
     explicit TdxDBTreeListTimeColumn(TComponent* owner) : TdxDBTreeListColumn(owner) { RecreateViewData(); }
 
@@ -173,6 +198,15 @@ TDateTime dxComposeDateTime(TDateTime date, TDateTime time);
 
 class TdxDBTreeListCurrencyColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListCurrencyColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP_MEMBER(DecimalPlaces).Default(2);
+        KAROMIL_PROP(DisplayFormat).Stored(&Self::IsDisplayFormatAssigned);
+        KAROMIL_PROP(MinValue).Stored(&Self::IsMinValueStored);
+        KAROMIL_PROP(MaxValue).Stored(&Self::IsMaxValueStored);
+        KAROMIL_PROP_MEMBER(Nullable);
+        KAROMIL_PROP_MEMBER(NullString);
+        KAROMIL_PROP_MEMBER(UseThousandSeparator).Default(0);
+    })
 public:
     explicit TdxDBTreeListCurrencyColumn(TComponent* owner);
 
@@ -180,13 +214,14 @@ public:
     const std::string& GetDisplayFormat() const noexcept { return FDisplayFormat; }
     void SetDisplayFormat(const std::string& value);  // marks it assigned
     bool IsDisplayFormatAssigned() const noexcept { return FDisplayFormatAssigned; }
-    // The locale's format again, unless the column has its own. (No settings-change
-    // notification reaches the program here; callers that change the locale call this.)
-    void SettingsChanged();
+    // The locale's format again, unless the column has its own.
+    void SettingsChanged() override;
     double GetMinValue() const;
     void SetMinValue(double value);
     double GetMaxValue() const;
     void SetMaxValue(double value);
+    bool IsMinValueStored() const { return GetMinValue() != 0; }
+    bool IsMaxValueStored() const { return GetMaxValue() != 0; }
     bool Nullable = true;
     std::string NullString;
     bool UseThousandSeparator = false;
@@ -217,6 +252,13 @@ private:
 
 class TdxDBTreeListHyperLinkColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListHyperLinkColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(EditBackgroundColor, TypeInfoColor()).Default(16777215);
+        KAROMIL_PROP(EditFontColor, TypeInfoColor()).Default(16711680);
+        KAROMIL_PROP(SingleClick).Default(0);
+        KAROMIL_PROP_MEMBER(StartKey, TypeInfoShortCut()).Default(16397);
+        KAROMIL_EVENT(OnStartClick, "TNotifyEvent");
+    })
 public:
     explicit TdxDBTreeListHyperLinkColumn(TComponent* owner);
     ~TdxDBTreeListHyperLinkColumn() override;
@@ -256,6 +298,22 @@ private:
 
 class TdxDBTreeListGraphicColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListGraphicColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP_MEMBER(Center).Default(1);
+        KAROMIL_PROP_MEMBER(CustomFilter);
+        KAROMIL_PROP_MEMBER(CustomGraphic).Default(0);
+        KAROMIL_PROP_MEMBER(DblClickActivate).Default(1);
+        KAROMIL_PROP_MEMBER(GraphicTransparency).Default(gtDefault);
+        KAROMIL_PROP(HeaderMaxLineCount).Default(0);
+        KAROMIL_PROP(PopupToolBar);
+        KAROMIL_PROP(PopupToolbarPosStored).Default(1);
+        KAROMIL_PROP_MEMBER(QuickDraw).Default(0);
+        KAROMIL_PROP_MEMBER(ShadowSelection).Default(1);
+        KAROMIL_PROP_MEMBER(Stretch).Default(1);
+        KAROMIL_EVENT(OnAssignPicture, "TdxAssignPictureEvent");
+        KAROMIL_EVENT(OnCustomClick, "TNotifyEvent");
+        KAROMIL_EVENT(OnGetGraphicClass, "TdxGetColumnGraphicClassEvent");
+    })
 public:
     explicit TdxDBTreeListGraphicColumn(TComponent* owner);
     ~TdxDBTreeListGraphicColumn() override;
@@ -319,6 +377,7 @@ using TdxDBTLGetReferenceColumnEvent =
 // column reads and writes this column's cells while it works for it.
 class TdxDBTreeListWrapperColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListWrapperColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({ KAROMIL_EVENT(OnGetReferenceColumn, "TdxDBTLGetReferenceColumnEvent"); })
 public:
     explicit TdxDBTreeListWrapperColumn(TComponent* owner);
 

@@ -392,14 +392,33 @@ TdxDBGridNode* TCustomdxDBGrid::FindNodeByKey(const Variant& key) const {
 }
 
 void TCustomdxDBGrid::LocateFocusedNodeByKey() {
+    // Without navigation the focus does not follow the dataset in the loading modes.
+    if (!LoadOptions.CanNavigation && !IsBufferedMode()) return;
     if (!KeyTField() || !KeyTField()->DataSet() || !KeyTField()->DataSet()->Active()) return;
     if (KeyTField()->DataSet()->IsEmpty()) return;
     const Variant key = KeyTField()->GetAsVariant();
+    const auto keyEquals = [&key](TdxTreeListNode* n) {
+        return n && dxVarCompare(static_cast<TdxDBGridNode*>(n)->KeyValue, key) == 0;
+    };
+    const bool seekDetail = dxIn(GetOptionsBehavior(), edgoSeekDetail);
     // A focused group row whose first record is the current one stays focused.
     auto* focused = static_cast<TdxDBGridNode*>(GetFocusedNode());
-    if (focused && focused->GetHasChildren() && dxVarCompare(focused->KeyValue, key) == 0) return;
-    TdxDBGridNode* node = FindNodeByKey(key);
-    if (node && node != GetFocusedNode()) SetFocusedNode(node);
+    if (!seekDetail && focused && focused->GetHasChildren() && keyEquals(focused)) return;
+    TdxTreeListNode* node = FindNodeByKey(key);
+    if (!node || node == focused) return;
+    // The first record of a group is shown by its group row: the outermost one that is
+    // hidden and starts with it too, so a collapsed group's row is the one focused.
+    TdxTreeListNode* parent = node->GetParent();
+    if (parent && parent->GetFirstChild() == node && keyEquals(parent)) {
+        node = parent;
+        while (!node->IsVisible() && node->GetParent() && keyEquals(node->GetParent())) node = node->GetParent();
+    }
+    // With seek-detail the record row itself.
+    if (seekDetail)
+        while (node->GetHasChildren()) node = node->GetFirstChild();
+    if (node == focused) return;
+    node->MakeVisible();
+    SetFocusedNode(node);
 }
 
 void TCustomdxDBGrid::DoChangeNode(TdxTreeListNode* oldNode, TdxTreeListNode* node) {
@@ -410,6 +429,8 @@ void TCustomdxDBGrid::DoChangeNode(TdxTreeListNode* oldNode, TdxTreeListNode* no
 void TCustomdxDBGrid::FollowFocusedNode(TdxTreeListNode* node) {
     TDataSet* ds = FDataLink->DataSet();
     if (!node || IsBufferedMode() || !FDataLink->Active() || !ds || !ds->Active() || GridLoading) return;
+    // Without navigation the dataset does not follow the focus in the loading modes.
+    if (!LoadOptions.CanNavigation) return;
     // The focus came from the dataset (or the grid's own move): nothing to follow.
     if (Syncing || RefreshingData || LocateInProgress || MovingByRecNo || DataBusy) return;
     // An inserted record is never followed: moving away would post or lose it.

@@ -382,4 +382,8 @@ void TCustomdxDBGrid::Dispatch(TMessage& message) {
         }
     }
     inherited::Dispatch(message);
+    // The system's number, currency or date settings changed: the columns hear of it.
+    if (message.Msg == CM_WININICHANGE)
+        for (int i = 0; i < GetColumnCount(); ++i)
+            if (auto* column = dynamic_cast<TdxDBTreeListColumn*>(GetColumn(i))) column->SettingsChanged();
 }

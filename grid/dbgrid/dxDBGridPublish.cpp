@@ -142,6 +142,9 @@ KAROMIL_IMPLEMENT_CLASS_WITH_PROPS(TdxDBGrid, TCustomdxDBGrid, {
     KAROMIL_EVENT(OnExpanded, "TdxTreeListNodeEvent");
     KAROMIL_EVENT(OnExpanding, "TdxTreeListAllowEvent");
     KAROMIL_EVENT(OnGetLevelColor, "TdxTreeListGetLevelColorEvent");
+    KAROMIL_EVENT(OnGetNodeImageIndex, "TdxTreeListGetImageIndexEvent");
+    KAROMIL_EVENT(OnGetNodeSelectedIndex, "TdxTreeListGetImageIndexEvent");
+    KAROMIL_EVENT(OnGetNodeStateIndex, "TdxTreeListGetImageIndexEvent");
     KAROMIL_EVENT(OnGetNodeDragText, "TdxTreeListGetNodeDragTextEvent");
     KAROMIL_EVENT(OnHeaderButtonClick, "TNotifyEvent");
     KAROMIL_EVENT(OnHeaderMoved, "TdxTreeListHeaderMovedEvent");

@@ -7,7 +7,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
-KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListMemoColumn, TdxDBTreeListColumn)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxDBTreeListMemoColumn, TdxDBTreeListColumn)
 
 TdxDBTreeListMemoColumn::TdxDBTreeListMemoColumn(TComponent* owner) : TdxDBTreeListColumn(owner) {
     RecreateViewData();

@@ -10,6 +10,16 @@
 // Shows and edits the field's whole text in a multi-line memo editor.
 class TdxDBTreeListMemoColumn : public TdxDBTreeListColumn {
     KAROMIL_CLASS(TdxDBTreeListMemoColumn, TdxDBTreeListColumn)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(HeaderMaxLineCount).Default(0);
+        KAROMIL_PROP_MEMBER(HideScrollBars).Default(1);
+        KAROMIL_PROP_MEMBER(MaxDisplayLength).Default(255);
+        KAROMIL_PROP_MEMBER(ScrollBars).Default(ssNone);
+        KAROMIL_PROP(SelectionBar).Default(0);
+        KAROMIL_PROP_MEMBER(WantReturns).Default(1);
+        KAROMIL_PROP_MEMBER(WantTabs).Default(0);
+        KAROMIL_PROP_MEMBER(WordWrap).Default(1);
+    })
 public:
     explicit TdxDBTreeListMemoColumn(TComponent* owner);
 

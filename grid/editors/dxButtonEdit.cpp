@@ -5,7 +5,7 @@
 #include "platform/gui/TextControl.h"
 #include "platform/rtl/ScopeGuard.h"
 
-KAROMIL_IMPLEMENT_CLASS(TdxEditButton, TCollectionItem)
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TdxEditButton, TCollectionItem)
 KAROMIL_IMPLEMENT_CLASS(TdxEditButtons, TCollection)
 KAROMIL_IMPLEMENT_CLASS(TdxInplaceEditButtons, TdxEditButtons)
 KAROMIL_IMPLEMENT_CLASS(TdxInplaceButtonEdit, TdxInplaceDropDownEdit)

@@ -14,6 +14,14 @@ class TdxEditButtons;
 
 class TdxEditButton : public TCollectionItem {
     KAROMIL_CLASS(TdxEditButton, TCollectionItem)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP(Default);
+        KAROMIL_PROP(Glyph).Stored(&Self::HasGlyph);
+        KAROMIL_PROP(Kind).Default(bkEllipsis);
+        KAROMIL_PROP(LeftAlignment).Default(0);
+        KAROMIL_PROP(Visible).Default(1);
+        KAROMIL_PROP(Width).Default(0);
+    })
 public:
     // A collection already holding eight buttons refuses a ninth ("Too many buttons ( >= 8)").
     explicit TdxEditButton(TCollection* collection = nullptr);

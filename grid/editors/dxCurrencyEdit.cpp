@@ -240,4 +240,10 @@ void TdxInplaceCurrencyEdit::Dispatch(TMessage& m) {
         return;
     }
     inherited::Dispatch(m);
+    // The system's currency settings changed: the locale's format again, unless set.
+    if (m.Msg == CM_WININICHANGE && !(GetStoredValues() & dxsvDisplayFormat)) {
+        std::string format;
+        GetDefaultDisplayFormat(format);
+        InternalSetDisplayFormat(format);
+    }
 }

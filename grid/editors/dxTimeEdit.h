@@ -9,6 +9,7 @@
 #include "grid/editors/dxSpinEdit.h"
 
 enum TdxTimeEditFormat { tfHourMinSec, tfHourMin, tfHour };
+KAROMIL_ENUM_TYPE(TdxTimeEditFormat, "tfHourMinSec", "tfHourMin", "tfHour")
 
 // The display format ("hh:nn:ss", "hh:nn", "hh") and edit mask of a time format.
 const char* dxTimeDisplayFormat(TdxTimeEditFormat format);

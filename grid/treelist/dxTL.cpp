@@ -74,8 +74,16 @@ void TCustomdxTreeList::SetStateImages(TCustomImageList* value) {
 void TCustomdxTreeList::Notification(TComponent* component, TOperation operation) {
     inherited::Notification(component, operation);
     if (operation != opRemove) return;
-    if (component == FImages) SetImages(nullptr);
-    if (component == FStateImages) SetStateImages(nullptr);
+    // Sound: a list being freed is no image list any more and has let go of its links itself;
+    // calling it to unregister would reach into its destroyed part, so it is only forgotten.
+    if (component == FImages) {
+        FImages = nullptr;
+        if (!IsDestroying()) LayoutChanged();
+    }
+    if (component == FStateImages) {
+        FStateImages = nullptr;
+        if (!IsDestroying()) LayoutChanged();
+    }
     if (component == FInplaceEdit) {
         FInplaceEdit = nullptr;
         FEditNode = nullptr;

@@ -127,6 +127,7 @@ enum : uint32_t {
 
 using TdxTreeListNodeEvent = std::function<void(TObject* sender, TdxTreeListNode* node)>;
 using TdxTreeListAllowEvent = std::function<void(TObject* sender, TdxTreeListNode* node, bool& allow)>;
+using TdxTreeListGetImageIndexEvent = std::function<void(TObject* sender, TdxTreeListNode* node, int& index)>;
 using TdxTreeListChangeNodeEvent =
     std::function<void(TObject* sender, TdxTreeListNode* oldNode, TdxTreeListNode* node)>;
 using TdxTreeListChangeColumnEvent = std::function<void(TObject* sender, TdxTreeListNode* node, int column)>;
@@ -295,6 +296,11 @@ public:
     virtual TdxTreeListNode* GetNavigationNode(TdxTreeListNode* node, int direction, bool deep);
     // The newly focused node, or nullptr when there is none in that direction.
     virtual TdxTreeListNode* MoveFocus(int direction, bool deep);
+    // Up or Down between the header rows of the focused column's band: True when the focus
+    // stayed on its node in the row above or below. False leaves the move to the next or
+    // previous node; at the band's first or last row the column there is focused first (the
+    // row wraps), unless the node is the first or last one.
+    bool MoveWithinBandRows(bool up);
     bool FocusNextNode(bool deep) { return MoveFocus(2, deep) != nullptr; }
     bool FocusPriorNode(bool deep) { return MoveFocus(1, deep) != nullptr; }
     // Focus moves delta rows in display order; shift extends a multi-selection.

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/List.h"
 #include "platform/gui/Application.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -44,8 +45,7 @@ TCustomdxTreeListControl::~TCustomdxTreeListControl() {
 // --- columns -------------------------------------------------------------------------------------
 
 TdxTreeListColumn* TCustomdxTreeListControl::GetColumn(int index) const {
-    if (index < 0 || index >= GetColumnCount())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= GetColumnCount()) ListIndexError(index);
     return FColumns[size_t(index)];
 }
 
@@ -308,20 +308,35 @@ TdxTreeListTextNode* TextNode(TdxTreeListNode* node) { return static_cast<TdxTre
 }  // namespace
 
 TdxTreeListNode* TCustomdxTreeListControl::CreateNode() { return new TdxTreeListTextNode(this); }
-int TCustomdxTreeListControl::GetNodeImageIndex(TdxTreeListNode* node) { return TextNode(node)->FImageIndex; }
-int TCustomdxTreeListControl::GetNodeSelectedIndex(TdxTreeListNode* node) { return TextNode(node)->FSelectedIndex; }
-int TCustomdxTreeListControl::GetNodeStateIndex(TdxTreeListNode* node) { return TextNode(node)->FStateIndex; }
+namespace {
+int ImageIndexOf(TObject* sender, TdxTreeListNode* node, int index, const TdxTreeListGetImageIndexEvent& event) {
+    if (event) event(sender, node, index);
+    return index;
+}
+}  // namespace
 
+int TCustomdxTreeListControl::GetNodeImageIndex(TdxTreeListNode* node) {
+    return ImageIndexOf(this, node, TextNode(node)->FImageIndex, OnGetNodeImageIndex);
+}
+int TCustomdxTreeListControl::GetNodeSelectedIndex(TdxTreeListNode* node) {
+    return ImageIndexOf(this, node, TextNode(node)->FSelectedIndex, OnGetNodeSelectedIndex);
+}
+int TCustomdxTreeListControl::GetNodeStateIndex(TdxTreeListNode* node) {
+    return ImageIndexOf(this, node, TextNode(node)->FStateIndex, OnGetNodeStateIndex);
+}
+
+// A value equal to what the getter answers (the handler's too) is not stored; the row is
+// repainted in any case.
 void TCustomdxTreeListControl::SetNodeImageIndex(TdxTreeListNode* node, int value) {
-    TextNode(node)->FImageIndex = value;
+    if (value != GetNodeImageIndex(node)) TextNode(node)->FImageIndex = value;
     InvalidateNode(node, false);
 }
 void TCustomdxTreeListControl::SetNodeSelectedIndex(TdxTreeListNode* node, int value) {
-    TextNode(node)->FSelectedIndex = value;
+    if (value != GetNodeSelectedIndex(node)) TextNode(node)->FSelectedIndex = value;
     InvalidateNode(node, false);
 }
 void TCustomdxTreeListControl::SetNodeStateIndex(TdxTreeListNode* node, int value) {
-    TextNode(node)->FStateIndex = value;
+    if (value != GetNodeStateIndex(node)) TextNode(node)->FStateIndex = value;
     InvalidateNode(node, false);
 }
 
@@ -416,7 +431,7 @@ int TCustomdxTreeListControl::GetVisibleBandIndex(int bandItem) {
 
 TdxTreeListBand* TCustomdxTreeListControl::VisibleBand(int band) {
     const int item = GetAbsoluteBandIndex(band);
-    if (item < 0) throw EListError("List index out of bounds (" + std::to_string(band) + ")");
+    if (item < 0) ListIndexError(band);
     return FBands->GetItem(item);
 }
 

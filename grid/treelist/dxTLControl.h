@@ -367,6 +367,11 @@ public:
         std::string& text, TColor& color, TColor& textColor, TFont* font, bool& done)>
         OnCustomDrawPreviewCell;
     std::function<void(TObject* sender, int level, TColor& color)> OnGetLevelColor;
+    // A node's image, selected image and state image: the index the node holds comes in and
+    // the handler may change it.
+    TdxTreeListGetImageIndexEvent OnGetNodeImageIndex;
+    TdxTreeListGetImageIndexEvent OnGetNodeSelectedIndex;
+    TdxTreeListGetImageIndexEvent OnGetNodeStateIndex;
 
     // --- best fit (dxTLBestFit.cpp)
     // The column (every column for nullptr) as wide as its widest cell or caption; a column

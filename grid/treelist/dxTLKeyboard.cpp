@@ -201,11 +201,15 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
         }
         break;
     case VK_UP:
+        if (IsVertThrough() && MoveWithinBandRows(true)) break;
         // From the first row up into the new-item row.
         if (IsFirstNode(focused) && IsNewItemRowShown()) SetNewItemRowActive(true);
         else MoveFocusBy(-1, shifted);
         break;
-    case VK_DOWN: MoveFocusBy(1, shifted); break;
+    case VK_DOWN:
+        if (IsVertThrough() && MoveWithinBandRows(false)) break;
+        MoveFocusBy(1, shifted);
+        break;
     default: ShowEditorKey(key, shift); return;
     }
     if (GetSelectedCount() == 0 && GetFocusedNode()) SetNodeSelected(GetFocusedNode(), true);

@@ -33,6 +33,32 @@ void TCustomdxTreeList::SetFocusedColumn(int value) {
     FocusNodeColumn(FFocused, value, true);
 }
 
+bool TCustomdxTreeList::MoveWithinBandRows(bool up) {
+    TdxTreeListNode* const focused = GetFocusedNode();
+    if (IsRowSelect() || !focused || IsGroupNode(focused)) return false;
+    const int column = GetFocusedAbsoluteColumn();
+    if (column < 0) return false;
+    const int band = GetHeaderBandIndex(column);
+    const int rows = GetBandRowCount(band);
+    if (rows < 2) return false;
+    int row = -1, pos = -1;
+    for (int r = 0; r < rows && row < 0; ++r)
+        for (int k = 0; k < GetHeaderColCount(band, r); ++k)
+            if (GetHeaderAbsoluteIndex(band, r, k) == column) {
+                row = r;
+                pos = k;
+                break;
+            }
+    if (row < 0) return false;
+    const bool wraps = up ? row == 0 : row == rows - 1;
+    if (wraps && (up ? IsFirstNode(focused) : IsLastNode(focused))) return false;
+    const int target = wraps ? (up ? rows - 1 : 0) : row + (up ? -1 : 1);
+    const int count = GetHeaderColCount(band, target);
+    if (count == 0) return false;
+    SetFocusedColumn(GetVisibleIndex(GetHeaderAbsoluteIndex(band, target, std::min(pos, count - 1))));
+    return !wraps;
+}
+
 int TCustomdxTreeList::GetFocusedAbsoluteIndex() const {
     return FFocused ? std::max(GetNodeAbsoluteIndex(FFocused), 0) : 0;
 }

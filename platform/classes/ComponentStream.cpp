@@ -7,6 +7,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Collection.h"
 #include "platform/classes/Streams.h"
+#include "platform/classes/StringList.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
@@ -62,6 +63,11 @@ void WriteProperty(TWriter& w, TObject* instance, const TPropInfo* p, TComponent
         }
         return;
     }
+    case tkFloat: {
+        w.WritePropName(name);
+        w.WriteDouble(p->GetFloat(instance));
+        return;
+    }
     case tkString: {
         const std::string value = p->GetStr(instance);
         if (value.empty()) return;
@@ -75,6 +81,12 @@ void WriteProperty(TWriter& w, TObject* instance, const TPropInfo* p, TComponent
         if (auto* collection = dynamic_cast<TCollection*>(value)) {
             w.WritePropName(name);
             WriteCollection(w, collection, root);
+        } else if (auto* strings = dynamic_cast<TStrings*>(value)) {
+            if (strings->Count() == 0) return;
+            w.WritePropName(name);
+            w.WriteListBegin();
+            for (int i = 0; i < strings->Count(); ++i) w.WriteString(strings->Get(i));
+            w.WriteListEnd();
         } else if (auto* component = dynamic_cast<TComponent*>(value)) {
             if (component->GetName().empty()) return;  // nothing a reader could find it by
             w.WritePropName(name);
@@ -177,7 +189,12 @@ private:
         case vaInt32:
         case vaInt64:
             if (p->Kind() == tkString || p->Kind() == tkClass) break;
-            p->SetOrd(target, R.ReadInt64());
+            if (p->Kind() == tkFloat) p->SetFloat(target, R.ReadDouble());
+            else p->SetOrd(target, R.ReadInt64());
+            return;
+        case vaDouble:
+            if (p->Kind() != tkFloat) break;
+            p->SetFloat(target, R.ReadDouble());
             return;
         case vaString:
         case vaLString:
@@ -212,6 +229,19 @@ private:
                 mask |= int64_t(1) << bit;
             }
             p->SetOrd(target, mask);
+            return;
+        }
+        case vaList: {
+            // A string list: handed to the property's setter, which takes a copy, or filled in
+            // place when the property has none.
+            auto* strings = p->Kind() == tkClass ? dynamic_cast<TStrings*>(p->GetObject(target)) : nullptr;
+            if (!strings) break;
+            R.ReadListBegin();
+            TStringList read;
+            while (!R.EndOfList()) read.Add(R.ReadString());
+            R.ReadListEnd();
+            if (p->IsReadOnly()) strings->Assign(&read);
+            else p->SetObject(target, &read);
             return;
         }
         case vaCollection: {

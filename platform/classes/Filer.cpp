@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Strings.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/classes/Persistent.h"
@@ -102,6 +103,14 @@ std::string TReader::ReadString() {
     std::string s(size_t(length), '\0');
     ReadBytes(s.data(), length);
     return s;
+}
+
+double TReader::ReadDouble() {
+    if (NextValue() != vaDouble) return double(ReadInt64());
+    ReadValue();
+    uint8_t bytes[8];
+    ReadBytes(bytes, 8);
+    return std::bit_cast<double>(FromLittleEndian<uint64_t>(bytes, 8));
 }
 
 std::string TReader::ReadStr() {
@@ -205,6 +214,14 @@ void TWriter::WriteInteger(int64_t value) {
     const uint64_t u = static_cast<uint64_t>(value);
     for (int i = 0; i < size; ++i) bytes[i] = uint8_t(u >> (8 * i));
     WriteBytes(bytes, size);
+}
+
+void TWriter::WriteDouble(double value) {
+    WriteValue(vaDouble);
+    uint8_t bytes[8];
+    const auto u = std::bit_cast<uint64_t>(value);
+    for (int i = 0; i < 8; ++i) bytes[i] = uint8_t(u >> (8 * i));
+    WriteBytes(bytes, 8);
 }
 
 void TWriter::WriteString(const std::string& value) {

@@ -44,6 +44,7 @@ enum TValueType : uint8_t {
     vaWString = 0x12,
     vaInt64 = 0x13,
     vaUTF8String = 0x14,
+    vaDouble = 0x15,
 };
 
 using TReaderProc = std::function<void(TReader*)>;
@@ -104,6 +105,7 @@ public:
     int64_t ReadInt64();  // any integer form
     std::string ReadString();  // short or long string
     std::string ReadStr();  // a length byte and the characters (property names)
+    double ReadDouble();  // an 8-byte floating-point value or any integer form
 
 private:
     void CheckValue(TValueType expected);
@@ -130,6 +132,7 @@ public:
     void WriteListEnd();
     void WriteInteger(int64_t value);  // the smallest form that holds it
     void WriteBoolean(bool value) { WriteValue(value ? vaTrue : vaFalse); }
+    void WriteDouble(double value);  // the 8 bytes of the IEEE value, little-endian
     // Always the long form: stored property data keeps strings that way whatever their length.
     void WriteString(const std::string& value);
     void WriteStr(const std::string& value);  // a length byte and the characters; EWriteError over 255

@@ -463,6 +463,10 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
     case QEvent::ApplicationPaletteChange:
         if (!client) c->Perform(CM_SYSCOLORCHANGE);
         return false;
+    case QEvent::LocaleChange:
+        // Every window gets its own: the system's number, currency or date settings changed.
+        if (!client) c->Perform(CM_WININICHANGE);
+        return false;
     case QEvent::ContextMenu: return true;  // WM_CONTEXTMENU is made from WM_RBUTTONUP
     case QEvent::InputMethod:
         if (!client) return false;

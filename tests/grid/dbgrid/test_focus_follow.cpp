@@ -77,3 +77,74 @@ TEST_F(DBGridFixture, ADoubleClickedRowIsTheTablesCurrentCard) {
     EXPECT_EQ(idAtClick, 4);
     EXPECT_FALSE(Grid->IsEditorShowing());
 }
+
+// A move of the table from outside the grid (another control, a navigator) to the first card
+// of a group focuses the group's row; with seek-detail the card's own row. A move to a later
+// card of the group focuses that card.
+TEST_F(DBGridFixture, AnOutsideMoveToAGroupsFirstCardFocusesItsGroupRow) {
+    for (bool seekDetail : {false, true}) {
+        SCOPED_TRACE(seekDetail ? "seek detail" : "group row");
+        TearDown();
+        SetUp();
+        Fill(FiveCards());
+        if (seekDetail) Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoSeekDetail}));
+        OpenLoadAll();
+        Grid->ColumnByFieldName("Trida")->SetGroupIndex(0);
+        TdxTreeListNode* group = Grid->Items(2);  // "2.A": Čermák (4), Horák (5)
+        ASSERT_EQ(static_cast<TdxDBGridNode*>(group)->KeyValue.AsInteger(), 4);
+        Grid->SetFocusedNode(Grid->FindNodeByKey(Variant(1)));
+        ASSERT_TRUE(DS->Locate("ID", Variant(4), {}));
+        EXPECT_EQ(Grid->GetFocusedNode(), seekDetail ? Grid->FindNodeByKey(Variant(4)) : group);
+        EXPECT_TRUE(Grid->GetFocusedNode()->IsVisible());
+        DS->Next();
+        EXPECT_EQ(Grid->GetFocusedNode(), Grid->FindNodeByKey(Variant(5)));
+        EXPECT_TRUE(Grid->GetFocusedNode()->IsVisible());
+        EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 5) << "the focus did not move the table back";
+    }
+}
+
+// Without navigation neither follows the other: a clicked row leaves the table where it is,
+// and a move of the table leaves the focus where it is. With it, both follow.
+TEST_F(DBGridFixture, WithoutNavigationFocusAndTableGoTheirOwnWays) {
+    for (bool navigation : {true, false}) {
+        SCOPED_TRACE(navigation ? "navigation" : "no navigation");
+        TearDown();
+        SetUp();
+        Fill(FiveCards());
+        Grid->SetOptionsDB(
+            dxSet({edgoLoadAllRecords, edgoUseBookmarks}) | (navigation ? dxSet({edgoCanNavigation}) : 0u));
+        Grid->SetOptionsView(Grid->GetOptionsView() | dxSet({edgoRowSelect}));
+        OpenLoadAll();
+        TestKit::ShowAndActivate(Form.get());
+        TestKit::ProcessEvents();
+        TRect r;
+        Grid->GetNodeRect(Grid->Items(2), r);
+        TestKit::Click(Grid, TPoint{60, (r.Top + r.Bottom) / 2});
+        TestKit::ProcessEvents();
+        EXPECT_EQ(Grid->GetFocusedNode(), Grid->Items(2));
+        EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), navigation ? 3 : 1);
+        TestKit::Key(Qt::Key_Down);
+        TestKit::ProcessEvents();
+        EXPECT_EQ(Grid->GetFocusedNode(), Grid->Items(3));
+        EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), navigation ? 4 : 1);
+        DS->Next();
+        EXPECT_EQ(Grid->GetFocusedNode(), navigation ? Grid->Items(4) : Grid->Items(3));
+    }
+}
+
+// With seek-detail a clicked group row hands the focus to its first card's row.
+TEST_F(DBGridFixture, WithSeekDetailAClickedGroupRowFocusesItsFirstCard) {
+    Fill(FiveCards());
+    Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoSeekDetail}));
+    OpenLoadAll();
+    Grid->ColumnByFieldName("Trida")->SetGroupIndex(0);
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
+    TdxTreeListNode* group = Grid->Items(2);  // "2.A": Čermák (4), Horák (5)
+    TRect r;
+    Grid->GetNodeRect(group, r);
+    TestKit::Click(Grid, TPoint{60, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
+    EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 4);
+    EXPECT_EQ(Grid->GetFocusedNode(), Grid->FindNodeByKey(Variant(4)));
+}

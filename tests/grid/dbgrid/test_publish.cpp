@@ -77,7 +77,8 @@ TEST(DBGridPublished, TheGridsOwnListInStoredOrder) {
             "OnCustomDrawFooterNode", "OnCustomDrawPreview", "OnCustomDrawPreviewCell", "OnDragEndBand",
             "OnDragEndHeader", "OnDragOverBand", "OnDragOverHeader", "OnDeletion", "OnEditChange", "OnEdited",
             "OnEditing", "OnEditValidate", "OnEndColumnsCustomizing", "OnExpanded", "OnExpanding", "OnGetLevelColor",
-            "OnGetNodeDragText", "OnHeaderButtonClick", "OnHeaderMoved", "OnHideBand", "OnHideHeader", "OnHotTrackNode",
+            "OnGetNodeImageIndex", "OnGetNodeSelectedIndex", "OnGetNodeStateIndex", "OnGetNodeDragText",
+            "OnHeaderButtonClick", "OnHeaderMoved", "OnHideBand", "OnHideHeader", "OnHotTrackNode",
             "OnIsExistFooterCell", "OnSelectedCountChange", "OnShowBand", "OnShowHeader", "OnStartBandDragging",
             "OnStartHeaderDragging", "OnColumnMoved"}));
     const TPropInfo* options = GetPropInfo(TdxDBGrid::StaticClass(), "OptionsDB");
@@ -346,4 +347,181 @@ TEST_F(DBGridFixture, AStoredGridKeepsItsColumnsAndFilter) {
         if (!n->GetHasChildren()) shown.push_back(n->Strings(jmeno->GetIndex()));
     EXPECT_EQ(shown, (std::vector<std::string>{"Horák Adam"}));
     EXPECT_EQ(b->Count(), 1);  // the one group, 2.A
+}
+
+namespace {
+// A value that differs from the kind's default, for each value a kind publishes of its own.
+struct KindValue {
+    TClass Kind;
+    const char* Field;
+    const char* Property;
+    Variant Value;
+};
+}  // namespace
+
+// Every column kind keeps its own settings through a stored form: each row sets one value the
+// kind publishes, away from its default, and reads it back from a grid read from the stream.
+TEST_F(DBGridFixture, AStoredGridKeepsEveryKindsOwnSettings) {
+    Fill(FiveCards());
+    Source->SetName("DSVys");
+    DS->Open();
+    const std::vector<KindValue> rows = {
+        {TdxDBGridDateColumn::StaticClass(), "Body", "DateButtons", Variant(int(TDateButtons{btnClear}.Mask()))},
+        {TdxDBGridDateColumn::StaticClass(), "Body", "DateOnError", Variant(int(deNull))},
+        {TdxDBGridDateColumn::StaticClass(), "Body", "DateValidation", Variant(true)},
+        {TdxDBGridDateColumn::StaticClass(), "Body", "SaveTime", Variant(false)},
+        {TdxDBGridDateColumn::StaticClass(), "Body", "UseEditMask", Variant(true)},
+        {TdxDBGridDateColumn::StaticClass(), "Body", "PopupAlignment", Variant(int(taRightJustify))},
+        {TdxDBGridDateColumn::StaticClass(), "Body", "PopupBorder", Variant(int(pbFlat))},
+        {TdxDBGridDateColumn::StaticClass(), "Body", "ShowButtonStyle", Variant(int(sbAlways))},
+        {TdxDBGridSpinColumn::StaticClass(), "Body", "EditorEnabled", Variant(false)},
+        {TdxDBGridSpinColumn::StaticClass(), "Body", "Increment", Variant(0.5)},
+        {TdxDBGridSpinColumn::StaticClass(), "Body", "MinValue", Variant(1.5)},
+        {TdxDBGridSpinColumn::StaticClass(), "Body", "MaxValue", Variant(5.0)},
+        {TdxDBGridSpinColumn::StaticClass(), "Body", "ShowButtonStyle", Variant(int(sbNone))},
+        {TdxDBGridSpinColumn::StaticClass(), "Body", "UseCtrlIncrement", Variant(true)},
+        {TdxDBGridTimeColumn::StaticClass(), "Body", "TimeEditFormat", Variant(int(tfHourMin))},
+        {TdxDBGridTimeColumn::StaticClass(), "Body", "UseCtrlIncrement", Variant(true)},
+        {TdxDBGridCurrencyColumn::StaticClass(), "Body", "DecimalPlaces", Variant(3)},
+        {TdxDBGridCurrencyColumn::StaticClass(), "Body", "DisplayFormat", Variant(std::string(",0.00 Kč"))},
+        {TdxDBGridCurrencyColumn::StaticClass(), "Body", "MinValue", Variant(-10.25)},
+        {TdxDBGridCurrencyColumn::StaticClass(), "Body", "MaxValue", Variant(1000.0)},
+        {TdxDBGridCurrencyColumn::StaticClass(), "Body", "Nullable", Variant(false)},
+        {TdxDBGridCurrencyColumn::StaticClass(), "Body", "NullString", Variant(std::string("—"))},
+        {TdxDBGridCurrencyColumn::StaticClass(), "Body", "UseThousandSeparator", Variant(true)},
+        {TdxDBGridCalcColumn::StaticClass(), "Body", "BeepOnError", Variant(false)},
+        {TdxDBGridCalcColumn::StaticClass(), "Body", "ButtonStyle", Variant(int(bsFlat))},
+        {TdxDBGridCalcColumn::StaticClass(), "Body", "Precision", Variant(8)},
+        {TdxDBGridCalcColumn::StaticClass(), "Body", "QuickClose", Variant(true)},
+        {TdxDBGridCalcColumn::StaticClass(), "Body", "ShowButtonFrame", Variant(true)},
+        {TdxDBGridPickColumn::StaticClass(), "Trida", "DropDownListStyle", Variant(true)},
+        {TdxDBGridPickColumn::StaticClass(), "Trida", "ItemsSorted", Variant(true)},
+        {TdxDBGridPickColumn::StaticClass(), "Trida", "DropDownRows", Variant(12)},
+        {TdxDBGridPickColumn::StaticClass(), "Trida", "DropDownWidth", Variant(150)},
+        {TdxDBGridPickColumn::StaticClass(), "Trida", "ImmediateDropDown", Variant(false)},
+        {TdxDBGridPickColumn::StaticClass(), "Trida", "CanDeleteText", Variant(true)},
+        {TdxDBGridPickColumn::StaticClass(), "Trida", "Revertable", Variant(true)},
+        {TdxDBGridMRUColumn::StaticClass(), "Trida", "ImmediateDropDown", Variant(true)},
+        {TdxDBGridMRUColumn::StaticClass(), "Trida", "MaxItemCount", Variant(3)},
+        {TdxDBGridMRUColumn::StaticClass(), "Trida", "ShowEllipsis", Variant(false)},
+        {TdxDBGridImageColumn::StaticClass(), "Trida", "Alignment", Variant(int(taCenter))},
+        {TdxDBGridImageColumn::StaticClass(), "Trida", "DefaultImages", Variant(false)},
+        {TdxDBGridImageColumn::StaticClass(), "Trida", "Incremental", Variant(true)},
+        {TdxDBGridImageColumn::StaticClass(), "Trida", "MultiLineText", Variant(true)},
+        {TdxDBGridImageColumn::StaticClass(), "Trida", "ShowDescription", Variant(true)},
+        {TdxDBGridImageColumn::StaticClass(), "Trida", "DropDownWidth", Variant(90)},
+        {TdxDBGridLookupColumn::StaticClass(), "Trida", "ClearKey", Variant(46)},
+        {TdxDBGridLookupColumn::StaticClass(), "Trida", "ListFieldName", Variant(std::string("Nazev"))},
+        {TdxDBGridLookupColumn::StaticClass(), "Trida", "ListFieldIndex", Variant(1)},
+        {TdxDBGridLookupColumn::StaticClass(), "Trida", "CanDeleteText", Variant(true)},
+        {TdxDBGridLookupColumn::StaticClass(), "Trida", "ImmediateDropDown", Variant(true)},
+        {TdxDBGridButtonColumn::StaticClass(), "Jmeno", "ButtonOnly", Variant(true)},
+        {TdxDBGridButtonColumn::StaticClass(), "Jmeno", "EditButtonStyle", Variant(int(ebsDown))},
+        {TdxDBGridButtonColumn::StaticClass(), "Jmeno", "ClickKey", Variant(0x2071)},
+        {TdxDBGridButtonColumn::StaticClass(), "Jmeno", "HideEditCursor", Variant(true)},
+        {TdxDBGridCheckColumn::StaticClass(), "Trida", "AllowGrayed", Variant(true)},
+        {TdxDBGridCheckColumn::StaticClass(), "Trida", "Border3D", Variant(true)},
+        {TdxDBGridCheckColumn::StaticClass(), "Trida", "GlyphCount", Variant(3)},
+        {TdxDBGridCheckColumn::StaticClass(), "Trida", "ShowNullFieldStyle", Variant(int(nsGrayedChecked))},
+        {TdxDBGridCheckColumn::StaticClass(), "Trida", "ValueChecked", Variant(std::string("ano"))},
+        {TdxDBGridCheckColumn::StaticClass(), "Trida", "ValueGrayed", Variant(std::string("?"))},
+        {TdxDBGridCheckColumn::StaticClass(), "Trida", "ValueUnchecked", Variant(std::string("ne"))},
+        {TdxDBGridHyperLinkColumn::StaticClass(), "Jmeno", "EditBackgroundColor", Variant(int(clYellow))},
+        {TdxDBGridHyperLinkColumn::StaticClass(), "Jmeno", "EditFontColor", Variant(int(clRed))},
+        {TdxDBGridHyperLinkColumn::StaticClass(), "Jmeno", "SingleClick", Variant(true)},
+        {TdxDBGridHyperLinkColumn::StaticClass(), "Jmeno", "StartKey", Variant(0x2070)},
+        {TdxDBGridMemoColumn::StaticClass(), "Poznamka", "HideScrollBars", Variant(false)},
+        {TdxDBGridMemoColumn::StaticClass(), "Poznamka", "MaxDisplayLength", Variant(-1)},
+        {TdxDBGridMemoColumn::StaticClass(), "Poznamka", "ScrollBars", Variant(int(ssVertical))},
+        {TdxDBGridMemoColumn::StaticClass(), "Poznamka", "SelectionBar", Variant(true)},
+        {TdxDBGridMemoColumn::StaticClass(), "Poznamka", "WantTabs", Variant(true)},
+        {TdxDBGridMemoColumn::StaticClass(), "Poznamka", "WordWrap", Variant(false)},
+        {TdxDBGridMemoColumn::StaticClass(), "Poznamka", "HeaderMaxLineCount", Variant(2)},
+        {TdxDBGridBlobColumn::StaticClass(), "Poznamka", "AlwaysSaveText", Variant(true)},
+        {TdxDBGridBlobColumn::StaticClass(), "Poznamka", "BlobKind", Variant(int(bkMemo))},
+        {TdxDBGridBlobColumn::StaticClass(), "Poznamka", "BlobPaintStyle", Variant(int(bpsText))},
+        {TdxDBGridBlobColumn::StaticClass(), "Poznamka", "MemoScrollBars", Variant(int(ssNone))},
+        {TdxDBGridBlobColumn::StaticClass(), "Poznamka", "MemoWantTabs", Variant(false)},
+        {TdxDBGridBlobColumn::StaticClass(), "Poznamka", "PictureFilter", Variant(std::string("*.png"))},
+        {TdxDBGridBlobColumn::StaticClass(), "Poznamka", "PopupHeight", Variant(300)},
+        {TdxDBGridBlobColumn::StaticClass(), "Poznamka", "SizeablePopup", Variant(false)},
+        {TdxDBGridGraphicColumn::StaticClass(), "Poznamka", "Center", Variant(false)},
+        {TdxDBGridGraphicColumn::StaticClass(), "Poznamka", "CustomFilter", Variant(std::string("*.bmp"))},
+        {TdxDBGridGraphicColumn::StaticClass(), "Poznamka", "GraphicTransparency", Variant(int(gtOpaque))},
+        {TdxDBGridGraphicColumn::StaticClass(), "Poznamka", "Stretch", Variant(false)},
+        {TdxDBGridGraphicColumn::StaticClass(), "Poznamka", "PopupToolbarPosStored", Variant(false)},
+    };
+    auto* fresh = new TdxDBGrid(Form.get());
+    TMemoryStream stream;
+    {
+        auto* a = new TdxDBGrid(Form.get());
+        a->SetName("dxDBGrid1");
+        a->SetKeyField("ID");
+        a->SetOptionsDB(dxSet({edgoCanNavigation, edgoLoadAllRecords, edgoUseBookmarks}));
+        a->SetDataSource(Source);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            auto* c = static_cast<TdxDBTreeListColumn*>(a->CreateDBColumn(rows[i].Kind, Form.get()));
+            c->SetName("dxDBGrid1Column" + std::to_string(i + 1));
+            c->SetFieldName(rows[i].Field);
+            ASSERT_TRUE(GetPropInfo(c, rows[i].Property)) << rows[i].Property;
+            SetVariantProp(c, rows[i].Property, rows[i].Value);
+            // The row's value is no default: a new column of the kind holds another.
+            auto* blank = fresh->CreateDBColumn(rows[i].Kind, Form.get());
+            static_cast<TdxDBTreeListColumn*>(blank)->SetFieldName(rows[i].Field);
+            EXPECT_NE(GetVariantProp(blank, rows[i].Property), GetVariantProp(c, rows[i].Property)) << rows[i].Property;
+        }
+        // The lists a kind keeps.
+        auto* pick = static_cast<TdxDBGridPickColumn*>(
+            a->CreateDBColumn(TdxDBGridPickColumn::StaticClass(), Form.get()));
+        pick->SetName("Pick");
+        pick->GetItems()->Add("5.A");
+        pick->GetItems()->Add("4.B");
+        auto* image = static_cast<TdxDBGridImageColumn*>(
+            a->CreateDBColumn(TdxDBGridImageColumn::StaticClass(), Form.get()));
+        image->SetName("Image");
+        for (const char* v : {"1", "2"}) image->GetValues()->Add(v);
+        for (const char* d : {"výborný", "chvalitebný"}) image->GetDescriptions()->Add(d);
+        for (const char* n : {"4", "7"}) image->GetImageIndexes()->Add(n);
+        auto* buttons = static_cast<TdxDBGridButtonColumn*>(
+            a->CreateDBColumn(TdxDBGridButtonColumn::StaticClass(), Form.get()));
+        buttons->SetName("Buttons");
+        buttons->GetButtons()->Add();
+        static_cast<TdxEditButton*>(buttons->GetButtons()->Items(1))->SetKind(bkDown);
+        static_cast<TdxEditButton*>(buttons->GetButtons()->Items(1))->SetWidth(21);
+        TWriter writer(&stream);
+        WriteComponent(writer, a, Form.get());
+        while (a->GetColumnCount() > 0) delete a->GetColumn(a->GetColumnCount() - 1);
+        delete a;
+    }
+    auto* b = new TdxDBGrid(Form.get());
+    b->SetParent(Form.get());
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    ReadComponent(reader, b, Form.get());
+
+    ASSERT_EQ(b->GetColumnCount(), int(rows.size()) + 3);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* c = b->ColumnByName("dxDBGrid1Column" + std::to_string(i + 1));
+        ASSERT_NE(c, nullptr) << i;
+        EXPECT_EQ(c->ClassType(), rows[i].Kind) << rows[i].Property;
+        EXPECT_EQ(GetVariantProp(c, rows[i].Property), rows[i].Value)
+            << rows[i].Kind->ClassName() << "." << rows[i].Property;
+    }
+    const auto lines = [](const TStrings* list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->Count(); ++i) out.push_back(list->Get(i));
+        return out;
+    };
+    using Lines = std::vector<std::string>;
+    auto* pick = static_cast<TdxDBGridPickColumn*>(b->ColumnByName("Pick"));
+    EXPECT_EQ(lines(pick->GetItems()), (Lines{"5.A", "4.B"}));
+    auto* image = static_cast<TdxDBGridImageColumn*>(b->ColumnByName("Image"));
+    EXPECT_EQ(lines(image->GetValues()), (Lines{"1", "2"}));
+    EXPECT_EQ(lines(image->GetDescriptions()), (Lines{"výborný", "chvalitebný"}));
+    EXPECT_EQ(lines(image->GetImageIndexes()), (Lines{"4", "7"}));
+    EXPECT_EQ(image->DescriptionOf("2"), "chvalitebný");
+    auto* buttons = static_cast<TdxDBGridButtonColumn*>(b->ColumnByName("Buttons"));
+    ASSERT_EQ(buttons->GetButtons()->Count(), 2);
+    EXPECT_EQ(static_cast<TdxEditButton*>(buttons->GetButtons()->Items(1))->GetKind(), bkDown);
+    EXPECT_EQ(static_cast<TdxEditButton*>(buttons->GetButtons()->Items(1))->GetWidth(), 21);
 }

@@ -80,7 +80,9 @@ TEST_F(RefreshTest, EditingTheGroupFieldMovesTheRowAndAnEmptiedGroupGoes) {
     Grid->ColumnByFieldName("Trida")->SetGroupIndex(0);
     ASSERT_EQ(RootGroups(), (std::vector<std::string>{"1.A", "1.B", "2.A"}));
     for (int i = 0; i < Grid->Count(); ++i) Grid->Items(i)->SetExpanded(true);
-    ASSERT_TRUE(DS->Locate("ID", Variant(3), {}));
+    // The card's own row (a move from outside would focus its group's row: it is the first).
+    Grid->SetFocusedNode(Grid->FindNodeByKey(Variant(3)));
+    ASSERT_EQ(DS->FieldByName("ID")->GetAsInteger(), 3);
     TdxTreeListNode* row = Grid->GetFocusedNode();
     ASSERT_EQ(GNode(row)->KeyValue.AsInteger(), 3);
     DS->Edit();
@@ -167,7 +169,8 @@ TEST_F(RefreshTest, InsertingInsideAGroupPrefillsTheGroupValueAndStaysUntouched)
     OpenSmart();
     Grid->ColumnByFieldName("Trida")->SetGroupIndex(0);
     for (int i = 0; i < Grid->Count(); ++i) Grid->Items(i)->SetExpanded(true);
-    ASSERT_TRUE(DS->Locate("ID", Variant(4), {}));
+    // The group's second card, so its own row is focused, not the group's row.
+    ASSERT_TRUE(DS->Locate("ID", Variant(5), {}));
     TdxTreeListNode* group = Grid->GetFocusedNode()->GetParent();
     ASSERT_NE(group, nullptr);
     DS->Insert();

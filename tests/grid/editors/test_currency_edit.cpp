@@ -2,6 +2,9 @@
 // the display format, empty values, bounds and the undo of a paste that is not a number. The
 // process's format settings are the Czech ones (decimal ",", thousands a no-break space).
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +12,7 @@
 #include "tests/grid/RealInput.h"
 #include "grid/editors/dxCurrencyEdit.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -155,6 +159,26 @@ TEST_F(CurrencyEditTest, AmountCellsPaintedThroughDrawEditor) {
         std::filesystem::create_directories(dir);
         shot.SaveToFile(std::string(dir) + "/grid_editors_currency_column.bmp");
     }
+}
+
+// A change of the system's currency settings gives an editor without a format of its own the
+// locale's new one; a format that was set stays.
+TEST_F(CurrencyEditTest, ASystemSettingsChangeRenewsTheLocaleFormat) {
+    const TFormatSettings saved = FormatSettings();
+    auto restore = OnScopeExit([&] { FormatSettings() = saved; });
+    auto* own = new TdxInplaceCurrencyEdit(Container);
+    own->SetParent(Container);
+    own->SetDisplayFormat("0.00 Kč");
+    own->ShowInRect(Rect(10, 40, 170, 60));
+    TestKit::ProcessEvents();
+    ASSERT_NE(Money->GetDisplayFormat().find("Kč"), std::string::npos) << Money->GetDisplayFormat();
+    FormatSettings().CurrencyString = "EUR";
+    EXPECT_EQ(Money->GetDisplayFormat().find("EUR"), std::string::npos) << "nothing told it yet";
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    TestKit::ProcessEvents();
+    EXPECT_NE(Money->GetDisplayFormat().find("EUR"), std::string::npos) << Money->GetDisplayFormat();
+    EXPECT_EQ(own->GetDisplayFormat(), "0.00 Kč");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // and the editor's typed, masked, smart and picked dates with their validation; pictures of the
 // open calendar.
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+
 #include "EditorsFixture.h"
 #include "PopupShot.h"
 
@@ -433,3 +436,20 @@ TEST_F(DateEditTest, AReadOnlyEditorDoesNotOpen) {
 }
 
 }  // namespace
+
+// A change of the system's date settings reaches a date editor that edits through the
+// locale's mask: the mask follows the new short date format, and the calendar's first day of
+// the week is read again.
+TEST_F(DateEditTest, ASystemSettingsChangeRenewsTheLocaleMask) {
+    Date->SetUseEditMask(true);
+    Date->SetEditValue(Variant::FromDate(D(2024, 5, 1)));
+    const std::string before = Date->GetEditMask();
+    EXPECT_EQ(before, "!99.99.9999;1; ");
+    FormatSettings().ShortDateFormat = "yyyy-MM-dd";
+    FormatSettings().DateSeparator = U'-';
+    EXPECT_EQ(Date->GetEditMask(), before) << "nothing told it yet";
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Date->GetEditMask(), "!9999-99-99;1; ");
+}

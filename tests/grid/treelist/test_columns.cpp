@@ -343,3 +343,19 @@ TEST_F(ColumnsFixture, ColumnsAreStreamedAsChildrenOfTheirControl) {
     EXPECT_THROW(a->SetParentComponent(&elsewhere), EInvalidCast);
     delete foreign;
 }
+
+// A column or band asked for beyond the lists says so in the platform's own Czech words.
+TEST_F(ColumnsFixture, AnIndexBeyondTheColumnsOrBandsIsRefusedInCzech) {
+    Column("A");
+    const auto message = [](auto call) {
+        try {
+            call();
+        } catch (const EListError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([&] { Grid->GetColumn(5); }), "Index seznamu je mimo rozsah (5).");
+    EXPECT_EQ(message([&] { Grid->GetColumn(-1); }), "Index seznamu je mimo rozsah (-1).");
+    EXPECT_EQ(message([&] { Grid->GetBandMinWidth(3); }), "Index seznamu je mimo rozsah (3).");
+}

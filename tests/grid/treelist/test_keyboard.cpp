@@ -285,3 +285,57 @@ TEST_F(KeyFixture, UpFromTheFirstRowEntersTheNewItemRowAndDownLeavesIt) {
 }
 
 }  // namespace
+
+namespace {
+// A band of two header rows: Jméno and Třída above, Obec below; three rows of data.
+class TwoRowBandFixture : public tltest::PaintFixture {
+protected:
+    void SetUp() override {
+        PaintFixture::SetUp();
+        Grid->SetDefaultLayout(false);
+        Grid->SetHeaderPanelRowCount(2);
+        Column("Jméno", 120);
+        Column("Třída", 80);
+        Column("Obec", 200)->SetRowIndex(1);
+        for (const char* name : {"Anna", "Bohouš", "Cecílie"}) Row({name, "1.A", "Brno"});
+        Show();
+    }
+    std::string At() {
+        TdxTreeListNode* f = Grid->GetFocusedNode();
+        const int column = Grid->GetFocusedAbsoluteColumn();
+        return (f ? f->Strings(0) : "nil") + "/" + (column < 0 ? "-" : Grid->GetColumn(column)->GetCaption());
+    }
+    std::string Press(int qtKey) {
+        TestKit::Key(qtKey);
+        TestKit::ProcessEvents();
+        return At();
+    }
+};
+}  // namespace
+
+// With vertical moves through the band, Up and Down visit the band's header rows of a row
+// before the next or previous row; the first row's top and the last row's bottom stay put.
+TEST_F(TwoRowBandFixture, UpAndDownWalkTheHeaderRowsOfABand) {
+    ASSERT_EQ(Grid->GetBandRowCount(0), 2);
+    Grid->SetOptions(Grid->GetOptions() & ~tloRowSelect);
+    Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxVertThrough);
+    Grid->SetFocusedNode(Grid->GetFirstNode());
+    Grid->SetFocusedColumn(Grid->GetVisibleIndex(0));
+    ASSERT_EQ(At(), "Anna/Jméno");
+    EXPECT_EQ(Press(Qt::Key_Up), "Anna/Jméno") << "the top of the first row";
+    EXPECT_EQ(Press(Qt::Key_Down), "Anna/Obec");
+    EXPECT_EQ(Press(Qt::Key_Down), "Bohouš/Jméno");
+    EXPECT_EQ(Press(Qt::Key_Up), "Anna/Obec");
+    EXPECT_EQ(Press(Qt::Key_Up), "Anna/Jméno");
+    // The column's place in its row is kept as far as the other row reaches.
+    Grid->SetFocusedColumn(Grid->GetVisibleIndex(1));
+    EXPECT_EQ(Press(Qt::Key_Down), "Anna/Obec");
+    Grid->SetFocusedNode(Grid->GetLastNode());
+    EXPECT_EQ(Press(Qt::Key_Down), "Cecílie/Obec") << "the bottom of the last row";
+    EXPECT_EQ(Press(Qt::Key_Up), "Cecílie/Jméno");
+
+    // Without it the keys move between rows and keep the column.
+    Grid->SetOptionsEx(Grid->GetOptionsEx() & ~tlxVertThrough);
+    EXPECT_EQ(Press(Qt::Key_Up), "Bohouš/Jméno");
+    EXPECT_EQ(Press(Qt::Key_Down), "Cecílie/Jméno");
+}

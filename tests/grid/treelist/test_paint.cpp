@@ -9,6 +9,7 @@
 
 #include "grid/treelist/dxTLDraw.h"
 #include "platform/gui/Bitmaps.h"
+#include "platform/gui/ImageList.h"
 
 using namespace tltest;
 
@@ -307,4 +308,52 @@ TEST_F(PaintFixture, SearchMarkInvertsTheCellColour) {
     EXPECT_GT(marked, 0) << "the prefix is marked";
     EXPECT_EQ(markedRight, 0) << "the rest of the text is not";
     Save(shot, "treelist-search.png");
+}
+
+// The node image events decide the image a row shows: Anna's row gets the red image from the
+// handler though the node holds none, Bohouš's row keeps none.
+TEST_F(PaintFixture, TheNodeImageEventsDecideTheRowsImage) {
+    auto* images = new TImageList(Form.get());
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TBitmap red(16, 16);
+    FillRect(red.Canvas()->Handle(), Rect(0, 0, 16, 16), clRed);
+    images->Add(&red, nullptr);
+    Grid->SetImages(images);
+    Column("Jméno", 200);
+    TdxTreeListNode* anna = Row({"Anna"});
+    TdxTreeListNode* bohous = Row({"Bohouš"});
+    for (TdxTreeListNode* n : {anna, bohous}) {
+        Grid->SetNodeImageIndex(n, -1);
+        Grid->SetNodeSelectedIndex(n, -1);
+    }
+    const auto handler = [anna](TObject*, TdxTreeListNode* node, int& index) {
+        if (node == anna) index = 0;
+    };
+    Grid->OnGetNodeImageIndex = handler;
+    Grid->OnGetNodeSelectedIndex = handler;
+    Show();
+    const QImage shot = Shot();
+    const auto redIn = [&](TdxTreeListNode* node) {
+        TRect r;
+        Grid->GetNodeRect(node, r);
+        int n = 0;
+        for (int y = std::max(r.Top, 0); y < r.Bottom && y < shot.height(); ++y)
+            for (int x = std::max(r.Left, 0); x < r.Right && x < shot.width(); ++x) n += Pixel(shot, x, y) == clRed;
+        return n;
+    };
+    EXPECT_GE(redIn(anna), 100);
+    EXPECT_EQ(redIn(bohous), 0);
+    // A value the handler answers already is not stored in the node.
+    Grid->SetNodeImageIndex(anna, 0);
+    Grid->OnGetNodeImageIndex = nullptr;
+    EXPECT_EQ(Grid->GetNodeImageIndex(anna), -1);
+    Grid->SetNodeImageIndex(anna, 0);
+    EXPECT_EQ(Grid->GetNodeImageIndex(anna), 0);
+    Save(shot, "node_image_event.png");
+    // A list freed before the control is forgotten; the control paints on without it.
+    delete images;
+    EXPECT_EQ(Grid->GetImages(), nullptr);
+    TestKit::ProcessEvents();
+    EXPECT_FALSE(Shot().isNull());
 }

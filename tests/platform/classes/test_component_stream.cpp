@@ -12,6 +12,7 @@
 #include "platform/classes/Collection.h"
 #include "platform/classes/ComponentStream.h"
 #include "platform/classes/Streams.h"
+#include "platform/classes/StringList.h"
 
 namespace {
 
@@ -305,3 +306,62 @@ TEST_F(ComponentStream, DamagedOrForeignDataIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+// Floating-point values and string lists, as column kinds publish them.
+class TStreamScale : public TComponent {
+    KAROMIL_CLASS(TStreamScale, TComponent)
+    KAROMIL_PUBLISHED({
+        KAROMIL_PROP_MEMBER(Step);
+        KAROMIL_PROP_MEMBER(Low).Stored(&Self::IsLowStored);
+        p.Prop("Lines", &Self::GetLines, &Self::SetLines);
+        p.Prop("Fixed", &Self::GetFixed);
+    })
+public:
+    using TComponent::TComponent;
+    double Step = 1.0;
+    double Low = 0;
+    bool IsLowStored() const { return Low != 0; }
+    TStringList* GetLines() { return &FLines; }
+    void SetLines(TStrings* value) {
+        ++LinesSet;
+        FLines.Assign(value);
+    }
+    TStringList* GetFixed() { return &FFixed; }
+    int LinesSet = 0;
+
+private:
+    TStringList FLines, FFixed;
+};
+}  // namespace
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TStreamScale, TComponent)
+
+TEST_F(ComponentStream, FloatsAndStringListsComeBack) {
+    auto* a = new TStreamScale(Form.get());
+    a->SetName("Scale1");
+    a->Step = -0.1;
+    a->GetLines()->Add("první");
+    a->GetLines()->Add("");
+    a->GetFixed()->Add("pevný");
+    const std::string data = Write(a);
+    EXPECT_FALSE(Holds(data, "Low")) << "its stored rule says no";
+    a->Low = 2.5;
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        WriteComponent(writer, a, Form.get());
+    }
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    auto* b = new TStreamScale(&Form2);
+    b->GetLines()->Add("stale");
+    ReadComponent(reader, b, &Form2);
+    EXPECT_EQ(b->Step, -0.1);
+    EXPECT_EQ(b->Low, 2.5);
+    ASSERT_EQ(b->GetLines()->Count(), 2);
+    EXPECT_EQ(b->GetLines()->Get(0), "první");
+    EXPECT_EQ(b->GetLines()->Get(1), "");
+    EXPECT_EQ(b->LinesSet, 1) << "a list with a setter goes through it";
+    ASSERT_EQ(b->GetFixed()->Count(), 1);
+    EXPECT_EQ(b->GetFixed()->Get(0), "pevný");
+}
