@@ -21,6 +21,7 @@
 #include "report/core/frxReport.h"
 #include "report/core/frxXML.h"
 #include "script/RunWatch.h"
+#include "tests/report/core/ProgressPerson.h"
 
 namespace fs = std::filesystem;
 
@@ -113,24 +114,11 @@ TEST_F(ScriptStop, MemoryGrownPastItsBoundStopsTheScript) {
 TEST_F(ScriptStop, CancelInTheProgressWindowStopsTheScriptAtItsNextStatement) {
     TfrxReport report;
     Load(report, "smycka.fr3", "PascalScript", "begin while True do ; end.");
-    // A person: waits for the progress window, then presses its "Zrušit".
-    std::string caption;
-    bool clicked = false;
-    TTimer person;
-    person.SetInterval(100);
-    person.OnTimer = [&](TObject*) {
-        TfrxProgress* progress = report.ProgressForm();
-        if (clicked || !progress || !progress->GetVisible()) return;
-        caption = progress->CancelB->GetCaption();
-        clicked = true;
-        TestKit::Click(progress->CancelB, TPoint{10, 10});
-    };
-    person.SetEnabled(true);
+    TProgressPerson person(report);
     const auto start = Clock::now();
     report.PrepareReport();
-    person.SetEnabled(false);
-    EXPECT_TRUE(clicked);
-    EXPECT_EQ(caption, "Zrušit");
+    EXPECT_TRUE(person.Clicked);
+    EXPECT_EQ(person.Caption, "Zrušit");
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));  // far less than the time bound
     EXPECT_EQ(report.ErrorList->Text().find("běžel déle"), std::string::npos) << report.ErrorList->Text();
     EXPECT_EQ(report.ProgressForm(), nullptr);

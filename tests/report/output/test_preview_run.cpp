@@ -35,6 +35,7 @@
 #include "report/output/frxPreviewWorkspace.h"
 #include "script/Interpreter.h"
 #include "script/RunWatch.h"
+#include "tests/report/core/ProgressPerson.h"
 #include "tests/report/core/FakeDesigner.h"
 
 namespace {
@@ -337,23 +338,11 @@ TEST_F(PreviewClickLoop, ALoopPastItsTimeIsStoppedWithTheTemplateNamedAndTheWind
 TEST_F(PreviewClickLoop, CancelInTheProgressWindowStopsTheClickProcedure) {
     fsDefaultRunLimits().MaxTime = std::chrono::minutes(3);
     report.ShowProgress = true;
-    std::string caption;
-    bool clicked = false;
-    TTimer person;
-    person.SetInterval(100);
-    person.OnTimer = [&](TObject*) {
-        TfrxProgress* progress = report.ProgressForm();
-        if (clicked || !progress || !progress->GetVisible()) return;
-        caption = progress->CancelB->GetCaption();
-        clicked = true;
-        TestKit::Click(progress->CancelB, TPoint{10, 10});
-    };
-    person.SetEnabled(true);
+    TProgressPerson person(report);
     const auto start = std::chrono::steady_clock::now();
     ClickThePage();
-    person.SetEnabled(false);
-    EXPECT_TRUE(clicked);
-    EXPECT_EQ(caption, "Zrušit");
+    EXPECT_TRUE(person.Clicked);
+    EXPECT_EQ(person.Caption, "Zrušit");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(report.ProgressForm(), nullptr);
     EXPECT_EQ(report.ErrorList->Text(), "");
