@@ -124,6 +124,7 @@ std::string TReader::ReadStr() {
 void TReader::ReadProperties(TPersistent* instance) {
     // No property is being read once we leave, whichever way.
     auto done = OnScopeExit([this] { FPropName.clear(); });
+    FDamaged = false;
     try {
         while (Remaining() > 0) {
             if (NextValue() == vaNull) {  // the entries' own end mark
@@ -136,7 +137,8 @@ void TReader::ReadProperties(TPersistent* instance) {
             if (!FPropHandled) return;
         }
     } catch (const EReadError&) {
-        // Damaged data: keep what was read.
+        // Damaged data: keep what was read; the caller may ask whether the rest was lost.
+        FDamaged = true;
     }
 }
 

@@ -88,6 +88,8 @@ public:
     // the object does not define, or a damaged one, ends the reading silently; what was read
     // before it stays applied.
     void ReadProperties(TPersistent* instance);
+    // The last ReadProperties stopped at damaged data rather than at the data's end.
+    bool Damaged() const noexcept { return FDamaged; }
 
     void DefineProperty(
         const std::string& name, const TReaderProc& readData, const TWriterProc& writeData, bool hasData) override;
@@ -113,6 +115,7 @@ private:
     int64_t Remaining() const;
     std::string FPropName;
     bool FPropHandled = false;
+    bool FDamaged = false;
 };
 
 class TWriter : public TFiler {

@@ -98,7 +98,15 @@ void TfrxKeptPicture::Assign(TPersistent* source) {
     TPicture::Assign(source);
     auto* kept = dynamic_cast<TfrxKeptPicture*>(source);
     FUndecoded = kept ? kept->FUndecoded : std::string();
+    FDamaged = kept ? kept->FDamaged : std::string();
     FUndecodedReason = kept ? kept->FUndecodedReason : std::string();
+}
+
+// Sound: a picture whose stored framing is damaged (a length past the data's end) is kept
+// whole too; it was dropped without a word, and the next save lost it.
+void TfrxKeptPicture::KeepDamagedData(std::string hex) {
+    FDamaged = std::move(hex);
+    FUndecodedReason = "uložená data jsou poškozena";
 }
 
 // Sound: picture data that does not decode is kept and written back as it was read. Dropping
@@ -154,7 +162,7 @@ void TfrxPictureView::SetAutoSize(bool value) {
 void TfrxPictureView::Loaded() {
     TfrxView::Loaded();
     // Once per template read (a copy made inside the program has no name while it is read).
-    if (!FPicture->Undecoded().empty() && !GetName().empty())
+    if (FPicture->HasUndecoded() && !GetName().empty())
         AddErrorOnce(this,
             GetName() + ": obrázek nelze zobrazit (" + FPicture->UndecodedReason() +
                 "); jeho data zůstávají v šabloně beze změny.");
@@ -198,7 +206,7 @@ void TfrxPictureView::Draw(TCanvas* canvas, double scaleX, double scaleY, double
     if (!canvas) return;
     TRect r = Rect(DrawLeft, DrawTop, DrawRight, DrawBottom);
     TGraphic* g = FPicture->GetGraphic();
-    if (!HasImage(FPicture.get()) && !FPicture->Undecoded().empty()) {
+    if (!HasImage(FPicture.get()) && FPicture->HasUndecoded()) {
         // Data that did not decode shows as a crossed frame, in the designer and in print: the
         // place is taken, and the error list says why it is empty.
         canvas->Pen()->SetColor(clGray);

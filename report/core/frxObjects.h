@@ -8,33 +8,41 @@
 
 #include "platform/classes/TypInfo.h"
 #include "platform/gui/Bitmaps.h"
+#include "report/core/frxKeptData.h"
 #include "report/core/frxView.h"
 
 class TfrxReportPage;
 
 // The picture of a picture object. Stored picture data that does not decode (a damaged image,
-// a kind this program does not know) is kept as it was read and written back unchanged when
-// the template is saved; loading a picture or assigning another one replaces it.
-class TfrxKeptPicture : public TPicture {
+// a kind this program does not know, or data whose framing is damaged) is kept as it was read
+// and written back unchanged when the template is saved; loading a picture or assigning
+// another one replaces it.
+class TfrxKeptPicture : public TPicture, public IfrxKeepsDamagedData {
     KAROMIL_CLASS(TfrxKeptPicture, TPicture)
 public:
     TfrxKeptPicture() = default;
     // The stored bytes (the graphic's class name and its data) that did not decode; '' when
     // the picture decoded or was never read.
     const std::string& Undecoded() const noexcept { return FUndecoded; }
+    // Whether anything read is kept undecoded (the picture's bytes or its damaged framing).
+    bool HasUndecoded() const noexcept { return !FUndecoded.empty() || !FDamaged.empty(); }
     // Why they did not decode (the decoder's message).
     const std::string& UndecodedReason() const noexcept { return FUndecodedReason; }
     void ForgetUndecoded() noexcept {
         FUndecoded.clear();
+        FDamaged.clear();
         FUndecodedReason.clear();
     }
     void Assign(TPersistent* source) override;
+
+    void KeepDamagedData(std::string hex) override;
+    const std::string& DamagedData() const override { return FDamaged; }
 
 protected:
     void DefineProperties(TFiler* filer) override;
 
 private:
-    std::string FUndecoded, FUndecodedReason;
+    std::string FUndecoded, FDamaged, FUndecodedReason;
 };
 
 enum TfrxShapeKind { skRectangle, skRoundRectangle, skEllipse, skTriangle, skDiamond, skDiagonal1, skDiagonal2 };
@@ -88,7 +96,7 @@ public:
     bool Stretched = true;
     TPicture* GetPicture() const noexcept { return FPicture.get(); }
     // Stored picture data that did not decode, kept for the next save ('' when none).
-    const std::string& UndecodedPicture() const noexcept { return FPicture->Undecoded(); }
+    bool HasUndecodedPicture() const noexcept { return FPicture->HasUndecoded(); }
     void SetPicture(TPicture* value);  // copies
     // Set by every change of the picture; the report clears it before a run.
     bool ImageChanged = false;

@@ -17,6 +17,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxClass.h"
 #include "report/core/frxComponentLookup.h"
+#include "report/core/frxKeptData.h"
 #include "report/core/frxRes.h"
 #include "report/core/frxStreamText.h"
 #include "report/core/frxText.h"
@@ -188,6 +189,8 @@ std::string TfrxXMLSerializer::PropertiesText(TPersistent* obj, const std::strin
 }
 
 std::string TfrxXMLSerializer::PropDataText(TPersistent* obj) {
+    if (auto* keeps = dynamic_cast<IfrxKeepsDamagedData*>(obj); keeps && !keeps->DamagedData().empty())
+        return keeps->DamagedData();
     TMemoryStream ms;
     TWriter writer(&ms);
     writer.SetRoot(LookupRoot);
@@ -330,10 +333,17 @@ void TfrxXMLSerializer::ReadPropData(TPersistent* obj, const std::string& hex) {
     ms.SetPosition(0);
     TReader reader(&ms);
     reader.SetRoot(LookupRoot);
-    // Damaged bytes end the reading silently inside the reader; what raises here is a value
-    // that the object itself refused (a picture that does not decode). It is reported as an
-    // error line like any other bad value, and reading goes on with the next attribute.
+    // What raises here is a value that the object itself refused (a picture that does not
+    // decode): an error line like any other bad value, and reading goes on with the next
+    // attribute. Damaged framing ends the reading inside the reader: an object that can keeps
+    // the data whole, anything else says what is lost.
     reader.ReadProperties(obj);
+    if (!reader.Damaged()) return;
+    if (auto* keeps = dynamic_cast<IfrxKeepsDamagedData*>(obj)) {
+        keeps->KeepDamagedData(frxStreamToHex(&ms));
+        return;
+    }
+    throw EConvertError("Uložená data objektu jsou poškozena; co se z nich nepřečetlo, uložením šablony zanikne.");
 }
 
 // Sound: loading stays near-linear in the number of objects. Checking each name read against

@@ -453,6 +453,13 @@ TEST_F(HostileTemplates, ADamagedPictureKeepsItsBytesAndShowsACrossedFrame) {
                 for (size_t i = 40; i < 100; ++i) d[i] = 'F';
                 return d;
             }},
+        {"the picture's length past the end of the data",
+            [](std::string d) {
+                // The entry: its name ("Data"), the binary kind, then four bytes of length.
+                const size_t at = d.find("0444617461");
+                EXPECT_NE(at, std::string::npos);
+                return d.replace(at + 12, 8, "FFFFFF7F");
+            }},
         {"a kind of picture this program does not know",
             [&](std::string d) {
                 const size_t at = d.find(hex("TBitmap"));
@@ -472,7 +479,7 @@ TEST_F(HostileTemplates, ADamagedPictureKeepsItsBytesAndShowsACrossedFrame) {
         auto* picture = dynamic_cast<TfrxPictureView*>(report.FindObject("Picture1"));
         ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(picture->GetPicture()->Empty());
-        EXPECT_FALSE(picture->UndecodedPicture().empty());
+        EXPECT_TRUE(picture->HasUndecodedPicture());
 
         // Saved (as the designer saves it) and loaded again: the same bytes each time.
         TStringStream saved;
@@ -512,12 +519,12 @@ TEST_F(HostileTemplates, ADamagedPictureKeepsItsBytesAndShowsACrossedFrame) {
         // back as they were: the object is found again).
         picture = dynamic_cast<TfrxPictureView*>(report.FindObject("Picture1"));
         ASSERT_NE(picture, nullptr);
-        EXPECT_FALSE(picture->UndecodedPicture().empty());
+        EXPECT_TRUE(picture->HasUndecodedPicture());
         TBitmap fresh(4, 4);
         picture->GetPicture()->SetGraphic(&fresh);
         TStringStream replaced;
         report.SaveToStream(&replaced);
-        EXPECT_TRUE(picture->UndecodedPicture().empty());
+        EXPECT_FALSE(picture->HasUndecodedPicture());
         EXPECT_NE(propData(replaced.DataString()), damaged);
         EXPECT_NE(propData(replaced.DataString()), "");
     }

@@ -255,32 +255,36 @@ TEST(FrxSerializer, DamagedPropDataKeepsTheReadablePrefix) {
     struct Case {
         std::string hex;
         int32_t extra;
+        bool lost;  // the rest could not be read: the error list says so
     } cases[] = {
         {Hex({"\x05"
               "Extra",
              "\x02\x07"}),
-            7},
+            7, false},
         {Hex({"\x05"
               "Extra",
              "\x02\x07"}) +
                 "ZZ41",
-            7},  // a bad digit cuts the data
+            7, false},  // a bad digit cuts the data
         {Hex({"\x05"
               "Extra",
              "\x04\x07"}),
-            0},  // the integer is cut short
+            0, true},  // the integer is cut short
         {Hex({"\x05"
               "Other",
              "\x02\x07"}),
-            0},  // not defined by the object
-        {"0", 0},
+            0, false},  // not defined by the object
+        {"0", 0, false},
     };
     for (const Case& c : cases) {
+        s.ErrorList()->Clear();
         TTestView v(nullptr);
         s.ApplyPropertiesText("PropData=\"" + c.hex + "\"", &v);
         EXPECT_EQ(v.Extra, c.extra) << c.hex;
+        EXPECT_EQ(s.ErrorList()->Count(), c.lost ? 1 : 0) << c.hex;
+        if (c.lost && s.ErrorList()->Count() == 1)
+            EXPECT_NE(s.ErrorList()->Strings(0).find("poškozena"), std::string::npos);
     }
-    EXPECT_EQ(s.ErrorList()->Count(), 0);
 }
 
 TEST(FrxSerializer, APictureThatDoesNotDecodeIsAnErrorLine) {
