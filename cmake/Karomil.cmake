@@ -21,16 +21,21 @@ function(karomil_precompile target)
   endif()
 endfunction()
 
-# karomil_module(NAME folder/of/module SOURCES ... DEPS ... [PRECOMPILE header ...])
+# karomil_module(NAME folder/of/module SOURCES ... DEPS ... [PRECOMPILE header ...] [UNITY_BATCH n])
 # One static library per module folder; include paths are rooted at the source tree,
-# so code includes "platform/rtl/Variant.h".
+# so code includes "platform/rtl/Variant.h". UNITY_BATCH compiles a library of many small files
+# n at a time as one (KAROMIL_UNITY): what the files share is then compiled once per batch, so
+# their file-local names must differ.
 function(karomil_module target)
-  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(M "" "UNITY_BATCH" "SOURCES;DEPS;PRIVATE_DEPS;PRECOMPILE" ${ARGN})
   add_library(${target} STATIC ${M_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${KAROMIL_WARNINGS})
   target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   karomil_precompile(${target} ${M_PRECOMPILE})
+  if(KAROMIL_UNITY AND M_UNITY_BATCH)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${M_UNITY_BATCH})
+  endif()
 endfunction()
 
 # karomil_test(NAME LABEL module/folder [SHARDS n] SOURCES ... DEPS ... [PRECOMPILE header ...])

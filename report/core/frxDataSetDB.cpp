@@ -15,7 +15,6 @@ KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxCustomDBDataSet, TfrxDataSet)
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxDBDataset, TfrxCustomDBDataSet)
 
 namespace {
-std::string Res(const char* key) { return frxGetResources()->Get(key); }
 
 // The adapter's AfterOpen hook. Its owner is recognised through std::function::target, so a
 // chain of adapters over one source can be unlinked in any order.
@@ -108,7 +107,7 @@ void TfrxDBDataset::Notification(TComponent* component, TOperation operation) {
 void TfrxDBDataset::Initialize() {
     Unhook();
     FSource = Source();
-    if (!FSource) throw Exception(Format(Res("dbNotConn"), {Variant(GetName())}));
+    if (!FSource) throw Exception(Format(frxResText("dbNotConn"), {Variant(GetName())}));
     FSource->FreeNotification(this);
     FSavedAfterOpen = FSource->AfterOpen;
     FSource->AfterOpen = TAfterOpenHook{this, [this](TDataSet* ds) { SourceAfterOpen(ds); }};
@@ -247,7 +246,7 @@ void TfrxDBDataset::GetFieldList(TStrings* list) {
 
 void TfrxDBDataset::AddMissingFieldError(const std::string& fieldName) {
     if (!ReportRef) return;
-    ReportRef->GetErrorList()->Add(ReportRef->GetCurrentObjectName() + ": " + Res("dbFldNotFound") + " " +
+    ReportRef->GetErrorList()->Add(ReportRef->GetCurrentObjectName() + ": " + frxResText("dbFldNotFound") + " " +
         GetUserName() + ".\"" + fieldName + "\"");
 }
 
@@ -277,7 +276,7 @@ std::string TfrxDBDataset::GetDisplayText(const std::string& fieldName) {
         auto* f = i >= 0 ? static_cast<TField*>(Fields()->Objects(i)) : nullptr;
         if (f) return f->DisplayText();
         AddMissingFieldError(fieldName);
-        return Res("dbFldNotFound") + " " + reference;
+        return frxResText("dbFldNotFound") + " " + reference;
     }
     return FSource->FieldByName(fieldName)->DisplayText();
 }

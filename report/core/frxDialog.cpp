@@ -18,7 +18,6 @@ KAROMIL_IMPLEMENT_CLASS(TfrxDialogComponent, TfrxReportComponent)
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxDialogControl, TfrxReportComponent)
 
 namespace {
-int Round(double v) { return int(std::nearbyint(v)); }
 
 std::unique_ptr<TCustomForm>& HiddenHost() {
     static std::unique_ptr<TCustomForm> host;
@@ -58,16 +57,16 @@ void TfrxDialogComponent::DefineProperties(TFiler* filer) {
     const bool inReport = GetReportRoot() != nullptr;
     filer->DefineProperty(
         "pLeft", [this](TReader* r) { SetLeft(r->ReadInteger()); },
-        [this](TWriter* w) { w->WriteInteger(Round(GetLeft())); }, inReport);
+        [this](TWriter* w) { w->WriteInteger(frxDialogPixels(GetLeft())); }, inReport);
     filer->DefineProperty(
         "pTop", [this](TReader* r) { SetTop(r->ReadInteger()); },
-        [this](TWriter* w) { w->WriteInteger(Round(GetTop())); }, inReport);
+        [this](TWriter* w) { w->WriteInteger(frxDialogPixels(GetTop())); }, inReport);
 }
 
 void TfrxDialogComponent::Draw(TCanvas* canvas, double, double, double, double) {
     SetWidth(28);
     SetHeight(28);
-    TRect r = Bounds(Round(GetLeft()), Round(GetTop()), 28, 28);
+    TRect r = Bounds(frxDialogPixels(GetLeft()), frxDialogPixels(GetTop()), 28, 28);
     canvas->Brush()->SetColor(clBtnFace);
     canvas->Brush()->SetStyle(bsSolid);
     canvas->FillRect(r);
@@ -136,7 +135,8 @@ void TfrxDialogControl::InitControl(TControl* control) {
         w->OnKeyPress = [this](TObject* s, char32_t& key) { DoKeyPress(s, key); };
         w->OnKeyUp = [this](TObject* s, WORD& key, TShiftState sh) { DoKeyUp(s, key, sh); };
     }
-    control->SetBounds(Round(GetLeft()), Round(GetTop()), Round(GetWidth()), Round(GetHeight()));
+    control->SetBounds(frxDialogPixels(GetLeft()), frxDialogPixels(GetTop()), frxDialogPixels(GetWidth()),
+        frxDialogPixels(GetHeight()));
     SetParent(GetParent());
 }
 
@@ -165,19 +165,19 @@ void TfrxDialogControl::SetParent(TfrxComponent* parent) {
 
 void TfrxDialogControl::SetLeft(double value) {
     TfrxReportComponent::SetLeft(value);
-    if (FControl) FControl->SetLeft(Round(GetLeft()));
+    if (FControl) FControl->SetLeft(frxDialogPixels(GetLeft()));
 }
 void TfrxDialogControl::SetTop(double value) {
     TfrxReportComponent::SetTop(value);
-    if (FControl) FControl->SetTop(Round(GetTop()));
+    if (FControl) FControl->SetTop(frxDialogPixels(GetTop()));
 }
 void TfrxDialogControl::SetWidth(double value) {
     TfrxReportComponent::SetWidth(value);
-    if (FControl) FControl->SetWidth(Round(GetWidth()));
+    if (FControl) FControl->SetWidth(frxDialogPixels(GetWidth()));
 }
 void TfrxDialogControl::SetHeight(double value) {
     TfrxReportComponent::SetHeight(value);
-    if (FControl) FControl->SetHeight(Round(GetHeight()));
+    if (FControl) FControl->SetHeight(frxDialogPixels(GetHeight()));
 }
 void TfrxDialogControl::SetVisible(bool value) {
     TfrxReportComponent::SetVisible(value);
@@ -195,8 +195,8 @@ void TfrxDialogControl::FontChanged() {
 void TfrxDialogControl::Draw(TCanvas* canvas, double, double, double, double) {
     if (!FControl) return;
     TBitmap bmp;
-    bmp.SetWidth(Round(GetWidth()));
-    bmp.SetHeight(Round(GetHeight()));
+    bmp.SetWidth(frxDialogPixels(GetWidth()));
+    bmp.SetHeight(frxDialogPixels(GetHeight()));
     bmp.Canvas()->Brush()->SetColor(clBtnFace);
     bmp.Canvas()->FillRect(Rect(0, 0, bmp.GetWidth(), bmp.GetHeight()));
     canvas->Lock();
@@ -204,7 +204,7 @@ void TfrxDialogControl::Draw(TCanvas* canvas, double, double, double, double) {
         auto unlock = OnScopeExit([canvas] { canvas->Unlock(); });
         FControl->PaintTo(bmp.Canvas(), 0, 0);
     }
-    canvas->Draw(Round(GetAbsLeft()), Round(GetAbsTop()), &bmp);
+    canvas->Draw(frxDialogPixels(GetAbsLeft()), frxDialogPixels(GetAbsTop()), &bmp);
 }
 
 // --- events: only in a report, and through the report's script calls -----------------------

@@ -12,9 +12,7 @@
 
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxDialogPage, TfrxPage)
 
-namespace {
-int Round(double v) { return int(std::nearbyint(v)); }
-}  // namespace
+namespace {}  // namespace
 
 TfrxDialogPage::TfrxDialogPage(TComponent* owner) : TfrxPage(owner), FForm(std::make_unique<TfrxDialogForm>(nullptr)) {
     FForm->SetKeyPreview(true);
@@ -41,19 +39,19 @@ void TfrxDialogPage::SetColor(TColor value) {
 
 void TfrxDialogPage::SetLeft(double value) {
     TfrxPage::SetLeft(value);
-    FForm->SetLeft(Round(GetLeft()));
+    FForm->SetLeft(frxDialogPixels(GetLeft()));
 }
 void TfrxDialogPage::SetTop(double value) {
     TfrxPage::SetTop(value);
-    FForm->SetTop(Round(GetTop()));
+    FForm->SetTop(frxDialogPixels(GetTop()));
 }
 void TfrxDialogPage::SetWidth(double value) {
     TfrxPage::SetWidth(value);
-    FForm->SetWidth(Round(GetWidth()));
+    FForm->SetWidth(frxDialogPixels(GetWidth()));
 }
 void TfrxDialogPage::SetHeight(double value) {
     TfrxPage::SetHeight(value);
-    FForm->SetHeight(Round(GetHeight()));
+    FForm->SetHeight(frxDialogPixels(GetHeight()));
 }
 
 void TfrxDialogPage::FontChanged() {

@@ -1,4 +1,5 @@
 #include "report/core/frxEngine.h"
+#include "report/core/frxEnginePrivate.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,10 +28,8 @@ KAROMIL_IMPLEMENT_CLASS(TfrxEngine, TfrxCustomEngine)
 
 namespace {
 
-template <class T>
-bool IsKind(const TObject* o) {
-    return dynamic_cast<const T*>(o) != nullptr;
-}
+using frx_engine::IsKind;
+using frx_engine::kEpsilon;
 
 TfrxBand* BandAt(TList* list, int i) { return static_cast<TfrxBand*>(list->Items(i)); }
 
@@ -46,8 +45,6 @@ TfrxDataSet* DataSetOf(TfrxBand* band) {
     return data ? data->GetDataSet() : nullptr;
 }
 
-// Objects whose stretched height stays below this much more than their height did not grow.
-constexpr double kEpsilon = 0.0001;
 
 const char* const kBandDoesNotFit = "Pruh %s se nevejde na stránku";
 

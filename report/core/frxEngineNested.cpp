@@ -12,6 +12,7 @@
 #include "report/core/frxBands.h"
 #include "report/core/frxDataSet.h"
 #include "report/core/frxEngine.h"
+#include "report/core/frxEnginePrivate.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxObjects.h"
 #include "report/core/frxPreviewPages.h"
@@ -22,14 +23,11 @@
 
 namespace {
 
-constexpr double kEpsilon = 0.0001;
 
 const char* const kSubreportLoop = "Podsestava %s vede zpět na stránku %s, která se již tiskne";
 
-template <class T>
-bool IsKind(const TObject* o) {
-    return dynamic_cast<const T*>(o) != nullptr;
-}
+using frx_engine::IsKind;
+using frx_engine::kEpsilon;
 
 bool IsFooterKind(const TfrxBand* band) { return IsKind<TfrxFooter>(band) || IsKind<TfrxGroupFooter>(band); }
 

@@ -15,7 +15,6 @@
 #include "script/Interpreter.h"
 
 namespace {
-std::string Res(const char* key) { return frxGetResources()->Get(key); }
 
 // Deep enough for variables built from other variables, shallow enough to stop a variable
 // that refers to itself long before the stack runs out.
@@ -162,7 +161,7 @@ bool TfrxReport::PrepareScript() {
     // The script may read files beside its template (and units named in its uses clause).
     FScript->FileFolder = FileName.empty() ? std::string() : ExtractFilePath(ExpandFileName(FileName));
     if (FScript->Compile()) return true;
-    ErrorList->Add(Format(Res("clScrError"), {Variant(FScript->ErrorPos), Variant(FScript->ErrorMsg)}));
+    ErrorList->Add(Format(frxResText("clScrError"), {Variant(FScript->ErrorPos), Variant(FScript->ErrorMsg)}));
     return false;
 }
 
@@ -174,7 +173,7 @@ Variant TfrxReport::GetCallback(TfsParams& params) {
         const std::string head = AnsiUpperCase(Trim(name.substr(0, p)));
         if (head == "SUM" || head == "MIN" || head == "MAX" || head == "AVG" || head == "COUNT") return Calc(name);
     }
-    ErrorList->Add(Res("clUnknownVar") + " " + name);
+    ErrorList->Add(frxResText("clUnknownVar") + " " + name);
     return Variant::Null();
 }
 

@@ -23,16 +23,15 @@
 
 KAROMIL_IMPLEMENT_CLASS(TfrxPreviewPages, TfrxCustomPreviewPages)
 
-namespace {
-
-// Every descendant, depth first; a copy, as the component's own list is rebuilt by any walk.
-std::vector<TfrxComponent*> AllOf(TfrxComponent* c) {
+std::vector<TfrxComponent*> frxAllObjectsOf(TfrxComponent* c) {
     TList* all = c->GetAllObjects();
     std::vector<TfrxComponent*> r;
     r.reserve(size_t(all->Count()));
     for (int i = 0; i < all->Count(); ++i) r.push_back(static_cast<TfrxComponent*>(all->Items(i)));
     return r;
 }
+
+namespace {
 
 double AttrFloat(TfrxXMLItem* item, const char* name, double otherwise) {
     const std::string v = item->Prop(name);
@@ -140,7 +139,7 @@ void TfrxPreviewPages::Finish() {
 }
 
 void TfrxPreviewPages::LinkSourceObjects(TfrxComponent* copy, TfrxComponent* design, int pageIndex) {
-    const std::vector<TfrxComponent*> copies = AllOf(copy), designs = AllOf(design);
+    const std::vector<TfrxComponent*> copies = frxAllObjectsOf(copy), designs = frxAllObjectsOf(design);
     const size_t n = std::min(copies.size(), designs.size());
     std::vector<TfrxComponent*> crossViews;
     auto insideCrossView = [&](TfrxComponent* c) {
@@ -548,7 +547,7 @@ void TfrxPreviewPages::LoadFromStream(TStream* stream, bool allowPartialLoading)
             TfrxXMLSerializer serializer(nullptr);
             serializer.LookupRoot = Report;
             serializer.ReadTree(page.get(), item);
-            for (TfrxComponent* obj : AllOf(page.get())) FTemplates[obj] = TemplateText(obj);
+            for (TfrxComponent* obj : frxAllObjectsOf(page.get())) FTemplates[obj] = TemplateText(obj);
             FSourcePages.push_back(std::move(page));
         }
         sources->Clear();

@@ -16,6 +16,10 @@
 #include "report/core/frxClass.h"
 #include "report/core/frxDictionary.h"
 #include "report/core/frxOptions.h"
+
+// Every descendant of a component, depth first; a copy, as the component's own list is rebuilt
+// by any walk. Shared by the prepared pages' reading and output.
+std::vector<TfrxComponent*> frxAllObjectsOf(TfrxComponent* c);
 #include "report/core/frxPlugins.h"
 #include "report/core/frxReportPage.h"
 

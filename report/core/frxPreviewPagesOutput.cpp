@@ -37,13 +37,6 @@ double LeftMarginOf(TfrxReportPage* page, int index) {
     return index % 2 == 1 && page->MirrorMargins ? page->RightMargin : page->LeftMargin;
 }
 
-std::vector<TfrxComponent*> AllOf(TfrxComponent* c) {
-    TList* all = c->GetAllObjects();
-    std::vector<TfrxComponent*> r;
-    for (int i = 0; i < all->Count(); ++i) r.push_back(static_cast<TfrxComponent*>(all->Items(i)));
-    return r;
-}
-
 // The chosen page numbers; an empty text means every page (all: true).
 std::set<int> PageList(const std::string& text, int count, bool& all) {
     all = Trim(text).empty();
@@ -82,7 +75,7 @@ void TfrxPreviewPages::DrawPage(
     const TRect clip = metafile ? TRect{} : canvas->ClipRect();
     const int ox = int(std::nearbyint(offsetX)), oy = int(std::nearbyint(offsetY));
     const int total = GetCount();
-    for (TfrxComponent* obj : AllOf(page)) {
+    for (TfrxComponent* obj : frxAllObjectsOf(page)) {
         TfrxView* view = AsView(obj);
         if (!view || (printing && !view->Printable)) continue;
         const double l = obj->GetAbsLeft(), t = obj->GetAbsTop();
@@ -219,7 +212,7 @@ void TfrxPreviewPages::ExportPage(
             page->GetHeight() - (page->TopMargin + page->BottomMargin) * mmToPx);
         filter->ExportObject(&back);
     }
-    const std::vector<TfrxComponent*> all = AllOf(page);
+    const std::vector<TfrxComponent*> all = frxAllObjectsOf(page);
     for (TfrxComponent* obj : all)
         if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(obj)) {
             if (memo->GetHighlight()->Active) memo->SetFont(memo->GetHighlight()->GetFont());
@@ -295,7 +288,7 @@ void TfrxPreviewPages::ObjectOver(int index, int x, int y, TMouseButton button, 
     offsetX += scale * LeftMarginOf(page, index) * mmToPx;
     offsetY += page->TopMargin * mmToPx * scale;
     const int ox = int(std::nearbyint(offsetX)), oy = int(std::nearbyint(offsetY));
-    std::vector<TfrxComponent*> all = AllOf(page);
+    std::vector<TfrxComponent*> all = frxAllObjectsOf(page);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         TfrxComponent* obj = *it;
         TfrxView* view = AsView(obj);

@@ -41,7 +41,6 @@
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxReport, TfrxComponent)
 
 namespace {
-std::string Res(const char* key) { return frxGetResources()->Get(key); }
 const char* const kPasswordRefused = "Šablonu nelze otevřít: heslo nebylo zadáno správně";
 }  // namespace
 
@@ -110,7 +109,7 @@ TfrxReport::~TfrxReport() {
     if (FDataSet) FDataSet->RemoveFreeNotification(this);
 }
 
-std::string TfrxReport::GetDescription() const { return Res("obReport"); }
+std::string TfrxReport::GetDescription() const { return frxResText("obReport"); }
 
 // --- published writers -----------------------------------------------------------------------
 
@@ -310,7 +309,7 @@ void TfrxReport::ReadCollection(TCollection* collection, TReader* reader) {
     });
 }
 
-void TfrxReport::ShowErrors() { frxShowErrorBox(Res("clErrors") + "\r\n" + ErrorList->Text()); }
+void TfrxReport::ShowErrors() { frxShowErrorBox(frxResText("clErrors") + "\r\n" + ErrorList->Text()); }
 
 // --- running ---------------------------------------------------------------------------------
 
@@ -323,7 +322,7 @@ bool TfrxReport::PrepareReport(bool clearLastReport) {
     bool result = false;
     for (int i = 0; i < FDataSets->Count(); ++i)
         if (!FDataSets->GetItem(i)->GetDataSet())
-            ErrorList->Add(Format(Res("clDSNotExist"), {Variant(FDataSets->GetItem(i)->GetDataSetName())}));
+            ErrorList->Add(Format(frxResText("clDSNotExist"), {Variant(FDataSets->GetItem(i)->GetDataSetName())}));
     if (ErrorList->Count() == 0) {
         TMemoryStream snapshot;
         const bool restore = FEngineOptions->SaveRestoreReport;
@@ -592,7 +591,7 @@ void TfrxReport::DoProgress(TfrxProgressType type, int progress) {
             : type == ptPrinting              ? "prPrinting"
             : FEngine->FinalPass              ? "prRunning"
                                               : "prRunningFirst";
-        FProgressForm->SetMessage(Format(Res(key), {Variant(progress)}));
+        FProgressForm->SetMessage(Format(frxResText(key), {Variant(progress)}));
         if (FProgressForm->GetTerminated()) SetTerminated(true);
     }
     Application->ProcessMessages();
@@ -628,7 +627,7 @@ TfrxDataSet* TfrxReport::GetDataset(const std::string& alias) const {
 std::string TfrxReport::GetAlias(TfrxDataSet* dataSet) const {
     if (!dataSet) return {};
     if (TfrxDataSetItem* item = FDataSets->Find(dataSet)) return item->GetDataSet()->GetUserName();
-    return Res("clDSNotIncl");
+    return frxResText("clDSNotIncl");
 }
 
 void TfrxReport::GetDatasetAndField(const std::string& complexName, TfrxDataSet*& dataSet, std::string& field) const {

@@ -50,6 +50,8 @@ private:
 
 // The process-wide table, made on first call with the core's Czech texts.
 TfrxResources* frxGetResources();
+// The text of one key of the table.
+inline std::string frxResText(const char* key) { return frxGetResources()->Get(key); }
 
 // Registers the core's 44 keys (done by frxGetResources; exposed for a table made anew).
 void frxRegisterCoreTexts(TfrxResources* res);

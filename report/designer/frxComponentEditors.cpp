@@ -48,7 +48,6 @@ TfrxEditorDialogs& frxEditorDialogs() {
 }
 
 namespace {
-std::string Res(const char* key) { return frxGetResources()->Get(key); }
 
 bool Modifiable(const TfrxComponent* c) { return !c->GetRestrictions().Contains(rfDontModify); }
 
@@ -70,10 +69,10 @@ std::vector<T*> SelectedOf(const TfrxComponentEditor& e) {
 void TfrxViewEditor::GetMenuItems() {
     auto* v = dynamic_cast<TfrxView*>(Component);
     if (!v) return;
-    AddMenuItem(Res("mvShift"), 50, v->ShiftMode == smAlways);
-    AddMenuItem(Res("mvShiftOver"), 51, v->ShiftMode == smWhenOverlapped);
-    AddMenuItem(Res("mvVisible"), 52, v->GetVisible());
-    AddMenuItem(Res("mvPrintable"), 53, v->Printable);
+    AddMenuItem(frxResText("mvShift"), 50, v->ShiftMode == smAlways);
+    AddMenuItem(frxResText("mvShiftOver"), 51, v->ShiftMode == smWhenOverlapped);
+    AddMenuItem(frxResText("mvVisible"), 52, v->GetVisible());
+    AddMenuItem(frxResText("mvPrintable"), 53, v->Printable);
 }
 
 bool TfrxViewEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -94,18 +93,18 @@ bool TfrxViewEditor::ExecuteMenuItem(int tag, bool checked) {
 void TfrxCustomMemoEditor::GetMenuItems() {
     auto* m = dynamic_cast<TfrxCustomMemoView*>(Component);
     if (!m) return;
-    AddMenuItem(Res("mvFormat"), 1, false);
-    AddMenuItem(Res("mvClear"), 2, false);
+    AddMenuItem(frxResText("mvFormat"), 1, false);
+    AddMenuItem(frxResText("mvClear"), 2, false);
     AddMenuItem("-", -1, false);
-    AddMenuItem(Res("mvAutoWidth"), 3, m->AutoWidth);
-    AddMenuItem(Res("mvWWrap"), 4, m->WordWrap);
-    AddMenuItem(Res("mvSuppress"), 5, m->SuppressRepeated);
-    AddMenuItem(Res("mvHideZ"), 6, m->HideZeros);
-    AddMenuItem(Res("mvExpr"), 7, m->AllowExpressions);
-    if (!dynamic_cast<TfrxDMPMemoView*>(m)) AddMenuItem(Res("mvHTML"), 8, m->AllowHTMLTags);
+    AddMenuItem(frxResText("mvAutoWidth"), 3, m->AutoWidth);
+    AddMenuItem(frxResText("mvWWrap"), 4, m->WordWrap);
+    AddMenuItem(frxResText("mvSuppress"), 5, m->SuppressRepeated);
+    AddMenuItem(frxResText("mvHideZ"), 6, m->HideZeros);
+    AddMenuItem(frxResText("mvExpr"), 7, m->AllowExpressions);
+    if (!dynamic_cast<TfrxDMPMemoView*>(m)) AddMenuItem(frxResText("mvHTML"), 8, m->AllowHTMLTags);
     AddMenuItem("-", -1, false);
-    AddMenuItem(Res("mvStretch"), 40, m->StretchMode == smActualHeight);
-    AddMenuItem(Res("mvStretchToMax"), 41, m->StretchMode == smMaxHeight);
+    AddMenuItem(frxResText("mvStretch"), 40, m->StretchMode == smActualHeight);
+    AddMenuItem(frxResText("mvStretchToMax"), 41, m->StretchMode == smMaxHeight);
     TfrxViewEditor::GetMenuItems();
 }
 
@@ -161,8 +160,8 @@ bool TfrxSysMemoEditor::Edit() {
 void TfrxLineEditor::GetMenuItems() {
     auto* l = dynamic_cast<TfrxCustomLineView*>(Component);
     if (!l) return;
-    if (dynamic_cast<TfrxLineView*>(l)) AddMenuItem(Res("lvDiagonal"), 0, l->Diagonal);
-    AddMenuItem(Res("mvStretch"), 1, l->StretchMode == smMaxHeight);
+    if (dynamic_cast<TfrxLineView*>(l)) AddMenuItem(frxResText("lvDiagonal"), 0, l->Diagonal);
+    AddMenuItem(frxResText("mvStretch"), 1, l->StretchMode == smMaxHeight);
     TfrxViewEditor::GetMenuItems();
 }
 
@@ -189,10 +188,10 @@ bool TfrxPictureEditor::Edit() {
 void TfrxPictureEditor::GetMenuItems() {
     auto* p = dynamic_cast<TfrxPictureView*>(Component);
     if (!p) return;
-    AddMenuItem(Res("pvAutoSize"), 0, p->GetAutoSize());
-    AddMenuItem(Res("mvStretch"), 1, p->Stretched);
-    AddMenuItem(Res("pvCenter"), 2, p->Center);
-    AddMenuItem(Res("pvAspect"), 3, p->KeepAspectRatio);
+    AddMenuItem(frxResText("pvAutoSize"), 0, p->GetAutoSize());
+    AddMenuItem(frxResText("mvStretch"), 1, p->Stretched);
+    AddMenuItem(frxResText("pvCenter"), 2, p->Center);
+    AddMenuItem(frxResText("pvAspect"), 3, p->KeepAspectRatio);
     AddMenuItem("-", -1, false);
     TfrxViewEditor::GetMenuItems();
 }
@@ -237,12 +236,12 @@ void TfrxBandEditor::GetMenuItems() {
         return false;
     };
     if (!b->Vertical) {
-        AddMenuItem(Res("mvStretch"), 10, b->Stretched);
-        if (!in({0, 2, 3, 15, 16})) AddMenuItem(Res("bvSplit"), 11, b->AllowSplit);
-        if (!in({2, 15})) AddMenuItem(Res("bvKeepChild"), 12, b->KeepChild);
+        AddMenuItem(frxResText("mvStretch"), 10, b->Stretched);
+        if (!in({0, 2, 3, 15, 16})) AddMenuItem(frxResText("bvSplit"), 11, b->AllowSplit);
+        if (!in({2, 15})) AddMenuItem(frxResText("bvKeepChild"), 12, b->KeepChild);
     }
-    AddMenuItem(Res("bvPrintChild"), 13, b->PrintChildIfInvisible);
-    if (!in({2, 3, 5, 13, 15, 16})) AddMenuItem(Res("bvStartPage"), 14, b->StartNewPage);
+    AddMenuItem(frxResText("bvPrintChild"), 13, b->PrintChildIfInvisible);
+    if (!in({2, 3, 5, 13, 15, 16})) AddMenuItem(frxResText("bvStartPage"), 14, b->StartNewPage);
 }
 
 bool TfrxBandEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -268,12 +267,12 @@ void TfrxDataBandEditor::GetMenuItems() {
     TfrxBandEditor::GetMenuItems();
     auto* b = dynamic_cast<TfrxDataBand*>(Component);
     if (!b || !OneSelected()) return;
-    AddMenuItem(Res("bvPrintIfEmpty"), 0, b->PrintIfDetailEmpty);
-    AddMenuItem(Res("bvFooterAfterEach"), 1, b->FooterAfterEach);
+    AddMenuItem(frxResText("bvPrintIfEmpty"), 0, b->PrintIfDetailEmpty);
+    AddMenuItem(frxResText("bvFooterAfterEach"), 1, b->FooterAfterEach);
     if (!b->Vertical) {
-        AddMenuItem(Res("bvKeepDetail"), 2, b->KeepTogether);
-        AddMenuItem(Res("bvKeepFooter"), 3, b->KeepFooter);
-        AddMenuItem(Res("bvKeepHeader"), 4, b->KeepHeader);
+        AddMenuItem(frxResText("bvKeepDetail"), 2, b->KeepTogether);
+        AddMenuItem(frxResText("bvKeepFooter"), 3, b->KeepFooter);
+        AddMenuItem(frxResText("bvKeepHeader"), 4, b->KeepHeader);
     }
 }
 
@@ -295,7 +294,7 @@ bool TfrxDataBandEditor::ExecuteMenuItem(int tag, bool checked) {
 void TfrxHeaderEditor::GetMenuItems() {
     TfrxBandEditor::GetMenuItems();
     auto* b = dynamic_cast<TfrxHeader*>(Component);
-    if (b && OneSelected()) AddMenuItem(Res("bvReprint"), 0, b->ReprintOnNewPage);
+    if (b && OneSelected()) AddMenuItem(frxResText("bvReprint"), 0, b->ReprintOnNewPage);
 }
 
 bool TfrxHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -307,7 +306,7 @@ bool TfrxHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
 void TfrxPageHeaderEditor::GetMenuItems() {
     TfrxBandEditor::GetMenuItems();
     auto* b = dynamic_cast<TfrxPageHeader*>(Component);
-    if (b && OneSelected()) AddMenuItem(Res("bvOnFirst"), 0, b->PrintOnFirstPage);
+    if (b && OneSelected()) AddMenuItem(frxResText("bvOnFirst"), 0, b->PrintOnFirstPage);
 }
 
 bool TfrxPageHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -319,8 +318,8 @@ bool TfrxPageHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
 void TfrxPageFooterEditor::GetMenuItems() {
     auto* b = dynamic_cast<TfrxPageFooter*>(Component);
     if (!b || (Designer && Designer->SelectedObjects()->Count() > 1)) return;
-    AddMenuItem(Res("bvOnFirst"), 0, b->PrintOnFirstPage);
-    AddMenuItem(Res("bvOnLast"), 1, b->PrintOnLastPage);
+    AddMenuItem(frxResText("bvOnFirst"), 0, b->PrintOnFirstPage);
+    AddMenuItem(frxResText("bvOnLast"), 1, b->PrintOnLastPage);
 }
 
 bool TfrxPageFooterEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -340,8 +339,8 @@ void TfrxGroupHeaderEditor::GetMenuItems() {
     TfrxBandEditor::GetMenuItems();
     auto* b = dynamic_cast<TfrxGroupHeader*>(Component);
     if (!b || !OneSelected()) return;
-    AddMenuItem(Res("bvKeepGroup"), 0, b->KeepTogether);
-    AddMenuItem(Res("bvReprint"), 1, b->ReprintOnNewPage);
+    AddMenuItem(frxResText("bvKeepGroup"), 0, b->KeepTogether);
+    AddMenuItem(frxResText("bvReprint"), 1, b->ReprintOnNewPage);
 }
 
 bool TfrxGroupHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -392,7 +391,7 @@ bool TfrxSubreportEditor::Edit() {
 }
 
 void TfrxSubreportEditor::GetMenuItems() {
-    if (auto* s = dynamic_cast<TfrxSubreport*>(Component)) AddMenuItem(Res("srParent"), 0, s->PrintOnParent);
+    if (auto* s = dynamic_cast<TfrxSubreport*>(Component)) AddMenuItem(frxResText("srParent"), 0, s->PrintOnParent);
 }
 
 bool TfrxSubreportEditor::ExecuteMenuItem(int tag, bool checked) {

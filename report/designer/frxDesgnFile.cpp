@@ -28,7 +28,6 @@
 #include "report/output/frxErrorBox.h"
 
 namespace {
-std::string Res(const char* key) { return frxGetResources()->Get(key); }
 constexpr int kMaxRecentFiles = 8;
 
 // A file that exists and may not be written: no write permission for this user, or none for
@@ -41,9 +40,9 @@ bool IsReadOnlyFile(const std::string& fileName) {
 }  // namespace
 
 int TfrxDesignerForm::AskSave() {
-    const std::string text = IsPreviewDesigner ? Res("dsSavePreviewChanges")
-                                               : Res("dsSaveChangesTo") + GetReportName() + "?";
-    return Application->MessageBox(text, Res("mbConfirm"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    const std::string text = IsPreviewDesigner ? frxResText("dsSavePreviewChanges")
+                                               : frxResText("dsSaveChangesTo") + GetReportName() + "?";
+    return Application->MessageBox(text, frxResText("mbConfirm"), MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
 std::string TfrxDesignerForm::GetReportName() const {
@@ -113,7 +112,7 @@ void TfrxDesignerForm::LoadFile(const std::string& fileName, bool useEvent) {
             return;
         }
         if (options) OpenDialog->SetInitialDir(options->OpenDir);
-        OpenDialog->SetFilter(Res("dsRepFilter"));
+        OpenDialog->SetFilter(frxResText("dsRepFilter"));
         if (!OpenDialog->Execute()) return;
         name = OpenDialog->GetFileName();
     }
@@ -129,7 +128,7 @@ void TfrxDesignerForm::LoadFile(const std::string& fileName, bool useEvent) {
         Report->Clear();
     }
     if (!loaded) {
-        frxErrorMsg(Res("dsCantLoad") + " " + name);
+        frxErrorMsg(frxResText("dsCantLoad") + " " + name);
         if (Report->GetPageCount() == 0) {
             auto* page = new TfrxReportPage(Report);
             page->SetName("Page1");
@@ -156,7 +155,7 @@ bool TfrxDesignerForm::SaveFile(bool saveAs, bool useEvent) {
     if (saveAs || Report->FileName.empty()) {
         // Sound: the filter has both entries, so the second one (compressed) means something
         // and saving under a new name keeps a compressed report compressed.
-        SaveDialog->SetFilter(Res("dsRepFilter") + "|" + Res("dsComprRepFilter"));
+        SaveDialog->SetFilter(frxResText("dsRepFilter") + "|" + frxResText("dsComprRepFilter"));
         SaveDialog->SetFilterIndex(compressed ? 2 : 1);
         if (options) SaveDialog->SetInitialDir(options->SaveDir);
         if (SaveDialog->Execute()) {
@@ -166,7 +165,7 @@ bool TfrxDesignerForm::SaveFile(bool saveAs, bool useEvent) {
             // Sound: the dialog asked about the name typed, not the one written; another file
             // is not overwritten without asking.
             if (target != chosen && FileExists(target) &&
-                Application->MessageBox(Format(Res("dsOverwrite"), {Variant(target)}), Res("mbConfirm"),
+                Application->MessageBox(Format(frxResText("dsOverwrite"), {Variant(target)}), frxResText("mbConfirm"),
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
                 target.clear();
         }
@@ -175,8 +174,8 @@ bool TfrxDesignerForm::SaveFile(bool saveAs, bool useEvent) {
     // Sound: a read-only template is never replaced. The safe save writes aside and renames,
     // which the file's own mark does not stop; the user is told and offered another name.
     if (!target.empty() && IsReadOnlyFile(target)) {
-        const int answer = Application->MessageBox(
-            Format(Res("dsReadOnlyFile"), {Variant(target)}), Res("mbConfirm"), MB_YESNO | MB_ICONWARNING);
+        const int answer = Application->MessageBox(Format(frxResText("dsReadOnlyFile"), {Variant(target)}),
+            frxResText("mbConfirm"), MB_YESNO | MB_ICONWARNING);
         if (answer == IDYES) return SaveFile(true, useEvent);
         target.clear();
     }
@@ -194,7 +193,7 @@ bool TfrxDesignerForm::SaveFile(bool saveAs, bool useEvent) {
             saved = true;
         } catch (const Exception& e) {
             ro->Compressed = wasCompressed;
-            frxErrorMsg(Format(Res("dsCantSave"), {Variant(target), Variant(e.Message())}));
+            frxErrorMsg(Format(frxResText("dsCantSave"), {Variant(target), Variant(e.Message())}));
         }
     }
     UpdateRecentFiles(Report->FileName);

@@ -19,7 +19,6 @@
 KAROMIL_IMPLEMENT_CLASS(TfrxDock, TPanel)
 KAROMIL_IMPLEMENT_CLASS(TfrxDragBox, TGraphicControl)
 KAROMIL_IMPLEMENT_CLASS(TfrxToolBar, TPanel)
-KAROMIL_IMPLEMENT_CLASS(TfrxTBPanel, TPanel)
 KAROMIL_IMPLEMENT_CLASS(TfrxFloatWindow, TForm)
 KAROMIL_IMPLEMENT_CLASS(TfrxDockSite, TDockPanel)
 
@@ -157,6 +156,14 @@ void TfrxDragBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
 // --- TfrxToolBar -----------------------------------------------------------------------------
 
 TfrxToolBar::TfrxToolBar(TComponent* owner) : TPanel(owner) {
+    // Sound: the bar's panels are the preview's TfrxTBPanel, told here how to turn with a bar.
+    // The designer had a second class of the same name, so which one a program got was up to
+    // the linker, and the class registry held the name twice.
+    TfrxTBPanel::DockAlign() = [](TWinControl* parent) {
+        if (!dynamic_cast<TfrxToolBar*>(parent)) return alNone;
+        const TWinControl* outer = parent->GetParent();
+        return outer && Vertical(outer->GetAlign()) ? alTop : alLeft;
+    };
     SetBevelOuter(bvNone);
     SetCaption("");
     SetHeight(26);
@@ -507,27 +514,6 @@ void TfrxToolBar::AdjustBounds() {
     else SetWidth(total + 4);
 }
 
-// --- TfrxTBPanel -----------------------------------------------------------------------------
-
-TfrxTBPanel::TfrxTBPanel(TComponent* owner) : TPanel(owner) {
-    SetBevelOuter(bvNone);
-    SetCaption("");
-    SetAlign(alLeft);
-    SetBounds(0, 0, 8, 8);
-}
-
-void TfrxTBPanel::SetParent(TWinControl* parent) {
-    TPanel::SetParent(parent);
-    if (GetComponentState().Contains(csDestroying) || !parent || !dynamic_cast<TPanel*>(GetParent())) return;
-    const TWinControl* outer = GetParent()->GetParent();
-    SetAlign(outer && Vertical(outer->GetAlign()) ? alTop : alLeft);
-}
-
-void TfrxTBPanel::Paint() {
-    Canvas()->Brush()->SetStyle(bsSolid);
-    Canvas()->Brush()->SetColor(clBtnFace);
-    Canvas()->FillRect(GetClientRect());
-}
 
 // --- TfrxFloatWindow -------------------------------------------------------------------------
 

@@ -21,6 +21,7 @@
 #include "platform/gui/Docking.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "report/output/frxTBPanel.h"  // separators and host panels inside a bar turn with it
 
 class TCustomIniFile;
 class TfrxFloatWindow;
@@ -121,17 +122,6 @@ private:
     bool FIsFloating = false;
     bool FDragging = false;
     TPoint FStart;
-};
-
-// A separator or host panel inside a tool bar; it turns with the bar.
-class TfrxTBPanel : public TPanel {
-    KAROMIL_CLASS(TfrxTBPanel, TPanel)
-public:
-    explicit TfrxTBPanel(TComponent* owner);
-    void SetParent(TWinControl* parent) override;
-
-protected:
-    void Paint() override;
 };
 
 // --- the float window of a tool bar ----------------------------------------------------------

@@ -27,7 +27,6 @@
 KAROMIL_IMPLEMENT_CLASS(TfrxPreview, TfrxCustomPreview)
 
 namespace {
-std::string Res(const char* key) { return frxGetResources()->Get(key); }
 constexpr double kMinZoom = 0.25;
 // Sound: a zoom without an upper bound ("100000 %") overflows the 32-bit page bounds and
 // scroll ranges; ten times is far beyond any use.
@@ -67,7 +66,7 @@ TfrxPreview::TfrxPreview(TComponent* owner) : TfrxCustomPreview(owner) {
     FCancelB = new TButton(FMessagePanel);
     FCancelB->SetParent(FMessagePanel);
     FCancelB->SetBounds(92, 44, 75, 25);
-    FCancelB->SetCaption(Res("clCancel"));
+    FCancelB->SetCaption(frxResText("clCancel"));
     FCancelB->SetVisible(false);
     FCancelB->OnClick = [this](TObject*) {
         if (Running) Cancel();
@@ -307,7 +306,7 @@ void TfrxPreview::InternalOnProgress(TfrxReport*, TfrxProgressType, int progress
         FOutline->GetItems()->Clear();
         SetPageNo(1);
         UpdatePages();
-        if (auto* form = dynamic_cast<TfrxPreviewForm*>(GetOwner())) form->CancelB->SetCaption(Res("clCancel"));
+        if (auto* form = dynamic_cast<TfrxPreviewForm*>(GetOwner())) form->CancelB->SetCaption(frxResText("clCancel"));
         FFirstTick = TickCount();
     } else if (progress == 1) {
         const uint32_t elapsed = TickCount() - FFirstTick;
@@ -328,7 +327,7 @@ void TfrxPreview::InternalOnProgressStop(TfrxReport*, TfrxProgressType, int) {
     UpdatePages();
     UpdateOutline();
     if (auto* form = dynamic_cast<TfrxPreviewForm*>(GetOwner())) {
-        form->CancelB->SetCaption(Res("clClose"));
+        form->CancelB->SetCaption(frxResText("clClose"));
         form->StatusBar->GetPanels()->Items(1)->SetText("");
         form->UpdateControls();
         if (CloseAfterRun) {
@@ -373,7 +372,7 @@ void TfrxPreview::Export(TfrxCustomExportFilter* filter) {
 void TfrxPreview::SaveToFile() {
     if (Running || !PreviewPages) return;
     TSaveDialog dialog(Application);
-    dialog.SetFilter(Res("clFP3files") + " (*.fp3)|*.fp3");
+    dialog.SetFilter(frxResText("clFP3files") + " (*.fp3)|*.fp3");
     if (!dialog.Execute()) return;
     FWorkspace->Repaint();
     SaveToFile(ChangeFileExt(dialog.GetFileName(), ".fp3"));
@@ -383,7 +382,7 @@ void TfrxPreview::SaveToFile(const std::string& fileName) {
     if (Running || !PreviewPages) return;
     Lock();
     auto unlock = OnScopeExit([this] { Unlock(); });
-    ShowMessage(Res("clSaving"));
+    ShowMessage(frxResText("clSaving"));
     PreviewPages->SaveToFile(fileName);
 }
 
@@ -391,7 +390,7 @@ void TfrxPreview::LoadFromFile() {
     if (Running || !PreviewPages) return;
     TOpenDialog dialog(nullptr);
     dialog.SetOptions(TOpenOptions{ofHideReadOnly});
-    dialog.SetFilter(Res("clFP3files") + " (*.fp3)|*.fp3");
+    dialog.SetFilter(frxResText("clFP3files") + " (*.fp3)|*.fp3");
     if (!dialog.Execute()) return;
     FWorkspace->Repaint();
     LoadFromFile(dialog.GetFileName());
@@ -408,7 +407,7 @@ void TfrxPreview::LoadFromFile(const std::string& fileName) {
             Unlock();
             SetPageNo(1);
         });
-        ShowMessage(Res("clLoading"));
+        ShowMessage(frxResText("clLoading"));
         loaded = PreviewPages->LoadFromFile(fileName, false);
         if (Report) SetOutlineVisible(Report->GetPreviewOptions()->OutlineVisible);
     }

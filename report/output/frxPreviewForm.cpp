@@ -27,7 +27,6 @@
 KAROMIL_IMPLEMENT_CLASS(TfrxPreviewForm, TForm)
 
 namespace {
-std::string Res(const char* key) { return frxGetResources()->Get(key); }
 constexpr UINT WM_UPDATEZOOM = WM_USER + 1;
 }  // namespace
 
@@ -172,8 +171,8 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* owner) : TForm(owner) {
     // FormCreate.
     frxGetResources()->LocalizeForm(this);
     for (const char* item : {"25%", "50%", "75%", "100%", "150%", "200%"}) ZoomCB->GetItems()->Add(item);
-    ZoomCB->GetItems()->Add(Res("zmPageWidth"));
-    ZoomCB->GetItems()->Add(Res("zmWholePage"));
+    ZoomCB->GetItems()->Add(frxResText("zmPageWidth"));
+    ZoomCB->GetItems()->Add(frxResText("zmWholePage"));
     {
         std::unique_ptr<TBitmap> strip(frxMakePreviewStrip());
         frxSplitImageStrip(strip.get(), 16, 16, MainImages, nullptr);
@@ -265,8 +264,8 @@ void TfrxPreviewForm::PreviewPageChanged(TfrxPreview*, int pageNo) {
     const int count = FPreview->PageCount();
     std::string text;
     if (pages && report && report->Engine() && !report->Engine()->FinalPass && FPreview->Running)
-        text = Res("clFirstPass") + IntToStr(count);
-    else text = Format(Res("clPageOf"), {Variant(pageNo), Variant(count)});
+        text = frxResText("clFirstPass") + IntToStr(count);
+    else text = Format(frxResText("clPageOf"), {Variant(pageNo), Variant(count)});
     StatusBar->GetPanels()->Items(0)->SetText(text);
     PageE->SetText(IntToStr(pageNo));
 }
@@ -278,7 +277,7 @@ void TfrxPreviewForm::SetMessage(const std::string& value) {
 
 void TfrxPreviewForm::PrintBClick() {
     if (frxGetPrinters()->HasPhysicalPrinters()) FPreview->Print();
-    else frxErrorMsg(Res("clNoPrinters"));
+    else frxErrorMsg(frxResText("clNoPrinters"));
     SetEnabled(true);
 }
 
