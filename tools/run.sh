@@ -21,7 +21,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
 fi
 cores="$(nproc)"
 if [ ! -x "$build_dir/app/karomil" ]; then
-  echo "The first build compiles the whole program and takes a while (about 20 minutes on 6 cores;" \
+  echo "The first build compiles the whole program and takes a while (about 3 minutes on 6 cores;" \
     "building here on $cores cores). Later starts only check the build and begin at once."
 fi
 # Progress as one line that is rewritten in place (make's "[ 45%]" or ninja's "[12/345]");

@@ -6,8 +6,8 @@ argument, split also at "_") is in ACTION_WORDS, except where the word is part o
 (NOUNS: "FieldType", "KeyField", "DropDown" and the like name things, not what a person does). A test goes through TestKit when its body
 calls one of TestKit's input functions (INPUT_CALLS: clicks, mouse buttons, moves and wheel,
 keys), qualified with "TestKit::" or plain in a file that uses the namespace, either itself or
-through a helper of the same file (a function or fixture method whose body does, followed to
-any depth). ProcessEvents, Grab, ShowAndActivate and the like send no input and do not count.
+through a helper of the same file or of a test header it includes (a function or fixture method
+whose body does, followed to any depth). ProcessEvents, Grab, ShowAndActivate and the like send no input and do not count.
 
 Usage: tools/testkit_share.py [--list] FOLDER...
 Prints, per folder and in total: tests, tests sending TestKit input, tests named after an
@@ -69,6 +69,21 @@ def is_action(name):
     return False
 
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def test_headers(path, seen=None):
+    """The tests' own headers a file includes ("tests/..."), followed through their includes."""
+    seen = set() if seen is None else seen
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for inc in re.findall(r'^\s*#\s*include\s+"(tests/[^"]+\.h)"', f.read(), re.M):
+            header = os.path.join(ROOT, inc)
+            if header not in seen and os.path.isfile(header):
+                seen.add(header)
+                test_headers(header, seen)
+    return sorted(seen)
+
+
 def scan(path):
     """[(suite, name, calls TestKit input)] for the tests of one file."""
     with open(path, encoding="utf-8", errors="replace") as f:
@@ -81,15 +96,15 @@ def scan(path):
     def sends(body):
         return bool(direct.search(body) or (plain and unqualified.search(body)))
 
-    bodies = functions_of(path, with_bodies=True)
     tests, helpers = [], {}
-    for _, _, name, body in bodies:
-        m = TEST_HEAD.match(body)
-        if m:
-            tests.append((m.group(1), m.group(2), body[m.end():]))
-        else:
-            short = name.split("::")[-1]
-            helpers.setdefault(short, []).append(body)
+    for file in [path] + test_headers(path):
+        for _, _, name, body in functions_of(file, with_bodies=True):
+            m = TEST_HEAD.match(body)
+            if m and file == path:
+                tests.append((m.group(1), m.group(2), body[m.end():]))
+            elif not m:
+                short = name.split("::")[-1]
+                helpers.setdefault(short, []).append(body)
     # Helpers that send input, followed through helpers calling helpers.
     sending = {h for h, bs in helpers.items() if any(sends(b) for b in bs)}
     changed = True

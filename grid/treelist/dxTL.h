@@ -1201,6 +1201,7 @@ private:
     TPoint GetBandDropArrow(const TdxTreeListDrawInfo& info, TPoint c, TdxHeaderPosInfo& pos, int pressed);
     // Parts of KeyDown (dxTLKeyboard.cpp).
     void SearchKeyDown(WORD key, bool shifted);
+    void CtrlKeyDown(WORD key);
     void TabKeyDown(bool shifted);
     // --- display-order cache (dxTLCache.cpp)
     struct TIdentityEntry {

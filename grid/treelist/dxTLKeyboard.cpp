@@ -105,29 +105,7 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
         !(shifted && CanSelectNodeRange() &&
             (key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME || key == VK_UP || key == VK_DOWN));
     if (ctrlTable) {
-        FExtendedSelection = false;
-        TdxTreeListNode* const focused = GetFocusedNode();
-        switch (key) {
-        case VK_SPACE:
-            if (focused && (IsRowSelect() || !IsEditing())) {
-                SetNodeSelected(focused, !IsNodeSelected(focused));
-                SetSelectionAnchor(focused);
-            }
-            break;
-        case VK_PRIOR: PageMove(-1); break;
-        case VK_NEXT: PageMove(1); break;
-        case VK_END: SetFocusedNode(GetLastNode()); break;
-        case VK_HOME: SetFocusedNode(GetFirstNode()); break;
-        case VK_LEFT: SetFocusedColumn(0); break;
-        case VK_RIGHT: SetFocusedColumn(VisibleColumns(*this) - 1); break;
-        case VK_UP:
-            if (!IsFirstNode(focused)) SetFocusedAbsoluteIndex(GetFocusedAbsoluteIndex() - 1);
-            else SetNewItemRowActive(true);
-            break;
-        case VK_DOWN: SetFocusedAbsoluteIndex(GetFocusedAbsoluteIndex() + 1); break;
-        case VK_INSERT: CopySelectedToClipboard(); break;
-        default: break;
-        }
+        CtrlKeyDown(key);
         return;
     }
 
@@ -213,6 +191,34 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
     default: ShowEditorKey(key, shift); return;
     }
     if (GetSelectedCount() == 0 && GetFocusedNode()) SetNodeSelected(GetFocusedNode(), true);
+}
+
+// Ctrl with a key (not a Shift range move): moves to the ends, the pages and the columns'
+// edges, toggles the focused row's selection, copies the selection.
+void TCustomdxTreeList::CtrlKeyDown(WORD key) {
+    FExtendedSelection = false;
+    TdxTreeListNode* const focused = GetFocusedNode();
+    switch (key) {
+    case VK_SPACE:
+        if (focused && (IsRowSelect() || !IsEditing())) {
+            SetNodeSelected(focused, !IsNodeSelected(focused));
+            SetSelectionAnchor(focused);
+        }
+        break;
+    case VK_PRIOR: PageMove(-1); break;
+    case VK_NEXT: PageMove(1); break;
+    case VK_END: SetFocusedNode(GetLastNode()); break;
+    case VK_HOME: SetFocusedNode(GetFirstNode()); break;
+    case VK_LEFT: SetFocusedColumn(0); break;
+    case VK_RIGHT: SetFocusedColumn(VisibleColumns(*this) - 1); break;
+    case VK_UP:
+        if (!IsFirstNode(focused)) SetFocusedAbsoluteIndex(GetFocusedAbsoluteIndex() - 1);
+        else SetNewItemRowActive(true);
+        break;
+    case VK_DOWN: SetFocusedAbsoluteIndex(GetFocusedAbsoluteIndex() + 1); break;
+    case VK_INSERT: CopySelectedToClipboard(); break;
+    default: break;
+    }
 }
 
 // Backspace, Delete, Esc and Shift/Ctrl+Enter while searching: the search text loses a
