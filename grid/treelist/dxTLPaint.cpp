@@ -23,6 +23,18 @@ TBrushData Solid(TColor color) {
 
 bool Visible(HDC dc, const TRect& r) { return !IsRectEmpty(r) && RectVisible(dc, r); }
 
+// A footer cell's frame inside its place, flat or sunken as the look says; the cell becomes what
+// lies inside the frame.
+void FrameFooterCell(HDC dc, TRect& cell, TdxLookAndFeel look) {
+    InflateRect(cell, -1, -1);
+    if (look == lfUltraFlat) {
+        FrameRect(dc, cell, Solid(clBtnShadow));
+        InflateRect(cell, -1, -1);
+    } else {
+        DrawEdge(dc, cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    }
+}
+
 // The brushes of one paint.
 struct TPaintBrushes {
     TBrushData Band, Header, Group, Background, Panel, Highlight, TreeLine, HideSelection, RowFooter, FixedLine;
@@ -537,13 +549,7 @@ void TCustomdxTreeList::PaintFooter(TdxTreeListPaintContext& pc) {
             TRect cell(h.Rect.Left, inner.Top + 1 + fh * h.RowIndex, h.Rect.Right,
                 inner.Top + 1 + fh * (h.RowIndex + h.RowCount));
             if (h.BandIndex == 0) cell.Left = std::max(cell.Left, info.RowsRect.Left);
-            InflateRect(cell, -1, -1);
-            if (look == lfUltraFlat) {
-                FrameRect(dc, cell, Solid(clBtnShadow));
-                InflateRect(cell, -1, -1);
-            } else {
-                DrawEdge(dc, cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-            }
+            FrameFooterCell(dc, cell, look);
             TdxTreeListCellParams c;
             c.Kind = TdxCellKind::Footer;
             c.Column = h.AbsoluteIndex;
@@ -918,13 +924,7 @@ void TCustomdxTreeList::PaintRowFooters(TdxTreeListPaintContext& pc, const TdxTr
             const int fh = m.FooterLineHeight;
             TRect cell(std::max(h.Rect.Left, left), top + 1 + fh * h.RowIndex, h.Rect.Right,
                 top + 1 + fh * (h.RowIndex + h.RowCount));
-            InflateRect(cell, -1, -1);
-            if (look == lfUltraFlat) {
-                FrameRect(dc, cell, Solid(clBtnShadow));
-                InflateRect(cell, -1, -1);
-            } else {
-                DrawEdge(dc, cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-            }
+            FrameFooterCell(dc, cell, look);
             TdxTreeListCellParams c;
             c.Kind = TdxCellKind::Footer;
             c.FooterIndex = j;
