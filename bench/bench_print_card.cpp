@@ -54,6 +54,21 @@ TControl* ByCaption(TWinControl* parent, const std::string& caption) {
 
 void Press(TControl* c) { TestKit::Click(c, TPoint{c->GetWidth() / 2, c->GetHeight() / 2}); }
 
+// A folder of its own with the shipped database holding the filled card, and the templates.
+std::string FilledCardFolder() {
+    char tmpl[] = "/tmp/karomil-bench-XXXXXX";
+    const std::string folder = mkdtemp(tmpl);
+    fs::copy_file(KAROMIL_SHIPPED_DB, folder + "/vys.mdb");
+    for (const char* t : filledcard::Templates)
+        fs::copy_file(std::string(KAROMIL_TEMPLATE_DIR) + "/" + t, folder + "/" + t);
+    sqlite3* db = nullptr;
+    sqlite3_open((folder + "/vys.mdb").c_str(), &db);
+    Dao::detail::RegisterFunctions(db);
+    for (const char* sql : filledcard::Sql) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return folder;
+}
+
 void PrintCard(benchmark::State& state) {
     testsupport::TPrivateCups cups;
     if (!cups.Missing.empty()) {
@@ -65,16 +80,7 @@ void PrintCard(benchmark::State& state) {
         return;
     }
     TestKit::EnsureApplication();
-    char tmpl[] = "/tmp/karomil-bench-XXXXXX";
-    const std::string folder = mkdtemp(tmpl);
-    fs::copy_file(KAROMIL_SHIPPED_DB, folder + "/vys.mdb");
-    for (const char* t : filledcard::Templates)
-        fs::copy_file(std::string(KAROMIL_TEMPLATE_DIR) + "/" + t, folder + "/" + t);
-    sqlite3* db = nullptr;
-    sqlite3_open((folder + "/vys.mdb").c_str(), &db);
-    Dao::detail::RegisterFunctions(db);
-    for (const char* sql : filledcard::Sql) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    const std::string folder = FilledCardFolder();
     const fs::path old = fs::current_path();
     fs::current_path(folder);
 
@@ -127,16 +133,7 @@ void PrintCard(benchmark::State& state) {
 // "Embedded fonts" writes it; counter: the document's bytes (goal: under 40 KB).
 void ExportCardPdf(benchmark::State& state) {
     TestKit::EnsureApplication();
-    char tmpl[] = "/tmp/karomil-bench-XXXXXX";
-    const std::string folder = mkdtemp(tmpl);
-    fs::copy_file(KAROMIL_SHIPPED_DB, folder + "/vys.mdb");
-    for (const char* t : filledcard::Templates)
-        fs::copy_file(std::string(KAROMIL_TEMPLATE_DIR) + "/" + t, folder + "/" + t);
-    sqlite3* db = nullptr;
-    sqlite3_open((folder + "/vys.mdb").c_str(), &db);
-    Dao::detail::RegisterFunctions(db);
-    for (const char* sql : filledcard::Sql) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    const std::string folder = FilledCardFolder();
     const fs::path old = fs::current_path();
     fs::current_path(folder);
     StartUp(nullptr);
