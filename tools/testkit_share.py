@@ -45,7 +45,26 @@ NOUNS = [
     ("Key", None, {"Field", "Fields", "Value", "Values"}),
     ("Key", {"Lookup", "Primary", "Sort", "Unique", "Grid", "List"}, None),
     ("Drop", None, {"Down", "Downs"}),
+    # a record's, a registry's or a table's key, not a key pressed
+    ("Key", {"By", "Group", "Bare", "No", "Whose", "Editors", "Record"}, None),
+    ("Keys", {"By", "Group", "Old", "Missing", "Their"}, None),
+    ("Type", {"By"}, None),
+    # the scroll bars' state and the options named RowSelect and InvertSelect
+    ("Scroll", None, {"Info", "Bar", "Bars", "Positions"}),
+    ("Select", {"Row", "Invert"}, None),
+    ("Tab", None, {"Captions", "Scroll"}),
+    # dropped as discarded, not as the end of a drag
+    ("Dropped", {"Is", "Are", "Not"}, None),
+    ("Drops", None, {"Its"}),
 ]
+# Tests whose action word names a thing in a way the rules above can't tell apart; each with why.
+NOT_ACTIONS = {
+    "StoreFixture.KeysAreNormalised": "the keys of a stored layout",
+    "LookupKeyTest.TheKeyIsEditableOnlyWhenEveryKeyFieldIs": "the lookup column's key field",
+    "DBGridFixture.DeletingByPositionChecksTheKey": "the record's key",
+    "RefreshTest.AKeyTakenByAnotherRecordShowsBothRecordsInsteadOfHidingOne": "the record's key",
+    "CheckEditClass.GlyphImageByStateAndPressForStripsOfSixAndThree": "the pressed state's glyph in a strip",
+}
 TEST_HEAD = re.compile(r"^\s*TEST(?:_F|_P)?\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)")
 
 
@@ -141,7 +160,7 @@ def main():
                     continue
                 path = os.path.join(root, fname)
                 for suite, name, via in scan(path):
-                    action = is_action(name)
+                    action = is_action(name) and f"{suite}.{name}" not in NOT_ACTIONS
                     counts[0] += 1
                     counts[1] += via
                     counts[2] += action
