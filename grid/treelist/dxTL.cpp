@@ -1,4 +1,5 @@
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 
 #include <cassert>
 #include <functional>
@@ -14,7 +15,8 @@ KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TCustomdxTreeList, TCustomdxContainer)
 
 // --- lifetime ------------------------------------------------------------------------------------
 
-TCustomdxTreeList::TCustomdxTreeList(TComponent* owner) : TCustomdxContainer(owner) {
+TCustomdxTreeList::TCustomdxTreeList(TComponent* owner)
+    : TCustomdxContainer(owner), FPrivate(std::make_unique<TdxTreeListPrivate>()) {
     TControlStyle style = ControlStyle();
     style.Include(csCaptureMouse);
     style.Include(csOpaque);
@@ -226,8 +228,8 @@ void TCustomdxTreeList::NodeDeleted(
     if (FPressedNode == node) FPressedNode = nullptr;
     if (FDragNode == node) FDragNode = nullptr;
     if (FHotTrackNode == node) FHotTrackNode = nullptr;
-    if (FHotTrack.Node == node) FHotTrack = TdxTreeListHotTrackInfo();
-    if (FDragExpandNode == node) FDragExpandNode = nullptr;
+    FPrivate->HotTrack.Forget(node);
+    FPrivate->NodeDrag.Forget(node);
     if (FSelectionAnchor == node) FSelectionAnchor = prevNode ? prevNode : nextVisibleNode;
     // The edited row itself is going: its value has nowhere to go.
     ForgetEditorCell(node);
@@ -291,8 +293,8 @@ void TCustomdxTreeList::ClearNodeReferences() {
     FPressedNode = nullptr;
     FDragNode = nullptr;
     FHotTrackNode = nullptr;
-    FHotTrack = TdxTreeListHotTrackInfo();
-    FDragExpandNode = nullptr;
+    FPrivate->HotTrack.Info = TdxTreeListHotTrackInfo();
+    FPrivate->NodeDrag.ExpandNode = nullptr;
 }
 
 void TCustomdxTreeList::SetTopVisibleNode(TdxTreeListNode* node) {
@@ -329,8 +331,8 @@ void TCustomdxTreeList::CancelState() {
     const bool pressed = FState == tsColumnDown || FState == tsBandDown || FState == tsColumnDropDown ||
         FState == tsBandButtonDown || FState == tsHeaderButtonDown || FState == tsFilterButtonDown;
     PressedHeader = PressedBand = -1;
-    FDropDownColumn = -1;
-    FPressedAway = false;
+    FPrivate->Press.DropDownColumn = -1;
+    FPrivate->Press.Away = false;
     if (FState != tsEditing) FState = tsNormal;
     if (pressed) Invalidate();  // the pressed element pops up
     HideFilterHint();

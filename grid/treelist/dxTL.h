@@ -10,6 +10,9 @@
 // data-aware grid overrides most of them again. The node-data operations are abstract here:
 // calling one on a class that does not override it raises EAbstractError.
 //
+// What the control remembers while sizing, pressing, dragging and hot tracking lives in the
+// private header dxTLPrivate.h, which only the sources that use it include.
+//
 // What this file implements: construction and defaults, the root-node list, the update
 // bracket, the node notifications that keep focus and references valid when nodes come and
 // go, the display-order cache (dxTLCache.cpp) and the event dispatchers. Operations whose
@@ -39,6 +42,7 @@ class TChangeLink;
 class TStrings;
 struct TdxTreeListPaintContext;
 struct TdxTreeListHitContext;
+struct TdxTreeListPrivate;  // dxTLPrivate.h
 
 // --- records and enumerations shared by the tree-list family ------------------------------------
 
@@ -321,7 +325,7 @@ public:
     // A header click from the mouse with the keys held at the release.
     virtual void HeaderClickFromMouse(int header, TShiftState shift) { (void)shift, HeaderClick(header); }
     bool IsSizingState() const noexcept;
-    int GetSizingPos() const noexcept { return FSizingPos; }
+    int GetSizingPos() const noexcept;
     // Row sizing: the line goes from the row's top plus its smallest height to the footer (or
     // the client bottom) less 1; the release makes the row line height the largest whose row
     // still fits above the line.
@@ -331,8 +335,8 @@ public:
     // never cached.
     int CalcRowHeight(TdxTreeListNode* node, int lineHeight, int* lineCount = nullptr);
     // The press that the current state began with.
-    TPoint GetPressPoint() const noexcept { return FPressPoint; }
-    const TdxTreeListHitInfo& GetMouseDownHit() const noexcept { return FDownHit; }
+    TPoint GetPressPoint() const noexcept;
+    const TdxTreeListHitInfo& GetMouseDownHit() const noexcept;
 
     // --- header and band dragging (dxTLDragDrop.cpp). Bands by item index, headers absolute.
     virtual void StartBandDrag(int bandItem);
@@ -356,7 +360,7 @@ public:
     // from acceptance unless the cursor is already the no-drop one. accept tells the verdict.
     TCursor HeaderDragCursorAt(TPoint p, bool isBand, bool& accept);
     // The cursor shown by the header or band drag in progress (crDefault outside one).
-    TCursor GetHeaderDragCursorShown() const noexcept { return FHeaderDragCursor; }
+    TCursor GetHeaderDragCursorShown() const noexcept;
     // The cursor of a node drag: crDrag for one node, crMultiDrag for several selected ones,
     // and their copy cursors (crdxTLDragCopy, crdxTLMultiDragCopy) when CanDragCopy answers True
     // and Ctrl is held.
@@ -366,26 +370,24 @@ public:
     // puts them back where they were. Pairs nest; an unlock without a lock does nothing.
     void LockDragFeedback();
     void UnlockDragFeedback();
-    bool IsDragFeedbackLocked() const noexcept { return FDragFeedbackLock > 0; }
+    bool IsDragFeedbackLocked() const noexcept;
     virtual void DoDragEndHeader(TPoint p, int header, bool& accept, TdxHeaderPosInfo& pos) {
         (void)p, (void)header, (void)accept, (void)pos;
     }
     virtual void DoStartBandDrag(int bandItem) { (void)bandItem; }
     virtual void DoStartHeaderDrag(int header) { (void)header; }
     // Feedback of a header or band drag (tests look at them); nil outside a drag.
-    TDragArrows* GetDragArrows() const noexcept { return FDragArrows.get(); }
-    TDragImageList* GetHeaderDragImages() const noexcept { return FDragImages.get(); }
-    bool IsDragAccepted() const noexcept { return FDragAccepted; }
+    TDragArrows* GetDragArrows() const noexcept;
+    TDragImageList* GetHeaderDragImages() const noexcept;
+    bool IsDragAccepted() const noexcept;
     int VisibleHeaderCount();
-    int GetDraggedBand() const noexcept { return FDraggedBand; }
-    int GetDraggedHeader() const noexcept { return FDraggedHeader; }
+    int GetDraggedBand() const noexcept;
+    int GetDraggedHeader() const noexcept;
     // --- hot tracking (dxTLHotTrack.cpp): with tlxHotTrack the cell or header part under the
     // mouse is remembered and repainted, and the handler may choose the cursor over it.
     void UpdateHotTrackAt(const TdxTreeListHitInfo& hit);
-    const TdxTreeListHotTrackInfo& GetHotTrackInfo() const noexcept { return FHotTrack; }
-    bool IsHotTrackedCell(TdxTreeListNode* node, int column) const noexcept {
-        return node && node == FHotTrack.Node && column == FHotTrack.Column;
-    }
+    const TdxTreeListHotTrackInfo& GetHotTrackInfo() const noexcept;
+    bool IsHotTrackedCell(TdxTreeListNode* node, int column) const noexcept;
     // Whether the cell at (x, y) tracks the mouse; part 0. Base: the option.
     virtual bool IsHotTrackCellAt(int x, int y, int& part, int column, TdxTreeListNode* node);
     // OnHotTrackNode with the record; cursor starts as the control's own.
@@ -404,11 +406,11 @@ public:
     // The drag-expand timer fired: the node still under the pointer's expand button expands
     // (with tlxDragCollapse toggles, and the wait doubles).
     void DragExpandTimer();
-    TdxTreeListNode* GetDragExpandNode() const noexcept { return FDragExpandNode; }
+    TdxTreeListNode* GetDragExpandNode() const noexcept;
 
     // The wheel button's free scrolling (dxTLFullScroll.cpp); it returns when the mode ends.
     virtual void FullScrollMode();
-    bool IsFullScrolling() const noexcept { return FFullScrolling; }
+    bool IsFullScrolling() const noexcept;
     // One line in a direction of the free scrolling (1 left, 2 up, 3 right, 4 down).
     void FullScrollStep(int direction);
     int FullScrollTickInterval = 20;  // milliseconds
@@ -560,29 +562,23 @@ public:
     // --- pressed looks and the filter panel's button (dxTLPress.cpp)
     // A pressed header, band, corner button, drop-down button or filter button looks pressed
     // while the mouse is over it and raised while the mouse is away; a release over it clicks.
-    bool IsPressedLook() const noexcept { return !FPressedAway; }
-    bool IsHeaderDrawnPressed(int header) const noexcept {
-        return FState == tsColumnDown && PressedHeader == header && !FPressedAway;
-    }
-    bool IsBandDrawnPressed(int band) const noexcept {
-        return FState == tsBandDown && PressedBand == band && !FPressedAway;
-    }
-    bool IsCornerDrawnPressed(bool band) const noexcept {
-        return FState == (band ? tsBandButtonDown : tsHeaderButtonDown) && !FPressedAway;
-    }
+    bool IsPressedLook() const noexcept;
+    bool IsHeaderDrawnPressed(int header) const noexcept;
+    bool IsBandDrawnPressed(int band) const noexcept;
+    bool IsCornerDrawnPressed(bool band) const noexcept;
     // The column whose header drop-down button is held down (-1 none); during HeaderDropDownClick
     // the column clicked.
-    int GetDropDownColumn() const noexcept { return FDropDownColumn; }
+    int GetDropDownColumn() const noexcept;
     // The button at the filter panel's left, shown while a filter is set; empty otherwise.
     TRect GetFilterButtonRect();
     TRect GetFilterButtonRect(const TdxTreeListDrawInfo& info);
-    bool IsFilterButtonHot() const noexcept { return FFilterButtonHot; }
-    bool IsFilterButtonDrawnPressed() const noexcept { return FState == tsFilterButtonDown && FFilterButtonHot; }
+    bool IsFilterButtonHot() const noexcept;
+    bool IsFilterButtonDrawnPressed() const noexcept;
     // The hint over the filter button says what a click does (GetClearFilterCaption). Now False
     // starts the show timer; Now True shows it at once and starts the hide timer.
     void ShowFilterHint(bool now);
     void HideFilterHint();
-    TdxContainerHintWindow* GetFilterHintWindow() const noexcept { return FFilterHint; }
+    TdxContainerHintWindow* GetFilterHintWindow() const noexcept;
     static constexpr uintptr_t kFilterHintShowTimer = 110, kFilterHintHideTimer = 111;
     static constexpr unsigned kFilterHintShowTime = 1000, kFilterHintHideTime = 5000;  // ms
 
@@ -1228,12 +1224,7 @@ private:
     void StartSizing(TdxTreeListState state, int index, int pos);
     void MoveSizingLine(int pos);
     void EndSizingLine();
-    int FSizingIndex = -1, FSizingStart = 0, FSizingPos = 0;
-    // The pressed element is drawn raised while the mouse is away from it (dxTLPress.cpp).
-    bool FPressedAway = false;
-    int FDropDownColumn = -1;
-    bool FFilterButtonHot = false;
-    TdxContainerHintWindow* FFilterHint = nullptr;  // owned by this control
+    // --- presses, pressed looks and the filter button (dxTLMouse.cpp, dxTLPress.cpp)
     // Whether the hit lies on what the current pressed state holds down.
     bool IsOverPressedElement(const TdxTreeListHitInfo& hit);
     void UpdatePressedLook(const TdxTreeListHitInfo& hit);
@@ -1244,58 +1235,25 @@ private:
     void ReleaseDropDownOrFilterButton(TdxTreeListState state, const TdxTreeListHitInfo& hit);
     // A row press: answers True when the press is fully handled (no OnMouseDown).
     bool PressRow(TMouseButton button, TShiftState shift, const TdxTreeListHitInfo& hit);
-    bool FKeysSelection = false;  // Ctrl or Shift took part in the press's selection
     bool PressNewItemRow(TMouseButton button, const TdxTreeListHitInfo& hit, bool wasActive);
-    bool IsPastDragThreshold(int x, int y) const noexcept;
     void RowDownMove(int x, int y);
     void StartFocusFollow(int direction);
     void StopFocusFollow();
     void FocusFollowStep();
-    TPoint FPressPoint;
-    TdxTreeListHitInfo FDownHit;
-    bool FPressUnfocused = false;  // the press gave the control the focus
-    int FRowSizingTop = 0;
-    int FFollowDirection = 0;
-    int FDraggedBand = -1, FDraggedHeader = -1;
     // --- header and band dragging (dxTLDragDrop.cpp)
     void BuildHeaderDragImage(int item, bool isBand);
     void StartDragFeedback(int item, bool isBand);
     void EndDragFeedback();
     void ShowHeaderDragCursor(TCursor cursor);
     void ShowDragArrows();
-    int FDragFeedbackLock = 0;
-    TCursor FHeaderDragCursor = crDefault;
-    bool FHeaderDragCursorShown = false;
-    TCursor FDragOwnCursor = crDefault;  // the control's cursor when the drag began
     void TrackDrag(int x, int y, bool isBand);
     void StartDragScroll(int direction);
     void StopDragScroll();
-    std::unique_ptr<TDragImageList> FDragImages;
-    std::unique_ptr<TDragArrows> FDragArrows;
-    TPoint FArrowPos{-100, -100};
-    TPoint FDragPoint;
-    bool FDragAccepted = true;
-    int FDragScrollDirection = 0;
-    bool FFullScrolling = false;
-    TdxTreeListHotTrackInfo FHotTrack;
+    // --- node dragging (dxTLNodeDrag.cpp)
     void StartNodeDragScroll(int direction);
-    std::unique_ptr<TDragImageList> FNodeDragImages;
-    TPoint FDragOverPoint;
-    TdxTreeListNode* FDragExpandNode = nullptr;
-    int FNodeScrollDirection = 0;
-    TCursor FHotTrackDefaultCursor = crDefault;
-    bool FSettingHotTrackCursor = false;
-    bool FNewItemRowActive = false;
-    bool FSelectOnRelease = false;  // the pressed row was selected: the selection collapses to it
-    // --- key helpers (dxTLKeyboard.cpp)
-    void FocusAndSelect(TdxTreeListNode* node);
-    void KeyMoveWithRange(bool shift, const std::function<void()>& move);
-    // --- sizing helpers (dxTLSizing.cpp)
-    bool FindBandLeft(int band, int& left);
-    bool FindHeaderLeft(int header, int& left);
-    int HeaderPanelRowsAt(int y, bool limited);
-    int BandRowBottom(int k);
 
+    // The state of sizing, presses, drags and hot tracking (dxTLPrivate.h).
+    std::unique_ptr<TdxTreeListPrivate> FPrivate;
     TNodeList FRoots;
     int FLockUpdate = 0;
     TdxTreeListNode* FFocused = nullptr;
@@ -1346,6 +1304,7 @@ private:
     TdxTreeListNode* FHotTrackNode = nullptr;
     bool FRangeSelection = false;
     bool FExtendedSelection = false;
+    bool FNewItemRowActive = false;
     bool FNewItemRowClicked = false;
     bool FSearching = false;
     int FSearchColumn = -1;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "grid/treelist/dxTLDraw.h"
 #include "grid/treelist/dxTLUnit.h"
 #include "platform/gui/Bitmaps.h"
@@ -186,6 +187,7 @@ TPoint TCustomdxTreeList::GetBandDropArrow(
 // --- starting, tracking, ending ----------------------------------------------------------------------
 
 void TCustomdxTreeList::BuildHeaderDragImage(int header, bool isBand) {
+    TdxTreeListHeaderDrag& drag = FPrivate->HeaderDrag;
     int width = 0, height = 0;
     std::string caption;
     TdxHeaderCellParams params;
@@ -229,73 +231,79 @@ void TCustomdxTreeList::BuildHeaderDragImage(int header, bool isBand) {
     brush.Color = color;
     const TRect r(0, 0, width, height);
     dxDrawHeaderCell(canvas->Handle(), r, r, params, brush);
-    FDragImages = std::make_unique<TDragImageList>(width, height);
-    FDragImages->AddMasked(&bitmap, clNone);
-    FDragImages->SetDragImage(0, width / 2, height / 2);
+    drag.Images = std::make_unique<TDragImageList>(width, height);
+    drag.Images->AddMasked(&bitmap, clNone);
+    drag.Images->SetDragImage(0, width / 2, height / 2);
 }
 
 void TCustomdxTreeList::StartDragFeedback(int item, bool isBand) {
+    TdxTreeListHeaderDrag& drag = FPrivate->HeaderDrag;
     BuildHeaderDragImage(item, isBand);
-    if (!FDragArrows) FDragArrows = std::make_unique<TDragArrows>();
-    FArrowPos = kNoArrows;
-    FDragArrows->Hide();
-    if (HandleAllocated()) FDragImages->BeginDrag(WindowHandle(), FPressPoint.X, FPressPoint.Y);
+    if (!drag.Arrows) drag.Arrows = std::make_unique<TDragArrows>();
+    drag.ArrowPos = kNoArrows;
+    drag.Arrows->Hide();
+    if (HandleAllocated()) drag.Images->BeginDrag(WindowHandle(), FPrivate->Press.Point.X, FPrivate->Press.Point.Y);
 }
 
 void TCustomdxTreeList::EndDragFeedback() {
-    if (FDragImages) {
-        FDragImages->EndDrag();
-        FDragImages.reset();
+    TdxTreeListHeaderDrag& drag = FPrivate->HeaderDrag;
+    if (drag.Images) {
+        drag.Images->EndDrag();
+        drag.Images.reset();
     }
-    if (FDragArrows) FDragArrows->Hide();
-    FArrowPos = kNoArrows;
-    if (FHeaderDragCursorShown) {
-        FHeaderDragCursorShown = false;
-        FHeaderDragCursor = crDefault;
-        FSettingHotTrackCursor = true;
-        SetCursor(FDragOwnCursor);
-        FSettingHotTrackCursor = false;
+    if (drag.Arrows) drag.Arrows->Hide();
+    drag.ArrowPos = kNoArrows;
+    if (drag.CursorShown) {
+        drag.CursorShown = false;
+        drag.Cursor = crDefault;
+        FPrivate->HotTrack.SettingCursor = true;
+        SetCursor(drag.OwnCursor);
+        FPrivate->HotTrack.SettingCursor = false;
     }
     StopDragScroll();
 }
 
 void TCustomdxTreeList::StartBandDrag(int bandItem) {
-    FDraggedBand = bandItem;
-    FDragPoint = FPressPoint;
+    TdxTreeListHeaderDrag& drag = FPrivate->HeaderDrag;
+    drag.DraggedBand = bandItem;
+    drag.Point = FPrivate->Press.Point;
     StartDragFeedback(bandItem, true);
     SetState(tsBandDragging);
     DoStartBandDrag(bandItem);
 }
 
 void TCustomdxTreeList::StartHeaderDrag(int header) {
-    FDraggedHeader = header;
-    FDragPoint = FPressPoint;
+    TdxTreeListHeaderDrag& drag = FPrivate->HeaderDrag;
+    drag.DraggedHeader = header;
+    drag.Point = FPrivate->Press.Point;
     StartDragFeedback(header, false);
     SetState(tsColumnDragging);
     DoStartHeaderDrag(header);
 }
 
 void TCustomdxTreeList::TrackDrag(int x, int y, bool isBand) {
-    FDragPoint = TPoint(x, y);
+    TdxTreeListHeaderDrag& drag = FPrivate->HeaderDrag;
+    drag.Point = TPoint(x, y);
     StopDragScroll();
-    TPoint p = ClientToScreen(FDragPoint);
+    TPoint p = ClientToScreen(drag.Point);
     TdxHeaderPosInfo pos;
-    GetHeaderDropPosition(p, pos, isBand ? FDraggedBand : FDraggedHeader, isBand ? PressedBand : PressedHeader, isBand);
-    if (p != FArrowPos) {
-        FArrowPos = p;
-        if (FDragArrows) FDragArrows->Hide();
+    GetHeaderDropPosition(
+        p, pos, isBand ? drag.DraggedBand : drag.DraggedHeader, isBand ? PressedBand : PressedHeader, isBand);
+    if (p != drag.ArrowPos) {
+        drag.ArrowPos = p;
+        if (drag.Arrows) drag.Arrows->Hide();
         // A locked feedback shows them again where they now belong when it is unlocked.
         if (!IsDragFeedbackLocked()) ShowDragArrows();
     }
     bool accept = true;
-    const TCursor cursor = HeaderDragCursorAt(FDragPoint, isBand, accept);
-    FDragAccepted = accept;
-    if (FDragImages) {
-        if (!FDragImages->Dragging() && HandleAllocated()) {
-            FDragImages->BeginDrag(WindowHandle(), x, y);
-            if (IsDragFeedbackLocked()) FDragImages->HideDragImage();
+    const TCursor cursor = HeaderDragCursorAt(drag.Point, isBand, accept);
+    drag.Accepted = accept;
+    if (drag.Images) {
+        if (!drag.Images->Dragging() && HandleAllocated()) {
+            drag.Images->BeginDrag(WindowHandle(), x, y);
+            if (IsDragFeedbackLocked()) drag.Images->HideDragImage();
         }
-        FDragImages->DragMove(x, y);
+        drag.Images->DragMove(x, y);
     }
     ShowHeaderDragCursor(cursor);
     TdxTreeListDrawInfo info;
@@ -314,19 +322,20 @@ void TCustomdxTreeList::TrackBandDrag(int x, int y) { TrackDrag(x, y, true); }
 void TCustomdxTreeList::TrackHeaderDrag(int x, int y) { TrackDrag(x, y, false); }
 
 void TCustomdxTreeList::EndBandDrag(bool accept) {
+    TdxTreeListHeaderDrag& drag = FPrivate->HeaderDrag;
     SetState(tsNormal);
     EndDragFeedback();
-    const int pressed = PressedBand, dragged = FDraggedBand;
+    const int pressed = PressedBand, dragged = drag.DraggedBand;
     PressedBand = -1;
-    FDraggedBand = -1;
+    drag.DraggedBand = -1;
     Invalidate();
     if (!accept || dragged < 0) return;
-    TPoint p = ClientToScreen(FDragPoint);
+    TPoint p = ClientToScreen(drag.Point);
     TdxHeaderPosInfo pos;
     GetHeaderDropPosition(p, pos, dragged, pressed, true);
     int newIndex = pos.Band;
     accept = true;
-    DoDragEndBand(FDragPoint, dragged, accept, newIndex, pressed);
+    DoDragEndBand(drag.Point, dragged, accept, newIndex, pressed);
     if (!accept) return;
     if (pressed < 0) {
         if (CanCustomizeBands() && newIndex >= 0) ShowBand(newIndex, dragged);
@@ -339,18 +348,19 @@ void TCustomdxTreeList::EndBandDrag(bool accept) {
 }
 
 void TCustomdxTreeList::EndHeaderDrag(bool accept) {
+    TdxTreeListHeaderDrag& drag = FPrivate->HeaderDrag;
     SetState(tsNormal);
     EndDragFeedback();
-    const int pressed = PressedHeader, dragged = FDraggedHeader;
+    const int pressed = PressedHeader, dragged = drag.DraggedHeader;
     PressedHeader = -1;
-    FDraggedHeader = -1;
+    drag.DraggedHeader = -1;
     Invalidate();
     if (!accept || dragged < 0) return;
-    TPoint p = ClientToScreen(FDragPoint);
+    TPoint p = ClientToScreen(drag.Point);
     TdxHeaderPosInfo pos;
     GetHeaderDropPosition(p, pos, dragged, pressed, false);
     accept = true;
-    DoDragEndHeader(FDragPoint, dragged, accept, pos);
+    DoDragEndHeader(drag.Point, dragged, accept, pos);
     if (!accept) return;
     if (!IsHeaderVisible(dragged)) {
         if (CanCustomizeHeaders() && pos.Target != -1 && pos.Target != -2)
@@ -374,7 +384,7 @@ int TCustomdxTreeList::VisibleHeaderCount() {
 // --- scrolling while dragging ------------------------------------------------------------------------
 
 void TCustomdxTreeList::StartDragScroll(int direction) {
-    FDragScrollDirection = direction;
+    FPrivate->HeaderDrag.ScrollDirection = direction;
     if (!HandleAllocated()) return;
     SetTimer(WindowHandle(), 1, 100, [this](HWND window, UINT, uintptr_t id, DWORD) {
         if (FState != tsColumnDragging && FState != tsBandDragging && FState != tsNodeDragging) {
@@ -382,8 +392,10 @@ void TCustomdxTreeList::StartDragScroll(int direction) {
             return;
         }
         const int max = std::max(GetScrollingBandsWidth() - GetScrollingAreaWidth(), 0);
-        if (FDragScrollDirection < 0 && GetLeftCoord() > 0) SetLeftCoord(std::max(GetLeftCoord() - 32, 0));
-        else if (FDragScrollDirection > 0 && GetLeftCoord() < max) SetLeftCoord(std::min(GetLeftCoord() + 32, max));
+        if (FPrivate->HeaderDrag.ScrollDirection < 0 && GetLeftCoord() > 0)
+            SetLeftCoord(std::max(GetLeftCoord() - 32, 0));
+        else if (FPrivate->HeaderDrag.ScrollDirection > 0 && GetLeftCoord() < max)
+            SetLeftCoord(std::min(GetLeftCoord() + 32, max));
         Update();
     });
 }

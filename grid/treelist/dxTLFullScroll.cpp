@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/InputLoop.h"
 #include "platform/gui/Messages.h"
@@ -69,6 +70,8 @@ TCursor CursorFor(int direction, bool horz, bool vert) {
 
 }  // namespace
 
+bool TCustomdxTreeList::IsFullScrolling() const noexcept { return FPrivate->Press.FullScrolling; }
+
 void TCustomdxTreeList::FullScrollMode() {
     if (!HandleAllocated()) return;
     const uint32_t style = GetWindowStyle();
@@ -76,16 +79,16 @@ void TCustomdxTreeList::FullScrollMode() {
     area.HorzBar = (style & WS_HSCROLL) != 0;
     area.VertBar = (style & WS_VSCROLL) != 0;
     if (!area.HorzBar && !area.VertBar) area.VertBar = true;  // nothing to scroll sideways: up and down
-    area.Origin = ClientToScreen(FPressPoint);  // where the wheel was pressed
+    area.Origin = ClientToScreen(FPrivate->Press.Point);  // where the wheel was pressed
     area.DeadZone = TScrollOriginMark::Size;
     const int kind = area.HorzBar && area.VertBar ? 0 : area.HorzBar ? 1 : 2;
     TScrollOriginMark mark(area.Origin, kind);
     const TCursor savedCursor = Screen->GetCursor();
     Screen->SetCursor(CursorFor(0, area.HorzBar, area.VertBar));
     SetCapture(WindowHandle());
-    FFullScrolling = true;
+    FPrivate->Press.FullScrolling = true;
     auto cleanUp = OnScopeExit([&] {
-        FFullScrolling = false;
+        FPrivate->Press.FullScrolling = false;
         if (HandleAllocated() && GetCapture() == WindowHandle()) ReleaseCapture();
         Screen->SetCursor(savedCursor);
     });

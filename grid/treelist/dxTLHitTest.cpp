@@ -16,7 +16,8 @@ bool NearLeftOf(int x, int edge) { return x >= edge - kEdge && x < edge; }
 bool NearRightOf(int x, int edge) { return x >= edge && x < edge + kEdge; }
 }  // namespace
 
-// What the zone testers of one hit test share.
+// What the zone testers of one hit test share. Each tester unpacks it in one line, in the members'
+// order: p, x, y, info, areaRight, hit.
 struct TdxTreeListHitContext {
     TPoint P;
     int X = 0, Y = 0;
@@ -76,9 +77,7 @@ bool TCustomdxTreeList::CanSizeBandByMouse(int band) {
 }
 
 bool TCustomdxTreeList::HitGroupPanel(TdxTreeListHitContext& hc) {
-    const TPoint p = hc.P;
-    const TdxTreeListDrawInfo& info = hc.Info;
-    TdxTreeListHitInfo& hit = hc.Hit;
+    const auto& [p, x, y, info, areaRight, hit] = hc;
     // 2. Group panel.
     if (In(info.GroupPanelRect, p)) {
         hit.HitTest = htGroupPanel;
@@ -88,12 +87,7 @@ bool TCustomdxTreeList::HitGroupPanel(TdxTreeListHitContext& hc) {
 }
 
 bool TCustomdxTreeList::HitBandPanel(TdxTreeListHitContext& hc) {
-    const TPoint p = hc.P;
-    const int x = hc.X;
-    const int y = hc.Y;
-    const TdxTreeListDrawInfo& info = hc.Info;
-    TdxTreeListHitInfo& hit = hc.Hit;
-    const int areaRight = hc.AreaRight;
+    const auto& [p, x, y, info, areaRight, hit] = hc;
     // 3. Below the band panel.
     if (IsBandPanelSizing() && !IsRectEmpty(info.BandPanelRect)) {
         const int edge = info.BandPanelRect.Bottom;
@@ -142,12 +136,7 @@ bool TCustomdxTreeList::HitBandPanel(TdxTreeListHitContext& hc) {
 }
 
 bool TCustomdxTreeList::HitHeaderPanel(TdxTreeListHitContext& hc) {
-    const TPoint p = hc.P;
-    const int x = hc.X;
-    const int y = hc.Y;
-    const TdxTreeListDrawInfo& info = hc.Info;
-    TdxTreeListHitInfo& hit = hc.Hit;
-    const int areaRight = hc.AreaRight;
+    const auto& [p, x, y, info, areaRight, hit] = hc;
     // 7. Below the header panel.
     if (IsHeaderPanelSizing() && !IsRectEmpty(info.HeaderPanelRect)) {
         const int edge = info.HeaderPanelRect.Bottom;
@@ -167,7 +156,8 @@ bool TCustomdxTreeList::HitHeaderPanel(TdxTreeListHitContext& hc) {
         const int cols = GetHeaderColCount(band, rows - 1);
         return cols ? GetHeaderAbsoluteIndex(band, rows - 1, cols - 1) : -1;
     };
-    auto leftBandEdge = [&](int band) {
+    // hit is a structured binding: clang 14 lets a lambda have one only through an init-capture.
+    auto leftBandEdge = [&, &hit = hit](int band) {
         hit.Band = band;
         if (!IsHeaderWidthByBand()) {
             if (CanSizeBandByMouse(band)) hit.HitTest = htBandEdge;
@@ -215,12 +205,8 @@ bool TCustomdxTreeList::HitHeaderPanel(TdxTreeListHitContext& hc) {
 }
 
 bool TCustomdxTreeList::HitNewItemRow(TdxTreeListHitContext& hc) {
-    const TPoint p = hc.P;
-    const int x = hc.X;
-    const int y = hc.Y;
-    const TdxTreeListDrawInfo& info = hc.Info;
+    const auto& [p, x, y, info, areaRight, hit] = hc;
     const TMetrics& m = FMetrics;
-    TdxTreeListHitInfo& hit = hc.Hit;
     // 11. New-item row.
     if (In(info.NewItemRowRect, p)) {
         hit.HitTest = htNewItemRow;
@@ -235,11 +221,7 @@ bool TCustomdxTreeList::HitNewItemRow(TdxTreeListHitContext& hc) {
 }
 
 bool TCustomdxTreeList::HitIndicator(TdxTreeListHitContext& hc) {
-    const TPoint p = hc.P;
-    const int x = hc.X;
-    const int y = hc.Y;
-    const TdxTreeListDrawInfo& info = hc.Info;
-    TdxTreeListHitInfo& hit = hc.Hit;
+    const auto& [p, x, y, info, areaRight, hit] = hc;
     // 12. Indicator (without an indicator, its sizing strips run over the whole row width).
     TRect indicator = info.IndicatorRect;
     if (!FShowIndicator)
@@ -283,12 +265,8 @@ bool TCustomdxTreeList::HitIndicator(TdxTreeListHitContext& hc) {
 }
 
 bool TCustomdxTreeList::HitFilterPanelOrFooter(TdxTreeListHitContext& hc) {
-    const TPoint p = hc.P;
-    const int x = hc.X;
-    const int y = hc.Y;
-    const TdxTreeListDrawInfo& info = hc.Info;
+    const auto& [p, x, y, info, areaRight, hit] = hc;
     const TMetrics& m = FMetrics;
-    TdxTreeListHitInfo& hit = hc.Hit;
     // 13, 14. Filter panel and footer.
     if (In(info.FilterPanelRect, p)) {
         hit.HitTest = htFilterPanel;
@@ -311,12 +289,8 @@ bool TCustomdxTreeList::HitFilterPanelOrFooter(TdxTreeListHitContext& hc) {
 }
 
 void TCustomdxTreeList::HitRows(TdxTreeListHitContext& hc) {
-    const TPoint p = hc.P;
-    const int x = hc.X;
-    const int y = hc.Y;
-    const TdxTreeListDrawInfo& info = hc.Info;
+    const auto& [p, x, y, info, areaRight, hit] = hc;
     const TMetrics& m = FMetrics;
-    TdxTreeListHitInfo& hit = hc.Hit;
     // 15. Rows.
     if (info.Rows.empty() || info.Bands.empty() || !In(info.RowsRect, p)) return;
     int top = info.RowsRect.Top;

@@ -2,6 +2,14 @@
 // old and the new one are repainted when it changes, and the handler may pick the cursor.
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
+
+const TdxTreeListHotTrackInfo& TCustomdxTreeList::GetHotTrackInfo() const noexcept { return FPrivate->HotTrack.Info; }
+
+bool TCustomdxTreeList::IsHotTrackedCell(TdxTreeListNode* node, int column) const noexcept {
+    const TdxTreeListHotTrackInfo& hot = FPrivate->HotTrack.Info;
+    return node && node == hot.Node && column == hot.Column;
+}
 
 bool TCustomdxTreeList::IsHotTrackCellAt(int x, int y, int& part, int column, TdxTreeListNode* node) {
     (void)x, (void)y, (void)column, (void)node;
@@ -34,6 +42,7 @@ void TCustomdxTreeList::InvalidateHotTrack(const TdxTreeListHotTrackInfo& info) 
 }
 
 void TCustomdxTreeList::UpdateHotTrackAt(const TdxTreeListHitInfo& hit) {
+    TdxTreeListHotTracking& hot = FPrivate->HotTrack;
     if (!HasOptionEx(tlxHotTrack) && !IsFilterActive()) return;
     TdxTreeListHotTrackInfo info;
     int part = 0;
@@ -43,16 +52,16 @@ void TCustomdxTreeList::UpdateHotTrackAt(const TdxTreeListHitInfo& hit) {
         GetHeaderHitPart(hit.Point.X, hit.Point.Y, part, hit.Column)) {
         info = TdxTreeListHotTrackInfo{nullptr, hit.Column, part == 2 && FState == tsColumnDropDown ? 3 : part};
     }
-    if (info == FHotTrack) return;
-    const TdxTreeListHotTrackInfo old = FHotTrack;
-    FHotTrack = info;
+    if (info == hot.Info) return;
+    const TdxTreeListHotTrackInfo old = hot.Info;
+    hot.Info = info;
     SetHotTrackNode(info.Node);
     InvalidateHotTrack(old);
     InvalidateHotTrack(info);
-    if (!FSettingHotTrackCursor && old == TdxTreeListHotTrackInfo()) FHotTrackDefaultCursor = GetCursor();
-    TCursor cursor = FHotTrackDefaultCursor;
+    if (!hot.SettingCursor && old == TdxTreeListHotTrackInfo()) hot.DefaultCursor = GetCursor();
+    TCursor cursor = hot.DefaultCursor;
     DoHotTrackInfo(info, cursor);
-    FSettingHotTrackCursor = true;
+    hot.SettingCursor = true;
     SetCursor(cursor);
-    FSettingHotTrackCursor = false;
+    hot.SettingCursor = false;
 }

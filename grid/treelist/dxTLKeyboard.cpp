@@ -4,6 +4,7 @@
 // moves close it, Esc after the editor restored its text.
 
 #include <algorithm>
+#include <functional>
 
 #include "grid/treelist/dxTL.h"
 #include "platform/gui/Controls.h"
@@ -33,28 +34,25 @@ int VisibleColumns(TCustomdxTreeList& tree) {
     return n;
 }
 
-}  // namespace
-
-void TCustomdxTreeList::FocusAndSelect(TdxTreeListNode* node) {
+void FocusAndSelect(TCustomdxTreeList& tree, TdxTreeListNode* node) {
     if (!node) return;
-    ClearSelection();
-    SetFocusedNode(node);
-    SetNodeSelected(node, true);
+    tree.ClearSelection();
+    tree.SetFocusedNode(node);
+    tree.SetNodeSelected(node, true);
 }
 
 // Page Up / Page Down, Home / End with their shared selection rules.
-void TCustomdxTreeList::KeyMoveWithRange(bool shift, const std::function<void()>& move) {
-    const bool range = shift && CanSelectNodeRange();
+void KeyMoveWithRange(TCustomdxTreeList& tree, bool shift, const std::function<void()>& move) {
+    const bool range = shift && tree.CanSelectNodeRange();
     if (range) {
-        if (!GetSelectionAnchor()) SetSelectionAnchor(GetFocusedNode());
+        if (!tree.GetSelectionAnchor()) tree.SetSelectionAnchor(tree.GetFocusedNode());
     } else {
-        ClearSelection();
+        tree.ClearSelection();
     }
     move();
-    if (shift && GetSelectionAnchor()) SelectRange(GetSelectionAnchor(), GetFocusedNode());
+    if (shift && tree.GetSelectionAnchor()) tree.SelectRange(tree.GetSelectionAnchor(), tree.GetFocusedNode());
 }
 
-namespace {
 // Keys the incremental search takes for itself.
 bool IsSearchKey(WORD key, bool shifted, bool ctrl) {
     return key == VK_BACK || key == VK_DELETE || key == VK_ESCAPE || (key == VK_RETURN && (shifted || ctrl));
@@ -132,17 +130,17 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
         break;
     case VK_F2: ShowEditor(); break;
     case VK_PRIOR:
-        KeyMoveWithRange(shifted, [this] {
+        KeyMoveWithRange(*this, shifted, [this] {
             if (IsFirstNode(GetFocusedNode()) && IsNewItemRowShown()) SetNewItemRowActive(true);
             else PageMove(-1);
         });
         break;
-    case VK_NEXT: KeyMoveWithRange(shifted, [this] { PageMove(1); }); break;
+    case VK_NEXT: KeyMoveWithRange(*this, shifted, [this] { PageMove(1); }); break;
     case VK_END:
     case VK_HOME: {
         const bool toEnd = key == VK_END;
         if (IsRowSelect() || shifted)
-            KeyMoveWithRange(shifted, [&] { SetFocusedNode(toEnd ? GetLastNode() : GetFirstNode()); });
+            KeyMoveWithRange(*this, shifted, [&] { SetFocusedNode(toEnd ? GetLastNode() : GetFirstNode()); });
         else SetFocusedColumn(toEnd ? VisibleColumns(*this) - 1 : 0);
         break;
     }
@@ -151,7 +149,7 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
         if (IsRowSelect()) {
             MakeNodeVisible(focused);
             if (focused->GetExpanded()) focused->SetExpanded(false);
-            else if (focused->GetParent() && focused->Index() == 0) FocusAndSelect(focused->GetParent());
+            else if (focused->GetParent() && focused->Index() == 0) FocusAndSelect(*this, focused->GetParent());
             else {
                 ClearSelection();
                 MoveFocusBy(-1);
@@ -166,7 +164,7 @@ void TCustomdxTreeList::KeyDown(WORD& key, TShiftState shift) {
         if (!focused) break;
         if (IsRowSelect()) {
             MakeNodeVisible(focused);
-            if (focused->GetExpanded() && focused->Count() > 0) FocusAndSelect(focused->GetFirstChild());
+            if (focused->GetExpanded() && focused->Count() > 0) FocusAndSelect(*this, focused->GetFirstChild());
             else if (focused->GetHasChildren()) focused->SetExpanded(true);
             else {
                 ClearSelection();

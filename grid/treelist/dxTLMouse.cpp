@@ -6,9 +6,9 @@
 // instead). The line is drawn outside a paint, in XOR, so drawing it twice erases it.
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "grid/editors/dxInplaceEdit.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/XorDraw.h"
@@ -18,7 +18,6 @@ namespace {
 
 bool IsVerticalLine(TdxTreeListState s) { return s == tsColumnSizing || s == tsBandSizing; }
 
-constexpr int kDragThreshold = 5;
 constexpr uintptr_t kScrollTimer = 1;
 constexpr UINT kFocusFollowInterval = 60;
 
@@ -32,6 +31,12 @@ bool IsDblClickKind(TdxTreeListHitTest kind) { return kind == htNowhere || (kind
 
 }  // namespace
 
+int TCustomdxTreeList::GetSizingPos() const noexcept { return FPrivate->Sizing.Pos; }
+
+TPoint TCustomdxTreeList::GetPressPoint() const noexcept { return FPrivate->Press.Point; }
+
+const TdxTreeListHitInfo& TCustomdxTreeList::GetMouseDownHit() const noexcept { return FPrivate->Press.DownHit; }
+
 bool TCustomdxTreeList::IsSizingState() const noexcept {
     return FState == tsColumnSizing || FState == tsBandSizing || FState == tsBandPanelSizing ||
         FState == tsHeaderPanelSizing || FState == tsRowSizing;
@@ -42,6 +47,7 @@ void TCustomdxTreeList::DrawSizingLine() {
 }
 
 void TCustomdxTreeList::XorSizingLine() {
+    TdxTreeListSizingLine& line = FPrivate->Sizing;
     if (!HandleAllocated()) return;
     TXorDraw xor_(this);
     TCanvas* const canvas = xor_.Canvas();
@@ -51,25 +57,25 @@ void TCustomdxTreeList::XorSizingLine() {
     canvas->Pen()->SetWidth(1);
     const TRect r = GetClientRect();
     if (IsVerticalLine(FState)) {
-        canvas->MoveTo(FSizingPos, r.Top);
-        canvas->LineTo(FSizingPos, r.Bottom);
+        canvas->MoveTo(line.Pos, r.Top);
+        canvas->LineTo(line.Pos, r.Bottom);
     } else {
-        canvas->MoveTo(r.Left, FSizingPos);
-        canvas->LineTo(r.Right, FSizingPos);
+        canvas->MoveTo(r.Left, line.Pos);
+        canvas->LineTo(r.Right, line.Pos);
     }
 }
 
 void TCustomdxTreeList::StartSizing(TdxTreeListState state, int index, int pos) {
     SetState(state);
-    FSizingIndex = index;
-    FSizingStart = FSizingPos = pos;
+    FPrivate->Sizing.Begin(index, pos);
     DrawSizingLine();
 }
 
 void TCustomdxTreeList::MoveSizingLine(int pos) {
-    if (pos == FSizingPos) return;
+    TdxTreeListSizingLine& line = FPrivate->Sizing;
+    if (pos == line.Pos) return;
     DrawSizingLine();  // erases the old one
-    FSizingPos = pos;
+    line.Pos = pos;
     DrawSizingLine();
 }
 
@@ -108,7 +114,7 @@ void TCustomdxTreeList::EndRowSizing(TdxTreeListNode* node, int rowTop, int pos)
 // --- the delayed editor and the focus-follow timer --------------------------------------------------
 
 void TCustomdxTreeList::StartFocusFollow(int direction) {
-    FFollowDirection = direction;
+    FPrivate->Press.FollowDirection = direction;
     if (!HandleAllocated()) return;
     SetTimer(WindowHandle(), kScrollTimer, kFocusFollowInterval, [this](HWND window, UINT, uintptr_t id, DWORD) {
         if (FState != tsRowDown) {
@@ -124,7 +130,7 @@ void TCustomdxTreeList::StopFocusFollow() {
 }
 
 void TCustomdxTreeList::FocusFollowStep() {
-    const int index = GetFocusedAbsoluteIndex() + FFollowDirection;
+    const int index = GetFocusedAbsoluteIndex() + FPrivate->Press.FollowDirection;
     if (index < 0 || index >= GetAbsoluteCount()) return;
     SetFocusedAbsoluteIndex(index);
     if (IsMultiSelect() && GetFocusedNode()) {
@@ -136,6 +142,7 @@ void TCustomdxTreeList::FocusFollowStep() {
 // --- presses ----------------------------------------------------------------------------------------
 
 bool TCustomdxTreeList::PressRow(TMouseButton button, TShiftState shift, const TdxTreeListHitInfo& hit) {
+    TdxTreeListPressTracking& press = FPrivate->Press;
     const TdxTreeListHitTest kind = hit.HitTest;
     const bool rowPart = IsRowPart(kind) && kind != htNewItemRow;
     if (!hit.Node || button == mbMiddle || (button == mbRight && !rowPart)) return false;
@@ -149,7 +156,7 @@ bool TCustomdxTreeList::PressRow(TMouseButton button, TShiftState shift, const T
     if (!rowPart && kind != htIndicator) return false;
     if (button == mbLeft && rowPart) SetState(tsRowDown);
     SetPressedNode(hit.Node);
-    FKeysSelection = FSelectOnRelease = false;
+    press.KeysSelection = press.SelectOnRelease = false;
     BeginSelection();
     auto end = OnScopeExit([this] { EndSelection(); });
     TdxTreeListNode* const before = GetFocusedNode();
@@ -161,7 +168,7 @@ bool TCustomdxTreeList::PressRow(TMouseButton button, TShiftState shift, const T
         FExtendedSelection = false;
         const bool ctrl = shift.Contains(ssCtrl), shifted = shift.Contains(ssShift);
         if (ctrl || shifted) {
-            FKeysSelection = true;
+            press.KeysSelection = true;
             if (shifted) {
                 if (!FSelectionAnchor || !FSelectionAnchor->IsVisible()) SetSelectionAnchor(before);
                 TdxTreeListNode* start = nullptr;
@@ -178,7 +185,7 @@ bool TCustomdxTreeList::PressRow(TMouseButton button, TShiftState shift, const T
             return true;  // the selection was the press's whole work: no OnMouseDown
         }
         if (IsNodeSelected(focused)) {
-            if (button != mbRight) FSelectOnRelease = true;
+            if (button != mbRight) press.SelectOnRelease = true;
         } else {
             ClearSelection();
             SetNodeSelected(focused, true);
@@ -189,7 +196,7 @@ bool TCustomdxTreeList::PressRow(TMouseButton button, TShiftState shift, const T
         if (IsCellButtonClick()) {
             SetState(tsNormal);
             ShowEditorMouseDown(hit.Point.X, hit.Point.Y);
-        } else if (focused == before && GetFocusedColumn() == columnBefore && !FPressUnfocused) {
+        } else if (focused == before && GetFocusedColumn() == columnBefore && !press.Unfocused) {
             // The cell was focused already: the editor waits in case this is a double click.
             StartEditorTimer();
         }
@@ -208,18 +215,19 @@ bool TCustomdxTreeList::PressNewItemRow(TMouseButton button, const TdxTreeListHi
     SetNewItemRowActive(true);
     FNewItemRowClicked = true;
     if (button == mbLeft && !IsRowSelect() && hit.Column >= 0 && wasActive && GetFocusedColumn() == columnBefore &&
-        !FPressUnfocused)
+        !FPrivate->Press.Unfocused)
         StartEditorTimer();
     return false;
 }
 
 void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TdxTreeListPressTracking& press = FPrivate->Press;
     if (FInplaceEdit && !FInplaceEdit->IsCloseEditorDisabled()) CloseEditor();
-    FKeysSelection = FSelectOnRelease = FNewItemRowClicked = false;
-    FPressUnfocused = false;
+    press.KeysSelection = press.SelectOnRelease = FNewItemRowClicked = false;
+    press.Unfocused = false;
     if (!GetComponentState().Contains(csDesigning) && HandleAllocated() && IsWindowVisible(WindowHandle()) &&
         CanFocus()) {
-        FPressUnfocused = !IsFocusedOrEditing();
+        press.Unfocused = !IsFocusedOrEditing();
         if (!Focused()) SetFocus();
         // The form may count the control as focused already (its editor had the focus): the
         // window itself then takes it.
@@ -234,8 +242,7 @@ void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x,
     }
     TdxTreeListHitInfo hit;
     GetHitInfo(TPoint(x, y), hit);
-    FDownHit = hit;
-    FPressPoint = TPoint(x, y);
+    press.Begin(TPoint(x, y), hit);
     if (button == mbRight && FState != tsNormal) CancelState();
     const bool dbl = shift.Contains(ssDouble);
     if (button == mbLeft && FState == tsNormal) {
@@ -257,7 +264,7 @@ void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x,
             SetPressedNode(hit.Node);
             TRect row;
             GetNodeRect(hit.Node, row);
-            FRowSizingTop = row.Top;
+            press.RowSizingTop = row.Top;
             StartSizing(tsRowSizing, -1, y);
             return;
         }
@@ -265,26 +272,26 @@ void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x,
             if (hit.Band < 0) break;
             SetState(tsBandDown);
             PressedBand = hit.Band;
-            FPressedAway = false;
+            press.Away = false;
             Invalidate();
             break;
         case htBandCorner:
             if (!IsBandButtonClicking()) break;
             SetState(tsBandButtonDown);
-            FPressedAway = false;
+            press.Away = false;
             Invalidate();
             break;
         case htHeaderCorner:
             if (!IsHeaderButtonClicking()) break;
             SetState(tsHeaderButtonDown);
-            FPressedAway = false;
+            press.Away = false;
             Invalidate();
             break;
         case htHeader:
             if (hit.Column < 0 || PressDropDownOrFilterButton(hit)) break;
             SetState(tsColumnDown);
             PressedHeader = hit.Column;
-            FPressedAway = false;
+            press.Away = false;
             Invalidate();
             break;
         case htFilterPanel: PressDropDownOrFilterButton(hit); break;
@@ -310,11 +317,11 @@ void TCustomdxTreeList::MouseMove(TShiftState shift, int x, int y) {
     if (FState == tsRowDown && !shift.Contains(ssLeft)) SetState(tsNormal);
     switch (FState) {
     case tsBandSizing:
-        GetBandSizingLimits(FSizingIndex, x, max, min, left);
+        GetBandSizingLimits(FPrivate->Sizing.Index, x, max, min, left);
         MoveSizingLine(std::clamp(x, min, max));
         break;
     case tsColumnSizing:
-        GetHeaderSizingLimits(FSizingIndex, x, max, min, left);
+        GetHeaderSizingLimits(FPrivate->Sizing.Index, x, max, min, left);
         MoveSizingLine(std::clamp(x, min, max));
         break;
     case tsHeaderPanelSizing:
@@ -332,15 +339,15 @@ void TCustomdxTreeList::MouseMove(TShiftState shift, int x, int y) {
     case tsBandDragging: TrackBandDrag(x, y); break;
     case tsColumnDragging: TrackHeaderDrag(x, y); break;
     case tsBandDown:
-        if (PressedBand >= 0 && IsPastDragThreshold(x, y) && IsBandMoving(PressedBand)) {
-            FDraggedBand = GetAbsoluteBandIndex(PressedBand);
-            StartBandDrag(FDraggedBand);
+        if (PressedBand >= 0 && FPrivate->Press.IsPastDragThreshold(x, y) && IsBandMoving(PressedBand)) {
+            FPrivate->HeaderDrag.DraggedBand = GetAbsoluteBandIndex(PressedBand);
+            StartBandDrag(FPrivate->HeaderDrag.DraggedBand);
         }
         break;
     case tsColumnDown:
-        if (PressedHeader >= 0 && IsPastDragThreshold(x, y) && IsColumnMoving(PressedHeader)) {
-            FDraggedHeader = PressedHeader;
-            StartHeaderDrag(FDraggedHeader);
+        if (PressedHeader >= 0 && FPrivate->Press.IsPastDragThreshold(x, y) && IsColumnMoving(PressedHeader)) {
+            FPrivate->HeaderDrag.DraggedHeader = PressedHeader;
+            StartHeaderDrag(FPrivate->HeaderDrag.DraggedHeader);
         }
         break;
     case tsRowDown: RowDownMove(x, y); break;
@@ -358,21 +365,18 @@ void TCustomdxTreeList::MouseMove(TShiftState shift, int x, int y) {
     inherited::MouseMove(shift, x, y);
 }
 
-bool TCustomdxTreeList::IsPastDragThreshold(int x, int y) const noexcept {
-    return std::abs(x - FPressPoint.X) > kDragThreshold || std::abs(y - FPressPoint.Y) > kDragThreshold;
-}
-
 void TCustomdxTreeList::RowDownMove(int x, int y) {
+    TdxTreeListPressTracking& press = FPrivate->Press;
     if (GetDragMode() == dmAutomatic) {
-        if (!IsPastDragThreshold(x, y)) return;
+        if (!press.IsPastDragThreshold(x, y)) return;
         TdxTreeListNode* node = GetPressedNode() ? GetPressedNode() : GetNodeAt(x, y);
         if (!node) return;
         if (node != GetFocusedNode()) {
-            if (!FKeysSelection) ClearSelection();
+            if (!press.KeysSelection) ClearSelection();
             SetFocusedNode(node);
         }
         SetNodeSelected(node, true);
-        FKeysSelection = FSelectOnRelease = false;
+        press.KeysSelection = press.SelectOnRelease = false;
         BeginDrag(false, 0);
         return;
     }
@@ -402,6 +406,8 @@ void TCustomdxTreeList::RowDownMove(int x, int y) {
 }
 
 void TCustomdxTreeList::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TdxTreeListPressTracking& press = FPrivate->Press;
+    TdxTreeListSizingLine& line = FPrivate->Sizing;
     BeginSelection();
     TryFinally(
         [&] {
@@ -411,30 +417,30 @@ void TCustomdxTreeList::MouseUp(TMouseButton button, TShiftState shift, int x, i
             switch (state) {
             case tsBandSizing:
                 EndSizingLine();
-                EndBandSizing(FSizingIndex, FSizingStart, FSizingPos);
+                EndBandSizing(line.Index, line.Start, line.Pos);
                 break;
             case tsColumnSizing:
                 EndSizingLine();
-                EndHeaderSizing(FSizingIndex, FSizingStart, FSizingPos);
+                EndHeaderSizing(line.Index, line.Start, line.Pos);
                 break;
             case tsHeaderPanelSizing:
                 EndSizingLine();
-                EndHeaderPanelSizing(FSizingPos);
+                EndHeaderPanelSizing(line.Pos);
                 break;
             case tsBandPanelSizing:
                 EndSizingLine();
-                EndBandPanelSizing(FSizingPos);
+                EndBandPanelSizing(line.Pos);
                 break;
             case tsRowSizing:
                 EndSizingLine();
-                if (FSizingPos != FSizingStart) EndRowSizing(GetPressedNode(), FRowSizingTop, FSizingPos);
+                if (line.Moved()) EndRowSizing(GetPressedNode(), press.RowSizingTop, line.Pos);
                 break;
             case tsBandDragging:
-                FDragPoint = TPoint(x, y);
+                FPrivate->HeaderDrag.Point = TPoint(x, y);
                 EndBandDrag(true);
                 break;
             case tsColumnDragging:
-                FDragPoint = TPoint(x, y);
+                FPrivate->HeaderDrag.Point = TPoint(x, y);
                 EndHeaderDrag(true);
                 break;
             case tsColumnDown: {
@@ -462,7 +468,7 @@ void TCustomdxTreeList::MouseUp(TMouseButton button, TShiftState shift, int x, i
             }
             default: break;
             }
-            if (FSelectOnRelease) {
+            if (press.SelectOnRelease) {
                 // A press on a row that was already selected leaves only that row selected.
                 TdxTreeListNode* const focused = GetFocusedNode();
                 if (focused) {
@@ -470,13 +476,13 @@ void TCustomdxTreeList::MouseUp(TMouseButton button, TShiftState shift, int x, i
                     SetNodeSelected(focused, true);
                     SetSelectionAnchor(focused);
                 }
-                FSelectOnRelease = false;
+                press.SelectOnRelease = false;
             }
             const bool rowRelease = state == tsEditing || state == tsNodeDragging || state == tsRowDown;
             if ((rowRelease || FNewItemRowClicked) && IsImmediateEditor() && !IsRowSelect() && hit.Column >= 0 &&
-                hit.Column == FDownHit.Column && hit.Row == FDownHit.Row && hit.HitTest == FDownHit.HitTest &&
-                (hit.HitTest == htCell || hit.HitTest == htNewItemRow) && button == mbLeft &&
-                (hit.Node == GetFocusedNode() || hit.HitTest == htNewItemRow)) {
+                hit.Column == press.DownHit.Column && hit.Row == press.DownHit.Row &&
+                hit.HitTest == press.DownHit.HitTest && (hit.HitTest == htCell || hit.HitTest == htNewItemRow) &&
+                button == mbLeft && (hit.Node == GetFocusedNode() || hit.HitTest == htNewItemRow)) {
                 SetState(tsNormal);
                 if (!shift.Contains(ssShift) && !shift.Contains(ssCtrl)) ShowEditorMouseUp();
             }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "grid/treelist/dxTLDraw.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/ImageList.h"
@@ -32,6 +33,7 @@ void TCustomdxTreeList::DoStartDrag(TDragObject*& dragObject) {
 }
 
 void TCustomdxTreeList::CreateNodeDragImage(TdxTreeListNode* node, int column) {
+    TdxTreeListNodeDrag& drag = FPrivate->NodeDrag;
     TRect cell;
     GetCellRect(node, GetVisibleIndex(column), cell);
     const bool noCell = column < 0 || (cell.Left == -1 && cell.Right == -1);
@@ -63,23 +65,26 @@ void TCustomdxTreeList::CreateNodeDragImage(TdxTreeListNode* node, int column) {
         TRect r(x + 1, 3, width - 3, height - 3);
         canvas->TextRect(r, r.Left, r.Top, text);
     }
-    FNodeDragImages = std::make_unique<TDragImageList>(width, height);
-    FNodeDragImages->AddMasked(&bitmap, GetColor());
-    FNodeDragImages->SetDragImage(0, 0, 0);
+    drag.Images = std::make_unique<TDragImageList>(width, height);
+    drag.Images->AddMasked(&bitmap, GetColor());
+    drag.Images->SetDragImage(0, 0, 0);
 }
 
-TDragImageList* TCustomdxTreeList::GetDragImages() { return FNodeDragImages.get(); }
+TdxTreeListNode* TCustomdxTreeList::GetDragExpandNode() const noexcept { return FPrivate->NodeDrag.ExpandNode; }
+
+TDragImageList* TCustomdxTreeList::GetDragImages() { return FPrivate->NodeDrag.Images.get(); }
 
 void TCustomdxTreeList::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+    TdxTreeListNodeDrag& drag = FPrivate->NodeDrag;
     inherited::DragOver(source, x, y, state, accept);
     if (FState != tsNodeDragging && !DragObject()) return;
     StopDragScroll();
     if (HandleAllocated()) KillTimer(WindowHandle(), kScrollTimer);
-    FDragOverPoint = TPoint(x, y);
+    drag.OverPoint = TPoint(x, y);
     TdxTreeListHitInfo hit;
     GetHitInfo(TPoint(x, y), hit);
     if (IsDragExpand() && hit.HitTest == htButton && hit.Node) {
-        FDragExpandNode = hit.Node;
+        drag.ExpandNode = hit.Node;
         if (HandleAllocated()) SetTimer(WindowHandle(), kDragExpandTimer, UINT(std::max(WaitForExpandNodeTime, 1)));
     }
     if (!IsDragScroll()) return;
@@ -103,7 +108,7 @@ void TCustomdxTreeList::DragOver(TObject* source, int x, int y, TDragState state
 }
 
 void TCustomdxTreeList::StartNodeDragScroll(int direction) {
-    FNodeScrollDirection = direction;
+    FPrivate->NodeDrag.ScrollDirection = direction;
     if (!HandleAllocated()) return;
     SetTimer(WindowHandle(), kScrollTimer, UINT(std::max(GetDragScrollInterval(), 1)),
         [this](HWND window, UINT, uintptr_t id, DWORD) {
@@ -111,18 +116,19 @@ void TCustomdxTreeList::StartNodeDragScroll(int direction) {
                 KillTimer(window, id);
                 return;
             }
-            const int index = GetFocusedAbsoluteIndex() + FNodeScrollDirection;
+            const int index = GetFocusedAbsoluteIndex() + FPrivate->NodeDrag.ScrollDirection;
             if (index >= 0 && index < GetAbsoluteCount()) SetFocusedAbsoluteIndex(index);
             Update();
         });
 }
 
 void TCustomdxTreeList::DragExpandTimer() {
+    TdxTreeListNodeDrag& drag = FPrivate->NodeDrag;
     if (HandleAllocated()) KillTimer(WindowHandle(), kDragExpandTimer);
-    TdxTreeListNode* const node = FDragExpandNode;
+    TdxTreeListNode* const node = drag.ExpandNode;
     if (!node) return;
     TdxTreeListHitInfo hit;
-    GetHitInfo(FDragOverPoint, hit);
+    GetHitInfo(drag.OverPoint, hit);
     if (hit.HitTest != htButton || hit.Node != node) return;
     if (IsDragCollapse()) {
         node->SetExpanded(!node->GetExpanded());
@@ -133,11 +139,12 @@ void TCustomdxTreeList::DragExpandTimer() {
 }
 
 void TCustomdxTreeList::DoEndDrag(TObject* target, int x, int y) {
+    TdxTreeListNodeDrag& drag = FPrivate->NodeDrag;
     inherited::DoEndDrag(target, x, y);
     SetDragNode(nullptr);
-    FDragExpandNode = nullptr;
+    drag.ExpandNode = nullptr;
     if (HandleAllocated()) KillTimer(WindowHandle(), kDragExpandTimer);
     UpdateHotTrackAt(TdxTreeListHitInfo());
     SetState(tsNormal);
-    FNodeDragImages.reset();
+    drag.Images.reset();
 }

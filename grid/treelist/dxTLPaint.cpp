@@ -580,7 +580,8 @@ void TCustomdxTreeList::PaintFilterPanel(TdxTreeListPaintContext& pc) {
         SetTextColor(dc, ColorToRGB(clBtnHighlight));
         dxDrawCellText(dc, text, int(Utf8Length(text)), fr, tr, dxCellTextVCenter, b.Panel, GetFont()->Data(),
             ColorToRGB(b.PanelColor), ColorToRGB(clBtnHighlight));
-        if (active) dxDrawFilterButton(dc, GetFilterButtonRect(info), FFilterButtonHot, IsFilterButtonDrawnPressed());
+        if (active)
+            dxDrawFilterButton(dc, GetFilterButtonRect(info), IsFilterButtonHot(), IsFilterButtonDrawnPressed());
         RestoreDC(dc, s);
         ExcludeClipRect(dc, fr.Left, fr.Top, fr.Right, fr.Bottom);
     }

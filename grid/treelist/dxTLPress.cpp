@@ -10,8 +10,33 @@
 
 #include "grid/editors/dxPopup.h"
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "grid/treelist/dxTLUnit.h"
 #include "platform/rtl/ScopeGuard.h"
+
+bool TCustomdxTreeList::IsPressedLook() const noexcept { return !FPrivate->Press.Away; }
+
+bool TCustomdxTreeList::IsHeaderDrawnPressed(int header) const noexcept {
+    return FState == tsColumnDown && PressedHeader == header && !FPrivate->Press.Away;
+}
+
+bool TCustomdxTreeList::IsBandDrawnPressed(int band) const noexcept {
+    return FState == tsBandDown && PressedBand == band && !FPrivate->Press.Away;
+}
+
+bool TCustomdxTreeList::IsCornerDrawnPressed(bool band) const noexcept {
+    return FState == (band ? tsBandButtonDown : tsHeaderButtonDown) && !FPrivate->Press.Away;
+}
+
+int TCustomdxTreeList::GetDropDownColumn() const noexcept { return FPrivate->Press.DropDownColumn; }
+
+bool TCustomdxTreeList::IsFilterButtonHot() const noexcept { return FPrivate->FilterButton.Hot; }
+
+bool TCustomdxTreeList::IsFilterButtonDrawnPressed() const noexcept {
+    return FState == tsFilterButtonDown && FPrivate->FilterButton.Hot;
+}
+
+TdxContainerHintWindow* TCustomdxTreeList::GetFilterHintWindow() const noexcept { return FPrivate->FilterButton.Hint; }
 
 TRect TCustomdxTreeList::GetFilterButtonRect(const TdxTreeListDrawInfo& info) {
     const TRect& fr = info.FilterPanelRect;
@@ -34,7 +59,7 @@ bool TCustomdxTreeList::IsOverPressedElement(const TdxTreeListHitInfo& hit) {
     case tsColumnDown: return hit.HitTest == htHeader && hit.Column == PressedHeader;
     case tsColumnDropDown: {
         int part = 0;
-        return hit.HitTest == htHeader && hit.Column == FDropDownColumn &&
+        return hit.HitTest == htHeader && hit.Column == FPrivate->Press.DropDownColumn &&
             GetHeaderHitPart(hit.Point.X, hit.Point.Y, part, hit.Column) && (part == 2 || part == 3);
     }
     case tsBandButtonDown: return hit.HitTest == htBandCorner;
@@ -54,8 +79,8 @@ void TCustomdxTreeList::UpdatePressedLook(const TdxTreeListHitInfo& hit) {
     default: return;
     }
     const bool away = !IsOverPressedElement(hit);
-    if (away == FPressedAway) return;
-    FPressedAway = away;
+    if (away == FPrivate->Press.Away) return;
+    FPrivate->Press.Away = away;
     Invalidate();
 }
 
@@ -66,10 +91,11 @@ void TCustomdxTreeList::InvalidateFilterButton() {
 }
 
 void TCustomdxTreeList::UpdateFilterButtonHover(TPoint p) {
+    TdxTreeListFilterButton& filter = FPrivate->FilterButton;
     if (FState != tsNormal && FState != tsFilterButtonDown) return;
     const bool hot = PtInRect(GetFilterButtonRect(), p);
-    if (hot != FFilterButtonHot) {
-        FFilterButtonHot = hot;
+    if (hot != filter.Hot) {
+        filter.Hot = hot;
         InvalidateFilterButton();
         if (hot && FState == tsNormal) ShowFilterHint(false);
     }
@@ -81,8 +107,8 @@ bool TCustomdxTreeList::PressDropDownOrFilterButton(const TdxTreeListHitInfo& hi
         int part = 0;
         if (GetHeaderHitPart(hit.Point.X, hit.Point.Y, part, hit.Column) && (part == 2 || part == 3)) {
             SetState(tsColumnDropDown);
-            FDropDownColumn = hit.Column;
-            FPressedAway = false;
+            FPrivate->Press.DropDownColumn = hit.Column;
+            FPrivate->Press.Away = false;
             Invalidate();
             return true;
         }
@@ -91,8 +117,8 @@ bool TCustomdxTreeList::PressDropDownOrFilterButton(const TdxTreeListHitInfo& hi
     if (hit.HitTest == htFilterPanel && PtInRect(GetFilterButtonRect(), hit.Point)) {
         HideFilterHint();
         SetState(tsFilterButtonDown);
-        FFilterButtonHot = true;
-        FPressedAway = false;
+        FPrivate->FilterButton.Hot = true;
+        FPrivate->Press.Away = false;
         InvalidateFilterButton();
         return true;
     }
@@ -100,8 +126,9 @@ bool TCustomdxTreeList::PressDropDownOrFilterButton(const TdxTreeListHitInfo& hi
 }
 
 void TCustomdxTreeList::ReleaseDropDownOrFilterButton(TdxTreeListState state, const TdxTreeListHitInfo& hit) {
+    TdxTreeListPressTracking& press = FPrivate->Press;
     const bool over = IsOverPressedElement(hit);
-    const int column = FDropDownColumn;
+    const int column = press.DropDownColumn;
     CancelState();
     if (!over) return;
     if (state == tsFilterButtonDown) {
@@ -109,12 +136,13 @@ void TCustomdxTreeList::ReleaseDropDownOrFilterButton(TdxTreeListState state, co
         return;
     }
     // The column stays known to the handler, and is forgotten also when it raises.
-    FDropDownColumn = column;
-    auto forget = OnScopeExit([this] { FDropDownColumn = -1; });
+    press.DropDownColumn = column;
+    auto forget = OnScopeExit([&press] { press.DropDownColumn = -1; });
     HeaderDropDownClick(column);
 }
 
 void TCustomdxTreeList::ShowFilterHint(bool now) {
+    TdxTreeListFilterButton& filter = FPrivate->FilterButton;
     HideFilterHint();
     if (!HandleAllocated()) return;
     if (!now) {
@@ -128,18 +156,19 @@ void TCustomdxTreeList::ShowFilterHint(bool now) {
     TCanvas& measure = dxTLMeasureCanvas();
     measure.SetFont(GetFont());
     const int height = measure.TextHeight(text);
-    FFilterHint = new TdxContainerHintWindow(this);
-    FFilterHint->ShowHint(ClientToScreen(TPoint{button.Right + 4, button.Top - height}), text, GetFont());
+    filter.Hint = new TdxContainerHintWindow(this);
+    filter.Hint->ShowHint(ClientToScreen(TPoint{button.Right + 4, button.Top - height}), text, GetFont());
     SetTimer(WindowHandle(), kFilterHintHideTimer, kFilterHintHideTime);
 }
 
 void TCustomdxTreeList::HideFilterHint() {
+    TdxTreeListFilterButton& filter = FPrivate->FilterButton;
     if (HandleAllocated()) {
         KillTimer(WindowHandle(), kFilterHintShowTimer);
         KillTimer(WindowHandle(), kFilterHintHideTimer);
     }
-    delete FFilterHint;
-    FFilterHint = nullptr;
+    delete filter.Hint;
+    filter.Hint = nullptr;
 }
 
 bool TCustomdxTreeList::DispatchPress(TMessage& message) {
@@ -151,8 +180,8 @@ bool TCustomdxTreeList::DispatchPress(TMessage& message) {
         message.Result = 0;
         return true;
     case CM_MOUSELEAVE:
-        if (FFilterButtonHot && FState == tsNormal) {
-            FFilterButtonHot = false;
+        if (FPrivate->FilterButton.Hot && FState == tsNormal) {
+            FPrivate->FilterButton.Hot = false;
             InvalidateFilterButton();
         }
         HideFilterHint();

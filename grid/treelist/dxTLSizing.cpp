@@ -27,14 +27,12 @@ void Redistribute(std::vector<int>& widths, int total) {
     widths.back() = total - given;
 }
 
-}  // namespace
+// --- where the bands and headers are
 
-// --- where the bands and headers are --------------------------------------------------------
-
-bool TCustomdxTreeList::FindBandLeft(int band, int& left) {
+bool FindBandLeft(TCustomdxTreeList& tree, int band, int& left) {
     TdxTreeListDrawInfo info;
-    CalcDrawInfo(info);
-    auto release = OnScopeExit([&] { FreeDrawInfo(info); });
+    tree.CalcDrawInfo(info);
+    auto release = OnScopeExit([&] { TCustomdxTreeList::FreeDrawInfo(info); });
     for (const TdxTreeListBandDrawInfo& b : info.Bands)
         if (b.BandIndex == band) {
             left = b.Rect.Left;
@@ -49,10 +47,10 @@ bool TCustomdxTreeList::FindBandLeft(int band, int& left) {
     return false;
 }
 
-bool TCustomdxTreeList::FindHeaderLeft(int header, int& left) {
+bool FindHeaderLeft(TCustomdxTreeList& tree, int header, int& left) {
     TdxTreeListDrawInfo info;
-    CalcDrawInfo(info);
-    auto release = OnScopeExit([&] { FreeDrawInfo(info); });
+    tree.CalcDrawInfo(info);
+    auto release = OnScopeExit([&] { TCustomdxTreeList::FreeDrawInfo(info); });
     for (const TdxTreeListHeaderDrawInfo& h : info.Headers)
         if (h.AbsoluteIndex == header) {
             left = h.Rect.Left;
@@ -61,11 +59,32 @@ bool TCustomdxTreeList::FindHeaderLeft(int header, int& left) {
     return false;
 }
 
+// Header rows that fit down to y, rounded to the nearest; at least 1, and when limited at most
+// the panel's maximum.
+int HeaderPanelRowsAt(TCustomdxTreeList& tree, int y, bool limited) {
+    TdxTreeListDrawInfo info;
+    tree.CalcRectInfo(info);
+    const int h = std::max(tree.Metrics().HeaderRowHeight, 1);
+    int rows = (y - info.HeaderPanelRect.Top + h / 2) / h;
+    if (limited) rows = std::min(rows, tree.GetHeaderPanelMaxRowCount());
+    return std::max(rows, 1);
+}
+
+// The bottom of the band panel with k band rows.
+int BandRowBottom(TCustomdxTreeList& tree, int k) {
+    TdxTreeListDrawInfo info;
+    tree.CalcRectInfo(info);
+    const TCustomdxTreeList::TMetrics& m = tree.Metrics();
+    return info.BandPanelRect.Top + k * m.BandTextHeight + 5 + (m.FlatLook ? 0 : 1);
+}
+
+}  // namespace
+
 // --- limits and snapping while the line moves ------------------------------------------------
 
 void TCustomdxTreeList::GetBandSizingLimits(int band, int x, int& max, int& min, int& bandLeft) {
     max = min = bandLeft = x;
-    if (!FindBandLeft(band, bandLeft)) return;
+    if (!FindBandLeft(*this, band, bandLeft)) return;
     min = bandLeft + GetBandMinimumWidth(band) + (band == 0 ? GetGroupIndent() : 0);
     max = IsFullSizing(band) ? FullSizingLimit : GetClientRect().Width() - 2;
     // Sound: a band whose minimum passes the client edge keeps its minimum; the line
@@ -75,7 +94,7 @@ void TCustomdxTreeList::GetBandSizingLimits(int band, int x, int& max, int& min,
 
 void TCustomdxTreeList::GetHeaderSizingLimits(int header, int x, int& max, int& min, int& headerLeft) {
     max = min = headerLeft = x;
-    if (!FindHeaderLeft(header, headerLeft)) return;
+    if (!FindHeaderLeft(*this, header, headerLeft)) return;
     const int band = GetHeaderBandIndex(header);
     const bool first = band == 0 && GetHeaderColIndex(header) == 0;
     min = headerLeft + GetHeaderMinWidth(header) + (first ? GetGroupIndent() : 0);
@@ -85,19 +104,10 @@ void TCustomdxTreeList::GetHeaderSizingLimits(int header, int x, int& max, int& 
         max = GetClientRect().Width() - 1;
     } else {
         int bandLeft = headerLeft;
-        FindBandLeft(band, bandLeft);
+        FindBandLeft(*this, band, bandLeft);
         max = bandLeft + GetBandWidth(band) + (band == 0 ? GetGroupIndent() : 0);
     }
     max = std::max(max, min);
-}
-
-int TCustomdxTreeList::HeaderPanelRowsAt(int y, bool limited) {
-    TdxTreeListDrawInfo info;
-    CalcRectInfo(info);
-    const int h = std::max(FMetrics.HeaderRowHeight, 1);
-    int rows = (y - info.HeaderPanelRect.Top + h / 2) / h;
-    if (limited) rows = std::min(rows, GetHeaderPanelMaxRowCount());
-    return std::max(rows, 1);
 }
 
 void TCustomdxTreeList::SnapHeaderPanelPosition(int y, int& min, int& pos) {
@@ -105,22 +115,16 @@ void TCustomdxTreeList::SnapHeaderPanelPosition(int y, int& min, int& pos) {
     CalcRectInfo(info);
     const int h = std::max(FMetrics.HeaderRowHeight, 1);
     min = info.HeaderPanelRect.Top + h;
-    pos = info.HeaderPanelRect.Top + HeaderPanelRowsAt(y, true) * h;
-}
-
-int TCustomdxTreeList::BandRowBottom(int k) {
-    TdxTreeListDrawInfo info;
-    CalcRectInfo(info);
-    return info.BandPanelRect.Top + k * FMetrics.BandTextHeight + 5 + (FMetrics.FlatLook ? 0 : 1);
+    pos = info.HeaderPanelRect.Top + HeaderPanelRowsAt(*this, y, true) * h;
 }
 
 void TCustomdxTreeList::SnapBandPanelPosition(int y, int& min, int& pos) {
     min = pos = y;
     if (!FShowBands) return;
-    min = pos = BandRowBottom(1);
+    min = pos = BandRowBottom(*this, 1);
     for (int k = 2; k <= GetBandMaxRowCount(); ++k) {
-        if (y < (BandRowBottom(k - 1) + BandRowBottom(k)) / 2) break;
-        pos = BandRowBottom(k);
+        if (y < (BandRowBottom(*this, k - 1) + BandRowBottom(*this, k)) / 2) break;
+        pos = BandRowBottom(*this, k);
     }
 }
 
@@ -148,12 +152,12 @@ void TCustomdxTreeList::EndHeaderSizing(int header, int startPos, int pos) {
     DoChangedColumnsWidth();
 }
 
-void TCustomdxTreeList::EndHeaderPanelSizing(int y) { SetHeaderPanelRowCountValue(HeaderPanelRowsAt(y, false)); }
+void TCustomdxTreeList::EndHeaderPanelSizing(int y) { SetHeaderPanelRowCountValue(HeaderPanelRowsAt(*this, y, false)); }
 
 void TCustomdxTreeList::EndBandPanelSizing(int y) {
     int rows = 0;
     for (int k = 1; k <= GetBandMaxRowCount(); ++k)
-        if (BandRowBottom(k) <= y) rows = k;
+        if (BandRowBottom(*this, k) <= y) rows = k;
     SetBandRowCountValue(rows);
 }
 
