@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "ColumnKindsFixture.h"
+#include "tests/grid/dbgrid/ColumnKindsFixture.h"
 #include "grid/dbgrid/dxDBEdtr.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/Strings.h"

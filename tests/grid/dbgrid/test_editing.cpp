@@ -2,7 +2,7 @@
 // field and the cell, the new-item row's insert, refusals on group rows, the incremental
 // search over the dataset, and horizontal scrolling by whole columns.
 
-#include "DBGridKeysFixture.h"
+#include "tests/grid/dbgrid/DBGridKeysFixture.h"
 #include "grid/editors/dxInplaceEdit.h"
 
 namespace dbgtest {

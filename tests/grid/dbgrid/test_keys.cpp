@@ -2,7 +2,7 @@
 // appending, posting and cancelling from the keyboard in both modes, deleting with the
 // question, folding group rows, the row-select arrows, the scroll bar's dataset moves.
 
-#include "DBGridKeysFixture.h"
+#include "tests/grid/dbgrid/DBGridKeysFixture.h"
 
 namespace dbgtest {
 namespace {

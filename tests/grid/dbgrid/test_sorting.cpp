@@ -5,7 +5,7 @@
 #include <iterator>
 #include <map>
 
-#include "DBGridFixture.h"
+#include "tests/grid/dbgrid/DBGridFixture.h"
 
 using namespace dbgtest;
 

@@ -1,7 +1,7 @@
 // The tree-list core: root nodes, focus and top-row repair, the update bracket, clearing, the
 // editor cell across tree changes and the neutral answers of the base.
 
-#include "TreeListFixture.h"
+#include "tests/grid/treelist/TreeListFixture.h"
 
 #include "grid/editors/dxInplaceEdit.h"
 

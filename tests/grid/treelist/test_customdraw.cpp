@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ColumnsFixture.h"
-#include "PaintFixture.h"
+#include "tests/grid/treelist/ColumnsFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 
 using namespace tltest;
 

@@ -6,7 +6,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QWidget>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 #include "platform/gui/DragArrows.h"
 #include "platform/gui/Messages.h"
 

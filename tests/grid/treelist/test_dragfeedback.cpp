@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 #include "grid/treelist/dxTLUnit.h"
 #include "platform/gui/DragArrows.h"
 #include "platform/gui/Messages.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 #include "grid/treelist/dxTLFullScroll.h"
 
 namespace {

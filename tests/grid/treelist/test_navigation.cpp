@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PaintFixture.h"
-#include "TreeListFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
+#include "tests/grid/treelist/TreeListFixture.h"
 
 #include "platform/classes/StringList.h"
 

@@ -5,7 +5,7 @@
 
 #include <QtGui/QImage>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 
 #include "grid/treelist/dxTLDraw.h"
 #include "platform/gui/Bitmaps.h"

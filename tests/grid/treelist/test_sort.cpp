@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TreeListFixture.h"
+#include "tests/grid/treelist/TreeListFixture.h"
 #include "grid/treelist/dxTLControl.h"
 #include "grid/treelist/dxTLSort.h"
 #include "platform/classes/Filer.h"
