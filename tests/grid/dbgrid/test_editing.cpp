@@ -143,11 +143,24 @@ TEST_F(DBGridKeysFixture, NewItemRowInsertsARecord) {
 
 TEST_F(DBGridKeysFixture, DragStartPostsAPendingEdit) {
     OpenShownLoadAll(FiveCards());
+    Grid->SetDragMode(dmAutomatic);
+    gridinput::FocusOn(Grid);
     DS->Edit();
     DS->FieldByName("Jmeno")->SetAsString("Přetažený");
-    TDragObject* drag = nullptr;
-    Grid->DoStartDrag(drag);
-    Grid->CancelState();
+    // A row pressed and moved past the threshold starts the drag; Esc then cancels it.
+    TRect from;
+    Grid->GetCellRect(Grid->Items(0), 0, from);
+    const TPoint a{(from.Left + from.Right) / 2, (from.Top + from.Bottom) / 2};
+    TestKit::MouseDown(Grid, a);
+    TestKit::MouseMove(Grid, TPoint{a.X, a.Y + 8}, Qt::LeftButton);
+    TestKit::MouseMove(Grid, TPoint{a.X, a.Y + 9}, Qt::LeftButton);
+    TestKit::ProcessEvents();
+    ASSERT_EQ(Grid->GetState(), tsNodeDragging);
+    TestKit::Key(Qt::Key_Escape);
+    EXPECT_EQ(Grid->GetState(), tsNormal);
+    EXPECT_FALSE(Grid->Dragging());
+    TestKit::MouseUp(Grid, TPoint{a.X, a.Y + 9});
+    TestKit::ProcessEvents();
     EXPECT_EQ(DS->State(), dsBrowse);
     EXPECT_TRUE(DS->Locate("Jmeno", Variant(std::string("Přetažený")), {}));
 }
@@ -170,7 +183,8 @@ TEST_F(DBGridKeysFixture, ARowDraggedWithTheMousePostsTheEditAndDropsOnAnotherRo
     const TPoint a{(from.Left + from.Right) / 2, (from.Top + from.Bottom) / 2};
     const TPoint b{(to.Left + to.Right) / 2, (to.Top + to.Bottom) / 2};
     TestKit::MouseDown(Grid, a);
-    TestKit::MouseMove(Grid, TPoint{a.X, a.Y + 8}, Qt::LeftButton);
+    TestKit::MouseMove(Grid, TPoint{a.X, a.Y + 8}, Qt::LeftButton);  // past the threshold
+    TestKit::MouseMove(Grid, TPoint{a.X, a.Y + 9}, Qt::LeftButton);  // the drag is on
     TestKit::MouseMove(Grid, b, Qt::LeftButton);
     TestKit::ProcessEvents();
     EXPECT_EQ(Grid->GetState(), tsNodeDragging);
