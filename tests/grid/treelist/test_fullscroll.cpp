@@ -55,6 +55,8 @@ TEST(FullScrollMotion, DirectionAndSpeedFollowThePointer) {
 }
 
 TEST(FullScrollMotion, TicksScrollEveryThirteenLessSpeed) {
+    // The handler itself is under test: the tick arithmetic alone, with no pointer; the scroll a
+    // held middle button drives is tested through the mouse in this file.
     struct Case {
         int speed, lines;  // lines in 24 ticks
     };
