@@ -196,10 +196,19 @@ TEST_F(DBGridKeysFixture, ArrowsFoldAndUnfoldAGroupRow) {
 TEST_F(DBGridKeysFixture, RowSelectArrowsScrollHorizontally) {
     OpenShownLoadAll(FiveCards());
     KGrid->SetOld(egoRowSelect, true);
+    // Pressed on the keyboard: the view scrolls a step and the focused column stays.
     for (WORD arrow : {WORD(VK_RIGHT), WORD(VK_LEFT)}) {
         KGrid->HScrolls.clear();
         const int column = Grid->GetFocusedColumn();
-        // The handler itself: whether it takes the key (sets it to 0) is what is checked.
+        Press(arrow);
+        EXPECT_EQ(Grid->GetFocusedColumn(), column);
+        EXPECT_EQ(KGrid->HScrolls, std::vector<int>{arrow == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT});
+    }
+    for (WORD arrow : {WORD(VK_RIGHT), WORD(VK_LEFT)}) {
+        KGrid->HScrolls.clear();
+        const int column = Grid->GetFocusedColumn();
+        // The handler itself is under test: whether it takes the key (sets it to 0), which
+        // real input cannot show.
         WORD key = arrow;
         Grid->KeyDown(key, {});
         EXPECT_EQ(key, 0);
@@ -236,6 +245,8 @@ TEST_F(DBGridKeysFixture, OnKeyDownFiresOnceAndAFailedPostRestoresTheGrid) {
 }
 
 TEST_F(DBGridKeysFixture, RangeKeySteps) {
+    // The handler itself is under test first: the step a Shift+page key selects by, asked of
+    // the grid directly; then the selection such keys make, pressed on the keyboard.
     OpenBuffered(ManyCards(30));
     const int page = Grid->GetPageRowCount();
     ASSERT_GT(page, 3);
@@ -265,6 +276,14 @@ TEST_F(DBGridKeysFixture, RangeKeySteps) {
     bool backward = false;
     int count = 0;
     EXPECT_FALSE(Grid->GetRangeKeyStep(VK_UP, backward, count));
+    // Pressed with Shift in a multi-select grid: from the anchor, a page, then to the end.
+    Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoMultiSelect}));
+    DS->First();
+    Grid->SetFocusedNode(Grid->Items(0));
+    Press(VK_NEXT, {ssShift});
+    EXPECT_EQ(Grid->GetSelectedCount(), page);
+    Press(VK_END, {ssShift});
+    EXPECT_EQ(Grid->GetSelectedCount(), 30);
 }
 
 // --- double click ----------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // with the confirmation question.
 
 #include "platform/gui/Application.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "tests/grid/RealInput.h"
 #include "tests/grid/dbgrid/DBGridFixture.h"
 
 using namespace dbgtest;
@@ -121,8 +123,18 @@ TEST_F(SelectionTest, AFailedDeleteStopsUnlessExtendedMultiSelect) {
         DS->OnInternalDelete = [this](TMemDataSet*) {
             if (DS->FieldByName("ID")->GetAsInteger() == 3) throw EDatabaseError("Záznam je uzamčen");
         };
-        if (c.Throws) EXPECT_THROW(Grid->DeleteSelection(), EDatabaseError);
-        else EXPECT_NO_THROW(Grid->DeleteSelection());
+        {
+            // Ctrl+Delete on the grid, the question answered OK; what a delete throws reaches
+            // the application, which shows it.
+            SetMessageBoxHandler([](const std::string&, const std::string&, UINT) { return IDOK; });
+            auto restore = OnScopeExit([] { SetMessageBoxHandler(nullptr); });
+            gridinput::TReportedErrors reported;
+            reported.Classify = gridinput::TReportedErrors::Of<EDatabaseError>();
+            TestKit::ShowAndActivate(Form.get());
+            gridinput::FocusOn(Grid);
+            gridinput::Press(VK_DELETE, {ssCtrl});
+            EXPECT_EQ(reported.Check, c.Throws ? std::vector<bool>{true} : std::vector<bool>{});
+        }
         DS->OnInternalDelete = nullptr;
         EXPECT_EQ(StoredIds(), c.Left);
         // The dataset and the controls are left usable either way.
