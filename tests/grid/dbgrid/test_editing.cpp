@@ -272,29 +272,35 @@ TEST_F(DBGridKeysFixture, HorizontalScrollStepsWholeColumns) {
     const int area = Grid->GetScrollingAreaWidth();
     ASSERT_GT(width, area);
     auto isEdge = [&](int left) { return left % 150 == 0 || left == width - area; };
-    auto scroll = [&](int code, int track) {
-        if (track >= 0) {
-            TScrollInfo info;
-            info.fMask = SIF_POS;
-            info.nPos = track;
-            Grid->SetScrollInfo(SB_HORZ, info, false);
-        }
-        Grid->Perform(WM_HSCROLL, MakeWParam(code, std::max(track, 0)), 0);
+    // The horizontal scroll bar's arrows, clicked.
+    auto arrow = [&](gridinput::TBarPart part) {
+        gridinput::ClickScrollBar(Grid, SB_HORZ, part);
         return Grid->GetLeftCoord();
     };
-    EXPECT_EQ(scroll(SB_LINERIGHT, -1), 150);
-    EXPECT_EQ(scroll(SB_LINERIGHT, -1), std::min(300, width - area));
-    EXPECT_EQ(scroll(SB_LINELEFT, -1), std::min(300, width - area) - 150);
-    EXPECT_EQ(scroll(SB_LINELEFT, -1), 0);
-    EXPECT_EQ(scroll(SB_LINELEFT, -1), 0);
-    // A dragged thumb always lands on a column's left edge.
+    using gridinput::TBarPart;
+    EXPECT_EQ(arrow(TBarPart::LineForward), 150);
+    EXPECT_EQ(arrow(TBarPart::LineForward), std::min(300, width - area));
+    EXPECT_EQ(arrow(TBarPart::LineBack), std::min(300, width - area) - 150);
+    EXPECT_EQ(arrow(TBarPart::LineBack), 0);
+    EXPECT_EQ(arrow(TBarPart::LineBack), 0);
+    // A dragged thumb always lands on a column's left edge, held and let go.
     for (int track : {20, 170, 290, 330, width - area - 1}) {
         Grid->SetLeftCoord(0);
-        const int left = scroll(SB_THUMBTRACK, track);
-        EXPECT_TRUE(isEdge(left)) << "track " << track << " left " << left;
+        TestKit::ProcessEvents();
+        KGrid->HScrolls.clear();
+        const TPoint at = gridinput::DragScrollThumb(Grid, SB_HORZ, track, false);
+        ASSERT_FALSE(KGrid->HScrolls.empty());
+        EXPECT_EQ(KGrid->HScrolls.back(), SB_THUMBTRACK);
+        const int held = Grid->GetLeftCoord();
+        EXPECT_TRUE(isEdge(held)) << "track " << track << " left " << held;
+        TestKit::SystemMouseUp(Grid, at);
+        TestKit::ProcessEvents();
+        EXPECT_TRUE(isEdge(Grid->GetLeftCoord())) << "let go at " << track << " left " << Grid->GetLeftCoord();
     }
     Grid->SetLeftCoord(150);
-    EXPECT_EQ(scroll(SB_THUMBPOSITION, 0), 0);
+    TestKit::ProcessEvents();
+    gridinput::DragScrollThumb(Grid, SB_HORZ, 0);
+    EXPECT_EQ(Grid->GetLeftCoord(), 0);
 }
 
 }  // namespace dbgtest
