@@ -273,4 +273,31 @@ TEST_F(DragFixture, ANodeDraggedWithTheMouseDropsOnAnotherRow) {
     EXPECT_EQ(Grid->GetDragNode(), nullptr);
 }
 
+// With automatic dragging a plain click still focuses the row clicked, and a drag from a row
+// that was not focused carries that row, not the focused one.
+TEST_F(DragFixture, WithAutomaticDraggingTheRowPressedIsTheRowClickedOrDragged) {
+    Build(false);
+    Row({"Cecílie", "Malá", "3.C", "Jihlava"});
+    Grid->SetDragMode(dmAutomatic);
+    ASSERT_EQ(Grid->GetFocusedNode(), Grid->Items(0));
+    const TPoint second = Centre(Cell(Grid->Items(1), 1));
+    TestKit::Click(Grid, second);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Grid->GetFocusedNode(), Grid->Items(1));
+    EXPECT_EQ(Grid->GetState(), tsNormal);
+    std::vector<std::string> began;
+    Grid->OnBeginDragNode = [&](TObject*, TdxTreeListNode* node) { began.push_back(node->Strings(0)); };
+    const TPoint third = Centre(Cell(Grid->Items(2), 1));
+    TestKit::MouseDown(Grid, third);
+    TestKit::MouseMove(Grid, TPoint(third.X, third.Y - 8), Qt::LeftButton);
+    TestKit::MouseMove(Grid, TPoint(third.X, third.Y - 9), Qt::LeftButton);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Grid->GetState(), tsNodeDragging);
+    EXPECT_EQ(Grid->GetDragNode(), Grid->Items(2));
+    TestKit::Key(Qt::Key_Escape);
+    TestKit::MouseUp(Grid, TPoint(third.X, third.Y - 9));
+    TestKit::ProcessEvents();
+    EXPECT_EQ(began, std::vector<std::string>{"Cecílie"});
+}
+
 }  // namespace
