@@ -358,7 +358,9 @@ void TCustomdxTreeList::ForgetEditorCell(TdxTreeListNode* leaving) {
             PostEditValue();
         } catch (const EdxEditInvalidInput&) {
             // The tree is changing under the editor: a value its own validation refuses cannot
-            // be kept and is dropped with the cell.
+            // be kept and is dropped with the cell, so that the editor, once it closes, does not
+            // refuse it a second time.
+            FInplaceEdit->SetModified(false);
         }
     }
     FEditNode = nullptr;

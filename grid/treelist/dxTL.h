@@ -319,6 +319,9 @@ public:
     // A press on a sizing edge starts sizing (a double click fits the columns instead); the
     // line follows the mouse within its limits and the release applies it. A release on the
     // header that was pressed is a header click; a right press or CancelState ends any state.
+    // With automatic dragging the press still reaches MouseDown: the row pressed is focused and
+    // the drag starts past the threshold (RowDownMove), carrying that row.
+    void WndProc(TMessage& message) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -220,6 +220,19 @@ bool TCustomdxTreeList::PressNewItemRow(TMouseButton button, const TdxTreeListHi
     return false;
 }
 
+void TCustomdxTreeList::WndProc(TMessage& message) {
+    // The control's own automatic drag would begin at the press, before the tree list saw it,
+    // and carry the focused row rather than the one pressed (a click would not even focus it).
+    if ((message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) && GetDragMode() == dmAutomatic &&
+        !Dragging()) {
+        SetDragMode(dmManual);
+        auto restore = OnScopeExit([this] { SetDragMode(dmAutomatic); });
+        inherited::WndProc(message);
+        return;
+    }
+    inherited::WndProc(message);
+}
+
 void TCustomdxTreeList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TdxTreeListPressTracking& press = FPrivate->Press;
     if (FInplaceEdit && !FInplaceEdit->IsCloseEditorDisabled()) CloseEditor();

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionSlider>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -134,5 +138,61 @@ public:
 private:
     TExceptionEvent FSaved;
 };
+
+// --- the scroll bars of a control ---------------------------------------------------------------
+
+// The parts of a control's scroll bar a person clicks: the arrows, the trough either side of the
+// thumb, and the thumb.
+enum class TBarPart { LineBack, PageBack, Thumb, PageForward, LineForward };
+
+// Where a part of the control's scroll bar (SB_HORZ or SB_VERT) lies, in the control's client
+// coordinates (outside its client area, where the bar is). With thumbAt >= 0: where the thumb
+// would lie at that position.
+inline TPoint ScrollBarPoint(TWinControl* c, int bar, TBarPart part, int thumbAt = -1) {
+    auto* sb = qobject_cast<QScrollBar*>(c->ScrollBarWidget(bar));
+    EXPECT_NE(sb, nullptr) << "the control shows no such scroll bar";
+    if (!sb) return TPoint{-1, -1};
+    QStyleOptionSlider opt;
+    opt.initFrom(sb);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = sb->orientation();
+    opt.minimum = sb->minimum();
+    opt.maximum = sb->maximum();
+    opt.sliderPosition = thumbAt >= 0 ? thumbAt : sb->sliderPosition();
+    opt.sliderValue = sb->value();
+    opt.singleStep = sb->singleStep();
+    opt.pageStep = sb->pageStep();
+    opt.upsideDown = false;
+    if (sb->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+    const QStyle::SubControl sc = part == TBarPart::LineBack ? QStyle::SC_ScrollBarSubLine
+        : part == TBarPart::PageBack                         ? QStyle::SC_ScrollBarSubPage
+        : part == TBarPart::Thumb                            ? QStyle::SC_ScrollBarSlider
+        : part == TBarPart::PageForward                      ? QStyle::SC_ScrollBarAddPage
+                                                             : QStyle::SC_ScrollBarAddLine;
+    const QRect r = sb->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, sb);
+    EXPECT_FALSE(r.isEmpty()) << "no room for that part of the scroll bar";
+    const QPoint at = c->ClientWidget()->mapFromGlobal(sb->mapToGlobal(r.center()));
+    return TPoint{at.x(), at.y()};
+}
+
+// A click on a part of the control's scroll bar, as the window system delivers it to whatever
+// lies under the pointer there.
+inline void ClickScrollBar(TWinControl* c, int bar, TBarPart part) {
+    TestKit::SystemClick(c, ScrollBarPoint(c, bar, part));
+    TestKit::ProcessEvents();
+}
+
+// The thumb of the control's scroll bar dragged to where position would put it; let go there
+// unless release is false (the thumb is then still held: call again with release or let go
+// with TestKit::SystemMouseUp at the returned point).
+inline TPoint DragScrollThumb(TWinControl* c, int bar, int position, bool release = true) {
+    const TPoint from = ScrollBarPoint(c, bar, TBarPart::Thumb);
+    const TPoint to = ScrollBarPoint(c, bar, TBarPart::Thumb, position);
+    TestKit::SystemMouseDown(c, from);
+    TestKit::SystemMouseMove(c, to);
+    if (release) TestKit::SystemMouseUp(c, to);
+    TestKit::ProcessEvents();
+    return to;
+}
 
 }  // namespace gridinput

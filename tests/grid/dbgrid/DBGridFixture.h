@@ -8,6 +8,7 @@
 
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -129,6 +130,18 @@ protected:
         int n = 0;
         for (TdxTreeListNode* node = grid->GetFirstNode(); node; node = node->GetNext()) ++n;
         return n;
+    }
+
+    // A click on a column's header (its left part: away from the drop-down button and the
+    // sizing edge), with the modifier keys held; the form is shown first if it is not.
+    void ClickHeader(int column, Qt::KeyboardModifiers mods = Qt::NoModifier, TCustomdxDBGrid* grid = nullptr) {
+        grid = grid ? grid : Grid;
+        if (!Form->GetVisible()) TestKit::ShowAndActivate(Form.get());
+        const TRect r = grid->GetHeaderDropDownRect(column);
+        ASSERT_FALSE(IsRectEmpty(r)) << "no header shown for column " << column;
+        TestKit::Click(
+            grid, TPoint{r.Left + std::min(20, (r.Right - r.Left) / 3), (r.Top + r.Bottom) / 2}, Qt::LeftButton, mods);
+        TestKit::ProcessEvents();
     }
 
     void Save(const QImage& image, const std::string& name) {

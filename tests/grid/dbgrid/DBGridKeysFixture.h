@@ -3,7 +3,7 @@
 // records the horizontal scroll requests it receives, numbered cards, and helpers that open
 // the grid buffered or loading all records, on a shown form.
 
-#include "DBGridFixture.h"
+#include "tests/grid/dbgrid/DBGridFixture.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Messages.h"
 #include "tests/grid/RealInput.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ColumnKindsFixture.h"
+#include "tests/grid/dbgrid/ColumnKindsFixture.h"
 #include "platform/gui/Messages.h"
 
 namespace kindtest {

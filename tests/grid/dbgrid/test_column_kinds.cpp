@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ColumnKindsFixture.h"
+#include "tests/grid/dbgrid/ColumnKindsFixture.h"
 #include "grid/dbgrid/dxDBEdtr.h"
 #include "grid/editors/dxExEdtr.h"
 #include "grid/editors/dxPictureRoutines.h"

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
-#include "ColumnKindsFixture.h"
+#include "tests/grid/dbgrid/ColumnKindsFixture.h"
 #include "grid/dbgrid/dxDBEdtr.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/Strings.h"
@@ -65,7 +66,8 @@ TEST_P(LookupEditTest, TheListShowsTheSubjectsAndWritesTheChosenKey) {
     TdxInplaceLookupEdit* e = Edit();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->GetText(), "Matematika");
-    e->DropDown();
+    gridinput::FocusOn(e);
+    gridinput::Press(VK_DOWN, {ssAlt});  // Alt+Down opens the list
     ASSERT_TRUE(e->ListVisible());
     TPopupDBLookupListBox* list = e->PopupList();
     std::vector<std::string> rows;
@@ -74,8 +76,9 @@ TEST_P(LookupEditTest, TheListShowsTheSubjectsAndWritesTheChosenKey) {
     EXPECT_EQ(list->GetItemIndex(), 1);  // the record's subject
     // Five subjects, seven rows allowed: the list is five rows tall.
     EXPECT_EQ(list->GetRowCount(), 5);
-    list->SetItemIndex(4);
-    e->CloseUp(true);
+    TestKit::ProcessEvents();
+    const TRect fifth = list->ItemRect(4);
+    TestKit::Click(list, TPoint{(fifth.Left + fifth.Right) / 2, (fifth.Top + fifth.Bottom) / 2});
     EXPECT_FALSE(e->ListVisible());
     EXPECT_EQ(e->GetText(), "Dějepis");
     EXPECT_EQ(Key(), 5);
@@ -85,10 +88,72 @@ TEST_P(LookupEditTest, TheListShowsTheSubjectsAndWritesTheChosenKey) {
     EXPECT_EQ(Items->FieldByName("Predmet")->GetAsString(), "Dějepis");
     // A cancelled list writes nothing.
     e = Edit();
-    e->DropDown();
-    e->PopupList()->SetItemIndex(0);
-    e->CloseUp(false);
+    Press(e, VK_F4);
+    ASSERT_TRUE(e->ListVisible());
+    for (int i = 0; i < 4; ++i) Press(e, VK_UP);
+    EXPECT_EQ(e->PopupList()->GetItemIndex(), 0);
+    Press(e, VK_ESCAPE);
+    EXPECT_FALSE(e->ListVisible());
     EXPECT_EQ(Key(), 5);
+}
+
+// Every key and click that opens or closes the list, through real input, and the key each
+// leaves in the record: the list opens on Matematika (2); one Down in it is Chemie (3).
+TEST_P(LookupEditTest, TheListsWiring) {
+    struct Case {
+        const char* Name;
+        std::function<void(LookupEditTest&, TdxInplaceLookupEdit*)> Open, Close;
+        int Key;
+    };
+    auto key = [](WORD vk, TShiftState shift = {}) {
+        return [vk, shift](LookupEditTest&, TdxInplaceLookupEdit* e) {
+            gridinput::FocusOn(e);
+            gridinput::Press(vk, shift);
+        };
+    };
+    auto clickRow = [](int row) {
+        return [row](LookupEditTest&, TdxInplaceLookupEdit* e) {
+            const TRect r = e->PopupList()->ItemRect(row);
+            TestKit::Click(e->PopupList(), TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        };
+    };
+    auto clickButton = [](LookupEditTest&, TdxInplaceLookupEdit* e) {
+        TestKit::Click(e, TPoint{e->GetWidth() - 5, e->GetHeight() / 2});
+    };
+    auto releaseOutside = [](LookupEditTest&, TdxInplaceLookupEdit* e) {
+        TestKit::MouseDown(e->PopupList(), TPoint{10, 3});
+        TestKit::MouseUp(e->PopupList(), TPoint{10, -40});
+    };
+    const Case cases[] = {
+        {"Alt+Down, then Enter takes the row", key(VK_DOWN, {ssAlt}), key(VK_RETURN), 3},
+        {"Alt+Up, then Alt+Up again takes the row", key(VK_UP, {ssAlt}), key(VK_UP, {ssAlt}), 3},
+        {"F4, then F4 again takes the row", key(VK_F4), key(VK_F4), 3},
+        {"Alt+Down, then Esc chooses nothing", key(VK_DOWN, {ssAlt}), key(VK_ESCAPE), 2},
+        {"F4, then a click on the fifth row", key(VK_F4), clickRow(4), 5},
+        {"F4, then a release outside the list", key(VK_F4), releaseOutside, 2},
+        {"the editor's button, then Enter", clickButton, key(VK_RETURN), 3},
+        {"the editor's button, then the button again", clickButton, clickButton, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TdxInplaceLookupEdit* e = Edit();
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(Key(), 2);
+        c.Open(*this, e);
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(e->ListVisible());
+        EXPECT_EQ(e->PopupList()->GetItemIndex(), 1);
+        Press(e, VK_DOWN);
+        EXPECT_EQ(e->PopupList()->GetItemIndex(), 2);
+        c.Close(*this, e);
+        TestKit::ProcessEvents();
+        EXPECT_FALSE(e->ListVisible());
+        EXPECT_EQ(Key(), c.Key);
+        // Back to the stored record for the next row.
+        Grid->HideEditor();
+        if (IsEditMode(Items->State())) Items->Cancel();
+        ASSERT_TRUE(Items->Locate("ID", Variant(1), {}));
+    }
 }
 
 TEST_P(LookupEditTest, AReleaseInTheListChoosesTheRowAndAnOutsideOneDoesNot) {

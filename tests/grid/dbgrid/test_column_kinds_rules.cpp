@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ColumnKindsFixture.h"
+#include "tests/grid/dbgrid/ColumnKindsFixture.h"
 #include "grid/editors/dxDateRoutines.h"
 #include "platform/classes/StringList.h"
 #include "platform/gui/ImageList.h"

@@ -1,6 +1,7 @@
 // The data-aware control: column naming, default columns from the dataset's fields, the field
 // map, the preview text, the indicator, the new-item row and node bookkeeping.
 
+#include "tests/grid/RealInput.h"
 #include "tests/grid/dbgrid/DBGridFixture.h"
 
 using namespace dbgtest;
@@ -211,14 +212,18 @@ TEST_F(DBGridFixture, DefaultColumnsMadeOnceTakeEveryFieldWithItsVisibility) {
 
 TEST_F(DBGridFixture, EscShowsTheRecordAgainOrCancelsAnUntouchedEdit) {
     Fill(FiveCards());
+    TestKit::ShowAndActivate(Form.get());
     OpenLoadAll();
     TdxDBTreeListControlDataLink* link = Grid->GetDataLink();
+    gridinput::FocusOn(Grid);
+    // Esc on the grid: an edit nobody touched is cancelled ...
     DS->Edit();
-    link->ResetRecord();
+    gridinput::Press(VK_ESCAPE);
     EXPECT_EQ(DS->State(), dsBrowse);
+    // ... one the grid's editor changed shows the record again and stays in edit.
     DS->Edit();
     link->SetModified();
-    link->ResetRecord();
+    gridinput::Press(VK_ESCAPE);
     EXPECT_EQ(DS->State(), dsEdit);
     EXPECT_FALSE(link->Modified());
     DS->Cancel();

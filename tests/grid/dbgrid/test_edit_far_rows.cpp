@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "DBGridKeysFixture.h"
+#include "tests/grid/dbgrid/DBGridKeysFixture.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/ScopeGuard.h"
 

@@ -2,7 +2,7 @@
 // field and the cell, the new-item row's insert, refusals on group rows, the incremental
 // search over the dataset, and horizontal scrolling by whole columns.
 
-#include "DBGridKeysFixture.h"
+#include "tests/grid/dbgrid/DBGridKeysFixture.h"
 #include "grid/editors/dxInplaceEdit.h"
 
 namespace dbgtest {
@@ -143,11 +143,24 @@ TEST_F(DBGridKeysFixture, NewItemRowInsertsARecord) {
 
 TEST_F(DBGridKeysFixture, DragStartPostsAPendingEdit) {
     OpenShownLoadAll(FiveCards());
+    Grid->SetDragMode(dmAutomatic);
+    gridinput::FocusOn(Grid);
     DS->Edit();
     DS->FieldByName("Jmeno")->SetAsString("Přetažený");
-    TDragObject* drag = nullptr;
-    Grid->DoStartDrag(drag);
-    Grid->CancelState();
+    // A row pressed and moved past the threshold starts the drag; Esc then cancels it.
+    TRect from;
+    Grid->GetCellRect(Grid->Items(0), 0, from);
+    const TPoint a{(from.Left + from.Right) / 2, (from.Top + from.Bottom) / 2};
+    TestKit::MouseDown(Grid, a);
+    TestKit::MouseMove(Grid, TPoint{a.X, a.Y + 8}, Qt::LeftButton);
+    TestKit::MouseMove(Grid, TPoint{a.X, a.Y + 9}, Qt::LeftButton);
+    TestKit::ProcessEvents();
+    ASSERT_EQ(Grid->GetState(), tsNodeDragging);
+    TestKit::Key(Qt::Key_Escape);
+    EXPECT_EQ(Grid->GetState(), tsNormal);
+    EXPECT_FALSE(Grid->Dragging());
+    TestKit::MouseUp(Grid, TPoint{a.X, a.Y + 9});
+    TestKit::ProcessEvents();
     EXPECT_EQ(DS->State(), dsBrowse);
     EXPECT_TRUE(DS->Locate("Jmeno", Variant(std::string("Přetažený")), {}));
 }
@@ -170,7 +183,8 @@ TEST_F(DBGridKeysFixture, ARowDraggedWithTheMousePostsTheEditAndDropsOnAnotherRo
     const TPoint a{(from.Left + from.Right) / 2, (from.Top + from.Bottom) / 2};
     const TPoint b{(to.Left + to.Right) / 2, (to.Top + to.Bottom) / 2};
     TestKit::MouseDown(Grid, a);
-    TestKit::MouseMove(Grid, TPoint{a.X, a.Y + 8}, Qt::LeftButton);
+    TestKit::MouseMove(Grid, TPoint{a.X, a.Y + 8}, Qt::LeftButton);  // past the threshold
+    TestKit::MouseMove(Grid, TPoint{a.X, a.Y + 9}, Qt::LeftButton);  // the drag is on
     TestKit::MouseMove(Grid, b, Qt::LeftButton);
     TestKit::ProcessEvents();
     EXPECT_EQ(Grid->GetState(), tsNodeDragging);
@@ -258,29 +272,35 @@ TEST_F(DBGridKeysFixture, HorizontalScrollStepsWholeColumns) {
     const int area = Grid->GetScrollingAreaWidth();
     ASSERT_GT(width, area);
     auto isEdge = [&](int left) { return left % 150 == 0 || left == width - area; };
-    auto scroll = [&](int code, int track) {
-        if (track >= 0) {
-            TScrollInfo info;
-            info.fMask = SIF_POS;
-            info.nPos = track;
-            Grid->SetScrollInfo(SB_HORZ, info, false);
-        }
-        Grid->Perform(WM_HSCROLL, MakeWParam(code, std::max(track, 0)), 0);
+    // The horizontal scroll bar's arrows, clicked.
+    auto arrow = [&](gridinput::TBarPart part) {
+        gridinput::ClickScrollBar(Grid, SB_HORZ, part);
         return Grid->GetLeftCoord();
     };
-    EXPECT_EQ(scroll(SB_LINERIGHT, -1), 150);
-    EXPECT_EQ(scroll(SB_LINERIGHT, -1), std::min(300, width - area));
-    EXPECT_EQ(scroll(SB_LINELEFT, -1), std::min(300, width - area) - 150);
-    EXPECT_EQ(scroll(SB_LINELEFT, -1), 0);
-    EXPECT_EQ(scroll(SB_LINELEFT, -1), 0);
-    // A dragged thumb always lands on a column's left edge.
+    using gridinput::TBarPart;
+    EXPECT_EQ(arrow(TBarPart::LineForward), 150);
+    EXPECT_EQ(arrow(TBarPart::LineForward), std::min(300, width - area));
+    EXPECT_EQ(arrow(TBarPart::LineBack), std::min(300, width - area) - 150);
+    EXPECT_EQ(arrow(TBarPart::LineBack), 0);
+    EXPECT_EQ(arrow(TBarPart::LineBack), 0);
+    // A dragged thumb always lands on a column's left edge, held and let go.
     for (int track : {20, 170, 290, 330, width - area - 1}) {
         Grid->SetLeftCoord(0);
-        const int left = scroll(SB_THUMBTRACK, track);
-        EXPECT_TRUE(isEdge(left)) << "track " << track << " left " << left;
+        TestKit::ProcessEvents();
+        KGrid->HScrolls.clear();
+        const TPoint at = gridinput::DragScrollThumb(Grid, SB_HORZ, track, false);
+        ASSERT_FALSE(KGrid->HScrolls.empty());
+        EXPECT_EQ(KGrid->HScrolls.back(), SB_THUMBTRACK);
+        const int held = Grid->GetLeftCoord();
+        EXPECT_TRUE(isEdge(held)) << "track " << track << " left " << held;
+        TestKit::SystemMouseUp(Grid, at);
+        TestKit::ProcessEvents();
+        EXPECT_TRUE(isEdge(Grid->GetLeftCoord())) << "let go at " << track << " left " << Grid->GetLeftCoord();
     }
     Grid->SetLeftCoord(150);
-    EXPECT_EQ(scroll(SB_THUMBPOSITION, 0), 0);
+    TestKit::ProcessEvents();
+    gridinput::DragScrollThumb(Grid, SB_HORZ, 0);
+    EXPECT_EQ(Grid->GetLeftCoord(), 0);
 }
 
 }  // namespace dbgtest

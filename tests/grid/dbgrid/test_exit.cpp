@@ -1,7 +1,7 @@
 // Leaving the grid: an untouched insert goes away with CancelOnExit, a typed one stays for
 // its owner to post.
 
-#include "DBGridFixture.h"
+#include "tests/grid/dbgrid/DBGridFixture.h"
 #include "grid/editors/dxInplaceEdit.h"
 
 namespace dbgtest {

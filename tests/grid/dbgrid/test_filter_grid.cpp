@@ -12,6 +12,8 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/Streams.h"
 #include "grid/treelist/dxTLLayout.h"
+#include "platform/gui/StdCtrls.h"
+#include "tests/grid/RealInput.h"
 #include "tests/grid/dbgrid/DBGridFixture.h"
 
 namespace dbgtest {
@@ -477,23 +479,41 @@ TEST_F(FilterGridTest, ARemovedColumnLeavesItsConditionsUnbound) {
 }
 
 TEST_F(FilterGridTest, KeysOfTheShownDropDown) {
-    Form->Show();
+    auto* other = new TEdit(Form.get());
+    other->SetParent(Form.get());
+    other->SetBounds(0, 305, 120, 22);
+    TestKit::ShowAndActivate(Form.get());
+    gridinput::FocusOn(Grid);
+    // Opened by a click on the class header's drop-down button; the arrow keys choose a row.
+    auto open = [&](int row) {
+        const TRect header = Grid->GetHeaderDropDownRect(Trida->GetIndex());
+        TestKit::Click(Grid, TPoint{header.Right - 9, (header.Top + header.Bottom) / 2});
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(Grid->FilterDropDown() && Grid->FilterDropDown()->IsDropped());
+        while (Grid->FilterDropDown()->GetItemIndex() < row) {
+            const int before = Grid->FilterDropDown()->GetItemIndex();
+            gridinput::Press(VK_DOWN);
+            ASSERT_GT(Grid->FilterDropDown()->GetItemIndex(), before) << "Down did not move in the list";
+        }
+        while (Grid->FilterDropDown()->GetItemIndex() > row) {
+            const int before = Grid->FilterDropDown()->GetItemIndex();
+            gridinput::Press(VK_UP);
+            ASSERT_LT(Grid->FilterDropDown()->GetItemIndex(), before) << "Up did not move in the list";
+        }
+    };
     // Esc closes and changes nothing; Enter takes the selected row.
-    Grid->HeaderDropDownClick(Trida->GetIndex());
-    ASSERT_TRUE(Grid->FilterDropDown()->IsDropped());
-    Grid->FilterDropDown()->SetItemIndex(3);
-    Grid->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+    open(3);
+    gridinput::Press(VK_ESCAPE);
     EXPECT_FALSE(Grid->FilterDropDown()->IsDropped());
     EXPECT_TRUE(Filter->IsEmpty());
-    Grid->HeaderDropDownClick(Trida->GetIndex());
-    Grid->FilterDropDown()->SetItemIndex(3);  // 1.B
-    Grid->Perform(WM_KEYDOWN, VK_RETURN, 0);
+    open(3);  // 1.B
+    gridinput::Press(VK_RETURN);
     EXPECT_FALSE(Grid->FilterDropDown()->IsDropped());
     EXPECT_EQ(Names(), (std::vector<std::string>{"Chalupa Petr"}));
-    // Losing the focus closes without a choice.
-    Grid->HeaderDropDownClick(Trida->GetIndex());
-    Grid->FilterDropDown()->SetItemIndex(0);
-    Grid->Perform(WM_CANCELMODE, 0, 0);
+    // A click elsewhere (on another control) closes without a choice.
+    open(0);
+    TestKit::Click(other, TPoint{10, 10});
+    TestKit::ProcessEvents();
     EXPECT_FALSE(Grid->FilterDropDown()->IsDropped());
     EXPECT_EQ(Names(), (std::vector<std::string>{"Chalupa Petr"}));
 }

@@ -17,6 +17,7 @@
 #include "platform/classes/StringList.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/grid/RealInput.h"
 #include "tests/grid/dbgrid/ColumnKindsFixture.h"
 
 namespace kindtest {
@@ -587,8 +588,12 @@ TEST_F(FilterKindsTest, TypedValuesAreStoredInTheColumnsTerms) {
         Filter->Clear();
         Steps({[&](TfmCustomDialog* d) {
             d->OperatorCombo1->SetIndex(0);
-            d->ValueEditor1->SetText(cases[i].typed);
-            d->ValueEditor1->SetModified(true);  // as typing leaves it
+            // The value typed on the keyboard into the shown dialog's value editor.
+            TestKit::ShowAndActivate(d);
+            gridinput::FocusOn(d->ValueEditor1);
+            gridinput::Type(cases[i].typed);
+            EXPECT_EQ(d->ValueEditor1->GetText(), cases[i].typed);
+            EXPECT_TRUE(d->ValueEditor1->GetModified());
             return mrOk;
         }});
         Filter->CustomizeColumnFilter(columns[i]);

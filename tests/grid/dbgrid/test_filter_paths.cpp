@@ -17,6 +17,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
+#include "tests/grid/RealInput.h"
 #include "tests/grid/dbgrid/DBGridFixture.h"
 
 namespace dbgtest {
@@ -231,8 +232,14 @@ TEST_F(FilterPaths, TheCustomDialogsWiring) {
         std::vector<std::string> Shown;
     };
     // The second condition: "equals 1.B", joined by the radio button clicked.
-    auto second = [this](TfmCustomDialog* d, TRadioButton* join) {
-        ClickButton(join);
+    auto second = [this](TfmCustomDialog* d, TRadioButton* join, int altKey = 0) {
+        if (altKey) {
+            // The radio button's underlined letter, with Alt.
+            TestKit::Key(altKey, Qt::AltModifier, std::string(1, char('a' + (altKey - Qt::Key_A))));
+            EXPECT_TRUE(join->GetChecked());
+        } else {
+            ClickButton(join);
+        }
         d->OperatorCombo2->SetFocus();
         TestKit::ProcessEvents();
         TestKit::Key(Qt::Key_Down);  // from no condition to "equals"
@@ -249,6 +256,14 @@ TEST_F(FilterPaths, TheCustomDialogsWiring) {
         {"Esc (Cancel is the cancel button)", [](TfmCustomDialog*) { TestKit::Key(Qt::Key_Escape); }, all},
         {"Or, then OK", [&](TfmCustomDialog* d) { second(d, d->rbOr); }, {"Chalupa Petr", "Čermák Jiří", "Horák Adam"}},
         {"And, then OK", [&](TfmCustomDialog* d) { second(d, d->rbAnd); }, {}},
+        {"Alt+O (Or), then OK", [&](TfmCustomDialog* d) { second(d, d->rbOr, Qt::Key_O); },
+            {"Chalupa Petr", "Čermák Jiří", "Horák Adam"}},
+        {"Or clicked, then Alt+A (And), then OK",
+            [&](TfmCustomDialog* d) {
+                ClickButton(d->rbOr);
+                second(d, d->rbAnd, Qt::Key_A);
+            },
+            {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -269,6 +284,79 @@ TEST_F(FilterPaths, TheCustomDialogsWiring) {
         ClickRow(ClickDropDownButton(Trida), "(Custom...)");
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(Names(), c.Shown);
+    }
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// Every key and click that closes the filter drop-down, through real input, and the filter it
+// leaves on the class column. Each row starts with the class filtered to 2.A and the list opened
+// by a click on the header's drop-down button, on the 2.A row.
+TEST_F(FilterPaths, TheFilterDropDownsWiring) {
+    auto* other = new TEdit(Form.get());
+    other->SetParent(Form.get());
+    other->SetBounds(0, 365, 120, 22);
+    const std::vector<std::string> all{"Novák Jan", "Nováková Eva", "Chalupa Petr", "Čermák Jiří", "Horák Adam"};
+    const std::vector<std::string> twoA{"Čermák Jiří", "Horák Adam"};
+    const std::vector<std::string> oneB{"Chalupa Petr"};
+    auto press = [](WORD key) { return [key](TdxDBGridFilterPopupListBox*) { gridinput::Press(key); }; };
+    auto upThen = [](WORD key) {
+        return [key](TdxDBGridFilterPopupListBox* list) {
+            gridinput::Press(VK_UP);
+            EXPECT_EQ(list->GetItems()->Strings(list->GetItemIndex()), "1.B");
+            gridinput::Press(key);
+        };
+    };
+    auto click = [this](const char* row) {
+        return [this, row](TdxDBGridFilterPopupListBox* list) { ClickRow(list, row); };
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(TdxDBGridFilterPopupListBox*)> Act;
+        std::vector<std::string> Shown;
+        int Dialogs;  // custom dialogs shown
+    };
+    const Case cases[] = {
+        {"Esc at once", press(VK_ESCAPE), twoA, 0},
+        {"Up to 1.B, then Enter", upThen(VK_RETURN), oneB, 0},
+        {"Up to 1.B, then Esc", upThen(VK_ESCAPE), twoA, 0},
+        {"Up to 1.B, then F4", upThen(VK_F4), twoA, 0},
+        {"a click on 1.B", click("1.B"), oneB, 0},
+        {"a click on (All)", click("(All)"), all, 0},
+        {"a click on (Custom...), the dialog cancelled with Esc", click("(Custom...)"), twoA, 1},
+        {"a press on 1.B released outside the list",
+            [](TdxDBGridFilterPopupListBox* list) {
+                const TRect r = list->ItemRect(list->GetItems()->IndexOf("1.B"));
+                TestKit::MouseDown(list, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+                TestKit::MouseUp(list, TPoint{(r.Left + r.Right) / 2, -30});
+            },
+            twoA, 0},
+        {"a click on another control",
+            [other](TdxDBGridFilterPopupListBox*) {
+                TestKit::Click(other, TPoint{10, 10});
+            },
+            twoA, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Grid->GetFilter()->Clear();
+        Grid->GetFilter()->FilterByValue(Trida, Variant("2.A"), "2.A");
+        ASSERT_EQ(Names(), twoA);
+        int dialogs = 0;
+        SetShowModalHook([&](TCustomForm* form) {
+            ASSERT_NE(dynamic_cast<TfmCustomDialog*>(form), nullptr);
+            ++dialogs;
+            TestKit::Key(Qt::Key_Escape);
+        });
+        gridinput::FocusOn(Grid);
+        TdxDBGridFilterPopupListBox* list = ClickDropDownButton(Trida);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItems()->Strings(list->GetItemIndex()), "2.A");
+        c.Act(list);
+        TestKit::ProcessEvents();
+        EXPECT_FALSE(list->IsDropped());
+        EXPECT_EQ(dialogs, c.Dialogs);
+        EXPECT_EQ(Names(), c.Shown);
+        SetShowModalHook(nullptr);
     }
     EXPECT_TRUE(Boxes.empty());
 }

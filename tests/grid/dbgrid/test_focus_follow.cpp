@@ -1,7 +1,7 @@
 // The dataset follows the focused row of a load-all grid, by key or by load position, and the
 // focus stays where the user put it.
 
-#include "DBGridFixture.h"
+#include "tests/grid/dbgrid/DBGridFixture.h"
 
 using namespace dbgtest;
 

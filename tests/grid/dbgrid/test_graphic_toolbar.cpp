@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ColumnKindsFixture.h"
+#include "tests/grid/dbgrid/ColumnKindsFixture.h"
 #include "grid/editors/dxPopupToolBar.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Clipboard.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DBGridFixture.h"
+#include "tests/grid/dbgrid/DBGridFixture.h"
 #include "platform/classes/StringList.h"
 #include "platform/gui/Application.h"
 

@@ -2,7 +2,9 @@
 // appending, posting and cancelling from the keyboard in both modes, deleting with the
 // question, folding group rows, the row-select arrows, the scroll bar's dataset moves.
 
-#include "DBGridKeysFixture.h"
+#include <functional>
+
+#include "tests/grid/dbgrid/DBGridKeysFixture.h"
 
 namespace dbgtest {
 namespace {
@@ -196,10 +198,19 @@ TEST_F(DBGridKeysFixture, ArrowsFoldAndUnfoldAGroupRow) {
 TEST_F(DBGridKeysFixture, RowSelectArrowsScrollHorizontally) {
     OpenShownLoadAll(FiveCards());
     KGrid->SetOld(egoRowSelect, true);
+    // Pressed on the keyboard: the view scrolls a step and the focused column stays.
     for (WORD arrow : {WORD(VK_RIGHT), WORD(VK_LEFT)}) {
         KGrid->HScrolls.clear();
         const int column = Grid->GetFocusedColumn();
-        // The handler itself: whether it takes the key (sets it to 0) is what is checked.
+        Press(arrow);
+        EXPECT_EQ(Grid->GetFocusedColumn(), column);
+        EXPECT_EQ(KGrid->HScrolls, std::vector<int>{arrow == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT});
+    }
+    for (WORD arrow : {WORD(VK_RIGHT), WORD(VK_LEFT)}) {
+        KGrid->HScrolls.clear();
+        const int column = Grid->GetFocusedColumn();
+        // The handler itself is under test: whether it takes the key (sets it to 0), which
+        // real input cannot show.
         WORD key = arrow;
         Grid->KeyDown(key, {});
         EXPECT_EQ(key, 0);
@@ -236,6 +247,8 @@ TEST_F(DBGridKeysFixture, OnKeyDownFiresOnceAndAFailedPostRestoresTheGrid) {
 }
 
 TEST_F(DBGridKeysFixture, RangeKeySteps) {
+    // The handler itself is under test first: the step a Shift+page key selects by, asked of
+    // the grid directly; then the selection such keys make, pressed on the keyboard.
     OpenBuffered(ManyCards(30));
     const int page = Grid->GetPageRowCount();
     ASSERT_GT(page, 3);
@@ -265,6 +278,14 @@ TEST_F(DBGridKeysFixture, RangeKeySteps) {
     bool backward = false;
     int count = 0;
     EXPECT_FALSE(Grid->GetRangeKeyStep(VK_UP, backward, count));
+    // Pressed with Shift in a multi-select grid: from the anchor, a page, then to the end.
+    Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoMultiSelect}));
+    DS->First();
+    Grid->SetFocusedNode(Grid->Items(0));
+    Press(VK_NEXT, {ssShift});
+    EXPECT_EQ(Grid->GetSelectedCount(), page);
+    Press(VK_END, {ssShift});
+    EXPECT_EQ(Grid->GetSelectedCount(), 30);
 }
 
 // --- double click ----------------------------------------------------------------------------------
@@ -480,36 +501,53 @@ TEST_F(DBGridKeysFixture, ScrollCodesMoveTheDataset) {
     OpenBuffered(ManyCards(20));
     const int page = Grid->GetPageRowCount();
     ASSERT_LT(page, 20);
+    using gridinput::TBarPart;
+    // The vertical scroll bar as a person uses it: its arrows and trough clicked, its thumb
+    // dragged; top and bottom come only from the bar's own menu, whose entries trigger these
+    // actions of the bar.
+    auto click = [this](TBarPart part) { return [this, part] { gridinput::ClickScrollBar(Grid, SB_VERT, part); }; };
+    auto menu = [this](QAbstractSlider::SliderAction action) {
+        return [this, action] {
+            qobject_cast<QScrollBar*>(Grid->ScrollBarWidget(SB_VERT))->triggerAction(action);
+            TestKit::ProcessEvents();
+        };
+    };
+    auto thumb = [this](int position) {
+        return [this, position] { gridinput::DragScrollThumb(Grid, SB_VERT, position); };
+    };
     struct Case {
         const char* Name;
         bool FromLast;
-        int Code;
-        int Track;
+        std::function<void()> Act;
         int RecNo;
     };
     const Case cases[] = {
-        {"line down from the first goes below the buffer", false, SB_LINEDOWN, 0, 1 + page},
-        {"page down", false, SB_PAGEDOWN, 0, 1 + page},
-        {"line up at the top stays", false, SB_LINEUP, 0, 1},
-        {"page up from the last", true, SB_PAGEUP, 0, 20 - page},
-        {"bottom", false, SB_BOTTOM, 0, 20},
-        {"top", true, SB_TOP, 0, 1},
-        {"thumb to a record", false, SB_THUMBPOSITION, 12, 12},
-        {"thumb to 1", true, SB_THUMBPOSITION, 1, 1},
-        {"thumb past the end", false, SB_THUMBPOSITION, 20, 20},
-        {"tracking moves nothing", false, SB_THUMBTRACK, 12, 1},
+        {"line down from the first goes below the buffer", false, click(TBarPart::LineForward), 1 + page},
+        {"page down", false, click(TBarPart::PageForward), 1 + page},
+        {"line up at the top stays", false, click(TBarPart::LineBack), 1},
+        {"page up from the last", true, click(TBarPart::PageBack), 20 - page},
+        {"bottom", false, menu(QAbstractSlider::SliderToMaximum), 20},
+        {"top", true, menu(QAbstractSlider::SliderToMinimum), 1},
+        {"thumb to a record", false, thumb(12), 12},
+        {"thumb to 1", true, thumb(1), 1},
+        {"thumb past the end", false, thumb(20), 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         if (c.FromLast) DS->Last();
         else DS->First();
-        TScrollInfo info;
-        info.fMask = SIF_POS;
-        info.nPos = c.Track;
-        Grid->SetScrollInfo(SB_VERT, info, false);
-        Grid->Perform(WM_VSCROLL, MakeWParam(c.Code, c.Track), 0);
+        TestKit::ProcessEvents();
+        c.Act();
         EXPECT_EQ(DS->RecNo(), c.RecNo);
     }
+    // Tracking moves nothing until the thumb is let go.
+    DS->First();
+    TestKit::ProcessEvents();
+    const TPoint held = gridinput::DragScrollThumb(Grid, SB_VERT, 12, false);
+    EXPECT_EQ(DS->RecNo(), 1) << "tracking moves nothing";
+    TestKit::SystemMouseUp(Grid, held);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(DS->RecNo(), 12);
 }
 
 }  // namespace dbgtest

@@ -1,7 +1,7 @@
 // Deleting the record of a node: the dataset is brought to the node's record first, by key or
 // by load position, and nothing is deleted when it cannot stand on that very record.
 
-#include "DBGridFixture.h"
+#include "tests/grid/dbgrid/DBGridFixture.h"
 
 using namespace dbgtest;
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "DBGridFixture.h"
+#include "tests/grid/dbgrid/DBGridFixture.h"
 
 using namespace dbgtest;
 

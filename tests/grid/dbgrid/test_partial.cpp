@@ -1,6 +1,7 @@
 // Partial loading: the window of records around the current one, growing at either edge, the
 // dataset's position kept over a reload, an empty dataset, and a range kept by record order.
 
+#include "tests/grid/RealInput.h"
 #include "tests/grid/dbgrid/DBGridFixture.h"
 
 using namespace dbgtest;
@@ -147,8 +148,17 @@ TEST_F(PartialTest, MovingTheWindowKeepsWhatWasTypedIntoTheCurrentRecord) {
     // Sound: the reload writes a pending edit instead of cancelling it.
     FillMany(1000);
     OpenPartial(500);
-    DS->Edit();
-    DS->FieldByName("Jmeno")->SetAsString("Žák pětistý");
+    // Typed into the current record's name cell, the editor still open.
+    Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoEditing}));
+    TestKit::ShowAndActivate(Form.get());
+    Grid->SetFocusedColumn(0);
+    gridinput::FocusOn(Grid);
+    gridinput::Press(VK_F2);
+    ASSERT_EQ(Grid->GetState(), tsEditing);
+    gridinput::Press(VK_END);
+    gridinput::Press(VK_HOME, {ssShift});
+    gridinput::Type("Žák pětistý");
+    ASSERT_EQ(Grid->GetInplaceEdit()->GetText(), "Žák pětistý");
     Grid->PartialLoadEx(0, 0, false);
     EXPECT_EQ(DS->State(), dsBrowse);
     ASSERT_TRUE(DS->Locate("ID", Variant(500), {}));

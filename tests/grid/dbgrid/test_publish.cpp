@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "DBGridFixture.h"
+#include "tests/grid/dbgrid/DBGridFixture.h"
 #include "grid/dbgrid/dxDBGridFilter.h"
 #include "platform/classes/ComponentStream.h"
 #include "platform/classes/Streams.h"

@@ -3,7 +3,7 @@
 // keeps expanded groups and the top row, an inserted record gets its node with the group
 // values filled in.
 
-#include "DBGridFixture.h"
+#include "tests/grid/dbgrid/DBGridFixture.h"
 
 using namespace dbgtest;
 

@@ -2,6 +2,8 @@
 // with the confirmation question.
 
 #include "platform/gui/Application.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "tests/grid/RealInput.h"
 #include "tests/grid/dbgrid/DBGridFixture.h"
 
 using namespace dbgtest;
@@ -23,6 +25,27 @@ protected:
         OpenLoadAll();
     }
     TdxTreeListNode* NodeOf(int id) { return Grid->FindNodeByKey(Variant(id)); }
+    // A click on the row with Ctrl held, as a person adds a row to the selection.
+    void CtrlClick(TdxTreeListNode* node) {
+        if (!Form->GetVisible()) TestKit::ShowAndActivate(Form.get());
+        ASSERT_NE(node, nullptr);
+        TRect r;
+        Grid->GetCellRect(node, 0, r);
+        TestKit::Click(
+            Grid, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}, Qt::LeftButton, Qt::ControlModifier);
+        TestKit::ProcessEvents();
+    }
+    // Ctrl+Delete on the grid, its question answered OK (or as the test's own box handler
+    // answers it, with answerOk false).
+    void CtrlDelete(bool answerOk = true) {
+        if (answerOk) SetMessageBoxHandler([](const std::string&, const std::string&, UINT) { return IDOK; });
+        auto restore = OnScopeExit([answerOk] {
+            if (answerOk) SetMessageBoxHandler(nullptr);
+        });
+        if (!Form->GetVisible()) TestKit::ShowAndActivate(Form.get());
+        gridinput::FocusOn(Grid);
+        gridinput::Press(VK_DELETE, {ssCtrl});
+    }
     // Focuses the record's row (the dataset follows) and selects it.
     void Select(int id) {
         Grid->SetFocusedNode(NodeOf(id));
@@ -55,8 +78,8 @@ TEST_F(SelectionTest, SelectionSurvivesAReloadByBookmarkAndByKey) {
         TearDown();
         SetUp();
         OpenMultiSelect(bookmarks);
-        Select(2);
-        Select(5);
+        CtrlClick(NodeOf(2));
+        CtrlClick(NodeOf(5));
         ASSERT_EQ(SelectedIds(), (std::vector<int>{2, 5}));
         TdxTreeListNode* before = NodeOf(2);
         ChangeFromOutside(3);
@@ -121,8 +144,14 @@ TEST_F(SelectionTest, AFailedDeleteStopsUnlessExtendedMultiSelect) {
         DS->OnInternalDelete = [this](TMemDataSet*) {
             if (DS->FieldByName("ID")->GetAsInteger() == 3) throw EDatabaseError("Záznam je uzamčen");
         };
-        if (c.Throws) EXPECT_THROW(Grid->DeleteSelection(), EDatabaseError);
-        else EXPECT_NO_THROW(Grid->DeleteSelection());
+        {
+            // Ctrl+Delete on the grid; what a delete throws reaches the application, which
+            // shows it.
+            gridinput::TReportedErrors reported;
+            reported.Classify = gridinput::TReportedErrors::Of<EDatabaseError>();
+            CtrlDelete();
+            EXPECT_EQ(reported.Check, c.Throws ? std::vector<bool>{true} : std::vector<bool>{});
+        }
         DS->OnInternalDelete = nullptr;
         EXPECT_EQ(StoredIds(), c.Left);
         // The dataset and the controls are left usable either way.
@@ -154,10 +183,8 @@ TEST_F(SelectionTest, TheConfirmationAnsweredCancelDeletesNothing) {
         return answer;
     });
     auto restore = OnScopeExit([] { SetMessageBoxHandler(nullptr); });
-    // What the grid's Delete key does.
-    auto deleteKey = [this] {
-        if (Grid->ConfirmDelete()) Grid->DeleteSelection();
-    };
+    // The grid's delete key, pressed.
+    auto deleteKey = [this] { CtrlDelete(false); };
     deleteKey();
     EXPECT_EQ(caption, "Confirm");
     EXPECT_EQ(text, "Delete all selected records?");

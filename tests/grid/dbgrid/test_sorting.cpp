@@ -5,7 +5,7 @@
 #include <iterator>
 #include <map>
 
-#include "DBGridFixture.h"
+#include "tests/grid/dbgrid/DBGridFixture.h"
 
 using namespace dbgtest;
 
@@ -14,25 +14,25 @@ TEST_F(DBGridFixture, HeaderClicksSortAndShiftAddsASecondColumn) {
     OpenLoadAll();  // columns Jmeno, Trida
     auto* grid = static_cast<TCustomdxTreeListControl*>(Grid);
     ASSERT_TRUE(grid->IsAutoSort());
-    grid->HeaderClickWithShift(1, false, false);
+    ClickHeader(1);
     EXPECT_EQ(Texts(1), (std::vector<std::string>{"1.A", "1.A", "1.B", "2.A", "2.A"}));
-    grid->HeaderClickWithShift(1, false, false);  // again: descending
+    ClickHeader(1);  // again: descending
     EXPECT_EQ(Texts(1), (std::vector<std::string>{"2.A", "2.A", "1.B", "1.A", "1.A"}));
     // A click on another header replaces the sort column.
-    grid->HeaderClickWithShift(0, false, false);
+    ClickHeader(0);
     std::vector<std::string> names = Texts(0);
     EXPECT_EQ(grid->GetSortedColumnCount(), 1);
-    grid->HeaderClickWithShift(0, false, false);
+    ClickHeader(0);
     std::reverse(names.begin(), names.end());
     EXPECT_EQ(Texts(0), names);
 
     // Without multi-sort, Shift still replaces.
-    grid->HeaderClickWithShift(1, true, false);
+    ClickHeader(1, Qt::ShiftModifier);
     EXPECT_EQ(grid->GetSortedColumnCount(), 1);
 
     Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoMultiSort}));
-    grid->HeaderClickWithShift(1, false, false);  // class first ...
-    grid->HeaderClickWithShift(0, true, false);  // ... then name within the class
+    ClickHeader(1);  // class first ...
+    ClickHeader(0, Qt::ShiftModifier);  // ... then name within the class
     EXPECT_EQ(grid->GetSortedColumnCount(), 2);
     EXPECT_EQ(
         Texts(0), (std::vector<std::string>{"Novák Jan", "Nováková Eva", "Chalupa Petr", "Čermák Jiří", "Horák Adam"}));

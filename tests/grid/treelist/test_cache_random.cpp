@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "TreeListFixture.h"
+#include "tests/grid/treelist/TreeListFixture.h"
 
 using namespace tltest;
 

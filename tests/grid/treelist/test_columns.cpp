@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ColumnsFixture.h"
+#include "tests/grid/treelist/ColumnsFixture.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Streams.h"
 

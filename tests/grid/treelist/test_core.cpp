@@ -1,7 +1,9 @@
 // The tree-list core: root nodes, focus and top-row repair, the update bracket, clearing, the
 // editor cell across tree changes and the neutral answers of the base.
 
-#include "TreeListFixture.h"
+#include "tests/grid/RealInput.h"
+#include "tests/grid/treelist/PaintFixture.h"
+#include "tests/grid/treelist/TreeListFixture.h"
 
 #include "grid/editors/dxInplaceEdit.h"
 
@@ -126,55 +128,102 @@ TEST_F(TreeFixture, AbsoluteIndexOfHiddenNodesWithAndWithoutCache) {
 
 // --- the editor cell across tree changes ---------------------------------------------------------
 
-class EditorCell : public TreeFixture {
+// A shown tree list with roots A, B, C and an empty second column, whose editor was opened on
+// B's second cell with F2 and had "typed" typed into it; posted values are logged.
+class TEditLogTreeList : public TPaintTreeList {
+public:
+    using TPaintTreeList::TPaintTreeList;
+    std::vector<std::string> Assigned;  // "node:column=value"
+    void AssignEditValue(TdxTreeListNode* n, int column, const Variant& value, TdxInplaceEdit* editor) override {
+        Assigned.push_back(n->Strings(0) + ":" + std::to_string(column) + "=" + value.AsString());
+        TPaintTreeList::AssignEditValue(n, column, value, editor);
+    }
+};
+
+class EditorCell : public PaintFixture {
 protected:
     void SetUp() override {
-        TreeFixture::SetUp();
-        Editor = new TdxInplaceEdit(Tree.get());
-        Tree->SetEditorCell(Editor, N("B"), 1);
-        Editor->SetEditValue(Variant(std::string("typed")));
-        Editor->SetModified(true);
+        PaintFixture::SetUp();
+        delete Grid;
+        Log = new TEditLogTreeList(Form.get());
+        Grid = Log;
+        Grid->SetParent(Form.get());
+        Grid->SetBounds(0, 0, 520, 300);
+        Column("Jméno", 120);
+        Column("Poznámka", 160);
+        for (const char* name : {"A", "B", "C"}) Row({name, ""});
+        Grid->SetOptions(Grid->GetOptions() & ~tloRowSelect);
+        Show();
+        Grid->SetFocusedNode(N("B"));
+        Grid->SetFocusedColumn(1);
+        gridinput::FocusOn(Grid);
+        gridinput::Press(VK_F2);
+        Editor = Grid->GetInplaceEdit();
+        ASSERT_NE(Editor, nullptr);
+        ASSERT_EQ(Grid->GetState(), tsEditing);
+        ASSERT_EQ(Grid->GetEditingNode(), N("B"));
     }
+    void Type(const std::string& text) {
+        gridinput::Type(text);
+        ASSERT_TRUE(Editor->GetModified());
+    }
+    TdxTreeListNode* N(const std::string& name) {
+        for (TdxTreeListNode* n = Grid->GetFirstNode(); n; n = n->GetNext())
+            if (n->Strings(0) == name) return n;
+        return nullptr;
+    }
+    std::string Display() {
+        std::string s;
+        for (int i = 0; i < Grid->GetAbsoluteCount(); ++i)
+            s += (s.empty() ? "" : " ") + Grid->GetAbsoluteNode(i)->Strings(0);
+        return s;
+    }
+    TEditLogTreeList* Log = nullptr;
     TdxInplaceEdit* Editor = nullptr;
 };
 
 TEST_F(EditorCell, AddingANodePostsTheTypedValue) {
-    Named(Tree->Add(), "D");
-    ASSERT_EQ(Tree->Assigned.size(), 1u);
-    EXPECT_EQ(Tree->Assigned[0], "B:1=typed");
+    Type("typed");
+    Row({"D"});
+    ASSERT_EQ(Log->Assigned.size(), 1u);
+    EXPECT_EQ(Log->Assigned[0], "B:1=typed");
     EXPECT_EQ(N("B")->Strings(1), "typed");
-    EXPECT_EQ(Tree->GetEditingNode(), nullptr);
-    EXPECT_EQ(Tree->GetEditingColumn(), -1);
+    EXPECT_EQ(Grid->GetEditingNode(), nullptr);
+    EXPECT_EQ(Grid->GetEditingColumn(), -1);
 }
 
 TEST_F(EditorCell, OpeningABracketPostsTheTypedValue) {
-    Tree->BeginUpdate();
-    Tree->EndUpdate();
-    EXPECT_EQ(Tree->Assigned, std::vector<std::string>{"B:1=typed"});
+    Type("typed");
+    Grid->BeginUpdate();
+    Grid->EndUpdate();
+    EXPECT_EQ(Log->Assigned, std::vector<std::string>{"B:1=typed"});
 }
 
 TEST_F(EditorCell, DeletingAnotherNodePostsTheTypedValue) {
+    Type("typed");
     N("C")->Delete();
-    EXPECT_EQ(Tree->Assigned, std::vector<std::string>{"B:1=typed"});
+    EXPECT_EQ(Log->Assigned, std::vector<std::string>{"B:1=typed"});
 }
 
 TEST_F(EditorCell, DeletingTheEditedRowDropsItsValue) {
+    Type("typed");
     N("B")->Delete();
-    EXPECT_TRUE(Tree->Assigned.empty());
-    EXPECT_EQ(Tree->GetEditingNode(), nullptr);
+    EXPECT_TRUE(Log->Assigned.empty());
+    EXPECT_EQ(Grid->GetEditingNode(), nullptr);
 }
 
 TEST_F(EditorCell, AnUnmodifiedEditorPostsNothing) {
-    Editor->SetModified(false);
-    Named(Tree->Add(), "D");
-    EXPECT_TRUE(Tree->Assigned.empty());
+    ASSERT_FALSE(Editor->GetModified());
+    Row({"D"});
+    EXPECT_TRUE(Log->Assigned.empty());
 }
 
 TEST_F(EditorCell, ARefusedValueIsDroppedAndTheTreeStillChanges) {
+    Type("typed");
     Editor->OnValidate = [](TObject*, std::string&, bool& accept) { accept = false; };
-    Named(Tree->Add(), "D");
-    EXPECT_TRUE(Tree->Assigned.empty());
-    EXPECT_EQ(Tree->Display(), "A B C D");
+    Row({"D"});
+    EXPECT_TRUE(Log->Assigned.empty());
+    EXPECT_EQ(Display(), "A B C D");
 }
 
 // --- the neutral base -----------------------------------------------------------------------------

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ColumnsFixture.h"
-#include "PaintFixture.h"
+#include "tests/grid/treelist/ColumnsFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 
 using namespace tltest;
 
@@ -129,6 +129,8 @@ TEST_F(ColumnsFixture, CustomDrawHandlersInOrder) {
 }
 
 TEST_F(ColumnsFixture, DragAndFooterHooks) {
+    // The handler itself is under test: each hook's answer to the question the grid asks it,
+    // one after another; the drags that ask them are in test_dragdrop.cpp and test_dragfeedback.cpp.
     Bands(2);
     TdxTreeListColumn* a = Column("A");
     TdxTreeListColumn* b = Column("B", 1);
@@ -181,16 +183,31 @@ TEST_F(ColumnsFixture, DragAndFooterHooks) {
     EXPECT_EQ(text, "Jan (4.A)");
 }
 
-TEST_F(ColumnsFixture, ColumnDroppedWithOneVisibleBand) {
-    Column("A");
-    Column("B");
+TEST_F(PaintFixture, ColumnDroppedWithOneVisibleBand) {
+    TdxTreeListColumn* colA = Column("A");
+    TdxTreeListColumn* colB = Column("B");
+    Row({"a", "b"});
+    Show();
     std::vector<std::string> dropped;
     Grid->OnColumnDropped = [&](TObject*, TdxTreeListColumn* c) { dropped.push_back(c->GetCaption()); };
-    TdxHeaderPosInfo pos{0, 0, 1, 0};
-    bool accept = true;
-    Grid->DoDragEndHeader(TPoint(0, 0), 0, accept, pos);
-    accept = false;
-    Grid->DoDragEndHeader(TPoint(0, 0), 1, accept, pos);
+    // The drop of B is refused where it ends.
+    Grid->OnDragEndHeader = [](TObject*, TdxTreeListColumn* c, TPoint, TdxHeaderPosInfo&, bool& accept) {
+        if (c->GetCaption() == "B") accept = false;
+    };
+    // Headers are found by their column's present index: a move renumbers the columns.
+    auto drag = [&](TdxTreeListColumn* dragged, TPoint to) {
+        const TPoint from = Centre(HeaderRect(dragged->GetIndex()));
+        TestKit::MouseDown(Grid, from);
+        TestKit::MouseMove(Grid, TPoint{from.X + 10, from.Y}, Qt::LeftButton);
+        TestKit::MouseMove(Grid, to, Qt::LeftButton);
+        ASSERT_EQ(Grid->GetState(), tsColumnDragging);
+        TestKit::MouseUp(Grid, to);
+        TestKit::ProcessEvents();
+    };
+    const TRect b = HeaderRect(colB->GetIndex());
+    drag(colA, TPoint{b.Right - 10, (b.Top + b.Bottom) / 2});
+    const TRect a = HeaderRect(colA->GetIndex());
+    drag(colB, TPoint{a.Right - 10, (a.Top + a.Bottom) / 2});
     EXPECT_EQ(dropped, (std::vector<std::string>{"A"})) << "a refused drop is no drop";
 }
 

@@ -6,7 +6,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QWidget>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 #include "platform/gui/DragArrows.h"
 #include "platform/gui/Messages.h"
 
@@ -82,6 +82,19 @@ TEST_F(DragFixture, WhereADraggedHeaderWouldLand) {
         if (k.arrowX != -100) {
             EXPECT_EQ(arrow.Y, a.Top) << k.name;
         }
+        // The header dragged there with the mouse shows the arrows at that gap, or none.
+        Drag(Left(HeaderRect(k.dragged)), k.at);
+        ASSERT_EQ(Grid->GetState(), tsColumnDragging) << k.name;
+        EXPECT_EQ(Grid->GetDragArrows()->IsShown(), k.arrowX != -100) << k.name;
+        if (k.arrowX != -100 && Grid->GetDragArrows()->IsShown()) {
+            const TRect up = Grid->GetDragArrows()->UpperRect();
+            const TPoint gap = Grid->ClientToScreen(TPoint(k.arrowX, a.Top));
+            EXPECT_EQ((up.Left + up.Right) / 2, gap.X) << k.name;
+            EXPECT_EQ(up.Bottom, gap.Y) << k.name;
+        }
+        TestKit::Key(Qt::Key_Escape);
+        TestKit::MouseUp(Grid, k.at);
+        EXPECT_EQ(Order(), "Jméno Příjmení Třída") << k.name;
     }
 }
 
@@ -181,7 +194,7 @@ TEST_F(DragFixture, RestingOnAnExpandButtonWhileDraggingNodesTogglesIt) {
     TdxTreeListNode* anna = Grid->Items(0);
     Row({"Adam", "Nový", "1.A", "Brno"}, anna);
     Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxDragExpand | tlxDragCollapse);
-    Grid->SetFocusedNode(Grid->Items(1));
+    Grid->SetDragMode(dmAutomatic);
     TRect row;
     Grid->GetNodeRect(anna, row);
     TPoint button(-1, (row.Top + row.Bottom) / 2);
@@ -191,14 +204,18 @@ TEST_F(DragFixture, RestingOnAnExpandButtonWhileDraggingNodesTogglesIt) {
         if (hit.HitTest == htButton) button.X = x + 2;
     }
     ASSERT_GE(button.X, 0);
-    TDragObject* object = nullptr;
-    Grid->DoStartDrag(object);
+    // Bohouš's row pressed and dragged past the threshold, then over Anna's expand button.
+    const TPoint from = Centre(Cell(Grid->Items(1), 1));
+    TestKit::MouseDown(Grid, from);
+    TestKit::MouseMove(Grid, TPoint(from.X, from.Y + 8), Qt::LeftButton);
+    TestKit::MouseMove(Grid, TPoint(from.X, from.Y + 9), Qt::LeftButton);
+    TestKit::ProcessEvents();
     EXPECT_EQ(Grid->GetState(), tsNodeDragging);
     EXPECT_EQ(Grid->GetDragNode(), Grid->Items(1));
     ASSERT_NE(Grid->GetDragImages(), nullptr);
     EXPECT_EQ(Grid->GetDragImages()->GetWidth(), Cell(Grid->Items(1), 0).Right - Cell(Grid->Items(1), 0).Left + 26);
-    bool accept = false;
-    Grid->DragOver(nullptr, button.X, button.Y, dsDragMove, accept);
+    TestKit::MouseMove(Grid, button, Qt::LeftButton);
+    TestKit::ProcessEvents();
     EXPECT_EQ(Grid->GetDragExpandNode(), anna);
     EXPECT_TRUE(TimerRunning(Grid->WindowHandle(), 101));
     // The wait passes: it expands, and after twice the wait it collapses again.
@@ -210,11 +227,14 @@ TEST_F(DragFixture, RestingOnAnExpandButtonWhileDraggingNodesTogglesIt) {
     }
     EXPECT_EQ(states, (std::vector<bool>{true, false, true}));
     // The pointer moved away from the button: nothing more.
-    Grid->DragOver(nullptr, Right(HeaderRect(2)).X, button.Y, dsDragMove, accept);
+    const TPoint away(Right(HeaderRect(2)).X, button.Y);
+    TestKit::MouseMove(Grid, away, Qt::LeftButton);
+    TestKit::ProcessEvents();
     Grid->Perform(WM_TIMER, 101, 0);
     EXPECT_TRUE(anna->GetExpanded());
     EXPECT_FALSE(TimerRunning(Grid->WindowHandle(), 101));
-    Grid->DoEndDrag(nullptr, 0, 0);
+    TestKit::MouseUp(Grid, away);
+    TestKit::ProcessEvents();
     EXPECT_EQ(Grid->GetState(), tsNormal);
     EXPECT_EQ(Grid->GetDragImages(), nullptr);
     EXPECT_EQ(Grid->GetDragNode(), nullptr);
@@ -238,7 +258,8 @@ TEST_F(DragFixture, ANodeDraggedWithTheMouseDropsOnAnotherRow) {
     const TPoint from = Centre(Cell(Grid->Items(0), 1));
     const TPoint to = Centre(Cell(Grid->Items(2), 1));
     TestKit::MouseDown(Grid, from);
-    TestKit::MouseMove(Grid, TPoint(from.X, from.Y + 8), Qt::LeftButton);
+    TestKit::MouseMove(Grid, TPoint(from.X, from.Y + 8), Qt::LeftButton);  // past the threshold
+    TestKit::MouseMove(Grid, TPoint(from.X, from.Y + 9), Qt::LeftButton);  // the drag is on
     TestKit::MouseMove(Grid, to, Qt::LeftButton);
     TestKit::ProcessEvents();
     EXPECT_EQ(Grid->GetState(), tsNodeDragging);
@@ -250,6 +271,33 @@ TEST_F(DragFixture, ANodeDraggedWithTheMouseDropsOnAnotherRow) {
     EXPECT_EQ(droppedSource, Grid);
     EXPECT_EQ(Grid->GetState(), tsNormal);
     EXPECT_EQ(Grid->GetDragNode(), nullptr);
+}
+
+// With automatic dragging a plain click still focuses the row clicked, and a drag from a row
+// that was not focused carries that row, not the focused one.
+TEST_F(DragFixture, WithAutomaticDraggingTheRowPressedIsTheRowClickedOrDragged) {
+    Build(false);
+    Row({"Cecílie", "Malá", "3.C", "Jihlava"});
+    Grid->SetDragMode(dmAutomatic);
+    ASSERT_EQ(Grid->GetFocusedNode(), Grid->Items(0));
+    const TPoint second = Centre(Cell(Grid->Items(1), 1));
+    TestKit::Click(Grid, second);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Grid->GetFocusedNode(), Grid->Items(1));
+    EXPECT_EQ(Grid->GetState(), tsNormal);
+    std::vector<std::string> began;
+    Grid->OnBeginDragNode = [&](TObject*, TdxTreeListNode* node) { began.push_back(node->Strings(0)); };
+    const TPoint third = Centre(Cell(Grid->Items(2), 1));
+    TestKit::MouseDown(Grid, third);
+    TestKit::MouseMove(Grid, TPoint(third.X, third.Y - 8), Qt::LeftButton);
+    TestKit::MouseMove(Grid, TPoint(third.X, third.Y - 9), Qt::LeftButton);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Grid->GetState(), tsNodeDragging);
+    EXPECT_EQ(Grid->GetDragNode(), Grid->Items(2));
+    TestKit::Key(Qt::Key_Escape);
+    TestKit::MouseUp(Grid, TPoint(third.X, third.Y - 9));
+    TestKit::ProcessEvents();
+    EXPECT_EQ(began, std::vector<std::string>{"Cecílie"});
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 #include "grid/treelist/dxTLUnit.h"
 #include "platform/gui/DragArrows.h"
 #include "platform/gui/Messages.h"
@@ -142,6 +142,28 @@ TEST_F(FeedbackFixture, TheCursorOfANodeDrag) {
         Copying->Copy = c.canCopy;
         EXPECT_EQ(Grid->GetNodeDragCursor(c.ctrl), c.cursor) << c.several << c.canCopy << c.ctrl;
     }
+    // A row dragged with the mouse, Ctrl held or not while it moves: the cursor follows.
+    Grid->SetDragMode(dmAutomatic);
+    const TPoint from = Centre(Cell(first, 0));
+    TestKit::MouseDown(Grid, from);
+    TestKit::MouseMove(Grid, TPoint{from.X, from.Y + 8}, Qt::LeftButton);
+    TestKit::MouseMove(Grid, TPoint{from.X, from.Y + 9}, Qt::LeftButton);
+    TestKit::ProcessEvents();
+    ASSERT_EQ(Grid->GetState(), tsNodeDragging);
+    for (const Case& c : cases) {
+        Grid->Selection = c.several ? std::vector<TdxTreeListNode*>{first, second}
+                                    : std::vector<TdxTreeListNode*>{first};
+        Copying->Copy = c.canCopy;
+        // A move to a new point each time (the pointer resting in place asks nothing), up and
+        // down by more than the drag image's height, which hangs below and right of the pointer.
+        const TPoint at{Rows().X, Rows().Y - 50 * int((&c - cases) % 2)};
+        TestKit::MouseMove(Grid, at, Qt::LeftButton, c.ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        TestKit::ProcessEvents();
+        EXPECT_EQ(Grid->GetDragCursor(), c.cursor) << "dragged: " << c.several << c.canCopy << c.ctrl;
+    }
+    TestKit::Key(Qt::Key_Escape);
+    TestKit::MouseUp(Grid, Rows());
+    EXPECT_EQ(Grid->GetState(), tsNormal);
     // A drag message over the control puts the cursor where the drag object reads it.
     Grid->Selection = {first, second};
     Copying->Copy = false;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 #include "grid/editors/dxEditStyle.h"
 #include "grid/editors/dxInplaceEdit.h"
 #include "grid/treelist/dxTLEdit.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 #include "grid/treelist/dxTLFullScroll.h"
 
 namespace {
@@ -55,6 +55,8 @@ TEST(FullScrollMotion, DirectionAndSpeedFollowThePointer) {
 }
 
 TEST(FullScrollMotion, TicksScrollEveryThirteenLessSpeed) {
+    // The handler itself is under test: the tick arithmetic alone, with no pointer; the scroll a
+    // held middle button drives is tested through the mouse in this file.
     struct Case {
         int speed, lines;  // lines in 24 ticks
     };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ColumnsFixture.h"
+#include "tests/grid/treelist/ColumnsFixture.h"
 #include "platform/gui/Graphics.h"
 
 using tltest::ColumnsFixture;

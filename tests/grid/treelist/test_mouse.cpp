@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/SysUtils.h"
 

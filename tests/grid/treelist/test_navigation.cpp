@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "PaintFixture.h"
-#include "TreeListFixture.h"
+#include "tests/grid/RealInput.h"
+#include "tests/grid/treelist/PaintFixture.h"
+#include "tests/grid/treelist/TreeListFixture.h"
 
 #include "platform/classes/StringList.h"
 
@@ -83,7 +84,29 @@ protected:
 
 }  // namespace
 
-TEST_F(SearchFixture, TypedTextFindsACaseFoldedPrefix) {
+// The same rows in a shown tree list with one column, searched by typing into it.
+class TypedSearchFixture : public PaintFixture {
+protected:
+    void SetUp() override {
+        PaintFixture::SetUp();
+        Column("Jméno", 160);
+        Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxAutoSearch);
+        TdxTreeListNode* a = Row({"Adam"});
+        Row({"Čermák"}, a);
+        Row({"čáp"}, a);
+        for (const char* name : {"Bouška", "Dvořák", "Bílek"}) Row({name});
+        Show(false);
+    }
+    TdxTreeListNode* N(const std::string& name) {
+        for (TdxTreeListNode* n = Grid->GetFirstNode(); n; n = n->GetNext())
+            if (n->Strings(0) == name) return n;
+        ADD_FAILURE() << name;
+        return nullptr;
+    }
+    std::string Focused() { return Grid->GetFocusedNode() ? Grid->GetFocusedNode()->Strings(0) : "nil"; }
+};
+
+TEST_F(TypedSearchFixture, TypedTextFindsACaseFoldedPrefix) {
     struct Case {
         const char* focus;
         const char* typed;
@@ -103,12 +126,14 @@ TEST_F(SearchFixture, TypedTextFindsACaseFoldedPrefix) {
         {"Adam", "x", true, false, "Adam"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         SetUp();
-        Tree->AutoExpandOnSearch = c.autoExpand;
+        Grid->AutoExpandOnSearch = c.autoExpand;
         N(c.focus)->SetFocused(true);
-        EXPECT_EQ(Tree->StartSearch(0, c.typed), c.found) << c.typed;
-        EXPECT_EQ(TLogTreeList::Name(Tree->GetFocusedNode()), c.focused) << c.typed;
-        EXPECT_EQ(Tree->GetSearchText(), c.found ? c.typed : "") << "cleared on failure";
+        gridinput::FocusOn(Grid);
+        gridinput::Type(c.typed);
+        EXPECT_EQ(Focused(), c.focused);
+        EXPECT_EQ(Grid->GetSearchText(), c.found ? c.typed : "") << "a character that finds nothing is dropped";
         TearDown();
     }
     SetUp();

@@ -1,6 +1,6 @@
 // The node model: building, walking, moving, expanding and collapsing with vetoes.
 
-#include "TreeListFixture.h"
+#include "tests/grid/treelist/TreeListFixture.h"
 
 using namespace tltest;
 

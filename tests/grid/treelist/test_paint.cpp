@@ -5,7 +5,7 @@
 
 #include <QtGui/QImage>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 
 #include "grid/treelist/dxTLDraw.h"
 #include "platform/gui/Bitmaps.h"
@@ -124,16 +124,21 @@ TEST_F(PaintFixture, PressedStandardHeaderShiftsItsCaption) {
     Show();
     const TRect header(3, 3, 90, 15);
     const TRect up = DarkBox(Shot(), header);
-    Grid->PressedHeader = 0;
-    Grid->SetState(tsColumnDown);
-    Grid->Invalidate();
+    // The mouse held down on the header.
+    const TPoint on(50, 9);
+    TestKit::MouseDown(Grid, on);
     TestKit::ProcessEvents();
+    ASSERT_EQ(Grid->GetState(), tsColumnDown);
+    ASSERT_EQ(Grid->PressedHeader, 0);
     const TRect down = DarkBox(Shot(), header);
     ASSERT_NE(up.Left, -1);
     EXPECT_EQ(down.Left - up.Left, 2);
     EXPECT_GE(down.Top - up.Top, 1);
     EXPECT_LE(down.Top - up.Top, 2);
-    Grid->SetState(tsNormal);
+    TestKit::MouseUp(Grid, on);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Grid->GetState(), tsNormal);
+    EXPECT_EQ(DarkBox(Shot(), header), up) << "let go, the caption is back in its place";
 }
 
 TEST_F(PaintFixture, GridLineColour) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 #include "grid/editors/dxPopup.h"
 #include "platform/gui/Messages.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ColumnsFixture.h"
+#include "tests/grid/treelist/ColumnsFixture.h"
 #include "grid/treelist/dxTLUnit.h"
 #include "platform/classes/ComponentStream.h"
 #include "platform/classes/Streams.h"

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 
 using namespace tltest;
 

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PaintFixture.h"
+#include "tests/grid/RealInput.h"
+#include "tests/grid/treelist/PaintFixture.h"
 
 #include "platform/gui/Messages.h"
 
@@ -96,6 +97,13 @@ TEST_F(ScrollFixture, OneNodeDoesNotScroll) {
     Rows(1);
     Grid->SetTopIndex(3);
     EXPECT_EQ(Grid->GetTopIndex(), 0);
+    // Nor does the wheel or a page key move it.
+    TestKit::Wheel(Grid, TPoint(50, 60), -360);
+    EXPECT_EQ(Grid->GetTopIndex(), 0);
+    gridinput::FocusOn(Grid);
+    gridinput::Press(VK_NEXT);
+    EXPECT_EQ(Grid->GetTopIndex(), 0);
+    EXPECT_EQ(Grid->GetFocusedAbsoluteIndex(), 0);
 }
 
 TEST_F(ScrollFixture, HorizontalThumbSnapsToFourPixels) {
@@ -149,9 +157,14 @@ TEST_F(ScrollFixture, FocusClamps) {
 
 TEST_F(ScrollFixture, FocusBelowThePageScrollsItIntoView) {
     Rows(100);
-    Grid->SetFocusedAbsoluteIndex(50);
+    gridinput::FocusOn(Grid);
+    Grid->SetFocusedAbsoluteIndex(0);
+    // Down arrows walk the focus below the page; up arrows bring it back above the top.
+    for (int i = 0; i < 50; ++i) gridinput::Press(VK_DOWN);
+    ASSERT_EQ(Grid->GetFocusedAbsoluteIndex(), 50);
     EXPECT_EQ(Grid->GetTopIndex(), 50 - P + 1) << "row 50 is the last whole row";
-    Grid->SetFocusedAbsoluteIndex(20);
+    for (int i = 0; i < 30; ++i) gridinput::Press(VK_UP);
+    ASSERT_EQ(Grid->GetFocusedAbsoluteIndex(), 20);
     EXPECT_EQ(Grid->GetTopIndex(), 20);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PaintFixture.h"
+#include "tests/grid/treelist/PaintFixture.h"
 #include "platform/gui/XorDraw.h"
 
 namespace {

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "TreeListFixture.h"
+#include "tests/grid/RealInput.h"
+#include "tests/grid/treelist/TreeListFixture.h"
 #include "grid/treelist/dxTLControl.h"
 #include "grid/treelist/dxTLSort.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Streams.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/TestKit.h"
 
 namespace {
 
@@ -353,8 +356,12 @@ public:
 class HeaderClickFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Form = std::make_unique<TComponent>(nullptr);
+        TestKit::EnsureApplication();
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetBounds(40, 40, 420, 260);
         Grid = new TSortingGrid(Form.get());
+        Grid->SetParent(Form.get());
+        Grid->SetBounds(0, 0, 400, 240);
         Grid->SetOptions(Grid->GetOptions() | tloAutoSort);
         Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxMultiSort);
         Grid->CreateColumn(Form.get())->SetCaption("Jméno");
@@ -366,7 +373,30 @@ protected:
             n->SetStrings(1, r[1]);
         }
     }
-    void TearDown() override { Form.reset(); }
+    void TearDown() override {
+        Form.reset();
+        TestKit::ProcessEvents();
+    }
+    // A click on the header of a column (by index), with Shift and Ctrl held as asked.
+    void ClickHeader(int column, bool shift = false, bool ctrl = false) {
+        if (!Form->GetVisible()) {
+            TestKit::ShowAndActivate(Form.get());
+            Grid->SetFocus();
+            TestKit::ProcessEvents();
+        }
+        TdxTreeListDrawInfo info;
+        Grid->CalcDrawInfo(info);
+        TRect r;
+        for (const auto& h : info.Headers)
+            if (h.AbsoluteIndex == column) r = h.Rect;
+        Grid->FreeDrawInfo(info);
+        ASSERT_FALSE(IsRectEmpty(r)) << "no header shown for column " << column;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        if (shift) mods |= Qt::ShiftModifier;
+        if (ctrl) mods |= Qt::ControlModifier;
+        TestKit::Click(Grid, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}, Qt::LeftButton, mods);
+        TestKit::ProcessEvents();
+    }
     std::string Names() {
         std::string s;
         for (int i = 0; i < Grid->Count(); ++i) s += (s.empty() ? "" : " ") + Grid->Items(i)->Strings(0);
@@ -380,7 +410,7 @@ protected:
                 (Grid->IsSortedColumnDescending(i) ? "-" : "+");
         return s;
     }
-    std::unique_ptr<TComponent> Form;
+    std::unique_ptr<TForm> Form;
     TSortingGrid* Grid = nullptr;
 };
 
@@ -402,7 +432,7 @@ TEST_F(HeaderClickFixture, ClicksCycleTheSortAndShiftAddsAColumn) {
     };
     std::string before = Names();
     for (const Step& s : steps) {
-        Grid->HeaderClickWithShift(s.column, s.shift, s.ctrl);
+        ClickHeader(s.column, s.shift, s.ctrl);
         EXPECT_EQ(Keys(), s.keys) << s.column << s.shift << s.ctrl;
         const std::string names = Names();
         if (std::string(s.names) == "classes") {
@@ -419,23 +449,30 @@ TEST_F(HeaderClickFixture, ClicksCycleTheSortAndShiftAddsAColumn) {
 TEST_F(HeaderClickFixture, ShiftAddsOnlyWithMultiSortAndTheClickNeedsAutoSort) {
     std::vector<std::string> clicks;
     Grid->OnHeaderClick = [&](TObject*, TdxTreeListColumn* c) { clicks.push_back(c->GetCaption()); };
-    Grid->HeaderClickWithShift(0, false, false);
+    ClickHeader(0);
     Grid->SetOptionsEx(Grid->GetOptionsEx() & ~uint32_t(tlxMultiSort));
     Grid->GetColumn(0)->SetSorted(csUp);
-    Grid->HeaderClickWithShift(1, true, false);
+    ClickHeader(1, true);
     EXPECT_EQ(Keys(), "1+") << "without multi-column sorting Shift does not add";
     Grid->SetOptions(Grid->GetOptions() & ~uint32_t(tloAutoSort));
-    Grid->HeaderClickWithShift(1, false, false);
+    ClickHeader(1);
     EXPECT_EQ(Keys(), "1+");
     EXPECT_EQ(clicks, (std::vector<std::string>{"Jméno", "Třída", "Třída"}));
 }
 
 TEST_F(HeaderClickFixture, ARefusedOrFailingClickChangesNothingAndClearsTheFlags) {
     Grid->OnCanColumnSort = [](TObject*, TdxTreeListColumn* c, bool& allow) { allow = c->GetCaption() != "Třída"; };
-    Grid->HeaderClickWithShift(1, true, false);
+    ClickHeader(1, true);
     EXPECT_EQ(Keys(), "");
     Grid->OnHeaderClick = [](TObject*, TdxTreeListColumn*) { throw EConvertError("refused"); };
-    EXPECT_THROW(Grid->HeaderClickWithShift(0, true, true), EConvertError);
+    {
+        // Thrown while a click is handled, the error reaches the application, which shows it.
+        gridinput::TReportedErrors reported;
+        reported.Classify = gridinput::TReportedErrors::Of<EConvertError>();
+        ClickHeader(0, true, true);
+        EXPECT_EQ(reported.Check, std::vector<bool>{true});
+        EXPECT_EQ(reported.Messages, std::vector<std::string>{"refused"});
+    }
     EXPECT_FALSE(Grid->IsHeaderClickAddingSort());
     EXPECT_FALSE(Grid->IsHeaderClickRemovingSort());
     EXPECT_EQ(Keys(), "");

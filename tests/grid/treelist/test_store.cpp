@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "ColumnsFixture.h"
+#include "tests/grid/treelist/ColumnsFixture.h"
 #include "grid/editors/dxRegIniWrapper.h"
 #include "platform/classes/StringList.h"
 #include "platform/settings/Registry.h"
