@@ -48,7 +48,7 @@ NOUNS = [
     # a record's, a registry's or a table's key, not a key pressed
     ("Key", {"By", "Group", "Bare", "No", "Whose", "Editors", "Record"}, None),
     ("Keys", {"By", "Group", "Old", "Missing", "Their"}, None),
-    ("Type", {"By"}, None),
+    ("Type", {"By", "Wrong"}, None),
     # the scroll bars' state and the options named RowSelect and InvertSelect
     ("Scroll", None, {"Info", "Bar", "Bars", "Positions"}),
     ("Select", {"Row", "Invert"}, None),
@@ -64,6 +64,10 @@ NOT_ACTIONS = {
     "DBGridFixture.DeletingByPositionChecksTheKey": "the record's key",
     "RefreshTest.AKeyTakenByAnotherRecordShowsBothRecordsInsteadOfHidingOne": "the record's key",
     "CheckEditClass.GlyphImageByStateAndPressForStripsOfSixAndThree": "the pressed state's glyph in a strip",
+    "SortFixture.EqualKeysTakeTheSameOrderFromAnyStartingOrder": "the sort keys",
+    "SortFixture.AComparisonHandlerReplacesTheKeys": "the sort keys",
+    "SortFixture.ListsOfOneNodeAreNotAskedForKeys": "the sort keys",
+    "SortFixture.AFailingKeyKeepsTheOrderAndTheCursor": "a sort key",
 }
 TEST_HEAD = re.compile(r"^\s*TEST(?:_F|_P)?\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)")
 
