@@ -15,7 +15,9 @@ changes to the start; a name that no longer exists costs nothing, a function the
 lies elsewhere.
 
 Usage: tools/startup_order.py PROGRAM DATABASE [OUTPUT]   (default OUTPUT: app/karomil-start.ld)
-Needs valgrind and a display (DISPLAY, or QT_QPA_PLATFORM=offscreen).
+Needs valgrind and a display (DISPLAY, or QT_QPA_PLATFORM=offscreen). PROGRAM must be linked
+without the list (configure the release build with -DKAROMIL_START_ORDER=OFF): valgrind names
+only the functions of the code section it knows, and the list's functions lie in one of their own.
 """
 
 import os
@@ -78,7 +80,7 @@ def sections(names):
             out.append(section)
 
     for name in names:
-        if not re.fullmatch(r"[A-Za-z0-9_.$]+", name):
+        if name.startswith("0x") or not re.fullmatch(r"[A-Za-z0-9_.$]+", name):
             continue  # addresses without a symbol, "(below main)"
         if name.endswith(".cold"):
             # A function's rarely taken part lies in a section of its own.
@@ -99,6 +101,9 @@ def main():
         sys.exit(__doc__)
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     output = sys.argv[3] if len(sys.argv) == 4 else os.path.join(root, "app", "karomil-start.ld")
+    headers = subprocess.run(["objdump", "-h", sys.argv[1]], capture_output=True, text=True, check=True).stdout
+    if re.search(r"\s\.text\.start\s", headers):
+        sys.exit(sys.argv[1] + " is linked with the list: configure with -DKAROMIL_START_ORDER=OFF and build it again")
     listed = sections(executed_functions(sys.argv[1], sys.argv[2]))
     with open(output, "w") as f:
         f.write(HEADER)
