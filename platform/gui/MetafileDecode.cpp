@@ -4,8 +4,11 @@
 
 #include "platform/gui/MetafileDecode.h"
 
+#include <dlfcn.h>
+
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -22,6 +25,69 @@ extern "C" {
 namespace {
 [[noreturn]] void Damaged(const std::string& why) { throw EInvalidGraphic("Metasoubor je poškozený: " + why + "."); }
 
+// The decoders and Qt SVG are opened when the first metafile is decoded, not linked: most starts
+// of a program show no metafile, and loading the five libraries (with libwmf's helpers) cost
+// every start a few milliseconds and most of a megabyte. They are opened by the names the build
+// found (KAROMIL_*_LIBRARY, their sonames).
+#define KAROMIL_WMF_FUNCTIONS(X) \
+    X(wmf_api_create)            \
+    X(wmf_api_destroy)           \
+    X(wmf_mem_open)              \
+    X(wmf_mem_close)             \
+    X(wmf_scan)                  \
+    X(wmf_play)                  \
+    X(wmf_stream_create)         \
+    X(wmf_stream_destroy)        \
+    X(wmf_free)                  \
+    X(wmf_svg_function)
+
+struct TMetafileDecoders {
+#define KAROMIL_WMF_POINTER(f) decltype(&::f) f = nullptr;
+    KAROMIL_WMF_FUNCTIONS(KAROMIL_WMF_POINTER)
+#undef KAROMIL_WMF_POINTER
+    decltype(&::emf2svg) emf2svg = nullptr;
+    // Qt SVG's renderer by its entry points: a member function takes its object first.
+    void (*SvgConstruct)(QSvgRenderer*, const QByteArray&, QObject*) = nullptr;
+    void (*SvgDestruct)(QSvgRenderer*) = nullptr;
+    bool (*SvgIsValid)(const QSvgRenderer*) = nullptr;
+    void (*SvgRender)(QSvgRenderer*, QPainter*, const QRectF&) = nullptr;
+};
+
+[[noreturn]] void MissingDecoder(const std::string& what) {
+    throw EInvalidGraphic("Metasoubor nelze zobrazit: chybí " + what + ".");
+}
+
+void* OpenDecoder(const char* library) {
+    void* lib = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) MissingDecoder(std::string("knihovna ") + library + " (" + dlerror() + ")");
+    return lib;
+}
+
+template <class F>
+void ResolveDecoder(void* lib, const char* library, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    if (!f) MissingDecoder(std::string("funkce ") + name + " knihovny " + library);
+}
+
+// Raises EInvalidGraphic when a library or one of its functions is missing; asks again next time.
+const TMetafileDecoders& MetafileDecoders() {
+    static const TMetafileDecoders decoders = [] {
+        TMetafileDecoders d;
+        void* wmf = OpenDecoder(KAROMIL_WMF_LIBRARY);
+#define KAROMIL_WMF_RESOLVE(f) ResolveDecoder(wmf, KAROMIL_WMF_LIBRARY, #f, d.f);
+        KAROMIL_WMF_FUNCTIONS(KAROMIL_WMF_RESOLVE)
+#undef KAROMIL_WMF_RESOLVE
+        ResolveDecoder(OpenDecoder(KAROMIL_EMF2SVG_LIBRARY), KAROMIL_EMF2SVG_LIBRARY, "emf2svg", d.emf2svg);
+        void* svg = OpenDecoder(KAROMIL_QTSVG_LIBRARY);
+        ResolveDecoder(svg, KAROMIL_QTSVG_LIBRARY, "_ZN12QSvgRendererC1ERK10QByteArrayP7QObject", d.SvgConstruct);
+        ResolveDecoder(svg, KAROMIL_QTSVG_LIBRARY, "_ZN12QSvgRendererD1Ev", d.SvgDestruct);
+        ResolveDecoder(svg, KAROMIL_QTSVG_LIBRARY, "_ZNK12QSvgRenderer7isValidEv", d.SvgIsValid);
+        ResolveDecoder(svg, KAROMIL_QTSVG_LIBRARY, "_ZN12QSvgRenderer6renderEP8QPainterRK6QRectF", d.SvgRender);
+        return d;
+    }();
+    return decoders;
+}
+
 // Sound: the part of a picture that is seen is rendered at most this size (in device pixels a
 // side) and stretched, so its rendering takes at most 64 MiB whatever the zoom, the printer's
 // resolution or the size a damaged template gives the object.
@@ -33,20 +99,21 @@ QByteArray WmfToSvg(const std::string& bytes) {
     // once, gigabytes for a damaged header.
     const uint32_t words = Le32(bytes, 22 + 6), largest = Le32(bytes, 22 + 12);
     if (largest > words) Damaged("hlavička udává záznam delší než celý soubor");
+    const TMetafileDecoders& lib = MetafileDecoders();
     wmfAPI* api = nullptr;
     wmfAPI_Options options{};
-    options.function = wmf_svg_function;
+    options.function = lib.wmf_svg_function;
     // No messages of the library on the standard streams: the caller reports in Czech.
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
-        if (api) wmf_api_destroy(api);
+    if (lib.wmf_api_create(&api, flags, &options) != wmf_E_None) {
+        if (api) lib.wmf_api_destroy(api);
         Damaged("dekodér WMF nelze spustit");
     }
     std::vector<unsigned char> data(bytes.begin(), bytes.end());
     QByteArray svg;
-    wmf_error_t err = wmf_mem_open(api, data.data(), long(data.size()));
+    wmf_error_t err = lib.wmf_mem_open(api, data.data(), long(data.size()));
     wmfD_Rect box{};
-    if (err == wmf_E_None) err = wmf_scan(api, 0, &box);
+    if (err == wmf_E_None) err = lib.wmf_scan(api, 0, &box);
     if (err == wmf_E_None) {
         // The picture's frame is the placeable header's box: the decoder's device units are
         // points from its top left corner. Its own choice, the box of what is drawn, would
@@ -56,23 +123,23 @@ QByteArray WmfToSvg(const std::string& bytes) {
         const double h = double(Le16s(bytes, 12) - Le16s(bytes, 8)) * 72 / inch;
         if (w > 0 && h > 0) box = {{0, 0}, {float(w), float(h)}};
         wmf_svg_t* device = WMF_SVG_GetData(api);
-        device->out = wmf_stream_create(api, nullptr);
+        device->out = lib.wmf_stream_create(api, nullptr);
         device->bbox = box;
         device->width = unsigned(std::max(1.0, std::min(double(kMaxRenderSide), double(box.BR.x - box.TL.x))));
         device->height = unsigned(std::max(1.0, std::min(double(kMaxRenderSide), double(box.BR.y - box.TL.y))));
         // Pictures inside the metafile go into the SVG itself, never into files.
         device->flags |= WMF_SVG_INLINE_IMAGES;
-        err = wmf_play(api, 0, &box);
+        err = lib.wmf_play(api, 0, &box);
         char* out = nullptr;
         unsigned long length = 0;
-        if (device->out) wmf_stream_destroy(api, device->out, &out, &length);
+        if (device->out) lib.wmf_stream_destroy(api, device->out, &out, &length);
         if (out) {
             svg = QByteArray(out, qsizetype(length));
-            wmf_free(api, out);
+            lib.wmf_free(api, out);
         }
     }
-    wmf_mem_close(api);
-    wmf_api_destroy(api);
+    lib.wmf_mem_close(api);
+    lib.wmf_api_destroy(api);
     if (err != wmf_E_None) Damaged(err == wmf_E_EOF ? "data končí předčasně" : "záznamy WMF nelze přečíst");
     return svg;
 }
@@ -97,7 +164,7 @@ QByteArray EmfToSvg(const std::string& bytes) {
     options.svgDelimiter = true;
     // EMF+ records come with ordinary ones that draw the same; only these are read.
     options.emfplus = false;
-    const int ok = emf2svg(data.data(), data.size(), &out, &length, &options);
+    const int ok = MetafileDecoders().emf2svg(data.data(), data.size(), &out, &length, &options);
     QByteArray svg = out ? QByteArray(out, qsizetype(length)) : QByteArray();
     std::free(out);
     if (!ok) Damaged("záznamy EMF nelze přečíst");
@@ -108,9 +175,23 @@ QByteArray EmfToSvg(const std::string& bytes) {
 std::shared_ptr<const TMetaPicture> TMetaPicture::Decode(const std::string& bytes, bool enhanced) {
     auto picture = std::make_shared<TMetaPicture>();
     picture->FSvg = enhanced ? EmfToSvg(bytes) : WmfToSvg(bytes);
-    picture->FRenderer = std::make_unique<QSvgRenderer>(picture->FSvg);
-    if (!picture->FRenderer->isValid()) Damaged("dekodér z něj nevytvořil obrázek");
+    const TMetafileDecoders& lib = MetafileDecoders();
+    auto* renderer = static_cast<QSvgRenderer*>(::operator new(sizeof(QSvgRenderer)));
+    try {
+        lib.SvgConstruct(renderer, picture->FSvg, nullptr);
+    } catch (...) {
+        ::operator delete(renderer);
+        throw;
+    }
+    picture->FRenderer.reset(renderer);
+    if (!lib.SvgIsValid(renderer)) Damaged("dekodér z něj nevytvořil obrázek");
     return picture;
+}
+
+void TMetaPicture::TRendererFree::operator()(QSvgRenderer* r) const noexcept {
+    // Made only once the libraries were opened.
+    MetafileDecoders().SvgDestruct(r);
+    ::operator delete(r);
 }
 
 void TMetaPicture::Draw(TCanvas* canvas, const TRect& r) const {
@@ -125,7 +206,7 @@ void TMetaPicture::Draw(TCanvas* canvas, const TRect& r) const {
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
-            FRenderer->render(&painter, QRectF(0, 0, w, h));
+            MetafileDecoders().SvgRender(FRenderer.get(), &painter, QRectF(0, 0, w, h));
         }
         CanvasPaint::DrawImage(canvas, r, image, TRect{0, 0, w, h}, SRCCOPY);
         return;
@@ -143,7 +224,7 @@ void TMetaPicture::Draw(TCanvas* canvas, const TRect& r) const {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(double(w) / seen.width(), double(h) / seen.height());
         painter.translate(whole.left() - seen.left(), whole.top() - seen.top());
-        FRenderer->render(&painter, QRectF(0, 0, whole.width(), whole.height()));
+        MetafileDecoders().SvgRender(FRenderer.get(), &painter, QRectF(0, 0, whole.width(), whole.height()));
     }
     const TRect seenLogical = canvas->DPtoLP(TRect{seen.left(), seen.top(), seen.right() + 1, seen.bottom() + 1});
     CanvasPaint::DrawImage(canvas, seenLogical, image, TRect{0, 0, w, h}, SRCCOPY);

@@ -1,12 +1,13 @@
 #pragma once
 // Windows metafiles (placeable WMF, EMF) turned into SVG by the system's decoders, libwmf and
 // libemf2svg, and drawn through Qt SVG. Private to platform/gui: TMetafile keeps the file's
-// bytes and one decoded picture per file.
+// bytes and one decoded picture per file. The three libraries are opened at the first decode.
 
-#include <QtSvg/QSvgRenderer>
+#include <QtCore/QByteArray>
 #include <memory>
 #include <string>
 
+class QSvgRenderer;
 class TCanvas;
 struct TRect;
 
@@ -21,6 +22,9 @@ public:
     void Draw(TCanvas* canvas, const TRect& r) const;
 
 private:
+    struct TRendererFree {
+        void operator()(QSvgRenderer* r) const noexcept;
+    };
     QByteArray FSvg;
-    std::unique_ptr<QSvgRenderer> FRenderer;
+    std::unique_ptr<QSvgRenderer, TRendererFree> FRenderer;
 };
