@@ -25,8 +25,8 @@ extern "C" {
 namespace {
 [[noreturn]] void Damaged(const std::string& why) { throw EInvalidGraphic("Metasoubor je poškozený: " + why + "."); }
 
-// The decoders and Qt SVG are opened when the first metafile is decoded, not linked: most starts
-// of a program show no metafile, and loading the five libraries (with libwmf's helpers) cost
+// The decoders are opened when the first metafile is decoded, not linked: most starts
+// of a program show no metafile, and loading the decoders (with libwmf's helpers) cost
 // every start a few milliseconds and most of a megabyte. They are opened by the names the build
 // found (KAROMIL_*_LIBRARY, their sonames).
 #define KAROMIL_WMF_FUNCTIONS(X) \
@@ -46,11 +46,6 @@ struct TMetafileDecoders {
     KAROMIL_WMF_FUNCTIONS(KAROMIL_WMF_POINTER)
 #undef KAROMIL_WMF_POINTER
     decltype(&::emf2svg) emf2svg = nullptr;
-    // Qt SVG's renderer by its entry points: a member function takes its object first.
-    void (*SvgConstruct)(QSvgRenderer*, const QByteArray&, QObject*) = nullptr;
-    void (*SvgDestruct)(QSvgRenderer*) = nullptr;
-    bool (*SvgIsValid)(const QSvgRenderer*) = nullptr;
-    void (*SvgRender)(QSvgRenderer*, QPainter*, const QRectF&) = nullptr;
 };
 
 [[noreturn]] void MissingDecoder(const std::string& what) {
@@ -78,11 +73,6 @@ const TMetafileDecoders& MetafileDecoders() {
         KAROMIL_WMF_FUNCTIONS(KAROMIL_WMF_RESOLVE)
 #undef KAROMIL_WMF_RESOLVE
         ResolveDecoder(OpenDecoder(KAROMIL_EMF2SVG_LIBRARY), KAROMIL_EMF2SVG_LIBRARY, "emf2svg", d.emf2svg);
-        void* svg = OpenDecoder(KAROMIL_QTSVG_LIBRARY);
-        ResolveDecoder(svg, KAROMIL_QTSVG_LIBRARY, "_ZN12QSvgRendererC1ERK10QByteArrayP7QObject", d.SvgConstruct);
-        ResolveDecoder(svg, KAROMIL_QTSVG_LIBRARY, "_ZN12QSvgRendererD1Ev", d.SvgDestruct);
-        ResolveDecoder(svg, KAROMIL_QTSVG_LIBRARY, "_ZNK12QSvgRenderer7isValidEv", d.SvgIsValid);
-        ResolveDecoder(svg, KAROMIL_QTSVG_LIBRARY, "_ZN12QSvgRenderer6renderEP8QPainterRK6QRectF", d.SvgRender);
         return d;
     }();
     return decoders;
@@ -175,23 +165,9 @@ QByteArray EmfToSvg(const std::string& bytes) {
 std::shared_ptr<const TMetaPicture> TMetaPicture::Decode(const std::string& bytes, bool enhanced) {
     auto picture = std::make_shared<TMetaPicture>();
     picture->FSvg = enhanced ? EmfToSvg(bytes) : WmfToSvg(bytes);
-    const TMetafileDecoders& lib = MetafileDecoders();
-    auto* renderer = static_cast<QSvgRenderer*>(::operator new(sizeof(QSvgRenderer)));
-    try {
-        lib.SvgConstruct(renderer, picture->FSvg, nullptr);
-    } catch (...) {
-        ::operator delete(renderer);
-        throw;
-    }
-    picture->FRenderer.reset(renderer);
-    if (!lib.SvgIsValid(renderer)) Damaged("dekodér z něj nevytvořil obrázek");
+    picture->FRenderer = std::make_unique<QSvgRenderer>(picture->FSvg);
+    if (!picture->FRenderer->isValid()) Damaged("dekodér z něj nevytvořil obrázek");
     return picture;
-}
-
-void TMetaPicture::TRendererFree::operator()(QSvgRenderer* r) const noexcept {
-    // Made only once the libraries were opened.
-    MetafileDecoders().SvgDestruct(r);
-    ::operator delete(r);
 }
 
 void TMetaPicture::Draw(TCanvas* canvas, const TRect& r) const {
@@ -206,7 +182,7 @@ void TMetaPicture::Draw(TCanvas* canvas, const TRect& r) const {
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
-            MetafileDecoders().SvgRender(FRenderer.get(), &painter, QRectF(0, 0, w, h));
+            FRenderer->render(&painter, QRectF(0, 0, w, h));
         }
         CanvasPaint::DrawImage(canvas, r, image, TRect{0, 0, w, h}, SRCCOPY);
         return;
@@ -224,7 +200,7 @@ void TMetaPicture::Draw(TCanvas* canvas, const TRect& r) const {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(double(w) / seen.width(), double(h) / seen.height());
         painter.translate(whole.left() - seen.left(), whole.top() - seen.top());
-        MetafileDecoders().SvgRender(FRenderer.get(), &painter, QRectF(0, 0, whole.width(), whole.height()));
+        FRenderer->render(&painter, QRectF(0, 0, whole.width(), whole.height()));
     }
     const TRect seenLogical = canvas->DPtoLP(TRect{seen.left(), seen.top(), seen.right() + 1, seen.bottom() + 1});
     CanvasPaint::DrawImage(canvas, seenLogical, image, TRect{0, 0, w, h}, SRCCOPY);

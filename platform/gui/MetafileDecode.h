@@ -1,13 +1,12 @@
 #pragma once
 // Windows metafiles (placeable WMF, EMF) turned into SVG by the system's decoders, libwmf and
 // libemf2svg, and drawn through Qt SVG. Private to platform/gui: TMetafile keeps the file's
-// bytes and one decoded picture per file. The three libraries are opened at the first decode.
+// bytes and one decoded picture per file. The two decoders are opened at the first decode.
 
-#include <QtCore/QByteArray>
+#include <QtSvg/QSvgRenderer>
 #include <memory>
 #include <string>
 
-class QSvgRenderer;
 class TCanvas;
 struct TRect;
 
@@ -22,9 +21,6 @@ public:
     void Draw(TCanvas* canvas, const TRect& r) const;
 
 private:
-    struct TRendererFree {
-        void operator()(QSvgRenderer* r) const noexcept;
-    };
     QByteArray FSvg;
-    std::unique_ptr<QSvgRenderer, TRendererFree> FRenderer;
+    std::unique_ptr<QSvgRenderer> FRenderer;
 };
