@@ -117,11 +117,20 @@ void DblClick(TControl* c, TPoint p) {
 void Wheel(TControl* c, TPoint p, int angleDelta) {
     EnsureApplication();
     QWidget* w = Target(c, p);
-    const QPointF local(p.X, p.Y);
-    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
-    e.setTimestamp(PlatformTickCount());
-    QCoreApplication::sendEvent(w, &e);
+    QPointF local(p.X, p.Y);
+    const QPointF global = w->mapToGlobal(local);
+    const uint64_t stamp = PlatformTickCount();
+    // The window system's wheel goes to the widget under the pointer and, while that one leaves
+    // it (a line edit hosted in an editor has no use for it), on to its parents up to the
+    // window. An event sent by hand would stop at the first widget, so the walk is made here.
+    while (w) {
+        QWheelEvent e(local, global, QPoint(), QPoint(0, angleDelta), gHeld, Qt::NoModifier, Qt::NoScrollPhase, false);
+        e.setTimestamp(stamp);
+        if (QCoreApplication::sendEvent(w, &e) && e.isAccepted()) break;
+        if (w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation)) break;
+        local += w->pos();
+        w = w->parentWidget();
+    }
 }
 
 namespace {

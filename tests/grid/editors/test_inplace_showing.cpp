@@ -54,14 +54,16 @@ TEST_F(EditorsTest, AnEmptyRectangleShowsNothing) {
 
 TEST_F(EditorsTest, TheWheelOverTheEditorScrollsTheHost) {
     Edit->ShowInRect(Rect(20, 30, 120, 50));
-    Edit->Perform(WM_MOUSEWHEEL, MakeWParam(0, -WHEEL_DELTA), 0);
+    TestKit::ProcessEvents();
+    TestKit::Wheel(Edit, Point(10, 5), -WHEEL_DELTA);
     ASSERT_EQ(Container->VScrolls.size(), 3u);
     for (int code : Container->VScrolls) EXPECT_EQ(code, SB_LINEDOWN);
 }
 
 TEST_F(EditorsTest, DoubleClickAndKeyReleaseGoToTheHost) {
     Edit->ShowInRect(Rect(20, 30, 120, 50));
-    Edit->Perform(WM_LBUTTONDBLCLK, 0, MakeLParam(5, 5));
+    TestKit::ProcessEvents();
+    TestKit::DblClick(Edit, Point(5, 5));
     EXPECT_EQ(Container->DblClicks, 1);
 }
 

@@ -67,10 +67,8 @@ protected:
     }
     void Tick() { Spin->Perform(WM_TIMER, dxSpinRepeatTimerId, 0); }
     void Key(WORD key, TShiftState shift = {}) { gridinput::Press(key, shift); }
-    // The wheel message itself: a wheel turned through TestKit over the editor's text never
-    // reaches the editor's window procedure (the hosted line edit keeps it), so these tests
-    // are about the handler.
-    void Wheel(int delta) { Spin->Perform(WM_MOUSEWHEEL, MakeWParam(0, WORD(delta)), 0); }
+    // The wheel turned over the editor's text: the hosted line edit leaves it to the editor.
+    void Wheel(int delta) { TestKit::Wheel(Spin, Point(10, 5), delta); }
     std::string Text() {
         std::string s;
         Spin->GetText(s);
