@@ -8,6 +8,7 @@
 #include "EditorsFixture.h"
 #include "grid/editors/dxCheckEdit.h"
 #include "grid/editors/dxExEdtr.h"
+#include "tests/grid/RealInput.h"
 
 using namespace gridtest;
 
@@ -78,7 +79,8 @@ TEST_F(CheckEditTest, AValueFromTheHostNeitherClicksNorMarksModified) {
     Check->GetEditValue(v);
     EXPECT_EQ(v.AsInteger(), 2);
     // The user's toggle clicks once and changes once.
-    Check->Toggle();
+    TestKit::ProcessEvents();
+    TestKit::Click(Check, Point(5, 5));
     EXPECT_EQ(Clicks, 1);
     EXPECT_EQ(changes, 1);
     Check->SetEditValue(Variant::Null());
@@ -115,27 +117,30 @@ TEST_F(CheckEditTest, LeftAndRightMoveTheHostsColumn) {
 }
 
 TEST_F(CheckEditTest, TheMouseTogglesOnlyWhenReleasedInside) {
+    TestKit::ProcessEvents();
     const int w = Check->GetClientWidth(), h = Check->GetClientHeight();
-    Check->MouseDown(mbLeft, {ssLeft}, 5, 5);
+    TestKit::MouseDown(Check, Point(5, 5));
     EXPECT_TRUE(Check->GetTracking());
     EXPECT_TRUE(Check->GetPressed());
-    Check->MouseMove({ssLeft}, w + 20, h + 20);
+    TestKit::MouseMove(Check, Point(w + 20, h + 20), Qt::LeftButton);
     EXPECT_FALSE(Check->GetPressed()) << "the box springs back outside";
-    Check->MouseUp(mbLeft, {}, w + 20, h + 20);
+    TestKit::MouseUp(Check, Point(w + 20, h + 20));
     EXPECT_FALSE(Check->GetTracking());
     EXPECT_EQ(Check->GetState(), cbsUnchecked);
 
-    Check->MouseDown(mbLeft, {ssLeft}, 5, 5);
-    Check->MouseMove({ssLeft}, w + 20, 5);
-    Check->MouseMove({ssLeft}, 6, 5);
+    TestKit::MouseDown(Check, Point(5, 5));
+    TestKit::MouseMove(Check, Point(w + 20, 5), Qt::LeftButton);
+    TestKit::MouseMove(Check, Point(6, 5), Qt::LeftButton);
     EXPECT_TRUE(Check->GetPressed());
-    Check->MouseUp(mbLeft, {}, 6, 5);
+    TestKit::MouseUp(Check, Point(6, 5));
     EXPECT_EQ(Check->GetState(), cbsChecked);
     EXPECT_FALSE(Check->GetMouseCapture());
 
-    // Cancel mode ends the tracking without a toggle.
-    Check->MouseDown(mbLeft, {ssLeft}, 5, 5);
+    // Cancel mode (the window system's, as when another window pops up) ends the tracking
+    // without a toggle.
+    TestKit::MouseDown(Check, Point(5, 5));
     Check->Perform(WM_CANCELMODE, 0, 0);
+    TestKit::MouseUp(Check, Point(5, 5));
     EXPECT_FALSE(Check->GetTracking());
     EXPECT_FALSE(Check->GetPressed());
     EXPECT_EQ(Check->GetState(), cbsChecked);
@@ -145,6 +150,16 @@ TEST_F(CheckEditTest, DialogCodeInPlaceWantsArrowsAndAllKeys) {
     const LRESULT code = Check->Perform(WM_GETDLGCODE, 0, 0);
     EXPECT_TRUE(code & DLGC_WANTARROWS);
     EXPECT_TRUE(code & DLGC_WANTALLKEYS);
+    // From a keyboard: the arrows and Esc reach the editor, which hands them to its host.
+    TestKit::ProcessEvents();
+    gridinput::FocusOn(Check);
+    gridinput::Press(VK_RIGHT);
+    gridinput::Press(VK_ESCAPE);
+    ASSERT_EQ(Container->EditorKeys.size(), 1u);
+    EXPECT_EQ(Container->EditorKeys[0].Key, VK_RIGHT);
+    ASSERT_EQ(Container->KeysDown.size(), 1u);
+    EXPECT_EQ(Container->KeysDown[0].Key, VK_ESCAPE);
+    EXPECT_TRUE(Check->Focused());
 }
 
 TEST(CheckEditClass, GlyphImageByStateAndPressForStripsOfSixAndThree) {

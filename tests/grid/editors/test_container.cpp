@@ -34,6 +34,8 @@ TEST_F(EditorsTest, ABareHostAnswersNeutrally) {
 }
 
 TEST_F(EditorsTest, EditorKeyDownFiresOnKeyDownWhichMayTakeTheKey) {
+    // The handler itself is under test: the host's answer to its editor's key, called as the
+    // editor calls it (the keys typed into an editor are tested with the editor).
     TCustomdxContainer bare(Form);
     WORD key = 'Q';
     bare.EditorKeyDown(key, {});  // no handler: nothing happens
@@ -46,6 +48,7 @@ TEST_F(EditorsTest, EditorKeyDownFiresOnKeyDownWhichMayTakeTheKey) {
 }
 
 TEST_F(EditorsTest, ScrollByWheelSendsOneLinePerCount) {
+    // The routine itself is under test: counts no wheel gives (none, negative) included.
     struct Case {
         bool Up;
         int Lines;
@@ -62,10 +65,10 @@ TEST_F(EditorsTest, ScrollByWheelSendsOneLinePerCount) {
 }
 
 TEST_F(EditorsTest, AWheelTurnTowardsTheUserScrollsDown) {
-    Container->Perform(WM_MOUSEWHEEL, MakeWParam(0, -WHEEL_DELTA), 0);
+    TestKit::Wheel(Container, Point(100, 100), -WHEEL_DELTA);
     EXPECT_EQ(Container->VScrolls, (std::vector<int>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN}));
     Container->VScrolls.clear();
-    Container->Perform(WM_MOUSEWHEEL, MakeWParam(0, WHEEL_DELTA), 0);
+    TestKit::Wheel(Container, Point(100, 100), WHEEL_DELTA);
     EXPECT_EQ(Container->VScrolls, (std::vector<int>{SB_LINEUP, SB_LINEUP, SB_LINEUP}));
 }
 
