@@ -159,21 +159,21 @@ void SystemClick(TControl* c, TPoint p, Qt::MouseButton b) {
 }
 
 namespace {
-void SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers mods, const std::string& text) {
+void SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers mods, const std::string& text, bool repeat = false) {
     EnsureApplication();
     // A key let go after its window lost the focus still reaches the application, which keeps
     // the keyboard state: otherwise the key would stay down for whatever comes next.
     QObject* w = QApplication::focusWidget();
     if (!w && type == QEvent::KeyRelease) w = qApp;
     if (!w) return;
-    QKeyEvent e(type, key, mods, QString::fromStdString(text));
+    QKeyEvent e(type, key, mods, QString::fromStdString(text), repeat);
     e.setTimestamp(PlatformTickCount());
     QCoreApplication::sendEvent(w, &e);
 }
 }  // namespace
 
-void KeyDown(int qtKey, Qt::KeyboardModifiers mods, const std::string& text) {
-    SendKey(QEvent::KeyPress, qtKey, mods, text);
+void KeyDown(int qtKey, Qt::KeyboardModifiers mods, const std::string& text, bool autoRepeat) {
+    SendKey(QEvent::KeyPress, qtKey, mods, text, autoRepeat);
 }
 void KeyUp(int qtKey, Qt::KeyboardModifiers mods) { SendKey(QEvent::KeyRelease, qtKey, mods, ""); }
 
