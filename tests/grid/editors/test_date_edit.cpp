@@ -10,6 +10,7 @@
 #include "PopupShot.h"
 
 #include "grid/editors/dxDateEdit.h"
+#include "tests/grid/RealInput.h"
 
 using namespace gridtest;
 
@@ -48,14 +49,18 @@ class CalendarTest : public DateTest {
 protected:
     void SetUp() override {
         DateTest::SetUp();
-        Cal = new TTestDatePopup(Form);
-        Cal->SetShowClearButton(true);
+        Cal = MakeCalendar();
+    }
+    TTestDatePopup* MakeCalendar() {
+        auto* cal = new TTestDatePopup(Form);
+        cal->SetShowClearButton(true);
         const TPoint at = Form->ClientToScreen(Point(60, 40));
-        Cal->SetBounds(at.X, at.Y, 20, 20);
-        Cal->HandleNeeded();
-        Cal->UpdateSize();
-        Cal->SetVisible(true);
+        cal->SetBounds(at.X, at.Y, 20, 20);
+        cal->HandleNeeded();
+        cal->UpdateSize();
+        cal->SetVisible(true);
         TestKit::ProcessEvents();
+        return cal;
     }
     // The middle of the day cell of a date shown now.
     TPoint CellOf(TDateTime d) {
@@ -134,11 +139,11 @@ TEST_F(CalendarTest, KeysMoveTheSelection) {
         {D(2024, 2, 14), VK_HOME, {ssCtrl}, D(2024, 2, 1)},
         {D(2024, 2, 14), VK_END, {ssCtrl}, D(2024, 2, 29)},
     };
+    gridinput::FocusOn(Cal);
     for (const auto& c : cases) {
         Cal->SetFirstDate(c.From);
         Cal->SetSelStart(c.From);
-        WORD key = c.Key;
-        Cal->KeyDown(key, c.Shift);
+        gridinput::Press(c.Key, c.Shift);
         EXPECT_EQ(DateText(Cal->GetSelStart()), DateText(c.To)) << DateText(c.From) << " key " << c.Key;
         EXPECT_LE(Cal->GetFirstShownDate(), Cal->GetSelStart()) << "the selection stays visible";
         EXPECT_GE(Cal->GetLastShownDate(), Cal->GetSelStart());
@@ -149,11 +154,15 @@ TEST_F(CalendarTest, EnterSelectsAndEscapeDoesNot) {
     int selected = 0;
     Cal->OnDateSelected = [&](TObject*) { ++selected; };
     Cal->SetSelStart(D(2024, 2, 20));
-    WORD key = VK_ESCAPE;
-    Cal->KeyDown(key, {});
+    gridinput::FocusOn(Cal);
+    gridinput::Press(VK_ESCAPE);
     EXPECT_EQ(selected, 0);
-    key = VK_RETURN;
-    Cal->KeyDown(key, {});
+    EXPECT_FALSE(IsWindowVisible(Cal->WindowHandle())) << "Esc closes the calendar";
+    Cal = MakeCalendar();  // opened again
+    Cal->OnDateSelected = [&](TObject*) { ++selected; };
+    Cal->SetSelStart(D(2024, 2, 20));
+    gridinput::FocusOn(Cal);
+    gridinput::Press(VK_RETURN);
     EXPECT_EQ(selected, 1);
 }
 
@@ -278,6 +287,14 @@ protected:
         TestKit::ProcessEvents();
     }
     void TypeText(const std::string& text) { Date->SetEditingText(text); }
+    // The text typed over the editor's whole text with the keyboard, then Enter.
+    void TypeAndEnter(const std::string& text) {
+        gridinput::FocusOn(Date);
+        Date->SelectAll();
+        TestKit::Key(Qt::Key_Delete);
+        gridinput::Type(text);
+        gridinput::Press(VK_RETURN);
+    }
     bool Open() {
         TestKit::Key(Qt::Key_F4);
         TestKit::ProcessEvents();
@@ -312,14 +329,12 @@ TEST_F(DateEditTest, TypedTextValidates) {
     int asked = 0;
     Date->OnDateValidateInput = [&](TObject*, const std::string&, TDateTime&, std::string&, bool&) { ++asked; };
     for (const auto& c : cases) {
-        TypeText(c.Text);
-        Date->ValidateEdit();
+        TypeAndEnter(c.Text);
         EXPECT_EQ(DateText(Date->GetDate()), DateText(c.Date)) << c.Text;
     }
     EXPECT_EQ(asked, 0) << "valid text is not asked about without DateValidation";
     Date->SetDateValidation(true);
-    TypeText("1.2.2024");
-    Date->ValidateEdit();
+    TypeAndEnter("1.2.2024");
     EXPECT_EQ(asked, 1);
 }
 
