@@ -1,7 +1,12 @@
 // TestKit's input takes the window system's way to the control under the pointer or with the
-// focus: a wheel turned over a line edit that has no use for it reaches the edit's control.
+// focus: a wheel turned over a line edit that has no use for it reaches the edit's control. And
+// what made a control unreachable for it: a framed window's client cut short by its frame.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "tests/platform/gui/FormsTestUtil.h"
@@ -54,6 +59,38 @@ TEST_F(RoutesTest, AWheelOverAHostedLineEditReachesItsControl) {
     Wheel(panel, Point(250, 50), -WHEEL_DELTA);
     EXPECT_EQ(panelTurns, 1);
     EXPECT_EQ(turns.size(), 2u);
+}
+
+// A window laid out to its client size before it exists (a column of seven buttons, as the
+// picture tool bar is): shown, its client is the size given, with no scroll bar, and the seventh
+// button takes a click. The window system's frame lies outside the window's bounds.
+TEST_F(RoutesTest, AFramedWindowKeepsTheClientItWasGiven) {
+    const TFormBorderStyle styles[] = {bsToolWindow, bsDialog, bsSingle, bsSizeable, bsSizeToolWin, bsNone};
+    for (TFormBorderStyle style : styles) {
+        SCOPED_TRACE(int(style));
+        auto* tool = new TForm(&Owner);
+        tool->SetBorderStyle(style);
+        std::vector<int> clicked;
+        for (int i = 0; i < 7; ++i) {
+            auto* b = new TSpeedButton(tool);
+            b->SetParent(tool);
+            b->SetBounds(0, i * 22, 80, 22);
+            b->OnClick = [&clicked, i](TObject*) { clicked.push_back(i); };
+        }
+        tool->SetClientWidth(80);
+        tool->SetClientHeight(7 * 22);
+        tool->SetLeft(420);
+        ShowAndActivate(tool);
+        EXPECT_EQ(tool->GetClientWidth(), 80);
+        EXPECT_EQ(tool->GetClientHeight(), 7 * 22);
+        EXPECT_EQ(tool->GetWindowStyle() & (WS_VSCROLL | WS_HSCROLL), 0u) << "no scroll bar";
+        TControl* seventh = tool->Controls(6);
+        Click(seventh, Point(40, 11));
+        EXPECT_EQ(clicked, std::vector<int>{6});
+        tool->Hide();
+        delete tool;
+        ProcessEvents();
+    }
 }
 
 }  // namespace
