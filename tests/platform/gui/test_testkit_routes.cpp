@@ -3,11 +3,13 @@
 // what made a control unreachable for it: a framed window's client cut short by its frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
 #include "tests/platform/gui/FormsTestUtil.h"
 
@@ -91,6 +93,96 @@ TEST_F(RoutesTest, AFramedWindowKeepsTheClientItWasGiven) {
         delete tool;
         ProcessEvents();
     }
+}
+
+// A dialog opened from the menu bar, however the item was reached and however the dialog
+// closed: the window that opened it has the keyboard again, and the next Alt and letter opens its
+// menu (the test's menu-bar hook stands for the drop-down and chooses the item).
+TEST_F(RoutesTest, AfterADialogFromTheMenuBarAltAndALetterReachTheMenuAgain) {
+    auto* edit = new TEdit(Form);
+    edit->SetParent(Form);
+    edit->SetBounds(10, 10, 100, 22);
+    auto* menu = new TMainMenu(Form);
+    auto* file = new TMenuItem(Form);
+    file->SetCaption("&Soubor");
+    menu->GetItems()->Add(file);
+    auto* open = new TMenuItem(Form);
+    open->SetCaption("&Otevřít");
+    file->Add(open);
+    Form->SetMenu(menu);
+
+    auto* dialog = new TForm(&Owner);
+    dialog->SetBorderStyle(bsDialog);
+    dialog->SetBounds(420, 0, 200, 100);
+    auto* name = new TEdit(dialog);
+    name->SetParent(dialog);
+    auto* cancel = new TButton(dialog);
+    cancel->SetParent(dialog);
+    cancel->SetBounds(10, 40, 75, 25);
+    cancel->SetModalResult(mrCancel);
+    cancel->SetCancel(true);
+
+    struct Way {
+        const char* Name;
+        std::function<void()> Open;
+        std::function<void()> Close;
+    };
+    const Way ways[] = {
+        {"Alt+S, Cancel clicked", [] { Key(Qt::Key_S, Qt::AltModifier, "s"); }, [&] { Click(cancel, Point(10, 10)); }},
+        {"Alt+S, Esc", [] { Key(Qt::Key_S, Qt::AltModifier, "s"); }, [] { Key(Qt::Key_Escape); }},
+        {"a click on the bar, closed by the program",
+            [&] {
+                const TRect r = Form->MenuBarItems().at(0).second;  // window coordinates
+                const TRect client = Form->ClientRectInWindow();
+                SystemClick(Form, Point((r.Left + r.Right) / 2 - client.Left, (r.Top + r.Bottom) / 2 - client.Top));
+            },
+            [&] { dialog->Close(); }},
+        {"F10 and Down, Esc",
+            [] {
+                Key(Qt::Key_F10);
+                Key(Qt::Key_Down);
+            },
+            [] { Key(Qt::Key_Escape); }},
+    };
+    int opened = 0;
+    const Way* way = nullptr;
+    open->OnClick = [&](TObject*) {
+        ++opened;
+        SetShowModalHook([&](TCustomForm*) {
+            name->SetFocus();
+            ProcessEvents();
+            way->Close();
+        });
+        dialog->ShowModal();
+        SetShowModalHook(nullptr);
+    };
+    std::vector<TMenuItem*> dropped;
+    SetMenuBarHook([&](TMenuItem* top, TPoint) -> TMenuItem* {
+        dropped.push_back(top);
+        return open;
+    });
+    ShowAndActivate(Form);
+    edit->SetFocus();
+    ProcessEvents();
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.Name);
+        way = &w;
+        const int before = opened;
+        w.Open();
+        ProcessEvents();
+        ASSERT_EQ(opened, before + 1);
+        EXPECT_FALSE(dialog->GetVisible());
+        EXPECT_TRUE(edit->Focused()) << "the focus is back where it was";
+        EXPECT_EQ(Screen->ActiveForm(), Form);
+    }
+    // And once more by Alt and the letter after the last dialog.
+    way = &ways[1];
+    Key(Qt::Key_S, Qt::AltModifier, "s");
+    ProcessEvents();
+    EXPECT_EQ(opened, int(std::size(ways)) + 1);
+    EXPECT_EQ(dropped.size(), std::size(ways) + 1);
+    SetMenuBarHook(nullptr);
+    delete dialog;
 }
 
 }  // namespace
