@@ -405,6 +405,23 @@ TEST_F(BlobEditTest, ThePopupIsNeverSmallerThanItsButtonsAndThreeScrollBars) {
     TMinMaxInfo info;
     p->Perform(WM_GETMINMAXINFO, 0, LPARAM(&info));
     EXPECT_EQ(info.ptMinTrackSize, Point(minW, minH));
+    // Its grip dragged: larger it grows, smaller than that it stops.
+    const auto drag = [&](int dx, int dy) {
+        TRect w;
+        GetWindowRect(p->WindowHandle(), w);
+        const TPoint grip = p->ScreenToClient(Point(w.Right - 3, w.Bottom - 3));
+        TestKit::MouseDown(p, grip);
+        TestKit::MouseMove(p, Point(grip.X + dx / 2, grip.Y + dy / 2), Qt::LeftButton);
+        TestKit::MouseMove(p, Point(grip.X + dx, grip.Y + dy), Qt::LeftButton);
+        TestKit::MouseUp(p, Point(grip.X + dx, grip.Y + dy));
+        TestKit::ProcessEvents();
+    };
+    drag(30, 20);
+    EXPECT_EQ(p->GetWidth(), minW + 30);
+    EXPECT_EQ(p->GetHeight(), minH + 20);
+    drag(-80, -80);
+    EXPECT_EQ(p->GetWidth(), minW);
+    EXPECT_EQ(p->GetHeight(), minH);
     p->CloseWithButton(dxbpCancel);
 }
 

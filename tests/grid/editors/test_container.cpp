@@ -4,6 +4,7 @@
 // dxKillMessage and dxAdjustPopupPosition.
 
 #include "EditorsFixture.h"
+#include "tests/grid/RealInput.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/FlatScrollBars.h"
 
@@ -34,8 +35,6 @@ TEST_F(EditorsTest, ABareHostAnswersNeutrally) {
 }
 
 TEST_F(EditorsTest, EditorKeyDownFiresOnKeyDownWhichMayTakeTheKey) {
-    // The handler itself is under test: the host's answer to its editor's key, called as the
-    // editor calls it (the keys typed into an editor are tested with the editor).
     TCustomdxContainer bare(Form);
     WORD key = 'Q';
     bare.EditorKeyDown(key, {});  // no handler: nothing happens
@@ -45,6 +44,21 @@ TEST_F(EditorsTest, EditorKeyDownFiresOnKeyDownWhichMayTakeTheKey) {
     };
     bare.EditorKeyDown(key, {ssCtrl});
     EXPECT_EQ(key, 0);
+
+    // Typed into an editor over a cell: the host's handler hears the key and may take it.
+    std::vector<WORD> heard;
+    Container->OnKeyDown = [&](TObject*, WORD& k, TShiftState s) {
+        heard.push_back(k);
+        if (s.Contains(ssCtrl)) k = 0;
+    };
+    Edit->ShowInRect(Rect(20, 30, 120, 50));
+    TestKit::ProcessEvents();
+    gridinput::FocusOn(Edit);
+    Edit->KeysLeft.clear();
+    gridinput::Press('Q', {ssCtrl});
+    gridinput::Press('Q');
+    EXPECT_EQ(heard, (std::vector<WORD>{'Q', 'Q'}));
+    EXPECT_EQ(Edit->KeysLeft, (std::vector<WORD>{0, 'Q'})) << "Ctrl+Q taken by the host, Q left to the editor";
 }
 
 TEST_F(EditorsTest, ScrollByWheelSendsOneLinePerCount) {

@@ -126,6 +126,11 @@ TEST_F(SpinEditTest, InvertedBoundsAreSwappedNotDropped) {
     EXPECT_EQ(Spin->GetMaxValue(), 5);
     Spin->SetValue(9);
     EXPECT_EQ(Text(), "5");
+    // Stepping from the keyboard keeps to them too.
+    Key(VK_UP);
+    EXPECT_EQ(Text(), "5");
+    for (int i = 0; i < 3; ++i) Key(VK_DOWN);
+    EXPECT_EQ(Text(), "3");
     Spin->SetMinValue(7);  // a lone bound past the other is still held to it
     EXPECT_EQ(Spin->GetMinValue(), 5);
     EXPECT_EQ(Spin->GetStoredValues() & (dxsvMinValue | dxsvMaxValue), dxsvMinValue | dxsvMaxValue);
