@@ -468,11 +468,31 @@ TEST_F(BlobEditTest, APictureScrollsInStepsOfFourExceptAtTheEnd) {
     const struct {
         int Track, Top;
     } cases[] = {{0, 0}, {-5, 0}, {1, 0}, {3, 4}, {10, 8}, {500 - page - 1, 500 - page}, {900, 500 - page}};
-    // The handler itself is under test: the thumb positions a drag reports, past both ends too.
+    // The handler itself is under test here: the thumb positions a drag reports, past both ends
+    // too.
     for (const auto& c : cases) {
         p->Perform(WM_VSCROLL, MakeWParam(SB_THUMBTRACK, WORD(int16_t(c.Track))), 0);
         EXPECT_EQ(p->TopCoord(), c.Top) << c.Track;
     }
+    // The thumb of the picture's bar dragged with the mouse: steps of four on the way, the last
+    // pixel row at the end.
+    TestKit::ProcessEvents();
+    const TRect inWindow = p->ClientRectInWindow();
+    const TPoint thumb = Point(inWindow.Width() + GetSystemMetrics(SM_CXVSCROLL) / 2,
+        GetSystemMetrics(SM_CYVSCROLL) + 3);  // below the up arrow, on the thumb at the top
+    p->Perform(WM_VSCROLL, MakeWParam(SB_TOP, 0), 0);
+    ASSERT_EQ(p->TopCoord(), 0);
+    TestKit::MouseDown(p, thumb);
+    int moved = 0;
+    for (int dy : {5, 9, 17, 30}) {
+        TestKit::MouseMove(p, Point(thumb.X, thumb.Y + dy), Qt::LeftButton);
+        if (p->TopCoord() != 0) ++moved;
+        EXPECT_EQ(p->TopCoord() % 4, 0) << dy;
+    }
+    EXPECT_GT(moved, 0) << "the drag moved the picture";
+    TestKit::MouseMove(p, Point(thumb.X, thumb.Y + 2000), Qt::LeftButton);
+    TestKit::MouseUp(p, Point(thumb.X, thumb.Y + 2000));
+    EXPECT_EQ(p->TopCoord(), 500 - page);
     p->CloseWithButton(dxbpCancel);
 }
 

@@ -185,4 +185,32 @@ TEST_F(RoutesTest, AfterADialogFromTheMenuBarAltAndALetterReachTheMenuAgain) {
     delete dialog;
 }
 
+// A window's own scroll bar lies in its frame, outside the client: a press there reaches the bar,
+// and the bar keeps the drag that leaves it (Qt's implicit grab), as with a real mouse.
+TEST_F(RoutesTest, AScrollBarsThumbFollowsADragThatLeavesTheBar) {
+    auto* box = new TScrollBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 200, 150);
+    auto* tall = new TPanel(box);
+    tall->SetParent(box);
+    tall->SetBounds(0, 0, 150, 1000);
+    ShowAndActivate(Form);
+    TControlScrollBar* bar = box->GetVertScrollBar();
+    bar->Tracking = true;  // the box follows the thumb while it is dragged
+    ASSERT_EQ(bar->GetPosition(), 0);
+    const int x = box->GetClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2;  // over the bar
+    const TPoint thumb = Point(x, GetSystemMetrics(SM_CYVSCROLL) + 3);
+    MouseDown(box, thumb);
+    MouseMove(box, Point(x, thumb.Y + 20), Qt::LeftButton);
+    const int dragged = bar->GetPosition();
+    EXPECT_GT(dragged, 0);
+    MouseMove(box, Point(x - 150, thumb.Y + 40), Qt::LeftButton);  // off the bar to the left
+    EXPECT_GT(bar->GetPosition(), dragged);
+    MouseUp(box, Point(x - 150, thumb.Y + 40));
+    const int released = bar->GetPosition();
+    // Released: the next move goes by the pointer again and scrolls nothing.
+    MouseMove(box, Point(x, thumb.Y + 80));
+    EXPECT_EQ(bar->GetPosition(), released);
+}
+
 }  // namespace
