@@ -6,6 +6,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "EditorsFixture.h"
 #include "PopupShot.h"
 
@@ -395,6 +399,55 @@ TEST_F(DateEditTest, TheMaskFollowsTheShortDateFormat) {
     EXPECT_EQ(Date->GetDate(), NullDate);
     Date->SetUseEditMask(false);
     EXPECT_EQ(Date->GetEditMask(), "");
+}
+
+// The calendar's wiring in the date editor: each button and key, on the calendar opened with F4
+// over 1.5.2024 14:30, leaves the editor its date (or none) and closes the calendar.
+TEST_F(DateEditTest, EveryButtonAndKeyOfTheCalendarReachesTheEditor) {
+    const auto click = [](TdxGridDatePopup* cal, const TRect& r) {
+        TestKit::Click(cal, Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    };
+    const auto keys = [](std::vector<std::pair<int, Qt::KeyboardModifiers>> list) {
+        return [list](TdxGridDatePopup*) {
+            for (const auto& [key, mods] : list) TestKit::Key(key, mods);
+        };
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const struct {
+        const char* Name;
+        std::function<void(TdxGridDatePopup*)> Press;
+        const char* Date;
+        bool Modified;
+    } cases[] = {
+        {"Today", [&](TdxGridDatePopup* cal) { click(cal, cal->TodayButtonRect()); }, "14.2.2024", true},
+        {"Clear", [&](TdxGridDatePopup* cal) { click(cal, cal->ClearButtonRect()); }, "null", true},
+        {"a day",
+            [](TdxGridDatePopup* cal) {
+                const int i = int(D(2024, 5, 10) - cal->GetFirstShownDate());
+                const TRect r = cal->CalendarRect();
+                TestKit::Click(cal,
+                    Point(cal->SideWidth() + (i % 7) * cal->ColWidth() + cal->ColWidth() / 2,
+                        r.Top + cal->DaysOfWeekHeight() + (i / 7) * cal->RowHeight() + cal->RowHeight() / 2));
+            },
+            "10.5.2024", true},
+        {"Enter", keys({{Qt::Key_Return, none}}), "1.5.2024", true},
+        {"Right, Enter", keys({{Qt::Key_Right, none}, {Qt::Key_Return, none}}), "2.5.2024", true},
+        {"Page Down, Enter", keys({{Qt::Key_PageDown, none}, {Qt::Key_Return, none}}), "1.6.2024", true},
+        {"Ctrl+End, Enter", keys({{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Return, none}}), "31.5.2024", true},
+        {"Esc", keys({{Qt::Key_Escape, none}}), "1.5.2024", false},
+        {"F4", keys({{Qt::Key_F4, none}}), "1.5.2024", false},
+        {"Alt+Up", keys({{Qt::Key_Up, Qt::AltModifier}}), "1.5.2024", false},
+    };
+    for (const auto& c : cases) {
+        Date->SetEditValue(Variant::FromDate(D(2024, 5, 1) + EncodeTime(14, 30, 0, 0)));
+        Date->SetModified(false);
+        ASSERT_TRUE(Open()) << c.Name;
+        c.Press(Date->DateNavigator());
+        TestKit::ProcessEvents();
+        EXPECT_FALSE(Date->ListVisible()) << c.Name;
+        EXPECT_EQ(DateText(Date->GetDate()), c.Date) << c.Name;
+        EXPECT_EQ(Date->GetModified(), c.Modified) << c.Name;
+    }
 }
 
 TEST_F(DateEditTest, PickingKeepsTheTimeOfTheShownValue) {
