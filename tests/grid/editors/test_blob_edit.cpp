@@ -468,8 +468,7 @@ TEST_F(BlobEditTest, APictureScrollsInStepsOfFourExceptAtTheEnd) {
     const struct {
         int Track, Top;
     } cases[] = {{0, 0}, {-5, 0}, {1, 0}, {3, 4}, {10, 8}, {500 - page - 1, 500 - page}, {900, 500 - page}};
-    // The handler itself is under test here: the thumb positions a drag reports, past both ends
-    // too.
+    // The handler itself is under test: the thumb positions a drag reports, past both ends too.
     for (const auto& c : cases) {
         p->Perform(WM_VSCROLL, MakeWParam(SB_THUMBTRACK, WORD(int16_t(c.Track))), 0);
         EXPECT_EQ(p->TopCoord(), c.Top) << c.Track;

@@ -88,29 +88,31 @@ TEST_F(CheckEditTest, AValueFromTheHostNeitherClicksNorMarksModified) {
 }
 
 TEST_F(CheckEditTest, HoldingSpaceDrawsPushedAndReleasingTogglesOnce) {
-    WORD key = VK_SPACE;
-    Check->KeyDown(key, {});
+    TestKit::ProcessEvents();
+    gridinput::FocusOn(Check);
+    TestKit::KeyDown(Qt::Key_Space, Qt::NoModifier, " ");
+    TestKit::ProcessEvents();
     EXPECT_TRUE(Check->GetPressed());
-    key = VK_SPACE;
-    Check->KeyDown(key, {});  // auto-repeat
-    char32_t ch = U' ';
-    Check->KeyPress(ch);  // the character of the held key does not toggle
+    // Held: the keyboard repeats the key with its character, which does not toggle.
+    TestKit::KeyDown(Qt::Key_Space, Qt::NoModifier, " ", true);
+    TestKit::ProcessEvents();
     EXPECT_EQ(Check->GetState(), cbsUnchecked);
-    key = VK_SPACE;
-    Check->KeyUp(key, {});
+    TestKit::KeyUp(Qt::Key_Space);
+    TestKit::ProcessEvents();
     EXPECT_FALSE(Check->GetPressed());
     EXPECT_EQ(Check->GetState(), cbsChecked);
-    // A lone space character (typing that opened the editor) toggles by itself.
-    ch = U' ';
+    // The handler itself is under test: a lone space character (the typing that opened the
+    // editor, handed on by the grid) toggles by itself.
+    char32_t ch = U' ';
     Check->KeyPress(ch);
     EXPECT_EQ(Check->GetState(), cbsUnchecked);
 }
 
 TEST_F(CheckEditTest, LeftAndRightMoveTheHostsColumn) {
-    WORD key = VK_LEFT;
-    Check->KeyDown(key, {});
-    key = VK_RIGHT;
-    Check->KeyDown(key, {});
+    TestKit::ProcessEvents();
+    gridinput::FocusOn(Check);
+    gridinput::Press(VK_LEFT);
+    gridinput::Press(VK_RIGHT);
     // The base's routing still gives the arrows to the host as editor keys.
     ASSERT_GE(Container->EditorKeys.size(), 2u);
     EXPECT_EQ(Container->EditorKeys[0].Key, VK_LEFT);

@@ -62,7 +62,7 @@ TEST_F(EditorsTest, EditorKeyDownFiresOnKeyDownWhichMayTakeTheKey) {
 }
 
 TEST_F(EditorsTest, ScrollByWheelSendsOneLinePerCount) {
-    // The routine itself is under test: counts no wheel gives (none, negative) included.
+    // The handler itself is under test: line counts no wheel turn gives (none, negative) included.
     struct Case {
         bool Up;
         int Lines;
