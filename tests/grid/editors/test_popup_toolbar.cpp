@@ -1,6 +1,11 @@
 // The picture commands' tool bar: its place beside the editor near the screen's edges, its
 // layout, Paste following the clipboard, the enabled states, and its stored settings.
 
+#include <QtGui/QImage>
+
+#include <cstdlib>
+#include <string>
+
 #include "EditorsFixture.h"
 
 #include "grid/editors/dxExEdtr.h"
@@ -161,6 +166,8 @@ TEST_F(PopupToolBarTest, EveryButtonClickedWithTheMouseReportsItsCommand) {
     TestKit::ProcessEvents();
     ASSERT_TRUE(IsWindowVisible(Bar->WindowHandle()));
     EXPECT_EQ(Bar->GetClientHeight(), 7 * Bar->ToolButton(ptbCustom)->GetHeight()) << "no scroll bar";
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
+        TestKit::Grab(Bar).save(QString::fromStdString(std::string(dir) + "/popup_toolbar.png"));
     std::vector<int> clicked;
     Bar->OnToolButtonClick = [&](TObject*, int i) { clicked.push_back(i); };
     const struct {
