@@ -1,6 +1,8 @@
 // TestKit's input takes the window system's way to the control under the pointer or with the
-// focus: a wheel turned over a line edit that has no use for it reaches the edit's control. And
-// what made a control unreachable for it: a framed window's client cut short by its frame.
+// focus: a wheel turned over a line edit that has no use for it reaches the edit's control, a
+// press on a window's scroll bar reaches the bar, which keeps the drag. And what made controls
+// unreachable for it: a framed window's client cut short by its frame; the keyboard after a
+// dialog opened from the menu bar.
 #include <gtest/gtest.h>
 
 #include <functional>
