@@ -233,6 +233,9 @@ TdxInplaceCheckEdit::TdxInplaceCheckEdit(TComponent* owner, const TdxInplaceEdit
     TControlStyle style = ControlStyle();
     style.Include(csSetCaption);
     style.Include(csDoubleClicks);
+    // The click is the state's change (a toggle by mouse, Space or accelerator); the mouse's
+    // own click on top of it would report one toggle twice.
+    style.Exclude(csClickEvents);
     SetControlStyle(style);
 }
 

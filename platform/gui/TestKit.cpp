@@ -1,5 +1,6 @@
 #include "platform/gui/TestKit.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -50,6 +51,20 @@ QWidget* Target(TControl* c, TPoint& p) {
     // A ready-made widget filling the client area (an edit, a button) is what lies under
     // the pointer there.
     QWidget* client = w->ClientWidget();
+    // Outside the client area, in the window's frame: a scroll bar lies there, or else the
+    // frame itself, whose input the client's widget hands on by the pointer's screen place.
+    if (!client->rect().contains(p.X, p.Y)) {
+        QWidget* outer = w->OuterWidget();
+        const QPoint inOuter = client->mapTo(outer, QPoint(p.X, p.Y));
+        QWidget* frameChild = outer->rect().contains(inOuter) ? outer->childAt(inOuter) : nullptr;
+        if (frameChild && frameChild != client && !client->isAncestorOf(frameChild) &&
+            !dynamic_cast<TQtWindowWidget*>(frameChild)) {
+            const QPoint local = frameChild->mapFrom(outer, inOuter);
+            p = {local.x(), local.y()};
+            return frameChild;
+        }
+        return client;
+    }
     QWidget* hosted = client->childAt(p.X, p.Y);
     if (hosted && !dynamic_cast<TQtWindowWidget*>(hosted)) {
         while (QWidget* deeper = hosted->childAt(hosted->mapFrom(client, QPoint(p.X, p.Y)))) {
@@ -64,6 +79,9 @@ QWidget* Target(TControl* c, TPoint& p) {
 }
 
 Qt::MouseButtons gHeld;
+// Where a press began while buttons are held: the window system keeps sending the mouse there
+// (Qt's implicit grab), as a scroll bar's thumb follows a drag that leaves the bar.
+QPointer<QWidget> gGrab;
 
 // The time a user's hand did it; 0 for now. A double click's events carry one time, as the
 // window system stamps them, however long the program took over the first click.
@@ -71,11 +89,22 @@ void SendMouse(TControl* c, TPoint p, QEvent::Type type, Qt::MouseButton b, Qt::
     Qt::KeyboardModifiers mods, uint64_t stamp = 0) {
     EnsureApplication();
     QWidget* w = Target(c, p);
-    const QPointF local(p.X, p.Y);
+    QPointF local(p.X, p.Y);
     const QPointF global = w->mapToGlobal(local);
     // The real window system sends to the widget under the pointer, or to the one holding
-    // Qt's implicit grab during a press.
+    // Qt's implicit grab during a press. Only a press on a ready-made widget of the frame (a
+    // scroll bar) takes the grab here: our own windows follow the capture instead.
+    if (type == QEvent::MouseButtonPress && held == b) {
+        auto* parent = dynamic_cast<TQtWindowWidget*>(w->parentWidget());
+        const bool inFrame = parent && !parent->IsClient() && !dynamic_cast<TQtWindowWidget*>(w);
+        gGrab = inFrame ? w : nullptr;
+    }
     QWidget* receiver = w;
+    if (gGrab && type != QEvent::MouseButtonPress && gGrab != w) {
+        receiver = gGrab;
+        local = receiver->mapFromGlobal(global);
+    }
+    if (type == QEvent::MouseButtonRelease && held == Qt::NoButton) gGrab = nullptr;
     QMouseEvent e(type, local, local, global, b, held, mods);
     e.setTimestamp(stamp ? stamp : PlatformTickCount());
     QCoreApplication::sendEvent(receiver, &e);
@@ -117,11 +146,20 @@ void DblClick(TControl* c, TPoint p) {
 void Wheel(TControl* c, TPoint p, int angleDelta) {
     EnsureApplication();
     QWidget* w = Target(c, p);
-    const QPointF local(p.X, p.Y);
-    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
-    e.setTimestamp(PlatformTickCount());
-    QCoreApplication::sendEvent(w, &e);
+    QPointF local(p.X, p.Y);
+    const QPointF global = w->mapToGlobal(local);
+    const uint64_t stamp = PlatformTickCount();
+    // The window system's wheel goes to the widget under the pointer and, while that one leaves
+    // it (a line edit hosted in an editor has no use for it), on to its parents up to the
+    // window. An event sent by hand would stop at the first widget, so the walk is made here.
+    while (w) {
+        QWheelEvent e(local, global, QPoint(), QPoint(0, angleDelta), gHeld, Qt::NoModifier, Qt::NoScrollPhase, false);
+        e.setTimestamp(stamp);
+        if (QCoreApplication::sendEvent(w, &e) && e.isAccepted()) break;
+        if (w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation)) break;
+        local += w->pos();
+        w = w->parentWidget();
+    }
 }
 
 namespace {
@@ -150,21 +188,21 @@ void SystemClick(TControl* c, TPoint p, Qt::MouseButton b) {
 }
 
 namespace {
-void SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers mods, const std::string& text) {
+void SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers mods, const std::string& text, bool repeat = false) {
     EnsureApplication();
     // A key let go after its window lost the focus still reaches the application, which keeps
     // the keyboard state: otherwise the key would stay down for whatever comes next.
     QObject* w = QApplication::focusWidget();
     if (!w && type == QEvent::KeyRelease) w = qApp;
     if (!w) return;
-    QKeyEvent e(type, key, mods, QString::fromStdString(text));
+    QKeyEvent e(type, key, mods, QString::fromStdString(text), repeat);
     e.setTimestamp(PlatformTickCount());
     QCoreApplication::sendEvent(w, &e);
 }
 }  // namespace
 
-void KeyDown(int qtKey, Qt::KeyboardModifiers mods, const std::string& text) {
-    SendKey(QEvent::KeyPress, qtKey, mods, text);
+void KeyDown(int qtKey, Qt::KeyboardModifiers mods, const std::string& text, bool autoRepeat) {
+    SendKey(QEvent::KeyPress, qtKey, mods, text, autoRepeat);
 }
 void KeyUp(int qtKey, Qt::KeyboardModifiers mods) { SendKey(QEvent::KeyRelease, qtKey, mods, ""); }
 

@@ -40,7 +40,9 @@ void SystemMouseMove(TControl* c, TPoint p);
 void SystemClick(TControl* c, TPoint p, Qt::MouseButton b = Qt::LeftButton);
 
 // A key press (and release) to the focused widget; text is what the keyboard layout gives.
-void KeyDown(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const std::string& text = "");
+// A key held down repeats its press, marked as the keyboard's repeat, without a release between.
+void KeyDown(
+    int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const std::string& text = "", bool autoRepeat = false);
 void KeyUp(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
 void Key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const std::string& text = "");
 

@@ -32,6 +32,19 @@
 
 using namespace gui_detail;
 
+namespace {
+
+// Whether the border style draws a line inside the window's bounds. A top-level window with a
+// caption has its frame from the window system, outside its bounds (as the title bar is): taking
+// a line for it inside as well left the client short of the size it was given, and a form laid
+// out to fit its client then showed scroll bars over its last row of buttons.
+bool BorderInsideBounds(uint32_t style, const QWidget* outer) {
+    if (!(style & WS_BORDER)) return false;
+    return !(outer && outer->isWindow() && (style & WS_CAPTION) == WS_CAPTION);
+}
+
+}  // namespace
+
 // --- TWinControl -------------------------------------------------------------------------------
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner), FBrush(std::make_unique<TBrush>()) {
@@ -577,7 +590,8 @@ void TWinControl::DefaultHandler(TMessage& m) {
         TRect& r = *reinterpret_cast<TRect*>(m.LParam);
         if (FExStyle & WS_EX_CLIENTEDGE) InflateRect(r, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
         if (FExStyle & WS_EX_STATICEDGE) InflateRect(r, -1, -1);
-        if (FStyle & WS_BORDER) InflateRect(r, -GetSystemMetrics(SM_CXBORDER), -GetSystemMetrics(SM_CYBORDER));
+        if (BorderInsideBounds(FStyle, FWindow ? FWindow->Outer : nullptr))
+            InflateRect(r, -GetSystemMetrics(SM_CXBORDER), -GetSystemMetrics(SM_CYBORDER));
         const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
         const bool v = (FStyle & WS_VSCROLL) && r.Width() >= cx;
         const bool h = (FStyle & WS_HSCROLL) && r.Height() >= cy;
@@ -595,7 +609,7 @@ void TWinControl::DefaultHandler(TMessage& m) {
         TRect r = Rect(0, 0, GetWidth(), GetHeight());
         if (FExStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         if (FExStyle & WS_EX_STATICEDGE) DrawEdge(dc, r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-        if (FStyle & WS_BORDER) {
+        if (BorderInsideBounds(FStyle, FWindow ? FWindow->Outer : nullptr)) {
             FrameRect(dc, r, GetSysColorBrush(COLOR_WINDOWFRAME));
             InflateRect(r, -1, -1);
         }

@@ -90,6 +90,7 @@ inline void Press(WORD vk, TShiftState shift = {}) {
 inline void TypeChar(char32_t c) {
     std::string text = U32ToUtf8(std::u32string(1, c));
     if (c == 8) return TestKit::Key(Qt::Key_Backspace, Qt::NoModifier, "\b");
+    if (c == 9) return TestKit::Key(Qt::Key_Tab, Qt::NoModifier, "\t");
     if (c == 13) return TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
     if (c == 27) return TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
     if (c >= 'a' && c <= 'z') return TestKit::Key(Qt::Key_A + int(c - 'a'), Qt::NoModifier, text);

@@ -79,9 +79,27 @@ protected:
 class TTestEdit : public TdxInplaceEdit {
 public:
     explicit TTestEdit(TComponent* owner) : TdxInplaceEdit(owner, dxInplaceTextEditClass()) {}
-    using TdxInplaceEdit::KeyDown;
-    using TdxInplaceEdit::KeyPress;
+    // The key and the character as the editor's handling leaves them (0: taken or dropped),
+    // whether they came from a keyboard or from a direct call.
+    void KeyDown(WORD& key, TShiftState shift) override {
+        TdxInplaceEdit::KeyDown(key, shift);
+        KeysLeft.push_back(key);
+    }
+    void KeyPress(char32_t& key) override {
+        TdxInplaceEdit::KeyPress(key);
+        CharsLeft.push_back(key);
+    }
 
+    // Answers the dialog code with the arrows, as the grid's own in-place editors do: a
+    // keyboard's arrows then reach the editor instead of the form's focus keys.
+    void Dispatch(TMessage& m) override {
+        TdxInplaceEdit::Dispatch(m);
+        if (m.Msg == WM_GETDLGCODE && WantArrows) m.Result |= DLGC_WANTARROWS;
+    }
+
+    std::vector<WORD> KeysLeft;
+    std::vector<char32_t> CharsLeft;
+    bool WantArrows = false;
     bool EditWindow = false;
     int Shown = 0;
     int CaretToEnd = 0;

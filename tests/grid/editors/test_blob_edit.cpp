@@ -60,6 +60,14 @@ protected:
     static void Type(TCustomdxBlobPopup* p, const std::string& text) {
         p->Perform(EM_REPLACESEL, 0, LPARAM(text.c_str()));
     }
+    // A client point of the popup over the middle of one of its panel's buttons (the panel lies
+    // in the frame, outside the client area).
+    static TPoint ButtonPoint(TCustomdxBlobPopup* p, int button) {
+        TRect window;
+        GetWindowRect(p->WindowHandle(), window);
+        const TRect r = p->ButtonRect(button);
+        return p->ScreenToClient(Point(window.Left + (r.Left + r.Right) / 2, window.Top + (r.Top + r.Bottom) / 2));
+    }
     TdxInplaceBlobEdit* Blob = nullptr;
     int Changes = 0;
 };
@@ -219,46 +227,58 @@ TEST_F(BlobEditTest, AnUpperCaseMemoConvertsTypedAndPastedTextKeepingTheCaret) {
 TEST_F(BlobEditTest, ThePanelButtonsClickLikePushButtons) {
     TCustomdxBlobPopup* p = OpenMemo("a");
     ASSERT_NE(p, nullptr);
-    TRect window;
-    GetWindowRect(p->WindowHandle(), window);
-    auto centre = [&](int button) {
-        const TRect r = p->ButtonRect(button);
-        return Point(window.Left + (r.Left + r.Right) / 2, window.Top + (r.Top + r.Bottom) / 2);
-    };
+    const TPoint ok = ButtonPoint(p, dxbpOK);
     // A disabled OK (nothing changed) is no button: nothing is tracked.
-    p->Perform(WM_NCLBUTTONDOWN, HTBORDER, PointToLParam(centre(dxbpOK)));
+    TestKit::MouseDown(p, ok);
     EXPECT_NE(GetCaptureControl(), p);
-    EXPECT_EQ(p->ButtonAt(centre(dxbpCancel)), dxbpCancel);
+    TestKit::MouseUp(p, ok);
+    EXPECT_TRUE(IsWindowVisible(p->WindowHandle()));
+    EXPECT_EQ(p->ButtonAt(p->ClientToScreen(ButtonPoint(p, dxbpCancel))), dxbpCancel);
 
     Type(p, "b");
     // Released away from the button: no click.
-    p->Perform(WM_NCLBUTTONDOWN, HTBORDER, PointToLParam(centre(dxbpOK)));
+    TestKit::MouseDown(p, ok);
     EXPECT_EQ(GetCaptureControl(), p);
-    p->Perform(WM_MOUSEMOVE, 0, PointToLParam(Point(2, 2)));
-    p->Perform(WM_LBUTTONUP, 0, PointToLParam(Point(2, 2)));
+    TestKit::MouseMove(p, Point(2, 2), Qt::LeftButton);
+    TestKit::MouseUp(p, Point(2, 2));
     EXPECT_TRUE(IsWindowVisible(p->WindowHandle()));
     EXPECT_NE(GetCaptureControl(), p);
-    p->Perform(WM_NCLBUTTONDOWN, HTBORDER, PointToLParam(centre(dxbpOK)));
-    p->Perform(WM_LBUTTONUP, 0, PointToLParam(p->ScreenToClient(centre(dxbpOK))));
+    TestKit::Click(p, ok);
     TestKit::ProcessEvents();
     EXPECT_FALSE(IsWindowVisible(p->WindowHandle()));
     EXPECT_EQ(Blob->BlobData(), "ba");
 }
 
-TEST_F(BlobEditTest, AltAcceleratorsAnswerLikeTheButtons) {
+// The memo popup's wiring: each panel button clicked and each key that answers like one,
+// after "x" was typed into "a": saved and closed, or closed with the value as it was.
+TEST_F(BlobEditTest, EveryButtonAndKeyOfThePopupReachesItsCommand) {
     const struct {
-        int Key;
+        const char* Name;
+        std::function<void(TCustomdxBlobPopup*)> Press;
         const char* Value;
-    } cases[] = {{Qt::Key_O, "xa"}, {Qt::Key_C, "a"}};
+    } cases[] = {
+        {"OK clicked", [](TCustomdxBlobPopup* p) { TestKit::Click(p, ButtonPoint(p, dxbpOK)); }, "xa"},
+        {"Cancel clicked", [](TCustomdxBlobPopup* p) { TestKit::Click(p, ButtonPoint(p, dxbpCancel)); }, "a"},
+        {"Alt+O", [](TCustomdxBlobPopup*) { TestKit::Key(Qt::Key_O, Qt::AltModifier); }, "xa"},
+        {"Alt+C", [](TCustomdxBlobPopup*) { TestKit::Key(Qt::Key_C, Qt::AltModifier); }, "a"},
+        {"Ctrl+Enter", [](TCustomdxBlobPopup*) { TestKit::Key(Qt::Key_Return, Qt::ControlModifier); }, "xa"},
+        {"Esc", [](TCustomdxBlobPopup*) { TestKit::Key(Qt::Key_Escape); }, "a"},
+        // Closing keys: the edits are kept, as always-save (the default) keeps them on every
+        // close other than Cancel.
+        {"F4", [](TCustomdxBlobPopup*) { TestKit::Key(Qt::Key_F4); }, "xa"},
+        {"Alt+Up", [](TCustomdxBlobPopup*) { TestKit::Key(Qt::Key_Up, Qt::AltModifier); }, "xa"},
+        {"Alt+Down", [](TCustomdxBlobPopup*) { TestKit::Key(Qt::Key_Down, Qt::AltModifier); }, "xa"},
+    };
     for (const auto& c : cases) {
         TCustomdxBlobPopup* p = OpenMemo("a");
         ASSERT_NE(p, nullptr);
         Type(p, "x");
         p->SetFocus();
-        TestKit::Key(c.Key, Qt::AltModifier);
         TestKit::ProcessEvents();
-        EXPECT_EQ(Blob->BlobData(), c.Value) << char(c.Key);
-        EXPECT_FALSE(p->HandleAllocated() && IsWindowVisible(p->WindowHandle()));
+        c.Press(p);
+        TestKit::ProcessEvents();
+        EXPECT_EQ(Blob->BlobData(), c.Value) << c.Name;
+        EXPECT_FALSE(p->HandleAllocated() && IsWindowVisible(p->WindowHandle())) << c.Name;
     }
 }
 
@@ -385,6 +405,23 @@ TEST_F(BlobEditTest, ThePopupIsNeverSmallerThanItsButtonsAndThreeScrollBars) {
     TMinMaxInfo info;
     p->Perform(WM_GETMINMAXINFO, 0, LPARAM(&info));
     EXPECT_EQ(info.ptMinTrackSize, Point(minW, minH));
+    // Its grip dragged: larger it grows, smaller than that it stops.
+    const auto drag = [&](int dx, int dy) {
+        TRect w;
+        GetWindowRect(p->WindowHandle(), w);
+        const TPoint grip = p->ScreenToClient(Point(w.Right - 3, w.Bottom - 3));
+        TestKit::MouseDown(p, grip);
+        TestKit::MouseMove(p, Point(grip.X + dx / 2, grip.Y + dy / 2), Qt::LeftButton);
+        TestKit::MouseMove(p, Point(grip.X + dx, grip.Y + dy), Qt::LeftButton);
+        TestKit::MouseUp(p, Point(grip.X + dx, grip.Y + dy));
+        TestKit::ProcessEvents();
+    };
+    drag(30, 20);
+    EXPECT_EQ(p->GetWidth(), minW + 30);
+    EXPECT_EQ(p->GetHeight(), minH + 20);
+    drag(-80, -80);
+    EXPECT_EQ(p->GetWidth(), minW);
+    EXPECT_EQ(p->GetHeight(), minH);
     p->CloseWithButton(dxbpCancel);
 }
 
@@ -431,10 +468,30 @@ TEST_F(BlobEditTest, APictureScrollsInStepsOfFourExceptAtTheEnd) {
     const struct {
         int Track, Top;
     } cases[] = {{0, 0}, {-5, 0}, {1, 0}, {3, 4}, {10, 8}, {500 - page - 1, 500 - page}, {900, 500 - page}};
+    // The handler itself is under test: the thumb positions a drag reports, past both ends too.
     for (const auto& c : cases) {
         p->Perform(WM_VSCROLL, MakeWParam(SB_THUMBTRACK, WORD(int16_t(c.Track))), 0);
         EXPECT_EQ(p->TopCoord(), c.Top) << c.Track;
     }
+    // The thumb of the picture's bar dragged with the mouse: steps of four on the way, the last
+    // pixel row at the end.
+    TestKit::ProcessEvents();
+    const TRect inWindow = p->ClientRectInWindow();
+    const TPoint thumb = Point(inWindow.Width() + GetSystemMetrics(SM_CXVSCROLL) / 2,
+        GetSystemMetrics(SM_CYVSCROLL) + 3);  // below the up arrow, on the thumb at the top
+    p->Perform(WM_VSCROLL, MakeWParam(SB_TOP, 0), 0);
+    ASSERT_EQ(p->TopCoord(), 0);
+    TestKit::MouseDown(p, thumb);
+    int moved = 0;
+    for (int dy : {5, 9, 17, 30}) {
+        TestKit::MouseMove(p, Point(thumb.X, thumb.Y + dy), Qt::LeftButton);
+        if (p->TopCoord() != 0) ++moved;
+        EXPECT_EQ(p->TopCoord() % 4, 0) << dy;
+    }
+    EXPECT_GT(moved, 0) << "the drag moved the picture";
+    TestKit::MouseMove(p, Point(thumb.X, thumb.Y + 2000), Qt::LeftButton);
+    TestKit::MouseUp(p, Point(thumb.X, thumb.Y + 2000));
+    EXPECT_EQ(p->TopCoord(), 500 - page);
     p->CloseWithButton(dxbpCancel);
 }
 

@@ -58,6 +58,36 @@ protected:
         Calc = new TTestCalculator(Form);
         Calc->OnCalcError = [this](TObject*) { ++Calc->Errors; };
     }
+    // The calculator on the form with the keyboard's focus.
+    void ShowFocused() {
+        Calc->SetParent(Form);
+        Calc->SetVisible(true);
+        Calc->SetFocus();
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(Calc->Focused());
+    }
+    // Types the keys of a blank-separated sequence of buttons ("+/-" is F9, a number of several
+    // digits is its digits) on the focused calculator.
+    static void TypeKeys(const std::string& sequence) {
+        std::istringstream in(sequence);
+        std::string token;
+        while (in >> token) {
+            if (token == "+/-") {
+                TestKit::Key(Qt::Key_F9);
+                continue;
+            }
+            for (char c : token) {
+                const int key = c >= '0' && c <= '9' ? Qt::Key_0 + (c - '0') : c == ',' ? Qt::Key_Comma : 0;
+                ASSERT_NE(key, 0) << "no key for " << c;
+                TestKit::Key(key, Qt::NoModifier, std::string(1, c));
+            }
+        }
+    }
+    // The middle of a button, in the calculator's client.
+    TPoint Centre(int button) const {
+        const TRect r = Calc->Button(button).Bounds;
+        return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
     TTestCalculator* Calc = nullptr;
 };
 
@@ -129,21 +159,22 @@ TEST_F(CalculatorTest, AnErrorRepeatsUntilClearedAndKeepsTheMemory) {
 }
 
 TEST_F(CalculatorTest, TypingStopsAtThePrecisionWithAMinusNotCounting) {
-    Press(*Calc, "1234567890123456");
+    ShowFocused();
+    TypeKeys("1234567890123456");
     EXPECT_EQ(Calc->Text, "1234567890123");
     EXPECT_EQ(Beeps, 3);
     Calc->CalcLayout();
     Calc->Text = "0";
-    Press(*Calc, "1 +/- 234567890123456");
+    TypeKeys("1 +/- 234567890123456");
     EXPECT_EQ(Calc->Text, "-1234567890123") << "14 characters with the minus";
     Calc->CalcLayout();
     Calc->Text = "0";
-    Press(*Calc, ", 123456789012345");
+    TypeKeys(", 123456789012345");
     EXPECT_EQ(Calc->Text, "0,12345678901") << "the separator counts as a character";
     Calc->SetPrecision(0);
     Calc->CalcLayout();
     Calc->Text = "0";
-    Press(*Calc, "123");
+    TypeKeys("123");
     EXPECT_EQ(Calc->Text, "12") << "at least two";
 }
 
@@ -290,27 +321,24 @@ TEST_F(CalculatorTest, KeysMapToButtons) {
 }
 
 TEST_F(CalculatorTest, AHeldDigitKeyEntersOnceAndAHeldBackspaceRepeats) {
+    ShowFocused();
     Calc->Text = "0";
-    WORD key = '5';
-    char32_t ch = U'5';
     for (int i = 0; i < 3; ++i) {  // auto-repeat: downs and characters without an up
-        key = '5';
-        Calc->KeyDown(key, {});
-        ch = U'5';
-        Calc->KeyPress(ch);
+        TestKit::KeyDown(Qt::Key_5, Qt::NoModifier, "5", i > 0);
+        TestKit::ProcessEvents();
     }
     EXPECT_EQ(Calc->Text, "5");
     EXPECT_TRUE(Calc->Button(cbNum5).Down) << "held while the key is down";
-    key = '5';
-    Calc->KeyUp(key, {});
+    TestKit::KeyUp(Qt::Key_5);
+    TestKit::ProcessEvents();
     EXPECT_FALSE(Calc->Button(cbNum5).Down);
-    Press(*Calc, "1234");
+    TypeKeys("1234");
     for (int i = 0; i < 3; ++i) {
-        key = VK_BACK;
-        Calc->KeyDown(key, {});
-        ch = 8;
-        Calc->KeyPress(ch);
+        TestKit::KeyDown(Qt::Key_Backspace, Qt::NoModifier, "\b", i > 0);
+        TestKit::ProcessEvents();
     }
+    TestKit::KeyUp(Qt::Key_Backspace);
+    TestKit::ProcessEvents();
     EXPECT_EQ(Calc->Text, "51");
 }
 
@@ -364,9 +392,14 @@ TEST_F(CalculatorTest, PaintsCaptionsInTheirColoursAndGreyMemory) {
 }
 
 TEST_F(CalculatorTest, ClipboardCopyAndPaste) {
+    ShowFocused();
     Press(*Calc, "12 , 5");
-    Calc->CopyToClipboard();
+    Clipboard()->SetAsText("");
+    TestKit::Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard()->GetAsText(), "12,5");
+    Clipboard()->SetAsText("");
+    TestKit::Key(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard()->GetAsText(), "12,5") << "Ctrl+Insert copies too";
     const struct {
         const char* Clip;
         const char* Display;
@@ -380,14 +413,64 @@ TEST_F(CalculatorTest, ClipboardCopyAndPaste) {
         Calc->Text = "12,5";
         Beeps = 0;
         Clipboard()->SetAsText(c.Clip);
-        Calc->PasteFromClipboard();
+        TestKit::Key(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Calc->Text, c.Display) << c.Clip;
         EXPECT_EQ(Beeps, c.Beeps) << c.Clip;
     }
     Clipboard()->SetAsText("8");
-    Calc->PasteFromClipboard();
-    Press(*Calc, "9");
+    TestKit::Key(Qt::Key_Insert, Qt::ShiftModifier);  // Shift+Insert pastes too
+    TypeKeys("9");
     EXPECT_EQ(Calc->Text, "89") << "a pasted number is being entered";
+}
+
+// The calculator's wiring: every button clicked and every key runs its button.
+TEST_F(CalculatorTest, EveryButtonAndKeyRunsItsButton) {
+    ShowFocused();
+    std::vector<int> ran;
+    Calc->OnCalcButtonClick = [&](TObject*, int& b) { ran.push_back(b); };
+    Press(*Calc, "5 MS");  // the memory buttons are live only with a memory
+    for (int button = 0; button < dxCalcButtonCount; ++button) {
+        Calc->CalcLayout();
+        Press(*Calc, "5 MS C");
+        ran.clear();
+        TestKit::Click(Calc, Centre(button));
+        EXPECT_EQ(ran, std::vector<int>{button}) << "button " << Calc->Button(button).Caption;
+    }
+    const struct {
+        int Key;
+        Qt::KeyboardModifiers Mods;
+        const char* Text;
+        int Button;
+    } keys[] = {
+        {Qt::Key_Return, Qt::NoModifier, "\r", cbEqual},
+        {Qt::Key_Equal, Qt::NoModifier, "=", cbEqual},
+        {Qt::Key_Escape, Qt::NoModifier, "", cbClear},
+        {Qt::Key_C, Qt::NoModifier, "c", cbClear},
+        {Qt::Key_Delete, Qt::NoModifier, "", cbCancelEntry},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", cbBack},
+        {Qt::Key_F9, Qt::NoModifier, "", cbSign},
+        {Qt::Key_R, Qt::NoModifier, "r", cbRev},
+        {Qt::Key_At, Qt::NoModifier, "@", cbSqrt},
+        {Qt::Key_Percent, Qt::NoModifier, "%", cbPercent},
+        {Qt::Key_Plus, Qt::NoModifier, "+", cbAdd},
+        {Qt::Key_Minus, Qt::NoModifier, "-", cbSub},
+        {Qt::Key_Asterisk, Qt::NoModifier, "*", cbMul},
+        {Qt::Key_Slash, Qt::NoModifier, "/", cbDiv},
+        {Qt::Key_Comma, Qt::NoModifier, ",", cbDecimal},
+        {Qt::Key_0, Qt::NoModifier, "0", cbNum0},
+        {Qt::Key_7, Qt::NoModifier, "7", cbNum7},
+        {Qt::Key_M, Qt::ControlModifier, "", cbMS},
+        {Qt::Key_R, Qt::ControlModifier, "", cbMR},
+        {Qt::Key_P, Qt::ControlModifier, "", cbMPlus},
+        {Qt::Key_L, Qt::ControlModifier, "", cbMC},
+    };
+    for (const auto& k : keys) {
+        Calc->CalcLayout();
+        Press(*Calc, "5 MS C");
+        ran.clear();
+        TestKit::Key(k.Key, k.Mods, k.Text);
+        EXPECT_EQ(ran, std::vector<int>{k.Button}) << "key " << k.Key << " " << k.Text;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "EditorsFixture.h"
 #include "grid/editors/dxCheckEdit.h"
 #include "grid/editors/dxExEdtr.h"
+#include "tests/grid/RealInput.h"
 
 using namespace gridtest;
 
@@ -78,7 +79,8 @@ TEST_F(CheckEditTest, AValueFromTheHostNeitherClicksNorMarksModified) {
     Check->GetEditValue(v);
     EXPECT_EQ(v.AsInteger(), 2);
     // The user's toggle clicks once and changes once.
-    Check->Toggle();
+    TestKit::ProcessEvents();
+    TestKit::Click(Check, Point(5, 5));
     EXPECT_EQ(Clicks, 1);
     EXPECT_EQ(changes, 1);
     Check->SetEditValue(Variant::Null());
@@ -86,56 +88,61 @@ TEST_F(CheckEditTest, AValueFromTheHostNeitherClicksNorMarksModified) {
 }
 
 TEST_F(CheckEditTest, HoldingSpaceDrawsPushedAndReleasingTogglesOnce) {
-    WORD key = VK_SPACE;
-    Check->KeyDown(key, {});
+    TestKit::ProcessEvents();
+    gridinput::FocusOn(Check);
+    TestKit::KeyDown(Qt::Key_Space, Qt::NoModifier, " ");
+    TestKit::ProcessEvents();
     EXPECT_TRUE(Check->GetPressed());
-    key = VK_SPACE;
-    Check->KeyDown(key, {});  // auto-repeat
-    char32_t ch = U' ';
-    Check->KeyPress(ch);  // the character of the held key does not toggle
+    // Held: the keyboard repeats the key with its character, which does not toggle.
+    TestKit::KeyDown(Qt::Key_Space, Qt::NoModifier, " ", true);
+    TestKit::ProcessEvents();
     EXPECT_EQ(Check->GetState(), cbsUnchecked);
-    key = VK_SPACE;
-    Check->KeyUp(key, {});
+    TestKit::KeyUp(Qt::Key_Space);
+    TestKit::ProcessEvents();
     EXPECT_FALSE(Check->GetPressed());
     EXPECT_EQ(Check->GetState(), cbsChecked);
-    // A lone space character (typing that opened the editor) toggles by itself.
-    ch = U' ';
+    // The handler itself is under test: a lone space character (the typing that opened the
+    // editor, handed on by the grid) toggles by itself.
+    char32_t ch = U' ';
     Check->KeyPress(ch);
     EXPECT_EQ(Check->GetState(), cbsUnchecked);
 }
 
 TEST_F(CheckEditTest, LeftAndRightMoveTheHostsColumn) {
-    WORD key = VK_LEFT;
-    Check->KeyDown(key, {});
-    key = VK_RIGHT;
-    Check->KeyDown(key, {});
+    TestKit::ProcessEvents();
+    gridinput::FocusOn(Check);
+    gridinput::Press(VK_LEFT);
+    gridinput::Press(VK_RIGHT);
     // The base's routing still gives the arrows to the host as editor keys.
     ASSERT_GE(Container->EditorKeys.size(), 2u);
     EXPECT_EQ(Container->EditorKeys[0].Key, VK_LEFT);
 }
 
 TEST_F(CheckEditTest, TheMouseTogglesOnlyWhenReleasedInside) {
+    TestKit::ProcessEvents();
     const int w = Check->GetClientWidth(), h = Check->GetClientHeight();
-    Check->MouseDown(mbLeft, {ssLeft}, 5, 5);
+    TestKit::MouseDown(Check, Point(5, 5));
     EXPECT_TRUE(Check->GetTracking());
     EXPECT_TRUE(Check->GetPressed());
-    Check->MouseMove({ssLeft}, w + 20, h + 20);
+    TestKit::MouseMove(Check, Point(w + 20, h + 20), Qt::LeftButton);
     EXPECT_FALSE(Check->GetPressed()) << "the box springs back outside";
-    Check->MouseUp(mbLeft, {}, w + 20, h + 20);
+    TestKit::MouseUp(Check, Point(w + 20, h + 20));
     EXPECT_FALSE(Check->GetTracking());
     EXPECT_EQ(Check->GetState(), cbsUnchecked);
 
-    Check->MouseDown(mbLeft, {ssLeft}, 5, 5);
-    Check->MouseMove({ssLeft}, w + 20, 5);
-    Check->MouseMove({ssLeft}, 6, 5);
+    TestKit::MouseDown(Check, Point(5, 5));
+    TestKit::MouseMove(Check, Point(w + 20, 5), Qt::LeftButton);
+    TestKit::MouseMove(Check, Point(6, 5), Qt::LeftButton);
     EXPECT_TRUE(Check->GetPressed());
-    Check->MouseUp(mbLeft, {}, 6, 5);
+    TestKit::MouseUp(Check, Point(6, 5));
     EXPECT_EQ(Check->GetState(), cbsChecked);
     EXPECT_FALSE(Check->GetMouseCapture());
 
-    // Cancel mode ends the tracking without a toggle.
-    Check->MouseDown(mbLeft, {ssLeft}, 5, 5);
+    // Cancel mode (the window system's, as when another window pops up) ends the tracking
+    // without a toggle.
+    TestKit::MouseDown(Check, Point(5, 5));
     Check->Perform(WM_CANCELMODE, 0, 0);
+    TestKit::MouseUp(Check, Point(5, 5));
     EXPECT_FALSE(Check->GetTracking());
     EXPECT_FALSE(Check->GetPressed());
     EXPECT_EQ(Check->GetState(), cbsChecked);
@@ -145,6 +152,16 @@ TEST_F(CheckEditTest, DialogCodeInPlaceWantsArrowsAndAllKeys) {
     const LRESULT code = Check->Perform(WM_GETDLGCODE, 0, 0);
     EXPECT_TRUE(code & DLGC_WANTARROWS);
     EXPECT_TRUE(code & DLGC_WANTALLKEYS);
+    // From a keyboard: the arrows and Esc reach the editor, which hands them to its host.
+    TestKit::ProcessEvents();
+    gridinput::FocusOn(Check);
+    gridinput::Press(VK_RIGHT);
+    gridinput::Press(VK_ESCAPE);
+    ASSERT_EQ(Container->EditorKeys.size(), 1u);
+    EXPECT_EQ(Container->EditorKeys[0].Key, VK_RIGHT);
+    ASSERT_EQ(Container->KeysDown.size(), 1u);
+    EXPECT_EQ(Container->KeysDown[0].Key, VK_ESCAPE);
+    EXPECT_TRUE(Check->Focused());
 }
 
 TEST(CheckEditClass, GlyphImageByStateAndPressForStripsOfSixAndThree) {

@@ -4,6 +4,7 @@
 // dxKillMessage and dxAdjustPopupPosition.
 
 #include "EditorsFixture.h"
+#include "tests/grid/RealInput.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/FlatScrollBars.h"
 
@@ -43,9 +44,25 @@ TEST_F(EditorsTest, EditorKeyDownFiresOnKeyDownWhichMayTakeTheKey) {
     };
     bare.EditorKeyDown(key, {ssCtrl});
     EXPECT_EQ(key, 0);
+
+    // Typed into an editor over a cell: the host's handler hears the key and may take it.
+    std::vector<WORD> heard;
+    Container->OnKeyDown = [&](TObject*, WORD& k, TShiftState s) {
+        heard.push_back(k);
+        if (s.Contains(ssCtrl)) k = 0;
+    };
+    Edit->ShowInRect(Rect(20, 30, 120, 50));
+    TestKit::ProcessEvents();
+    gridinput::FocusOn(Edit);
+    Edit->KeysLeft.clear();
+    gridinput::Press('Q', {ssCtrl});
+    gridinput::Press('Q');
+    EXPECT_EQ(heard, (std::vector<WORD>{'Q', 'Q'}));
+    EXPECT_EQ(Edit->KeysLeft, (std::vector<WORD>{0, 'Q'})) << "Ctrl+Q taken by the host, Q left to the editor";
 }
 
 TEST_F(EditorsTest, ScrollByWheelSendsOneLinePerCount) {
+    // The handler itself is under test: line counts no wheel turn gives (none, negative) included.
     struct Case {
         bool Up;
         int Lines;
@@ -62,10 +79,10 @@ TEST_F(EditorsTest, ScrollByWheelSendsOneLinePerCount) {
 }
 
 TEST_F(EditorsTest, AWheelTurnTowardsTheUserScrollsDown) {
-    Container->Perform(WM_MOUSEWHEEL, MakeWParam(0, -WHEEL_DELTA), 0);
+    TestKit::Wheel(Container, Point(100, 100), -WHEEL_DELTA);
     EXPECT_EQ(Container->VScrolls, (std::vector<int>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN}));
     Container->VScrolls.clear();
-    Container->Perform(WM_MOUSEWHEEL, MakeWParam(0, WHEEL_DELTA), 0);
+    TestKit::Wheel(Container, Point(100, 100), WHEEL_DELTA);
     EXPECT_EQ(Container->VScrolls, (std::vector<int>{SB_LINEUP, SB_LINEUP, SB_LINEUP}));
 }
 

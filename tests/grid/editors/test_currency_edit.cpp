@@ -123,11 +123,16 @@ TEST_F(CurrencyEditTest, APasteThatIsNoNumberIsUndone) {
     Money->SetText("12,5");
     Money->SelectAll();
     Clipboard()->SetAsText("abc");
-    Money->Perform(WM_PASTE);
+    TestKit::Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Money->GetText(), "12,5");
     Money->SelectAll();
     Clipboard()->SetAsText("99,9");
-    Money->Perform(WM_PASTE);
+    TestKit::Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Money->GetText(), "99,9");
+    // Shift+Insert pastes the same way.
+    Money->SelectAll();
+    Clipboard()->SetAsText("x1");
+    TestKit::Key(Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(Money->GetText(), "99,9");
 }
 

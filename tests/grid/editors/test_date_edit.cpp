@@ -6,10 +6,15 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "EditorsFixture.h"
 #include "PopupShot.h"
 
 #include "grid/editors/dxDateEdit.h"
+#include "tests/grid/RealInput.h"
 
 using namespace gridtest;
 
@@ -48,14 +53,18 @@ class CalendarTest : public DateTest {
 protected:
     void SetUp() override {
         DateTest::SetUp();
-        Cal = new TTestDatePopup(Form);
-        Cal->SetShowClearButton(true);
+        Cal = MakeCalendar();
+    }
+    TTestDatePopup* MakeCalendar() {
+        auto* cal = new TTestDatePopup(Form);
+        cal->SetShowClearButton(true);
         const TPoint at = Form->ClientToScreen(Point(60, 40));
-        Cal->SetBounds(at.X, at.Y, 20, 20);
-        Cal->HandleNeeded();
-        Cal->UpdateSize();
-        Cal->SetVisible(true);
+        cal->SetBounds(at.X, at.Y, 20, 20);
+        cal->HandleNeeded();
+        cal->UpdateSize();
+        cal->SetVisible(true);
         TestKit::ProcessEvents();
+        return cal;
     }
     // The middle of the day cell of a date shown now.
     TPoint CellOf(TDateTime d) {
@@ -134,11 +143,11 @@ TEST_F(CalendarTest, KeysMoveTheSelection) {
         {D(2024, 2, 14), VK_HOME, {ssCtrl}, D(2024, 2, 1)},
         {D(2024, 2, 14), VK_END, {ssCtrl}, D(2024, 2, 29)},
     };
+    gridinput::FocusOn(Cal);
     for (const auto& c : cases) {
         Cal->SetFirstDate(c.From);
         Cal->SetSelStart(c.From);
-        WORD key = c.Key;
-        Cal->KeyDown(key, c.Shift);
+        gridinput::Press(c.Key, c.Shift);
         EXPECT_EQ(DateText(Cal->GetSelStart()), DateText(c.To)) << DateText(c.From) << " key " << c.Key;
         EXPECT_LE(Cal->GetFirstShownDate(), Cal->GetSelStart()) << "the selection stays visible";
         EXPECT_GE(Cal->GetLastShownDate(), Cal->GetSelStart());
@@ -149,11 +158,15 @@ TEST_F(CalendarTest, EnterSelectsAndEscapeDoesNot) {
     int selected = 0;
     Cal->OnDateSelected = [&](TObject*) { ++selected; };
     Cal->SetSelStart(D(2024, 2, 20));
-    WORD key = VK_ESCAPE;
-    Cal->KeyDown(key, {});
+    gridinput::FocusOn(Cal);
+    gridinput::Press(VK_ESCAPE);
     EXPECT_EQ(selected, 0);
-    key = VK_RETURN;
-    Cal->KeyDown(key, {});
+    EXPECT_FALSE(IsWindowVisible(Cal->WindowHandle())) << "Esc closes the calendar";
+    Cal = MakeCalendar();  // opened again
+    Cal->OnDateSelected = [&](TObject*) { ++selected; };
+    Cal->SetSelStart(D(2024, 2, 20));
+    gridinput::FocusOn(Cal);
+    gridinput::Press(VK_RETURN);
     EXPECT_EQ(selected, 1);
 }
 
@@ -278,6 +291,14 @@ protected:
         TestKit::ProcessEvents();
     }
     void TypeText(const std::string& text) { Date->SetEditingText(text); }
+    // The text typed over the editor's whole text with the keyboard, then Enter.
+    void TypeAndEnter(const std::string& text) {
+        gridinput::FocusOn(Date);
+        Date->SelectAll();
+        TestKit::Key(Qt::Key_Delete);
+        gridinput::Type(text);
+        gridinput::Press(VK_RETURN);
+    }
     bool Open() {
         TestKit::Key(Qt::Key_F4);
         TestKit::ProcessEvents();
@@ -312,14 +333,12 @@ TEST_F(DateEditTest, TypedTextValidates) {
     int asked = 0;
     Date->OnDateValidateInput = [&](TObject*, const std::string&, TDateTime&, std::string&, bool&) { ++asked; };
     for (const auto& c : cases) {
-        TypeText(c.Text);
-        Date->ValidateEdit();
+        TypeAndEnter(c.Text);
         EXPECT_EQ(DateText(Date->GetDate()), DateText(c.Date)) << c.Text;
     }
     EXPECT_EQ(asked, 0) << "valid text is not asked about without DateValidation";
     Date->SetDateValidation(true);
-    TypeText("1.2.2024");
-    Date->ValidateEdit();
+    TypeAndEnter("1.2.2024");
     EXPECT_EQ(asked, 1);
 }
 
@@ -380,6 +399,55 @@ TEST_F(DateEditTest, TheMaskFollowsTheShortDateFormat) {
     EXPECT_EQ(Date->GetDate(), NullDate);
     Date->SetUseEditMask(false);
     EXPECT_EQ(Date->GetEditMask(), "");
+}
+
+// The calendar's wiring in the date editor: each button and key, on the calendar opened with F4
+// over 1.5.2024 14:30, leaves the editor its date (or none) and closes the calendar.
+TEST_F(DateEditTest, EveryButtonAndKeyOfTheCalendarReachesTheEditor) {
+    const auto click = [](TdxGridDatePopup* cal, const TRect& r) {
+        TestKit::Click(cal, Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    };
+    const auto keys = [](std::vector<std::pair<int, Qt::KeyboardModifiers>> list) {
+        return [list](TdxGridDatePopup*) {
+            for (const auto& [key, mods] : list) TestKit::Key(key, mods);
+        };
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const struct {
+        const char* Name;
+        std::function<void(TdxGridDatePopup*)> Press;
+        const char* Date;
+        bool Modified;
+    } cases[] = {
+        {"Today", [&](TdxGridDatePopup* cal) { click(cal, cal->TodayButtonRect()); }, "14.2.2024", true},
+        {"Clear", [&](TdxGridDatePopup* cal) { click(cal, cal->ClearButtonRect()); }, "null", true},
+        {"a day",
+            [](TdxGridDatePopup* cal) {
+                const int i = int(D(2024, 5, 10) - cal->GetFirstShownDate());
+                const TRect r = cal->CalendarRect();
+                TestKit::Click(cal,
+                    Point(cal->SideWidth() + (i % 7) * cal->ColWidth() + cal->ColWidth() / 2,
+                        r.Top + cal->DaysOfWeekHeight() + (i / 7) * cal->RowHeight() + cal->RowHeight() / 2));
+            },
+            "10.5.2024", true},
+        {"Enter", keys({{Qt::Key_Return, none}}), "1.5.2024", true},
+        {"Right, Enter", keys({{Qt::Key_Right, none}, {Qt::Key_Return, none}}), "2.5.2024", true},
+        {"Page Down, Enter", keys({{Qt::Key_PageDown, none}, {Qt::Key_Return, none}}), "1.6.2024", true},
+        {"Ctrl+End, Enter", keys({{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Return, none}}), "31.5.2024", true},
+        {"Esc", keys({{Qt::Key_Escape, none}}), "1.5.2024", false},
+        {"F4", keys({{Qt::Key_F4, none}}), "1.5.2024", false},
+        {"Alt+Up", keys({{Qt::Key_Up, Qt::AltModifier}}), "1.5.2024", false},
+    };
+    for (const auto& c : cases) {
+        Date->SetEditValue(Variant::FromDate(D(2024, 5, 1) + EncodeTime(14, 30, 0, 0)));
+        Date->SetModified(false);
+        ASSERT_TRUE(Open()) << c.Name;
+        c.Press(Date->DateNavigator());
+        TestKit::ProcessEvents();
+        EXPECT_FALSE(Date->ListVisible()) << c.Name;
+        EXPECT_EQ(DateText(Date->GetDate()), c.Date) << c.Name;
+        EXPECT_EQ(Date->GetModified(), c.Modified) << c.Name;
+    }
 }
 
 TEST_F(DateEditTest, PickingKeepsTheTimeOfTheShownValue) {

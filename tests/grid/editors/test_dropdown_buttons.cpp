@@ -90,6 +90,10 @@ protected:
     LRESULT HitTest(TPoint windowPoint) {
         return Edit2->Perform(WM_NCHITTEST, 0, PointToLParam(WindowToScreen(Edit2, windowPoint)));
     }
+    // The client point of a window point (the buttons lie in the frame, outside the client).
+    TPoint ClientOf(TPoint windowPoint) {
+        return Point(windowPoint.X - Edit2->ClientRectInWindow().Left, windowPoint.Y - Edit2->ClientRectInWindow().Top);
+    }
     TdxInplaceButtonEdit* Edit2 = nullptr;
     std::vector<int> Clicks;
 };
@@ -143,7 +147,10 @@ TEST_F(ButtonEditTest, AClickReportsTheCollectionIndexOfAVisibleButton) {
     EXPECT_EQ(b->VisibleCount(), 2);
     EXPECT_EQ(b->VisibleIndexToIndex(1), 2);
     EXPECT_EQ(b->VisibleIndexToIndex(2), -1);
-    Edit2->ButtonClick(1);
+    TestKit::ProcessEvents();
+    const std::vector<TRect> shown = ButtonRects();
+    ASSERT_EQ(shown.size(), 2u);
+    TestKit::Click(Edit2, ClientOf(Center(shown[1])));
     EXPECT_EQ(Clicks, std::vector<int>{2});
 }
 
@@ -199,28 +206,24 @@ TEST_F(ButtonEditTest, HitTestingMakesTheButtonUnderThePointerActive) {
 }
 
 TEST_F(ButtonEditTest, PressInsideAndReleaseOutsideClicksNothing) {
-    const TPoint inside = Center(ButtonRects()[0]);
-    HitTest(inside);
-    Edit2->Perform(WM_NCLBUTTONDOWN, HTBORDER, PointToLParam(WindowToScreen(Edit2, inside)));
+    const TPoint client = ClientOf(Center(ButtonRects()[0]));
+    TestKit::MouseDown(Edit2, client);
     EXPECT_EQ(Edit2->PressedButton(), 0);
     EXPECT_EQ(GetCapture(), Edit2->WindowHandle());
     // Held with the capture: the pointer leaves the button, then the button is released.
-    Edit2->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(2, 2));
+    TestKit::MouseMove(Edit2, Point(2, 2), Qt::LeftButton);
     EXPECT_EQ(Edit2->ActiveButton(), -1);
-    Edit2->Perform(WM_LBUTTONUP, 0, MakeLParam(2, 2));
+    TestKit::MouseUp(Edit2, Point(2, 2));
     EXPECT_TRUE(Clicks.empty());
     EXPECT_EQ(Edit2->PressedButton(), -1);
     EXPECT_EQ(GetCapture(), nullptr);
 
     // Back over it before the release: a click.
-    HitTest(inside);
-    Edit2->Perform(WM_NCLBUTTONDOWN, HTBORDER, PointToLParam(WindowToScreen(Edit2, inside)));
-    Edit2->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(2, 2));
-    const TPoint client = Point(
-        inside.X - Edit2->ClientRectInWindow().Left, inside.Y - Edit2->ClientRectInWindow().Top);
-    Edit2->Perform(WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(client));
+    TestKit::MouseDown(Edit2, client);
+    TestKit::MouseMove(Edit2, Point(2, 2), Qt::LeftButton);
+    TestKit::MouseMove(Edit2, client, Qt::LeftButton);
     EXPECT_EQ(Edit2->ActiveButton(), 0);
-    Edit2->Perform(WM_LBUTTONUP, 0, PointToLParam(client));
+    TestKit::MouseUp(Edit2, client);
     EXPECT_EQ(Clicks, std::vector<int>{0});
 }
 

@@ -3,6 +3,7 @@
 // the hand cursor, and no select-all in a cell.
 
 #include "EditorsFixture.h"
+#include "platform/gui/Menus.h"
 
 #include <cstdio>
 #include <fstream>
@@ -132,6 +133,22 @@ TEST_F(HyperLinkTest, AnEditorInACellDoesNotSelectItsText) {
     Link->SetSelLength(0);
     Link->SelectAll();
     EXPECT_EQ(Link->GetSelLength(), 0);
+    // Nor does the context menu's Select All, chosen after a right click.
+    int shown = 0;
+    SetPopupMenuHook([&](TPopupMenu* menu, TPoint) -> TMenuItem* {
+        ++shown;
+        TMenuItem* root = menu->GetItems();
+        for (int i = 0; i < root->Count(); ++i)
+            if (root->Items(i)->GetTag() == -7) return root->Items(i);  // the menu's Select All
+        ADD_FAILURE() << "no Select All";
+        return nullptr;
+    });
+    TestKit::Click(Link, Point(5, 5), Qt::RightButton);
+    TestKit::ProcessEvents();
+    SetPopupMenuHook(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Link->GetSelLength(), 0);
+    EXPECT_TRUE(Opened.empty()) << "the right button opens no link";
 }
 
 }  // namespace

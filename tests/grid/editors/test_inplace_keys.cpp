@@ -1,10 +1,25 @@
 // The in-place editor's key and character routing between editor and host, and validation.
+// Keys and characters come from the keyboard (TestKit) to the editor shown over a cell.
 
 #include "EditorsFixture.h"
+#include "platform/gui/StdCtrls.h"
+#include "tests/grid/RealInput.h"
 
 using namespace gridtest;
+using gridinput::Press;
 
 namespace {
+
+// The editor shown over a cell with the keyboard's focus, taking the arrows as the grid's
+// in-place editors do.
+void OpenForKeys(TTestEdit* edit) {
+    edit->WantArrows = true;
+    edit->ShowInRect(Rect(20, 30, 120, 50));
+    TestKit::ProcessEvents();
+    gridinput::FocusOn(edit);
+    edit->KeysLeft.clear();
+    edit->CharsLeft.clear();
+}
 
 struct KeyCase {
     const char* Name;
@@ -21,9 +36,13 @@ class KeyRouting : public EditorsTest, public ::testing::WithParamInterface<KeyC
 TEST_P(KeyRouting, KeyGoesWhereTheHostAndItsAnswersSay) {
     const KeyCase& c = GetParam();
     Container->CanModify = c.CanModify;
-    WORD key = c.Key;
-    Edit->KeyDown(key, c.Shift);
-    EXPECT_EQ(key, c.KeyAfter);
+    // A keyboard's Tab reaches an in-place editor only in a host that takes Tab for its cells;
+    // otherwise it moves the form's focus on.
+    Container->Tabs = c.Key == VK_TAB;
+    OpenForKeys(Edit);
+    Press(c.Key, c.Shift);
+    ASSERT_EQ(Edit->KeysLeft.size(), 1u);
+    EXPECT_EQ(Edit->KeysLeft[0], c.KeyAfter);
     ASSERT_EQ(Container->KeysDown.size(), c.ToContainer ? 1u : 0u);
     if (c.ToContainer) {
         EXPECT_EQ(Container->KeysDown[0].Key, c.Key);
@@ -74,32 +93,39 @@ TEST_F(EditorsTest, F2TellsTheHostAndMovesTheCaretUnlessTheHostTakesIt) {
 }
 
 TEST_F(EditorsTest, ValidationKeysValidateBeforeTheHostSeesThem) {
+    OpenForKeys(Edit);
     Edit->SetModified(true);
     Edit->OnValidate = [](TObject*, std::string&, bool& accept) { accept = false; };
-    WORD key = VK_RETURN;
-    EXPECT_THROW(Edit->KeyDown(key, {}), EdxEditInvalidInput);
+    gridinput::TReportedErrors errors;
+    errors.Classify = gridinput::TReportedErrors::Of<EdxEditInvalidInput>();
+    Press(VK_RETURN);
+    EXPECT_EQ(errors.Check, std::vector<bool>{true});
     EXPECT_TRUE(Container->KeysDown.empty());
     EXPECT_EQ(Edit->ValidationLock(), 0);
     EXPECT_EQ(Beeps, 1);
 
     // Alt+Tab is validated too, although it stays in the editor.
-    key = VK_TAB;
-    EXPECT_THROW(Edit->KeyDown(key, {ssAlt}), EdxEditInvalidInput);
+    errors.Clear();
+    Press(VK_TAB, {ssAlt});
+    EXPECT_EQ(errors.Check, std::vector<bool>{true});
     // A letter is no validation key.
-    key = 'A';
-    EXPECT_NO_THROW(Edit->KeyDown(key, {}));
+    errors.Clear();
+    Press('A');
+    EXPECT_TRUE(errors.Messages.empty());
 }
 
 TEST_F(EditorsTest, TheHostReactingToAKeyDoesNotValidateAgain) {
-    Edit->SetModified(true);
+    OpenForKeys(Edit);
     int asked = 0;
     Edit->OnValidate = [&](TObject*, std::string&, bool& accept) {
         ++asked;
         accept = asked == 1;  // the first question (the key's own) passes
     };
+    Edit->SetModified(true);
     Container->OnContainerKey = [&] { Edit->ValidateEdit(); };  // the host closes the editor
-    WORD key = VK_DOWN;
-    EXPECT_NO_THROW(Edit->KeyDown(key, {}));
+    gridinput::TReportedErrors errors;
+    Press(VK_DOWN);
+    EXPECT_TRUE(errors.Messages.empty());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Container->KeysDown.size(), 1u);
     // The lock lasts only while the key is handled.
@@ -114,6 +140,7 @@ TEST_F(EditorsTest, TheLockIsLoweredWhenTheHostThrows) {
 }
 
 TEST_F(EditorsTest, EscRestoresTheEnteredTextAndThenReachesTheHost) {
+    OpenForKeys(Edit);
     Edit->EditWindow = true;  // an editor that can undo
     Edit->SetText("původní");
     Edit->SetActive(true);
@@ -124,8 +151,9 @@ TEST_F(EditorsTest, EscRestoresTheEnteredTextAndThenReachesTheHost) {
         ++asked;
         accept = false;
     };
-    WORD key = VK_ESCAPE;
-    EXPECT_NO_THROW(Edit->KeyDown(key, {}));
+    gridinput::TReportedErrors errors;
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(errors.Messages.empty());
     EXPECT_EQ(Edit->GetText(), "původní");
     EXPECT_FALSE(Edit->GetModified());
     EXPECT_EQ(asked, 0) << "an unmodified editor is not validated";
@@ -154,9 +182,18 @@ TEST_P(CharRouting, CharacterIsKeptDroppedOrRefusedWithABeep) {
     Container->CanModify = c.CanModify;
     Container->Tabs = c.Tabs;
     Edit->EditWindow = c.EditWindow;
-    char32_t key = c.Char;
-    Edit->KeyPress(key);
-    EXPECT_EQ(key, c.After);
+    OpenForKeys(Edit);
+    if (c.Char == U'\t' && !c.Tabs) {
+        // The handler itself is under test: a keyboard's Tab that the host does not take moves
+        // the form's focus on and never reaches the editor as a character.
+        char32_t key = c.Char;
+        Edit->KeyPress(key);
+        Edit->CharsLeft = {key};
+    } else {
+        gridinput::TypeChar(c.Char);
+    }
+    ASSERT_EQ(Edit->CharsLeft.size(), 1u);
+    EXPECT_EQ(Edit->CharsLeft[0], c.After);
     EXPECT_EQ(Beeps, c.Beeps);
     ASSERT_EQ(Container->KeysPressed.size(), 1u) << "the host sees every character first";
     EXPECT_EQ(Container->KeysPressed[0], c.Char);
@@ -244,36 +281,48 @@ TEST_F(EditorsTest, StoredReadOnlyWinsOverTheDataAndRestoreDefaultsForgetsIt) {
 }
 
 TEST_F(EditorsTest, KeysAreDroppedWhileTheHostsCellChanged) {
-    Edit->HandleNeeded();
+    OpenForKeys(Edit);
     Container->CellChanged = true;
-    Edit->Perform(WM_KEYDOWN, 'A', 0);
+    Press('A');
     EXPECT_TRUE(Container->EditorKeys.empty());
     Container->CellChanged = false;
-    Edit->Perform(WM_KEYDOWN, 'A', 0);
+    Press('A');
     EXPECT_EQ(Container->EditorKeys.size(), 1u);
 }
 
 TEST_F(EditorsTest, DialogCodeAsksForAllKeysAndTabsOnlyWhenTheHostWantsThem) {
-    Edit->HandleNeeded();
+    auto* other = new TEdit(Form);  // where the form's Tab goes next
+    other->SetParent(Form);
+    other->SetBounds(10, 280, 100, 22);
+    OpenForKeys(Edit);
     LRESULT code = Edit->Perform(WM_GETDLGCODE);
     EXPECT_TRUE(code & DLGC_WANTCHARS);
     EXPECT_TRUE(code & DLGC_WANTALLKEYS);
     EXPECT_FALSE(code & DLGC_WANTTAB);
+    Press(VK_RETURN);  // all keys: Enter reaches the editor and its host
+    ASSERT_EQ(Container->KeysDown.size(), 1u);
+    EXPECT_EQ(Container->KeysDown[0].Key, VK_RETURN);
+    Press(VK_TAB);
+    EXPECT_EQ(Container->KeysDown.size(), 1u) << "the form's Tab, not the editor's";
+    EXPECT_FALSE(Edit->Focused());
+
     Container->Tabs = true;
     EXPECT_TRUE(Edit->Perform(WM_GETDLGCODE) & DLGC_WANTTAB);
+    OpenForKeys(Edit);
+    Press(VK_TAB);
+    ASSERT_EQ(Container->KeysDown.size(), 2u);
+    EXPECT_EQ(Container->KeysDown[1].Key, VK_TAB);
+    EXPECT_TRUE(Edit->Focused());
 }
 
 TEST_F(EditorsTest, EnterRemovesTheCharacterThatFollowsIt) {
-    Edit->HandleNeeded();
-    PostMessage(Edit->WindowHandle(), WM_CHAR, 13, 0);
-    Edit->Perform(WM_KEYDOWN, VK_RETURN, 0);
-    TMsg m;
-    EXPECT_FALSE(PeekMessage(m, Edit->WindowHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE));
+    OpenForKeys(Edit);
+    Press(VK_RETURN);
+    EXPECT_TRUE(Container->KeysPressed.empty()) << "no character after the Enter";
     // With Tab wanted by the host, the Tab's character stays.
     Container->Tabs = true;
-    PostMessage(Edit->WindowHandle(), WM_CHAR, 9, 0);
-    Edit->Perform(WM_KEYDOWN, VK_TAB, 0);
-    EXPECT_TRUE(PeekMessage(m, Edit->WindowHandle(), WM_CHAR, WM_CHAR, PM_REMOVE));
+    Press(VK_TAB);
+    EXPECT_EQ(Container->KeysPressed, std::vector<char32_t>{U'\t'});
 }
 
 }  // namespace

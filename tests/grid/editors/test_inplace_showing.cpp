@@ -2,6 +2,8 @@
 // in-place editor passes to its host (focus, wheel, double click).
 
 #include "EditorsFixture.h"
+#include "platform/gui/StdCtrls.h"
+#include "tests/grid/RealInput.h"
 
 using namespace gridtest;
 
@@ -10,6 +12,18 @@ namespace {
 TEST_F(EditorsTest, AnInPlaceEditorStartsHiddenWithoutTabStopAndARegularOneHasItsSize) {
     EXPECT_FALSE(Edit->IsShown());
     EXPECT_FALSE(Edit->GetTabStop());
+    // Tab on the form steps between its controls and never into the editor.
+    auto* first = new TEdit(Form);
+    first->SetParent(Form);
+    first->SetBounds(10, 280, 80, 22);
+    auto* second = new TEdit(Form);
+    second->SetParent(Form);
+    second->SetBounds(100, 280, 80, 22);
+    gridinput::FocusOn(first);
+    gridinput::Press(VK_TAB);
+    EXPECT_TRUE(second->Focused());
+    EXPECT_FALSE(Edit->Focused());
+    EXPECT_FALSE(Edit->IsShown());
     EXPECT_EQ(Edit->GetContainer(), Container);
     TdxInplaceEdit free(Form, dxInplaceEditClass());
     EXPECT_TRUE(free.GetContainer() == nullptr) << "owned by a form, not by a container";
@@ -54,14 +68,16 @@ TEST_F(EditorsTest, AnEmptyRectangleShowsNothing) {
 
 TEST_F(EditorsTest, TheWheelOverTheEditorScrollsTheHost) {
     Edit->ShowInRect(Rect(20, 30, 120, 50));
-    Edit->Perform(WM_MOUSEWHEEL, MakeWParam(0, -WHEEL_DELTA), 0);
+    TestKit::ProcessEvents();
+    TestKit::Wheel(Edit, Point(10, 5), -WHEEL_DELTA);
     ASSERT_EQ(Container->VScrolls.size(), 3u);
     for (int code : Container->VScrolls) EXPECT_EQ(code, SB_LINEDOWN);
 }
 
 TEST_F(EditorsTest, DoubleClickAndKeyReleaseGoToTheHost) {
     Edit->ShowInRect(Rect(20, 30, 120, 50));
-    Edit->Perform(WM_LBUTTONDBLCLK, 0, MakeLParam(5, 5));
+    TestKit::ProcessEvents();
+    TestKit::DblClick(Edit, Point(5, 5));
     EXPECT_EQ(Container->DblClicks, 1);
 }
 

@@ -9,6 +9,7 @@
 
 #include "grid/editors/dxMemoEdit.h"
 #include "platform/gui/TextControl.h"
+#include "tests/grid/RealInput.h"
 
 using namespace gridtest;
 
@@ -71,8 +72,9 @@ TEST_F(MemoEditTest, SetTextStrFiresNoChange) {
 
 TEST_F(MemoEditTest, EnterTypesALineBreakAndStaysInTheEditor) {
     Memo->SetText("ab");
+    gridinput::FocusOn(Memo);
     Memo->Perform(EM_SETSEL, 1, 1);
-    Memo->Perform(WM_KEYDOWN, VK_RETURN);
+    gridinput::Press(VK_RETURN);
     EXPECT_EQ(Memo->GetText(), "a\rb");
     EXPECT_TRUE(Container->KeysDown.empty()) << "the row is not posted";
     EXPECT_EQ(Memo->GetLines()->GetCount(), 2);

@@ -128,7 +128,8 @@ TEST_F(PickEditTest, SteppingStartsFromTheCurrentCellsValue) {
 
 TEST_F(PickEditTest, TheWheelStepsThroughTheItemsWhileTheListIsClosed) {
     Pick->SetEditValue(Variant("Alpha"));
-    Pick->Perform(WM_MOUSEWHEEL, MakeWParam(0, -WHEEL_DELTA), 0);
+    TestKit::ProcessEvents();
+    TestKit::Wheel(Pick, Point(10, 5), -WHEEL_DELTA);
     EXPECT_EQ(Pick->GetText(), "Beta");
     EXPECT_TRUE(Container->VScrolls.empty()) << "the host does not scroll as well";
 }
@@ -159,6 +160,8 @@ protected:
         SetTickSource(nullptr);
         EditorsTest::TearDown();
     }
+    // The handler itself is under test: the list is a pop-up window that never takes the
+    // keyboard; the grid's filter drop-down owning it hands it the characters typed there.
     void Press(char32_t ch) {
         char32_t key = ch;
         List->SearchKey(key);

@@ -104,7 +104,21 @@ TEST_F(PopupTest, ClosingPostsTheNoticeAlsoWhenAlreadyHidden) {
     EXPECT_TRUE(Owner->Focused()) << "the focus goes back to the editor";
 }
 
-TEST_F(PopupTest, APopupNeverActivatesOnAClick) { EXPECT_EQ(Popup->Perform(WM_MOUSEACTIVATE), MA_NOACTIVATE); }
+TEST_F(PopupTest, APopupNeverActivatesOnAClick) {
+    EXPECT_EQ(Popup->Perform(WM_MOUSEACTIVATE), MA_NOACTIVATE);
+    // Clicked as the window system delivers it, the popup takes the press and the form stays the
+    // program's active form.
+    int presses = 0;
+    Popup->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++presses; };
+    Popup->ShowPopup();
+    TestKit::ProcessEvents();
+    ASSERT_TRUE(IsWindowVisible(Popup->WindowHandle()));
+    ASSERT_EQ(Screen->ActiveForm(), Form);
+    TestKit::SystemClick(Popup, Point(20, 20));
+    TestKit::ProcessEvents();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(Screen->ActiveForm(), Form);
+}
 
 TEST_F(PopupTest, TheHintStaysOnTheScreenThatHoldsItsPoint) {
     TdxContainerHintWindow hint(Form);

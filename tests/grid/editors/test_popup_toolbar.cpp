@@ -1,6 +1,11 @@
 // The picture commands' tool bar: its place beside the editor near the screen's edges, its
 // layout, Paste following the clipboard, the enabled states, and its stored settings.
 
+#include <QtGui/QImage>
+
+#include <cstdlib>
+#include <string>
+
 #include "EditorsFixture.h"
 
 #include "grid/editors/dxExEdtr.h"
@@ -86,9 +91,23 @@ TEST_F(PopupToolBarTest, PasteFollowsTheClipboard) {
     Clipboard()->AssignBitmap(&b);  // as another program would
     TestKit::ProcessEvents();
     EXPECT_TRUE(Bar->ToolButton(ptbPaste)->GetEnabled()) << "without asking the tool bar";
+    // Clicked now, the button pastes.
+    std::vector<int> clicked;
+    Bar->OnToolButtonClick = [&](TObject*, int i) { clicked.push_back(i); };
+    Bar->SetToolBarButtons(TdxPopupToolBarButtons{ptbCopy, ptbPaste, ptbCustom});
+    Bar->CanShow = true;
+    Bar->PlaceNear(Form->ClientToScreen(Point(20, 20)), TSize{140, 100});
+    Bar->ShowToolBar();
+    TestKit::ProcessEvents();
+    TSpeedButton* paste = Bar->ToolButton(ptbPaste);
+    const TPoint middle = Point(paste->GetWidth() / 2, paste->GetHeight() / 2);
+    TestKit::Click(paste, middle);
+    EXPECT_EQ(clicked, std::vector<int>{ptbPaste});
     Clipboard()->SetAsText("text");
     TestKit::ProcessEvents();
     EXPECT_FALSE(Bar->ToolButton(ptbPaste)->GetEnabled());
+    TestKit::Click(paste, middle);
+    EXPECT_EQ(clicked, std::vector<int>{ptbPaste}) << "no picture to paste: nothing";
 }
 
 TEST_F(PopupToolBarTest, ButtonStatesFollowThePictureAndTheEditor) {
@@ -117,15 +136,25 @@ TEST_F(PopupToolBarTest, ButtonStatesFollowThePictureAndTheEditor) {
 TEST_F(PopupToolBarTest, ClickedButtonsReportTheirIndex) {
     std::vector<int> clicked;
     Bar->OnToolButtonClick = [&](TObject*, int i) { clicked.push_back(i); };
-    Bar->ToolButton(ptbDelete)->Click();
-    Bar->ToolButton(ptbCustom)->Click();
+    Bar->SetToolBarButtons(TdxPopupToolBarButtons{ptbCut, ptbCopy, ptbPaste, ptbDelete, ptbLoad, ptbSave, ptbCustom});
+    Bar->IsEmpty = false;
+    Bar->IsReadOnly = false;
+    Bar->UpdateButtons();
+    Bar->CanShow = true;
+    Bar->PlaceNear(Form->ClientToScreen(Point(20, 20)), TSize{140, 100});
+    Bar->ShowToolBar();
+    TestKit::ProcessEvents();
+    for (TdxPopupToolBarButton button : {ptbDelete, ptbCustom}) {
+        TSpeedButton* b = Bar->ToolButton(button);
+        TestKit::Click(b, Point(b->GetWidth() / 2, b->GetHeight() / 2));
+        TestKit::ProcessEvents();
+    }
     EXPECT_EQ(clicked, (std::vector<int>{3, 6}));
 }
 
 // The tool bar window's wiring: every command button, shown and clicked with the mouse, reports
-// its own command; a disabled one reports nothing. (The custom button, laid out last, falls
-// below the form's client area under the offscreen platform, whose tool-window frame takes 19
-// pixels off the client size the layout set: it is not pressed here.)
+// its own command; a disabled one reports nothing. The custom button, laid out last, lies inside
+// the window too.
 TEST_F(PopupToolBarTest, EveryButtonClickedWithTheMouseReportsItsCommand) {
     TBitmap picture(5, 5);
     Clipboard()->AssignBitmap(&picture);  // Paste enabled
@@ -136,6 +165,9 @@ TEST_F(PopupToolBarTest, EveryButtonClickedWithTheMouseReportsItsCommand) {
     Bar->ShowToolBar();
     TestKit::ProcessEvents();
     ASSERT_TRUE(IsWindowVisible(Bar->WindowHandle()));
+    EXPECT_EQ(Bar->GetClientHeight(), 7 * Bar->ToolButton(ptbCustom)->GetHeight()) << "no scroll bar";
+    if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
+        TestKit::Grab(Bar).save(QString::fromStdString(std::string(dir) + "/popup_toolbar.png"));
     std::vector<int> clicked;
     Bar->OnToolButtonClick = [&](TObject*, int i) { clicked.push_back(i); };
     const struct {
@@ -145,6 +177,7 @@ TEST_F(PopupToolBarTest, EveryButtonClickedWithTheMouseReportsItsCommand) {
     } cases[] = {
         {ptbCut, false, false, {0}}, {ptbCopy, false, false, {1}}, {ptbPaste, false, false, {2}},
         {ptbDelete, false, false, {3}}, {ptbLoad, false, false, {4}}, {ptbSave, false, false, {5}},
+        {ptbCustom, true, true, {6}},  // always enabled
         {ptbCut, true, false, {}},  // nothing to cut: disabled
         {ptbLoad, false, true, {}},  // read-only: disabled
     };

@@ -56,21 +56,18 @@ protected:
     LRESULT HitTest(TPoint windowPoint) {
         return Spin->Perform(WM_NCHITTEST, 0, PointToLParam(WindowToScreen(Spin, windowPoint)));
     }
-    void Press(TPoint windowPoint) {
-        HitTest(windowPoint);
-        Spin->Perform(WM_NCLBUTTONDOWN, HTBORDER, PointToLParam(WindowToScreen(Spin, windowPoint)));
+    // The mouse over a window point of the editor (its buttons lie in the frame, outside the
+    // client area): pressed, moved with the button held, let go.
+    TPoint Client(TPoint windowPoint) {
+        return Point(windowPoint.X - Spin->ClientRectInWindow().Left, windowPoint.Y - Spin->ClientRectInWindow().Top);
     }
-    // A client-area point of a window point (for the messages that arrive under the capture).
-    LPARAM Client(TPoint windowPoint) {
-        return PointToLParam(
-            Point(windowPoint.X - Spin->ClientRectInWindow().Left, windowPoint.Y - Spin->ClientRectInWindow().Top));
-    }
+    void PressAt(TPoint windowPoint) { TestKit::MouseDown(Spin, Client(windowPoint)); }
+    void MoveTo(TPoint windowPoint) { TestKit::MouseMove(Spin, Client(windowPoint), Qt::LeftButton); }
+    void ReleaseAt(TPoint windowPoint) { TestKit::MouseUp(Spin, Client(windowPoint)); }
     void Tick() { Spin->Perform(WM_TIMER, dxSpinRepeatTimerId, 0); }
     void Key(WORD key, TShiftState shift = {}) { gridinput::Press(key, shift); }
-    // The wheel message itself: a wheel turned through TestKit over the editor's text never
-    // reaches the editor's window procedure (the hosted line edit keeps it), so these tests
-    // are about the handler.
-    void Wheel(int delta) { Spin->Perform(WM_MOUSEWHEEL, MakeWParam(0, WORD(delta)), 0); }
+    // The wheel turned over the editor's text: the hosted line edit leaves it to the editor.
+    void Wheel(int delta) { TestKit::Wheel(Spin, Point(10, 5), delta); }
     std::string Text() {
         std::string s;
         Spin->GetText(s);
@@ -128,6 +125,11 @@ TEST_F(SpinEditTest, InvertedBoundsAreSwappedNotDropped) {
     EXPECT_EQ(Spin->GetMaxValue(), 5);
     Spin->SetValue(9);
     EXPECT_EQ(Text(), "5");
+    // Stepping from the keyboard keeps to them too.
+    Key(VK_UP);
+    EXPECT_EQ(Text(), "5");
+    for (int i = 0; i < 3; ++i) Key(VK_DOWN);
+    EXPECT_EQ(Text(), "3");
     Spin->SetMinValue(7);  // a lone bound past the other is still held to it
     EXPECT_EQ(Spin->GetMinValue(), 5);
     EXPECT_EQ(Spin->GetStoredValues() & (dxsvMinValue | dxsvMaxValue), dxsvMinValue | dxsvMaxValue);
@@ -260,7 +262,7 @@ TEST_F(SpinEditTest, HoldingAButtonStepsAtOnceThenAfter400ThenEvery100WhileOverI
     TRect up, down;
     Buttons(up, down);
     Spin->SetValue(0);
-    Press(Center(up));
+    PressAt(Center(up));
     EXPECT_EQ(Text(), "1") << "one step at once";
     EXPECT_EQ(Spin->PressedSpinButton(), spbUp);
     EXPECT_EQ(GetCapture(), Spin->WindowHandle());
@@ -271,16 +273,16 @@ TEST_F(SpinEditTest, HoldingAButtonStepsAtOnceThenAfter400ThenEvery100WhileOverI
     Tick();
     EXPECT_EQ(Text(), "3");
     // Off the button the press pauses without ending.
-    Spin->Perform(WM_MOUSEMOVE, MK_LBUTTON, Client(Center(down)));
+    MoveTo(Center(down));
     Tick();
     EXPECT_EQ(Text(), "3");
     EXPECT_EQ(Spin->PressedSpinButton(), spbUp);
     EXPECT_EQ(Spin->RepeatInterval(), dxSpinNextRepeat);
-    Spin->Perform(WM_MOUSEMOVE, MK_LBUTTON, Client(Center(up)));
+    MoveTo(Center(up));
     Tick();
     EXPECT_EQ(Text(), "4");
     // The release ends it; the timer stops at its next tick.
-    Spin->Perform(WM_LBUTTONUP, 0, Client(Center(up)));
+    ReleaseAt(Center(up));
     EXPECT_EQ(Spin->PressedSpinButton(), spbNone);
     EXPECT_EQ(GetCapture(), nullptr);
     Tick();
@@ -293,26 +295,26 @@ TEST_F(SpinEditTest, ADoubleClickOnAButtonStepsOnceMore) {
     TRect up, down;
     Buttons(up, down);
     Spin->SetValue(0);
-    Press(Center(down));
-    Spin->Perform(WM_LBUTTONUP, 0, Client(Center(down)));
-    HitTest(Center(down));
-    Spin->Perform(WM_NCLBUTTONDBLCLK, HTBORDER, PointToLParam(WindowToScreen(Spin, Center(down))));
+    std::vector<TdxSpinButton> heldAtStep;  // the button pressed as each step happens
+    Spin->OnChange = [&](TObject*) { heldAtStep.push_back(Spin->PressedSpinButton()); };
+    TestKit::DblClick(Spin, Client(Center(down)));
     EXPECT_EQ(Text(), "-2") << "the press and the double click step once each";
-    EXPECT_EQ(Spin->PressedSpinButton(), spbDown) << "held until the button is let go";
-    Spin->Perform(WM_LBUTTONUP, 0, Client(Center(down)));
+    EXPECT_EQ(heldAtStep, (std::vector<TdxSpinButton>{spbDown, spbDown})) << "held until the button is let go";
     EXPECT_EQ(Spin->PressedSpinButton(), spbNone);
 }
 
 TEST_F(SpinEditTest, CaptureLossAndCancelModeEndThePress) {
     TRect up, down;
     Buttons(up, down);
+    // The two messages come from the window system (another window taking the mouse).
     for (UINT msg : {UINT(WM_CANCELMODE), UINT(WM_CAPTURECHANGED)}) {
-        Press(Center(up));
+        PressAt(Center(up));
         ASSERT_EQ(Spin->PressedSpinButton(), spbUp);
         Spin->Perform(msg, 0, 0);
         EXPECT_EQ(Spin->PressedSpinButton(), spbNone) << msg;
         EXPECT_EQ(Spin->ActiveSpinButton(), spbNone) << msg;
         Tick();
+        ReleaseAt(Center(up));
     }
 }
 
@@ -395,7 +397,7 @@ TEST_F(SpinEditTest, PictureOfASpinAndATimeEditor) {
     Spin->SetValue(12.5);
     TRect up, down;
     Buttons(up, down);
-    Press(Center(up));
+    PressAt(Center(up));
     TestKit::ProcessEvents();
     QImage shot = TestKit::Grab(Container);
     // The held button shows pressed in the window's own frame painting.
@@ -406,7 +408,7 @@ TEST_F(SpinEditTest, PictureOfASpinAndATimeEditor) {
     EXPECT_EQ(sv.ActiveSpinButton, spbUp);
     if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
         shot.save(QString::fromStdString(std::string(dir) + "/spin_and_time.png"));
-    Spin->Perform(WM_LBUTTONUP, 0, Client(Center(up)));
+    ReleaseAt(Center(up));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "grid/editors/dxTextEdit.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Menus.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/TextControl.h"
+#include "tests/grid/RealInput.h"
 
 using namespace gridtest;
 
@@ -199,15 +201,28 @@ TEST_F(TextEditTest, SelectionChangeAndCaretToEnd) {
     EXPECT_EQ(buf[1], 0u);
 }
 
+// A text editor on a form (not in a cell), entered with Tab from the control before it.
 TEST_F(TextEditTest, AutoSelectOnEnterOnlyWhenAsked) {
-    Text->SetText("vše");
-    Text->Perform(EM_SETSEL, 1, 1);
-    Text->Perform(CM_ENTER);
-    EXPECT_EQ(Sel().cpMax - Sel().cpMin, 3);
-    Text->SetAutoSelect(false);
-    Text->Perform(EM_SETSEL, 1, 1);
-    Text->Perform(CM_ENTER);
-    EXPECT_EQ(Sel().cpMax - Sel().cpMin, 0);
+    auto* before = new TEdit(Form);
+    before->SetParent(Form);
+    before->SetBounds(10, 280, 100, 22);
+    auto* free = new TdxInplaceTextEdit(Form);
+    free->SetParent(Form);
+    free->SetBounds(120, 280, 150, 22);
+    free->SetTabStop(true);
+    free->SetVisible(true);
+    free->SetText("vše");
+    TestKit::ProcessEvents();
+    for (bool autoSelect : {true, false}) {
+        free->SetAutoSelect(autoSelect);
+        gridinput::FocusOn(before);
+        free->Perform(EM_SETSEL, 1, 1);
+        gridinput::Press(VK_TAB);
+        ASSERT_TRUE(free->Focused());
+        CHARRANGE r;
+        free->Perform(EM_EXGETSEL, 0, LPARAM(&r));
+        EXPECT_EQ(r.cpMax - r.cpMin, autoSelect ? 3 : 0) << autoSelect;
+    }
 }
 
 TEST_F(TextEditTest, ReadOnlyReachesTheControl) {
