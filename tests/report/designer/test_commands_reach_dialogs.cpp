@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/classes/StringList.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/StdCtrls.h"

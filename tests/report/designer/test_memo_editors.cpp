@@ -57,6 +57,13 @@ TEST(MemoTextRules, LocalFormatsTakeTheirMarkAndOnlyTheDecimalMarkChanges) {
     }
 }
 
+// A control clicked in its middle, as a person clicks a button.
+void Press(TControl* c) {
+    ASSERT_TRUE(c->GetVisible()) << c->GetName();
+    TestKit::Click(c, {c->GetWidth() / 2, c->GetHeight() / 2});
+    TestKit::ProcessEvents();
+}
+
 class MemoEditorTest : public CedTest {
 protected:
     MemoEditorTest() {
@@ -79,25 +86,25 @@ TEST_F(MemoEditorTest, ButtonsInsertAnExpressionAnAggregateAndALocalFormat) {
             EXPECT_EQ(form.GetCaption(), "Text");
             // The caret after "[Value]": the local format goes inside the bracket.
             form.Memo->SetSelStart(15);
-            form.LocalFormatBClick(nullptr);
+            Press(form.LocalFormatB);
             EXPECT_EQ(form.Memo->GetText(), "Známka: [Value #n%2,2f]");
             form.Memo->SetSelStart(0);
             form.Memo->SetSelLength(0);
-            form.ExprBClick(nullptr);
+            Press(form.ExprB);
             EXPECT_EQ(form.Memo->GetText(), "[frxDBDSVys.\"Jmeno\"]Známka: [Value #n%2,2f]");
             form.Memo->SetSelStart(0);
             form.Memo->SetSelLength(int(Utf8Length(form.Memo->GetText())));
-            form.AggregateBClick(nullptr);
+            Press(form.AggregateB);
             EXPECT_EQ(form.Memo->GetText(), "[SUM(<frxDBDSVys.\"Znamka1A\">,MasterData1)]");
             CedShot(&form, "memo-editor.png");
-            form.OkB->Click();
+            Press(form.OkB);
         } else if (auto* format = dynamic_cast<TfrxFormatEditorForm*>(f)) {
             format->CategoryLB->SetItemIndex(1);
             format->CategoryLBClick(nullptr);
             format->FormatLB->SetItemIndex(1);
             format->FormatLBClick(nullptr);
             format->SeparatorE->SetText(",");
-            format->OkB->Click();
+            Press(format->OkB);
         } else if (auto* sys = dynamic_cast<TfrxSysMemoEditorForm*>(f)) {
             EXPECT_EQ(sys->GetCaption(), "Vložit agregátní proměnnou");
             EXPECT_FALSE(sys->TextRB->GetVisible());
@@ -107,7 +114,7 @@ TEST_F(MemoEditorTest, ButtonsInsertAnExpressionAnAggregateAndALocalFormat) {
             sys->DataSetCB->SetItemIndex(sys->DataSetCB->GetItems()->IndexOf("frxDBDSVys"));
             sys->DataSetCBChange(nullptr);
             sys->DataFieldCB->SetItemIndex(sys->DataFieldCB->GetItems()->IndexOf("Znamka1A"));
-            sys->OKB->Click();
+            Press(sys->OKB);
         }
     };
     EXPECT_EQ(form.ShowModal(), mrOk);
@@ -122,7 +129,7 @@ TEST_F(MemoEditorTest, WordWrapAndPlaceAreKeptInTheSettingsAndKeysCloseTheWindow
             form.SetBounds(123, 77, 450, 310);
             EXPECT_FALSE(form.WordWrapB->GetDown());
             EXPECT_EQ(form.Memo->GetScrollBars(), ssBoth);
-            form.WordWrapB->Click();
+            Press(form.WordWrapB);
             EXPECT_TRUE(form.Memo->GetWordWrap());
             EXPECT_EQ(form.Memo->GetScrollBars(), ssVertical);
             form.Memo->SetFocus();
@@ -146,6 +153,31 @@ TEST_F(MemoEditorTest, WordWrapAndPlaceAreKeptInTheSettingsAndKeysCloseTheWindow
         TestKit::Key(Qt::Key_Return, Qt::ControlModifier);
     };
     EXPECT_EQ(form.ShowModal(), mrOk);
+}
+
+// The window's closing wiring: its two buttons clicked and its two keys typed in the text.
+TEST_F(MemoEditorTest, OkAndCancelButtonsAndKeysCloseTheWindowWithTheirAnswer) {
+    Memo->SetText("Řádek");
+    const struct {
+        const char* Name;
+        std::function<void(TfrxMemoEditorForm&)> Press;
+        TModalResult Result;
+    } cases[] = {
+        {"OkB", [](TfrxMemoEditorForm& f) { ::Press(f.OkB); }, mrOk},
+        {"CancelB", [](TfrxMemoEditorForm& f) { ::Press(f.CancelB); }, mrCancel},
+        {"Ctrl+Enter", [](TfrxMemoEditorForm&) { TestKit::Key(Qt::Key_Return, Qt::ControlModifier); }, mrOk},
+        {"Esc", [](TfrxMemoEditorForm&) { TestKit::Key(Qt::Key_Escape); }, mrCancel},
+    };
+    for (const auto& c : cases) {
+        TfrxMemoEditorForm form(Designer.get());
+        form.MemoView = Memo;
+        Answer = [&](TCustomForm*) {
+            form.Memo->SetFocus();
+            TestKit::ProcessEvents();
+            c.Press(form);
+        };
+        EXPECT_EQ(form.ShowModal(), c.Result) << c.Name;
+    }
 }
 
 // --- system text ----------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/Messages.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxRes.h"
@@ -156,8 +156,12 @@ TEST_F(InspectorTest, DescriptionsFallBackToTheBareKeyAndEventsHaveTheirOwnTab) 
     EXPECT_EQ(Insp->DescrL->GetCaption(), "Barva textu");
     EXPECT_EQ(frxGetResources()->Get("propName.TfrxReportOptions"), "Název  reportu");
     EXPECT_EQ(RowOf("OnBeforePrint"), -1);
-    Insp->Tab->SetTabIndex(1);
-    Insp->Tab->OnChange(Insp->Tab);
+    // The events tab clicked.
+    TestKit::ShowAndActivate(Insp);
+    const TRect events = Insp->Tab->TabRect(1);
+    TestKit::Click(Insp->Tab, {(events.Left + events.Right) / 2, (events.Top + events.Bottom) / 2});
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Insp->Tab->GetTabIndex(), 1);
     EXPECT_GE(RowOf("OnBeforePrint"), 0);
     for (const std::string& name : RowNames()) EXPECT_EQ(name.rfind("On", 0), 0u) << name;
     Insp->SetItemIndex(RowOf("OnBeforePrint"));

@@ -50,6 +50,19 @@ protected:
         return editor.ShowModal();
     }
     static double Num(TEdit* e) { return frxStrToFloat(e->GetText()); }
+    // The edit given the focus, its text selected with Ctrl+A and the new one typed over it.
+    static void TypeInto(TEdit* e, const std::string& text) {
+        e->SetFocus();
+        TestKit::ProcessEvents();
+        TestKit::Key(Qt::Key_A, Qt::ControlModifier, "\x01");
+        for (char ch : text) {
+            const int key = ch >= '0' && ch <= '9' ? Qt::Key_0 + (ch - '0')
+                : ch == ','                        ? Qt::Key_Comma
+                                                   : Qt::Key_Period;
+            TestKit::Key(key, Qt::NoModifier, std::string(1, ch));
+        }
+        TestKit::ProcessEvents();
+    }
     TRecordingBackend NoPrinters;
     TfrxReportPage* Page = nullptr;
     std::function<void(TfrxPageEditorForm*)> Answer;
@@ -86,12 +99,14 @@ TEST_F(PageEditorTest, AnUnlistedPaperOpensAsCustomAndTypedSizesStayCustom) {
         EXPECT_EQ(f->SizeCB->GetItemIndex(), 0);
         EXPECT_EQ(f->SizeCB->GetText(), "Vlastní");
         // Turning a custom page exchanges its sides.
-        f->LandscapeRB->SetChecked(true);  // the click runs the orientation handler
+        PressControl(f->LandscapeRB);
+        EXPECT_TRUE(f->LandscapeRB->GetChecked());
         EXPECT_DOUBLE_EQ(Num(f->WidthE), 20);
         EXPECT_DOUBLE_EQ(Num(f->HeightE), 10);
-        f->WidthE->SetText("25");
+        TypeInto(f->WidthE, "25");
+        EXPECT_DOUBLE_EQ(Num(f->WidthE), 25);
         EXPECT_EQ(f->SizeCB->GetItemIndex(), 0);
-        f->OKB->Click();
+        PressControl(f->OKB);
     };
     EXPECT_EQ(Show(0), mrOk);
     EXPECT_EQ(Page->GetPaperSize(), DMPAPER_USER);

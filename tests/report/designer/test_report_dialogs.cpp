@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/classes/List.h"
 #include "platform/gui/CheckLst.h"
 #include "platform/gui/ComCtrls.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/StdCtrls.h"

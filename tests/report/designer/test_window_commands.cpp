@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
@@ -217,14 +217,22 @@ TEST_F(WindowCommands, SelectAllTakesTheBandsChildrenOrThePagesBands) {
     auto* title = new TfrxReportTitle(page);
     title->SetName("ReportTitle1");
     Open();
+    TestKit::ShowAndActivate(Form.get());
+    // Ctrl+A pressed on the page.
+    auto selectAll = [&] {
+        Form->ScrollBox->SetFocus();
+        TestKit::ProcessEvents();
+        TestKit::Key(Qt::Key_A, Qt::ControlModifier, "\x01");
+        TestKit::ProcessEvents();
+    };
     Select({band});
-    frxSelectAllCmd(*Form);
+    selectAll();
     EXPECT_EQ(Selection(), (std::vector<TObject*>{m1, m2}));
     Select({m2});
-    frxSelectAllCmd(*Form);
+    selectAll();
     EXPECT_EQ(Selection(), (std::vector<TObject*>{m1, m2}));
     Select({page});
-    frxSelectAllCmd(*Form);
+    selectAll();
     EXPECT_EQ(Selection(), (std::vector<TObject*>{band, title}));
 }
 
@@ -398,7 +406,7 @@ TEST_F(WindowCommands, DeletingASubreportObjectRenamesItsPagesTab) {
     Open();
     EXPECT_EQ(TabCaptions(), (std::vector<std::string>{"Kód", "Page1", "Subreport1"}));
     Select({sub});
-    Form->DeleteCmd->Execute();
+    ChooseFromMenuBar(Form.get(), Form->DeleteCmd);
     EXPECT_EQ(TabCaptions(), (std::vector<std::string>{"Kód", "Page1", "Page2"}));
     EXPECT_EQ(Form->Page, first);
 }
@@ -522,6 +530,27 @@ protected:
             if (view->GetItems()->Item(i)->GetText() == text) view->SetSelected(view->GetItems()->Item(i));
         return view;
     }
+    // The node whose text begins so dragged with the mouse from its tree onto a point of target.
+    static void DragNodeTo(TTreeView* tree, const std::string& text, TControl* target, TPoint to) {
+        TTreeNode* node = nullptr;
+        for (int i = 0; i < tree->GetItems()->Count() && !node; ++i)
+            if (tree->GetItems()->Item(i)->GetText().rfind(text, 0) == 0) node = tree->GetItems()->Item(i);
+        ASSERT_NE(node, nullptr) << text;
+        node->MakeVisible();
+        TestKit::ProcessEvents();
+        const TRect r = tree->NodeRect(node, true);
+        const TPoint from{r.Left + 8, (r.Top + r.Bottom) / 2};  // a long caption runs past the tree's edge
+        TestKit::MouseDown(tree, from);
+        TestKit::MouseMove(tree, TPoint{from.X + 10, from.Y + 10}, Qt::LeftButton);
+        TestKit::MouseMove(target, to, Qt::LeftButton);
+        TestKit::MouseUp(target, to);
+        TestKit::ProcessEvents();
+    }
+    // The same onto a page point (page pixels) of the design surface.
+    void DragNode(TTreeView* tree, const std::string& text, double x, double y) {
+        const double s = Form->Workspace->GetScale();
+        DragNodeTo(tree, text, Form->Workspace, TPoint{int(x * s), int(y * s)});
+    }
     std::vector<TfrxMemoView*> Memos(TfrxComponent* parent) const {
         std::vector<TfrxMemoView*> v;
         TList* all = parent->GetAllObjects();
@@ -542,12 +571,7 @@ TEST_F(SurfaceWithWindow, DroppingAFieldMakesItsMemoAndTheCaptionAbove) {
     Form->DataTreeForm->InsFieldCB->SetChecked(true);
     Form->DataTreeForm->InsCaptionCB->SetChecked(true);
     TTreeView* tree = Pick(0, "Jmeno");
-    TDesignerWorkspace* ws = Form->Workspace;
-    const double s = ws->GetScale();
-    bool accept = false;
-    ws->DragOver(tree, int(108 * s), int(238 * s), dsDragMove, accept);
-    EXPECT_TRUE(accept);
-    ws->DragDrop(tree, int(108 * s), int(238 * s));
+    DragNode(tree, "Jmeno", 108, 238);
     const std::vector<TfrxMemoView*> memos = Memos(page);
     ASSERT_EQ(memos.size(), 2u);
     TfrxMemoView *field = nullptr, *caption = nullptr;
@@ -571,14 +595,29 @@ TEST_F(SurfaceWithWindow, DroppingAVariableWritesItsNameInBrackets) {
     TestKit::ShowAndActivate(Form.get());
     TTreeView* tree = Pick(1, "Nazev");
     ASSERT_EQ(Form->DataTreeForm->GetFieldName(), "<Nazev>");
-    bool accept = false;
-    Form->Workspace->DragOver(tree, 100, 100, dsDragMove, accept);
-    ASSERT_TRUE(accept);
-    Form->Workspace->DragDrop(tree, 100, 100);
+    DragNode(tree, "Nazev", 100, 100);
     const std::vector<TfrxMemoView*> memos = Memos(page);
     ASSERT_EQ(memos.size(), 1u);
     EXPECT_EQ(memos[0]->GetText(), "[Nazev]");
     EXPECT_EQ(memos[0]->GetDataSet(), nullptr);
+}
+
+// A function dragged from its tree into the script is written there as its call.
+TEST_F(SurfaceWithWindow, AFunctionDraggedIntoTheCodeIsWrittenAsItsCall) {
+    AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    const TRect codeTab = Form->Tab->TabRect(0);
+    TestKit::Click(Form->Tab, {(codeTab.Left + codeTab.Right) / 2, (codeTab.Top + codeTab.Bottom) / 2});
+    TestKit::ProcessEvents();
+    ASSERT_EQ(Form->Page, nullptr);
+    ASSERT_EQ(Form->GetCode()->Text().find("Copy("), std::string::npos);
+    TfrxDataTreeForm* tree = Form->DataTreeForm;
+    tree->UpdateItems();
+    tree->Tabs->SetActivePageIndex(2);
+    TestKit::ProcessEvents();
+    DragNodeTo(tree->FunctionsTree, "Copy(", Form->CodeWindow, TPoint{40, 10});
+    EXPECT_NE(Form->GetCode()->Text().find("Copy(,,)"), std::string::npos) << Form->GetCode()->Text();
 }
 
 TEST_F(SurfaceWithWindow, TheFieldListOffersTheBandsFieldsOnlyWhenDropFieldsIsOn) {
