@@ -66,7 +66,11 @@ protected:
                 return;
             }
             TestKit::ProcessEvents();
-            press();
+            try {
+                press();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
             TestKit::ProcessEvents();
             if (form.GetModalResult() == mrNone) form.SetModalResult(mrAbort);
         });

@@ -264,6 +264,131 @@ TEST_F(VariablesTest, OkWritesTheCopyCancelLeavesTheReport) {
     EXPECT_EQ(ini->ReadInteger("Form.TfrxVarEditorForm", "Split1Pos", 0), 76);
 }
 
+// The window's wiring: each tool button clicked and each key of the tree pressed, and what it
+// reaches in the list being edited; the closing buttons decide what the report keeps.
+TEST_F(VariablesTest, EveryToolButtonAndTreeKeyReachesItsCommand) {
+    SchoolVariables();
+    TempFolder dir;
+    TfrxVarEditorForm form(nullptr, &Report);
+    auto row = [&](const std::string& text) {
+        TTreeNode* node = Find(form, text);
+        ASSERT_NE(node, nullptr) << text;
+        const TRect r = form.VarTree->NodeRect(node, true);
+        TestKit::Click(form.VarTree, {r.Left + 8, (r.Top + r.Bottom) / 2});
+        TestKit::ProcessEvents();
+        ASSERT_EQ(form.VarTree->GetSelected(), node) << text;
+    };
+    auto key = [&](int k) {
+        form.VarTree->SetFocus();
+        TestKit::Key(k);
+        TestKit::ProcessEvents();
+    };
+    auto escape = [] { TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b"); };
+    std::vector<std::string> modals;
+    const struct {
+        const char* Name;
+        std::function<void()> Press;
+        std::function<bool()> Reached;
+    } cases[] = {
+        {"NewCategoryB",
+            [&] {
+                row("B");
+                PressControl(form.NewCategoryB);
+            },
+            [&] { return Find(form, "New Category1") != nullptr; }},
+        {"NewVarB",
+            [&] {
+                escape();
+                row("z");
+                PressControl(form.NewVarB);
+            },
+            [&] { return Find(form, "New Variable1") && Find(form, "New Variable1")->GetParent() == Find(form, "B"); }},
+        {"EditB",
+            [&] {
+                escape();
+                row("x");
+                PressControl(form.EditB);
+            },
+            [&] { return form.InplaceEdit()->Editing(); }},
+        {"DeleteB",
+            [&] {
+                escape();
+                row("New Variable1");
+                PressControl(form.DeleteB);
+            },
+            [&] { return !Find(form, "New Variable1"); }},
+        {"Insert key",
+            [&] {
+                row("y");
+                key(Qt::Key_Insert);
+            },
+            [&] { return Find(form, "New Variable1") && Find(form, "New Variable1")->GetParent() == Find(form, "A"); }},
+        {"Delete key",
+            [&] {
+                escape();
+                row("New Variable1");
+                key(Qt::Key_Delete);
+            },
+            [&] { return !Find(form, "New Variable1"); }},
+        {"Enter key",
+            [&] {
+                row("y");
+                key(Qt::Key_Return);
+            },
+            [&] { return form.InplaceEdit()->Editing(); }},
+        {"EditListB",
+            [&] {
+                escape();
+                modals.clear();
+                PressControl(form.EditListB);
+            },
+            [&] { return modals == std::vector<std::string>{"TfrxStringsEditorForm"}; }},
+        {"SaveB",
+            [&] {
+                FileAnswers = {dir.File("slovnik.fd3")};
+                PressControl(form.SaveB);
+            },
+            [&] { return std::filesystem::exists(dir.File("slovnik.fd3")); }},
+        {"LoadB",
+            [&] {
+                row("New Category1");
+                PressControl(form.DeleteB);
+                FileAnswers = {dir.File("slovnik.fd3")};
+                PressControl(form.LoadB);
+            },
+            [&] { return Find(form, "New Category1") != nullptr; }},
+    };
+    SetShowModalHook([&](TCustomForm* f) {
+        if (f != &form) {
+            modals.push_back(f->ClassName());
+            f->SetModalResult(mrCancel);
+            return;
+        }
+        TestKit::ProcessEvents();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            c.Press();
+            EXPECT_TRUE(c.Reached()) << Tree(form);
+        }
+        escape();
+        PressControl(form.CancelB);
+        if (form.GetModalResult() == mrNone) form.SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(Dump(Report.Variables()), " A=;x=1;y=<x> + 1; B=;z='z';");  // Cancel keeps the report's
+    // OK clicked keeps the list: a new category added through its button.
+    SetShowModalHook([&](TCustomForm*) {
+        TestKit::ProcessEvents();
+        row("B");
+        PressControl(form.NewCategoryB);
+        escape();
+        PressControl(form.OkB);
+        if (form.GetModalResult() == mrNone) form.SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_NE(Dump(Report.Variables()).find(" New Category1=;"), std::string::npos) << Dump(Report.Variables());
+}
+
 TEST_F(VariablesTest, FilesAreLoadedIntoTheCopyAndABadFileChangesNothing) {
     SchoolVariables();
     TempFolder dir;
