@@ -1,6 +1,8 @@
 // The memo text, system text and display-format windows: expressions and local formats put
 // into the text, the word-wrap setting kept, system texts opened and built (aggregates
 // refused without their names), format lists from the text table and a format applied.
+#include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +63,28 @@ TEST(MemoTextRules, LocalFormatsTakeTheirMarkAndOnlyTheDecimalMarkChanges) {
 void Press(TControl* c) {
     ASSERT_TRUE(c->GetVisible()) << c->GetName();
     TestKit::Click(c, {c->GetWidth() / 2, c->GetHeight() / 2});
+    TestKit::ProcessEvents();
+}
+
+// A check box or radio button clicked on its box.
+void Tick(TControl* c) {
+    ASSERT_TRUE(c->GetVisible()) << c->GetName();
+    TestKit::Click(c, {7, c->GetHeight() / 2});
+    TestKit::ProcessEvents();
+}
+
+// Letters typed into the focused control.
+void Type(const std::string& letters) {
+    for (char ch : letters) {
+        const char lower = char(std::tolower(static_cast<unsigned char>(ch)));
+        TestKit::Key(Qt::Key_A + (lower - 'a'), lower == ch ? Qt::NoModifier : Qt::ShiftModifier, std::string(1, ch));
+    }
+}
+
+// A row of a list clicked.
+void ClickRow(TCustomListBox* list, int index) {
+    const TRect r = list->ItemRect(index);
+    TestKit::Click(list, {r.Left + 20, (r.Top + r.Bottom) / 2});
     TestKit::ProcessEvents();
 }
 
@@ -269,6 +293,66 @@ TEST_F(SysMemoEditorTest, AggregatesAreBuiltFromTheChoices) {
     EXPECT_TRUE(Messages.empty());
 }
 
+// The window's wiring: each radio button with its choice, under each way of closing, reaches
+// the text only on OK; an aggregate without its names keeps the window open.
+TEST_F(SysMemoEditorTest, EveryRadioButtonAndClosingWayReachesTheText) {
+    using F = TfrxSysMemoEditorForm;
+    const struct {
+        const char* Name;
+        std::function<void(F*)> Choose;
+        const char* Text;
+    } choices[] = {
+        {"TextRB",
+            [](F* f) {
+                Tick(f->TextRB);
+                f->TextE->SetFocus();
+                Type("Ahoj");
+            },
+            "Ahoj"},
+        {"SysVariableRB",
+            [](F* f) {
+                Tick(f->SysVariableRB);
+                f->SysVariableCB->SetText("[PAGE#]");
+                f->TextE->SetFocus();
+            },
+            "[PAGE#]"},
+    };
+    const struct {
+        const char* Name;
+        std::function<void(F*)> Press;
+        TModalResult Result;
+    } ways[] = {
+        {"OK clicked", [](F* f) { Press(f->OKB); }, mrOk},
+        {"Cancel clicked", [](F* f) { Press(f->CancelB); }, mrCancel},
+        {"Enter", [](F*) { TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r"); }, mrOk},
+        {"Esc", [](F*) { TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b"); }, mrCancel},
+    };
+    for (const auto& c : choices)
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + w.Name);
+            TfrxSysMemoEditorForm form(Designer.get());
+            form.Text = "[DATE]";
+            AnswerWith<F>([&](F* f) {
+                c.Choose(f);
+                w.Press(f);
+                if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+            });
+            EXPECT_EQ(form.ShowModal(), w.Result);
+            EXPECT_EQ(form.Text, w.Result == mrOk ? c.Text : "[DATE]");
+        }
+    TfrxSysMemoEditorForm form(Designer.get());
+    form.Text = "[DATE]";
+    AnswerWith<F>([&](F* f) {
+        Tick(f->AggregateRB);
+        Press(f->OKB);
+        EXPECT_EQ(f->GetModalResult(), mrNone);
+        EXPECT_EQ(Messages, std::vector<std::string>{"Vyberte datovou sadu a datové pole, nebo zadejte výraz."});
+        Press(f->CancelB);
+        if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
 TEST_F(SysMemoEditorTest, AnAggregateWithoutItsNamesIsRefused) {
     TfrxSysMemoEditorForm form(Designer.get());
     form.Text = "[DATE]";
@@ -307,15 +391,14 @@ TEST_F(CedTest, FormatWindowListsTheSamplesAndAppliesTheChoice) {
         CedShot(f, "format-editor.png");
         const int counts[] = {0, 4, 7, 4};
         for (int category = 0; category < 4; ++category) {
-            f->CategoryLB->SetItemIndex(category);
-            f->CategoryLBClick(nullptr);
+            ClickRow(f->CategoryLB, category);
+            EXPECT_EQ(f->CategoryLB->GetItemIndex(), category);
             EXPECT_EQ(f->FormatLB->GetItems()->Count(), counts[category]) << category;
             EXPECT_EQ(f->SeparatorE->GetEnabled(), category == 1);
         }
-        f->FormatLB->SetItemIndex(2);
-        f->FormatLBClick(nullptr);
+        ClickRow(f->FormatLB, 2);
         EXPECT_EQ(f->FormatE->GetText(), "_,x");
-        f->OkB->Click();
+        Press(f->OkB);
     });
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_EQ(form->Format()->Kind, fkBoolean);
@@ -332,10 +415,38 @@ TEST_F(CedTest, FormatWindowListsTheSamplesAndAppliesTheChoice) {
         EXPECT_EQ(f->FormatLB->GetItemIndex(), -1);
         EXPECT_EQ(f->FormatE->GetText(), "yyyy");
         f->SeparatorE->SetText("");
-        f->OkB->Click();
+        Press(f->OkB);
     });
     EXPECT_EQ(other.ShowModal(), mrOk);
     EXPECT_EQ(other.Format()->DecimalSeparator, ",");
+}
+
+// The format window's closing ways: OK and Cancel clicked, Enter and Esc typed in the format
+// text; only OK takes the category chosen.
+TEST_F(CedTest, FormatWindowTakesTheChoiceOnlyOnOk) {
+    const struct {
+        const char* Name;
+        std::function<void(TfrxFormatEditorForm*)> Press;
+        TModalResult Result;
+    } cases[] = {
+        {"OK clicked", [](TfrxFormatEditorForm* f) { Press(f->OkB); }, mrOk},
+        {"Cancel clicked", [](TfrxFormatEditorForm* f) { Press(f->CancelB); }, mrCancel},
+        {"Enter", [](TfrxFormatEditorForm*) { TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r"); }, mrOk},
+        {"Esc", [](TfrxFormatEditorForm*) { TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b"); }, mrCancel},
+    };
+    for (const auto& c : cases) {
+        TfrxFormatEditorForm form(Designer.get());
+        form.Format()->Kind = fkText;
+        AnswerWith<TfrxFormatEditorForm>([&](TfrxFormatEditorForm* f) {
+            ClickRow(f->CategoryLB, 3);
+            ClickRow(f->FormatLB, 0);
+            f->FormatE->SetFocus();
+            c.Press(f);
+            if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+        });
+        EXPECT_EQ(form.ShowModal(), c.Result) << c.Name;
+        EXPECT_EQ(form.Format()->Kind, c.Result == mrOk ? fkBoolean : fkText) << c.Name;
+    }
 }
 
 }  // namespace

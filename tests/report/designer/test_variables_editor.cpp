@@ -429,15 +429,36 @@ TEST_F(VariablesTest, ExpressionEditorInsertsFromTheDataTree) {
             if (tree->GetItems()->Item(i)->GetText() == "Jmeno") field = tree->GetItems()->Item(i);
         ASSERT_NE(field, nullptr);
         e->DataTree()->Tabs->SetActivePageIndex(0);
-        tree->SetSelected(field);
         e->ExprMemo->SetSelStart(4);
-        e->InsertFromDataTree();
+        TestKit::ProcessEvents();
+        // The field double-clicked in the tree goes in at the caret.
+        const TRect r = tree->NodeRect(field, true);
+        TestKit::DblClick(tree, {r.Left + 8, (r.Top + r.Bottom) / 2});
+        TestKit::ProcessEvents();
+        EXPECT_EQ(e->ExprMemo->GetText(), "1 + <Vys.\"Jmeno\">");
         Shot(f, "ed2-expression.png");
-        f->SetModalResult(mrOk);
+        PressControl(e->OkB);
+        if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
     });
     EXPECT_EQ(designer->InsertExpression("1 + "), "1 + <Vys.\"Jmeno\">");
-    SetShowModalHook([](TCustomForm* f) { f->SetModalResult(mrCancel); });
-    EXPECT_EQ(designer->InsertExpression("1"), "");
+    // Cancel clicked and Esc typed in the expression give nothing.
+    const std::function<void(TfrxExprEditorForm*)> cancels[] = {
+        [](TfrxExprEditorForm* e) { PressControl(e->CancelB); },
+        [](TfrxExprEditorForm* e) {
+            e->ExprMemo->SetFocus();
+            TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        },
+    };
+    for (const auto& cancel : cancels) {
+        SetShowModalHook([&](TCustomForm* f) {
+            auto* e = dynamic_cast<TfrxExprEditorForm*>(f);
+            ASSERT_NE(e, nullptr);
+            TestKit::ProcessEvents();
+            cancel(e);
+            if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+        });
+        EXPECT_EQ(designer->InsertExpression("1"), "");
+    }
 }
 
 TEST_F(VariablesTest, HighlightEditorKeepsTransparentAndTakesTheMemoFont) {
