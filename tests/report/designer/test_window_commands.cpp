@@ -568,9 +568,14 @@ TEST_F(SurfaceWithWindow, DroppingAFieldMakesItsMemoAndTheCaptionAbove) {
     band->SetBounds(0, 200, 718, 60);
     Open();
     TestKit::ShowAndActivate(Form.get());
-    Form->DataTreeForm->InsFieldCB->SetChecked(true);
-    Form->DataTreeForm->InsCaptionCB->SetChecked(true);
     TTreeView* tree = Pick(0, "Jmeno");
+    // The caption box ticked under the tree (the field box is ticked from the start).
+    TCheckBox* captionBox = Form->DataTreeForm->InsCaptionCB;
+    ASSERT_TRUE(Form->DataTreeForm->InsFieldCB->GetChecked());
+    ASSERT_FALSE(captionBox->GetChecked());
+    TestKit::Click(captionBox, {7, captionBox->GetHeight() / 2});
+    TestKit::ProcessEvents();
+    ASSERT_TRUE(captionBox->GetChecked());
     DragNode(tree, "Jmeno", 108, 238);
     const std::vector<TfrxMemoView*> memos = Memos(page);
     ASSERT_EQ(memos.size(), 2u);
