@@ -461,6 +461,38 @@ TEST_F(VariablesTest, ExpressionEditorInsertsFromTheDataTree) {
     }
 }
 
+// A field dragged with the mouse from the expression editor's tree into its text goes in there.
+TEST_F(VariablesTest, AFieldDraggedIntoTheExpressionGoesIn) {
+    TfrxDesignerForm* designer = Open();
+    auto* ds = new TfrxUserDataSet(&Report);
+    ds->SetUserName("Vys");
+    ds->GetFields()->Add("Jmeno");
+    Report.DataSets()->Add(ds);
+    SetShowModalHook([](TCustomForm* f) {
+        auto* e = dynamic_cast<TfrxExprEditorForm*>(f);
+        ASSERT_NE(e, nullptr);
+        TestKit::ProcessEvents();
+        e->DataTree()->Tabs->SetActivePageIndex(0);
+        TestKit::ProcessEvents();
+        TTreeView* tree = e->DataTree()->DataTree;
+        TTreeNode* field = nullptr;
+        for (int i = 0; i < tree->GetItems()->Count(); ++i)
+            if (tree->GetItems()->Item(i)->GetText() == "Jmeno") field = tree->GetItems()->Item(i);
+        ASSERT_NE(field, nullptr);
+        e->ExprMemo->SetSelStart(4);
+        const TRect r = tree->NodeRect(field, true);
+        const TPoint from{r.Left + 8, (r.Top + r.Bottom) / 2};
+        TestKit::MouseDown(tree, from);
+        TestKit::MouseMove(tree, {from.X + 10, from.Y + 10}, Qt::LeftButton);
+        TestKit::MouseMove(e->ExprMemo, {20, 8}, Qt::LeftButton);
+        TestKit::MouseUp(e->ExprMemo, {20, 8});
+        TestKit::ProcessEvents();
+        PressControl(e->OkB);
+        if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(designer->InsertExpression("1 + "), "1 + <Vys.\"Jmeno\">");
+}
+
 TEST_F(VariablesTest, HighlightEditorKeepsTransparentAndTakesTheMemoFont) {
     auto* page = AddPage("Page1");
     auto* memo = new TfrxMemoView(page);

@@ -119,14 +119,18 @@ TEST_F(WorkspaceGeometry, AltArrowButtsAgainstTheNearestNeighbour) {
     auto* p = Add<TfrxMemoView>(Page, "Memo1", 100, 100, 50, 20);
     auto* far = Add<TfrxMemoView>(Page, "Memo2", 300, 105, 50, 20);
     auto* overlapping = Add<TfrxMemoView>(Page, "Memo3", 140, 110, 50, 20);
-    Show();
+    ShowInScrollBox();
     Select({p});
-    // About what Alt+arrow runs (the walk-through presses Alt+arrow in the window).
-    Ws->MoveToNeighbour(1, 0);  // the overlapping one beats the farther one
+    auto altRight = [&] {
+        Box->SetFocus();
+        TestKit::Key(Qt::Key_Right, Qt::AltModifier);
+        TestKit::ProcessEvents();
+    };
+    altRight();  // the overlapping one beats the farther one
     EXPECT_DOUBLE_EQ(p->GetLeft(), 140 - 50);
     Select({far});
     const double before = far->GetLeft();
-    Ws->MoveToNeighbour(1, 0);  // nothing to the right
+    altRight();  // nothing to the right
     EXPECT_DOUBLE_EQ(far->GetLeft(), before);
     (void)overlapping;
 }
