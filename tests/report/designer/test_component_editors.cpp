@@ -269,7 +269,7 @@ TEST_F(ComponentEditorTest, FormatItemGivesTheChosenFormatToEverySelectedMemo) {
     auto* a = Add<TfrxMemoView>(Page, "Memo1");
     auto* b = Add<TfrxSysMemoView>(Page, "SysMemo1");
     Select({a, b});
-    AnswerWith<TfrxFormatEditorForm>([](TfrxFormatEditorForm* f) { f->CancelB->Click(); });
+    AnswerWith<TfrxFormatEditorForm>([](TfrxFormatEditorForm* f) { PressControl(f->CancelB); });
     EXPECT_FALSE(EditorFor(a)->ExecuteMenuItem(1, false));
     EXPECT_EQ(a->GetDisplayFormat()->Kind, fkText);
     AnswerWith<TfrxFormatEditorForm>([](TfrxFormatEditorForm* f) {
@@ -277,7 +277,7 @@ TEST_F(ComponentEditorTest, FormatItemGivesTheChosenFormatToEverySelectedMemo) {
         f->CategoryLBClick(nullptr);
         f->FormatLB->SetItemIndex(1);
         f->FormatLBClick(nullptr);
-        f->OkB->Click();
+        PressControl(f->OkB);
     });
     EXPECT_TRUE(EditorFor(a)->ExecuteMenuItem(1, false));
     for (TfrxCustomMemoView* m : std::initializer_list<TfrxCustomMemoView*>{a, b}) {

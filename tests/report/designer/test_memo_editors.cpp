@@ -219,7 +219,7 @@ protected:
         form.Text = text;
         AnswerWith<TfrxSysMemoEditorForm>([&](TfrxSysMemoEditorForm* f) {
             check(f);
-            f->CancelB->Click();
+            Press(f->CancelB);
         });
         form.ShowModal();
         EXPECT_EQ(form.Text, text);  // Cancel leaves it
@@ -285,7 +285,7 @@ TEST_F(SysMemoEditorTest, AggregatesAreBuiltFromTheChoices) {
             f->ExpressionE->SetText(c.Expression);
             f->CountInvisibleCB->SetChecked(c.Invisible);
             f->RunningTotalCB->SetChecked(c.Running);
-            f->OKB->Click();
+            Press(f->OKB);
         });
         EXPECT_EQ(form.ShowModal(), mrOk);
         EXPECT_EQ(form.Text, c.Text);
@@ -359,13 +359,13 @@ TEST_F(SysMemoEditorTest, AnAggregateWithoutItsNamesIsRefused) {
     AnswerWith<TfrxSysMemoEditorForm>([&](TfrxSysMemoEditorForm* f) {
         f->AggregateRB->SetChecked(true);
         f->FunctionCB->SetItemIndex(0);
-        f->OKB->Click();  // no dataset, no field, no expression
+        Press(f->OKB);  // no dataset, no field, no expression
         EXPECT_EQ(f->GetModalResult(), mrNone);
         f->FunctionCB->SetItemIndex(4);
-        f->OKB->Click();  // COUNT of no band
+        Press(f->OKB);  // COUNT of no band
         EXPECT_EQ(f->GetModalResult(), mrNone);
         f->DataBandCB->SetItemIndex(0);
-        f->OKB->Click();
+        Press(f->OKB);
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     ASSERT_EQ(Messages.size(), 2u);

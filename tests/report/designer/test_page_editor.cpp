@@ -213,7 +213,7 @@ TEST_F(PageEditorTest, ADoubleClickOnThePageOpensItsOptions) {
     int opened = 0;
     Answer = [&](TfrxPageEditorForm* f) {
         ++opened;
-        f->CancelB->Click();
+        PressControl(f->CancelB);
     };
     doubleClick();
     EXPECT_EQ(opened, 1);
@@ -221,7 +221,7 @@ TEST_F(PageEditorTest, ADoubleClickOnThePageOpensItsOptions) {
     Answer = [&](TfrxPageEditorForm* f) {
         ++opened;
         f->MarginLeftE->SetText("2");
-        f->OKB->Click();
+        PressControl(f->OKB);
     };
     doubleClick();
     EXPECT_EQ(opened, 2);
@@ -249,9 +249,9 @@ TEST_F(PageEditorTest, WrongEntriesAreNamedAndNothingIsWritten) {
             auto* edit = dynamic_cast<TEdit*>(f->FindComponent(c.Field));
             ASSERT_NE(edit, nullptr);
             edit->SetText(c.Text);
-            f->OKB->Click();
+            PressControl(f->OKB);
             EXPECT_EQ(f->GetModalResult(), mrNone);
-            f->CancelB->Click();
+            PressControl(f->CancelB);
         };
         EXPECT_EQ(Show(0), mrCancel);
         ASSERT_EQ(Boxes.size(), 1u) << c.Field;
@@ -262,9 +262,9 @@ TEST_F(PageEditorTest, WrongEntriesAreNamedAndNothingIsWritten) {
     Answer = [](TfrxPageEditorForm* f) {
         f->PageControl1->SetActivePage(f->TabSheet2);
         f->ColumnPositionsM->GetLines()->SetText("0\nx");
-        f->OKB->Click();
+        PressControl(f->OKB);
         EXPECT_EQ(f->GetModalResult(), mrNone);
-        f->CancelB->Click();
+        PressControl(f->CancelB);
     };
     Boxes.clear();
     EXPECT_EQ(Show(0), mrCancel);

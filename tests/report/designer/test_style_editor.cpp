@@ -204,7 +204,7 @@ TEST_F(StyleEditorTest, OkAppliesTheCopyCancelLeavesReportAndMemos) {
         EXPECT_EQ(s->SelectedStyle()->GetFont()->GetSize(), 20);
         EXPECT_EQ(s->SelectedStyle()->GetColor(), clAqua);
         EXPECT_EQ(s->SelectedStyle()->GetFrame()->Typ, (TfrxFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
-        s->CancelB->Click();
+        PressControl(s->CancelB);
     });
     {
         TfrxStyleEditorForm form(nullptr, &Report);
@@ -216,7 +216,7 @@ TEST_F(StyleEditorTest, OkAppliesTheCopyCancelLeavesReportAndMemos) {
         auto* s = dynamic_cast<TfrxStyleEditorForm*>(f);
         ASSERT_NE(s, nullptr);
         s->StyleButtonClick(s->FontB);
-        s->OkB->Click();
+        PressControl(s->OkB);
     });
     TfrxStyleEditorForm form(nullptr, &Report);
     EXPECT_EQ(form.ShowModal(), mrOk);

@@ -243,7 +243,7 @@ TEST_F(VariablesTest, OkWritesTheCopyCancelLeavesTheReport) {
             form.RenameNode(Find(form, "A"), "Třída");
             form.VarTree->SetSelected(Find(form, "z"));
             form.DeleteSelected();
-            form.CancelB->Click();
+            PressControl(form.CancelB);
         });
         EXPECT_EQ(form.ShowModal(), mrCancel);
     }
@@ -253,7 +253,7 @@ TEST_F(VariablesTest, OkWritesTheCopyCancelLeavesTheReport) {
         form.VarTree->SetSelected(Find(form, "x"));
         form.ExprMemo->SetText("42");
         form.ExprMemo->SetModified(true);
-        form.OkB->Click();  // the pending expression is stored first
+        PressControl(form.OkB);  // the pending expression is stored first
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(Dump(Report.Variables()), " A=;x=42;y=<x> + 1; B=;z='z';");
