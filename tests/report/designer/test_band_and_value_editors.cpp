@@ -116,6 +116,7 @@ TEST_F(SmallEditorsTest, DataBandEditorMapsEntriesToDatasetAndRowCount) {
 }
 
 TEST_F(SmallEditorsTest, GroupEditorReadsAndBuildsTheCondition) {
+    // The handlers themselves are under test: reading and building each kind of condition.
     AddDataSet("Vys", {"Jmeno", "Trida"});
     AddDataSet("Prefs", {"Skola"});
     auto* group = new TfrxGroupHeader(Page);
@@ -164,6 +165,7 @@ TEST_F(SmallEditorsTest, GroupEditorReadsAndBuildsTheCondition) {
 }
 
 TEST_F(SmallEditorsTest, GroupEditorRefusesAConditionWithoutNames) {
+    // The handler itself is under test: the close query's refusal of each incomplete condition.
     AddDataSet("Vys", {"Jmeno"});
     auto* group = new TfrxGroupHeader(Page);
     group->Condition = "Vys.\"Jmeno\"";
@@ -229,6 +231,7 @@ TEST_F(SmallEditorsTest, StringsEditorClosesWithCtrlEnterAndEsc) {
 }
 
 TEST_F(SmallEditorsTest, PictureEditorShowsSizeAndRefusesADamagedFile) {
+    // The handlers themselves are under test: loading each kind of bad file and the clipboard refusal.
     TfrxPictureEditorForm form(nullptr);
     form.UpdateImage();
     EXPECT_EQ(form.StatusBar->GetPanels()->Items(0)->GetText(), "Prázdný");
@@ -276,6 +279,7 @@ TEST_F(SmallEditorsTest, PictureEditorShowsSizeAndRefusesADamagedFile) {
 }
 
 TEST_F(SmallEditorsTest, FrameEditorDispatchesEveryControlByTag) {
+    // The handler itself is under test: its dispatch by the sender's Tag, the pickers' call-back tags included.
     TfrxFrameEditorForm form(nullptr);
     EXPECT_EQ(form.GetCaption(), "Ohraničení");
     TfrxFrame* f = form.Frame();

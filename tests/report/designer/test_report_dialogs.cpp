@@ -97,6 +97,7 @@ protected:
 // --- designer options
 
 TEST_F(ReportDialogsTest, OptionsShowAndApplyTheDesignerValues) {
+    // The handlers themselves are under test: the values shown and applied (the wiring test clicks every control).
     TfrxDesignerForm* d = Open();
     d->SetUnits(1);
     d->GridSize2 = 0.25;
@@ -138,6 +139,7 @@ TEST_F(ReportDialogsTest, OptionsColourDialogOffersTheButtonFaceAsItsFirstCustom
 }
 
 TEST_F(ReportDialogsTest, OptionsRefuseBadNumbersBeforeApplyingAnything) {
+    // The handler itself is under test: the close query's refusal of each bad field.
     TfrxDesignerForm* d = Open();
     TfrxOptionsEditor form(d);
     form.FormShow();
@@ -474,6 +476,7 @@ protected:
 };
 
 TEST_F(TabOrderTest, MovesChangeThePageAndCancelPutsThemBack) {
+    // The handlers themselves are under test: the ends of the list and the order restored.
     const std::vector<std::string> before = Order();
     TfrxTabOrderEditorForm form(nullptr, Page);
     SetShowModalHook([&](TCustomForm*) {
@@ -505,6 +508,7 @@ TEST_F(TabOrderTest, MovesChangeThePageAndCancelPutsThemBack) {
 }
 
 TEST_F(TabOrderTest, APanelSelectedOrdersItsChildren) {
+    // The handlers themselves are under test: the order within a panel.
     auto* panel = new TfrxPanelControl(Page);
     panel->SetName("Panel1");
     auto* a = new TfrxEditControl(panel);

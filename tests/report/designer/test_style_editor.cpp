@@ -64,6 +64,7 @@ protected:
 };
 
 TEST_F(StyleEditorTest, AnEmptyListHasNothingToEdit) {
+    // The handlers themselves are under test: each does nothing without a selection.
     TfrxStyleEditorForm form(nullptr, &Report);
     form.FormShow();
     EXPECT_EQ(form.GetCaption(), "Styly");
@@ -164,6 +165,7 @@ TEST_F(StyleEditorTest, EveryButtonReachesItsCommandWhenClicked) {
 }
 
 TEST_F(StyleEditorTest, RenameRefusesADuplicateName) {
+    // The handler itself is under test: the in-place edit's end refusing a duplicate.
     Report.Styles()->Add()->SetName("Nadpis");
     Report.Styles()->Add()->SetName("Text");
     TfrxStyleEditorForm form(nullptr, &Report);
@@ -226,6 +228,7 @@ TEST_F(StyleEditorTest, OkAppliesTheCopyCancelLeavesReportAndMemos) {
 }
 
 TEST_F(StyleEditorTest, FilesAreSavedAsFs3AndLoadedIntoTheCopy) {
+    // The handlers themselves are under test: the file name, the filter and a missing file.
     Report.Styles()->Add()->SetName("Nadpis");
     TempFolder dir;
     TfrxStyleEditorForm form(nullptr, &Report);

@@ -117,6 +117,7 @@ TEST_F(VariablesTest, DataTreeNodesGoIntoTheExpression) {
 }
 
 TEST_F(VariablesTest, NewCategoriesAndVariablesTakeTheNextFreeNumber) {
+    // The handlers themselves are under test: the numbering and where a new variable goes.
     TfrxVarEditorForm form(nullptr, &Report);
     form.BuildTree();
     form.NewVariable();  // nothing without a category
@@ -135,6 +136,7 @@ TEST_F(VariablesTest, NewCategoriesAndVariablesTakeTheNextFreeNumber) {
 }
 
 TEST_F(VariablesTest, RenameRefusesDuplicatesButTakesACaseChange) {
+    // The handler itself is under test: the in-place edit's end for each kind of name.
     SchoolVariables();
     TfrxVarEditorForm form(nullptr, &Report);
     form.BuildTree();
@@ -390,6 +392,7 @@ TEST_F(VariablesTest, EveryToolButtonAndTreeKeyReachesItsCommand) {
 }
 
 TEST_F(VariablesTest, FilesAreLoadedIntoTheCopyAndABadFileChangesNothing) {
+    // The handlers themselves are under test: a bad file changing nothing (the wiring test clicks Load and Save).
     SchoolVariables();
     TempFolder dir;
     TfrxVarEditorForm form(nullptr, &Report);

@@ -57,6 +57,7 @@ TEST(WizardWidths, FitToThePrintableWidth) {
 }
 
 TEST_F(WizardTest, FieldListsMoveSelectedItemsAndResetTheGroups) {
+    // The handlers themselves are under test: several selected items moving, the current item kept.
     Open();
     TListBox *fields = Form->FieldsLB, *selected = Form->SelectedFieldsLB;
     // The first field is current and selected at the start.
@@ -132,6 +133,7 @@ TEST_F(WizardTest, FieldListsMoveSelectedItemsAndResetTheGroups) {
 }
 
 TEST_F(WizardTest, AnotherDatasetClearsTheChosenFieldsAndGroups) {
+    // The handler itself is under test: a dataset change clearing the choices.
     TMemDataSet other(nullptr);
     other.FieldDefs()->Add("Predmet", ftString, 30);
     other.Open();
@@ -153,6 +155,7 @@ TEST_F(WizardTest, AnotherDatasetClearsTheChosenFieldsAndGroups) {
 }
 
 TEST_F(WizardTest, NextAndBackWalkThePagesAndKnowTheLast) {
+    // The handlers themselves are under test: the page count of each wizard kind.
     struct Case {
         bool DotMatrix;
         int Pages;
@@ -174,6 +177,7 @@ TEST_F(WizardTest, NextAndBackWalkThePagesAndKnowTheLast) {
 }
 
 TEST_F(WizardTest, OrientationShowsItsPictureOnly) {
+    // The handler itself is under test (the wiring test below clicks the radio buttons).
     Open();
     EXPECT_TRUE(Form->PortraitImg->GetVisible());
     EXPECT_FALSE(Form->LandscapeImg->GetVisible());
