@@ -115,7 +115,7 @@ TEST_F(ReportTreeTest, AMoveKeepsTheNodesAndADeletionRebuildsThem) {
     EXPECT_EQ(Tree->Node(IndexOf(Memo1)), node) << "the same node, not a new tree";
     EXPECT_EQ(Tree->Tree->GetSelected(), node);
 
-    Form->DeleteCmd->Execute();  // Edit > Delete
+    ChooseFromMenuBar(Form.get(), Form->DeleteCmd);  // Edit > Delete
     TestKit::ProcessEvents();
     EXPECT_EQ(Tree->NodeCount(), count - 1);
     EXPECT_GE(IndexOf(Memo2), 0);

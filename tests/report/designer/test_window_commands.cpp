@@ -177,6 +177,13 @@ protected:
         for (TfrxComponent* c : objects) selected->Add(c);
         Form->DoSelectionChanged(nullptr);
     }
+    // Ctrl and the key pressed on the page's scroll box, as a person presses a shortcut.
+    void Shortcut(int key, const char* text) {
+        Form->ScrollBox->SetFocus();
+        TestKit::ProcessEvents();
+        TestKit::Key(key, Qt::ControlModifier, text);
+        TestKit::ProcessEvents();
+    }
     std::vector<TObject*> Selection() const {
         std::vector<TObject*> v;
         for (int i = 0; i < Form->SelectedObjects()->Count(); ++i)
@@ -244,10 +251,10 @@ TEST_F(WindowCommands, BringToFrontAndSendToBackReorderTheParentsChildren) {
     c->SetRestrictions({rfDontMove});
     Open();
     Select({a});
-    frxBringToFrontCmd(*Form);
+    ChooseFromMenuBar(Form.get(), Form->BringToFrontCmd);
     EXPECT_EQ(page->Child(2), a);
     Select({a, c});
-    frxSendToBackCmd(*Form);
+    ChooseFromMenuBar(Form.get(), Form->SendToBackCmd);
     EXPECT_EQ(page->Child(0), a);
     EXPECT_EQ(page->Child(1), b);
     EXPECT_EQ(page->Child(2), c);
@@ -315,11 +322,11 @@ TEST_F(WindowCommands, CopyPasteFollowsTheMouseAndUndoTakesThePasteBack) {
     Open();
     TestKit::ShowAndActivate(Form.get());
     Select({m});
-    Form->CopyCmd->Execute();
+    Shortcut(Qt::Key_C, "\x03");
     EXPECT_TRUE(Form->Clipboard()->PasteAvailable());
     Form->UpdatePasteState();
     EXPECT_TRUE(Form->PasteCmd->GetEnabled());
-    Form->PasteCmd->Execute();
+    Shortcut(Qt::Key_V, "\x16");
     ASSERT_EQ(page->ChildCount(), 2);
     auto* pasted = dynamic_cast<TfrxMemoView*>(page->Child(1));
     ASSERT_NE(pasted, nullptr);
@@ -331,7 +338,7 @@ TEST_F(WindowCommands, CopyPasteFollowsTheMouseAndUndoTakesThePasteBack) {
     // Marked modified at once: Undo takes the paste back.
     EXPECT_TRUE(Form->Modified);
     TestKit::MouseUp(Form->Workspace, TPoint{20, 20});
-    Form->UndoCmd->Execute();
+    Shortcut(Qt::Key_Z, "\x1a");
     EXPECT_EQ(Report.FindObject("Memo2"), nullptr);
 }
 
@@ -339,12 +346,13 @@ TEST_F(WindowCommands, CutRemovesTheObjectAndOneUndoBringsItBack) {
     TfrxReportPage* page = AddPage("Page1");
     auto* m = AddMemo(page, "Memo1", 10, 10, "Třída");
     Open();
+    TestKit::ShowAndActivate(Form.get());
     Select({m});
     const int before = Form->UndoBuffer()->UndoCount();
-    Form->CutCmd->Execute();
+    Shortcut(Qt::Key_X, "\x18");
     EXPECT_EQ(page->ChildCount(), 0);
     EXPECT_EQ(Form->UndoBuffer()->UndoCount(), before + 1);
-    Form->UndoCmd->Execute();
+    Shortcut(Qt::Key_Z, "\x1a");
     EXPECT_NE(Report.FindObject("Memo1"), nullptr);
 }
 
@@ -354,7 +362,7 @@ TEST_F(WindowCommands, GroupingIsAChangeThatCanBeUndone) {
     auto* b = AddMemo(page, "Memo2", 10, 40);
     Open();
     Select({a, b});
-    Form->GroupCmd->Execute();
+    ChooseFromMenuBar(Form.get(), Form->GroupCmd);
     EXPECT_NE(a->GetGroupIndex(), 0);
     EXPECT_TRUE(Form->Modified);
     EXPECT_TRUE(Form->UndoCmd->GetEnabled());
@@ -366,13 +374,13 @@ TEST_F(WindowCommands, NewPagesFollowTheReportKind) {
     Report.DotMatrixReport = true;
     AddPage("Page1");
     Open();
-    Form->NewPageCmd->Execute();
+    ChooseFromMenuBar(Form.get(), Form->NewPageCmd);
     ASSERT_EQ(Report.GetPageCount(), 2);
     EXPECT_NE(dynamic_cast<TfrxDMPPage*>(Report.Child(1)), nullptr);
     EXPECT_EQ(Report.Child(1)->GetName(), "Page2");
     EXPECT_EQ(Form->Page, Report.Child(1));
     EXPECT_TRUE(Form->UndoCmd->GetEnabled());
-    Form->NewDialogCmd->Execute();
+    ChooseFromMenuBar(Form.get(), Form->NewDialogCmd);
     auto* dialog = dynamic_cast<TfrxDialogPage*>(Report.Child(2));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Form->Page, dialog);
@@ -390,7 +398,7 @@ TEST_F(WindowCommands, DeletingASubreportsPageTakesTheSubreportAlong) {
     sub->SetPage(second);
     Open();
     Form->SetPage(second);
-    Form->DeletePageCmd->Execute();
+    ChooseFromMenuBar(Form.get(), Form->DeletePageCmd);
     EXPECT_EQ(Report.GetPageCount(), 1);
     EXPECT_EQ(first->ChildCount(), 0);
     EXPECT_EQ(Form->Page, first);
