@@ -98,7 +98,8 @@ TEST_F(VariablesTest, DataTreeNodesGoIntoTheExpression) {
     TTreeNodes* items = data->VariablesTree->GetItems();
     for (int i = 0; i < items->Count(); ++i)
         if (items->Item(i)->GetText() == "x") data->VariablesTree->SetSelected(items->Item(i));
-    // A drop is taken only from the data tree, and only with something to insert.
+    // The drop and double-click handlers themselves are under test: a drop is taken only from
+    // the data tree, and only with something to insert (the drag tests drag with the mouse).
     const struct {
         TObject* Source;
         bool Accepted;
