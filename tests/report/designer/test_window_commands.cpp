@@ -658,8 +658,10 @@ TEST_F(SurfaceWithWindow, TheFieldListOffersTheBandsFieldsOnlyWhenDropFieldsIsOn
     TestKit::MouseDown(ws, at(192, top + 3));
     ASSERT_TRUE(ws->FieldList()->GetVisible());
     ASSERT_EQ(ws->FieldList()->GetItems()->Count(), 2);
-    ws->FieldList()->SetItemIndex(1);
-    ws->FieldList()->OnClick(ws->FieldList());
+    TestKit::MouseUp(ws, at(192, top + 3));
+    const TRect row = ws->FieldList()->ItemRect(1);  // "Trida" clicked in the list
+    TestKit::Click(ws->FieldList(), {row.Left + 10, (row.Top + row.Bottom) / 2});
+    TestKit::ProcessEvents();
     EXPECT_EQ(memo->DataField, "Trida");
     EXPECT_EQ(memo->GetDataSet(), ds);
     EXPECT_FALSE(ws->FieldList()->GetVisible());
