@@ -50,10 +50,12 @@ protected:
         return editor.ShowModal();
     }
     static double Num(TEdit* e) { return frxStrToFloat(e->GetText()); }
-    // The edit given the focus, its text selected with Ctrl+A and the new one typed over it.
+    // The edit clicked as the window system delivers a click (which gives it the focus), its
+    // text selected with Ctrl+A and the new one typed over it.
     static void TypeInto(TEdit* e, const std::string& text) {
-        e->SetFocus();
+        TestKit::SystemClick(e, {e->GetWidth() / 2, e->GetHeight() / 2});
         TestKit::ProcessEvents();
+        EXPECT_TRUE(e->Focused()) << e->GetName();
         TestKit::Key(Qt::Key_A, Qt::ControlModifier, "\x01");
         for (char ch : text) {
             const int key = ch >= '0' && ch <= '9' ? Qt::Key_0 + (ch - '0')
