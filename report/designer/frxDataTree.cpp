@@ -57,8 +57,13 @@ TfrxDataTreeForm::TfrxDataTreeForm(TComponent* owner, TfrxReport* report)
         t->SetIndent(19);
         t->SetReadOnly(true);
         t->SetShowRoot(false);
-        // A node is dragged onto the page, into a band or into the code.
-        t->SetDragMode(dmAutomatic);
+        // A node is dragged onto the page, into a band or into the code. The drag is begun by
+        // a single press and starts once the mouse moves; begun on every press, it would also
+        // take the second press of a double click, which then never reached OnDblClick.
+        t->SetDragMode(dmManual);
+        t->OnMouseDown = [t](TObject*, TMouseButton button, TShiftState shift, int, int) {
+            if (button == mbLeft && !shift.Contains(ssDouble)) t->BeginDrag(false);
+        };
         t->SetImages(frxGetResources()->GetButtonImages());
         t->OnDblClick = [this](TObject* sender) {
             if (OnDblClick) OnDblClick(sender);

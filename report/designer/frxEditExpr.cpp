@@ -84,7 +84,6 @@ void TfrxExprEditorForm::InsertFromDataTree() {
 }
 
 void frxAcceptDataTreeDrops(TfrxDataTreeForm* tree, TControl* target, std::function<void()> insert) {
-    for (TTreeView* t : {tree->DataTree, tree->VariablesTree, tree->FunctionsTree}) t->SetDragMode(dmAutomatic);
     target->OnDragOver = [tree](TObject*, TObject* source, int, int, TDragState, bool& accept) {
         accept = (source == tree->DataTree || source == tree->VariablesTree || source == tree->FunctionsTree) &&
             !tree->GetFieldName().empty();

@@ -600,7 +600,7 @@ void TfrxObjectInspector::DrawName(TCanvas* canvas, int index, std::string text,
 
 // --- mouse and keys --------------------------------------------------------------------------
 
-void TfrxObjectInspector::PBMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+void TfrxObjectInspector::PBMouseDown(TObject*, TMouseButton, TShiftState shift, int x, int y) {
     FExpandToggled = false;
     if (VisibleCount() == 0) return;
     if (PB->GetCursor() == crHSplit) {
@@ -625,7 +625,9 @@ void TfrxObjectInspector::PBMouseDown(TObject*, TMouseButton, TShiftState, int x
     if (FItemIndex < 0) return;
     TfrxPropertyItem* item = VisibleItem(FItemIndex);
     const int level = Level(item);
-    if (x > level * kLevelIndent && x < level * kLevelIndent + 13 && item->SubProperty) {
+    // The second press of a double click on the box does not fold again what its first press
+    // unfolded (the double click itself comes before it and leaves a toggled box alone).
+    if (x > level * kLevelIndent && x < level * kLevelIndent + 13 && item->SubProperty && !shift.Contains(ssDouble)) {
         item->Expanded = !item->Expanded;
         Layout();
         FExpandToggled = true;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/classes/StringList.h"
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/Clipboard.h"
@@ -116,6 +116,7 @@ TEST_F(SmallEditorsTest, DataBandEditorMapsEntriesToDatasetAndRowCount) {
 }
 
 TEST_F(SmallEditorsTest, GroupEditorReadsAndBuildsTheCondition) {
+    // The handlers themselves are under test: reading and building each kind of condition.
     AddDataSet("Vys", {"Jmeno", "Trida"});
     AddDataSet("Prefs", {"Skola"});
     auto* group = new TfrxGroupHeader(Page);
@@ -164,6 +165,7 @@ TEST_F(SmallEditorsTest, GroupEditorReadsAndBuildsTheCondition) {
 }
 
 TEST_F(SmallEditorsTest, GroupEditorRefusesAConditionWithoutNames) {
+    // The handler itself is under test: the close query's refusal of each incomplete condition.
     AddDataSet("Vys", {"Jmeno"});
     auto* group = new TfrxGroupHeader(Page);
     group->Condition = "Vys.\"Jmeno\"";
@@ -198,20 +200,29 @@ TEST_F(SmallEditorsTest, GroupEditorRefusesAConditionWithoutNames) {
 TEST_F(SmallEditorsTest, StringsEditorClosesWithCtrlEnterAndEsc) {
     TfrxStringsEditorForm form(nullptr);
     EXPECT_EQ(form.GetCaption(), "Řádky textu");
+    // The window's wiring: its two keys, typed in the lines, and its two buttons, clicked.
     const struct {
-        WORD Key;
-        TShiftState Shift;
+        const char* Name;
+        std::function<void()> Press;
         TModalResult Result;
     } cases[] = {
-        {VK_RETURN, TShiftState{ssCtrl}, mrOk}, {VK_ESCAPE, TShiftState{}, mrCancel},
-        {VK_RETURN, TShiftState{}, mrNone},  // a plain Enter is a new line
+        {"Ctrl+Enter", [] { TestKit::Key(Qt::Key_Return, Qt::ControlModifier); }, mrOk},
+        {"Esc", [] { TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b"); }, mrCancel},
+        {"Enter", [] { TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r"); }, mrNone},  // a plain Enter: a new line
+        {"OkB", [&] { PressControl(form.OkB); }, mrOk},
+        {"CancelB", [&] { PressControl(form.CancelB); }, mrCancel},
     };
     for (const auto& c : cases) {
         form.SetModalResult(mrNone);
-        WORD key = c.Key;
-        form.FormKeyDown(key, c.Shift);
-        EXPECT_EQ(form.GetModalResult(), c.Result) << c.Key;
+        TestKit::ShowAndActivate(&form);
+        form.Memo->SetFocus();
+        TestKit::ProcessEvents();
+        c.Press();
+        TestKit::ProcessEvents();
+        EXPECT_EQ(form.GetModalResult(), c.Result) << c.Name;
     }
+    EXPECT_NE(form.Memo->GetText().find('\n'), std::string::npos) << "the plain Enter is in the text";
+    form.Hide();
     form.SetModalResult(mrNone);
     form.Memo->GetLines()->SetText("první\ndruhý\n");
     EXPECT_EQ(RunModal(form, [](TCustomForm*) { return mrOk; }), mrOk);
@@ -220,6 +231,7 @@ TEST_F(SmallEditorsTest, StringsEditorClosesWithCtrlEnterAndEsc) {
 }
 
 TEST_F(SmallEditorsTest, PictureEditorShowsSizeAndRefusesADamagedFile) {
+    // The handlers themselves are under test: loading each kind of bad file and the clipboard refusal.
     TfrxPictureEditorForm form(nullptr);
     form.UpdateImage();
     EXPECT_EQ(form.StatusBar->GetPanels()->Items(0)->GetText(), "Prázdný");
@@ -267,6 +279,7 @@ TEST_F(SmallEditorsTest, PictureEditorShowsSizeAndRefusesADamagedFile) {
 }
 
 TEST_F(SmallEditorsTest, FrameEditorDispatchesEveryControlByTag) {
+    // The handler itself is under test: its dispatch by the sender's Tag, the pickers' call-back tags included.
     TfrxFrameEditorForm form(nullptr);
     EXPECT_EQ(form.GetCaption(), "Ohraničení");
     TfrxFrame* f = form.Frame();

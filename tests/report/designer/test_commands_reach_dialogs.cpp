@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/classes/StringList.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/StdCtrls.h"
@@ -199,31 +199,41 @@ TEST_F(WiredDialogs, CodePageControlsReachTheirCommands) {
     Report.GetScriptText()->SetText("begin\r\n  n := ;\r\nend.");
     AddPage("Page1");
     Open();
-    // The preview command compiles first: the error shows on the code page, nothing opens.
-    Form->PreviewCmd->Execute();
+    TestKit::ShowAndActivate(Form.get());
+    Form->SetBounds(0, 0, 1366, 768);
+    TestKit::ProcessEvents();
+    // The preview command (Ctrl+P on the page) compiles first: the error shows on the code
+    // page, nothing opens.
+    Form->ScrollBox->SetFocus();
+    TestKit::Key(Qt::Key_P, Qt::ControlModifier, "\x10");
+    TestKit::ProcessEvents();
     EXPECT_EQ(Form->Page, nullptr);
     EXPECT_FALSE(Form->CodeWindow->GetErrorText().empty());
     EXPECT_TRUE(Modals.empty());
-    // A run started by key stops at the same error.
+    // A run started by F9 on the page stops at the same error.
     Form->SetPage(static_cast<TfrxPage*>(Report.GetPageAt(0)));
-    WORD key = VK_F9;
-    Form->OnKeyDown(Form.get(), key, TShiftState{});
-    EXPECT_EQ(key, 0);
+    TestKit::ProcessEvents();
+    Form->ScrollBox->SetFocus();
+    TestKit::Key(Qt::Key_F9);
+    TestKit::ProcessEvents();
     EXPECT_EQ(Form->Page, nullptr);
     EXPECT_FALSE(Form->ScriptRunning);
-    // An edit in the code editor marks the report modified.
-    Form->CodeWindow->OnChange(Form->CodeWindow);
+    // A letter typed in the code editor marks the report modified.
+    Form->SetModified(false);
+    Form->CodeWindow->SetFocus();
+    TestKit::Key(Qt::Key_X, Qt::NoModifier, "x");
+    TestKit::ProcessEvents();
     EXPECT_TRUE(Form->Modified);
     // Choosing a language asks first; No keeps the script.
     Form->SetModified(false);
     Form->LangCB->SetItemIndex(Form->LangCB->GetItems()->IndexOf("JScript"));
-    Form->LangCB->OnClick(Form->LangCB);
+    Form->LangCB->OnClick(Form->LangCB);  // the choice in the box's list, taken as chosen
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Report.ScriptLanguage, "PascalScript");
     EXPECT_FALSE(Form->Modified);
     // The script file buttons open their dialogs (cancelled here).
-    Form->OpenScriptB->Click();
-    Form->SaveScriptB->Click();
+    PressControl(Form->OpenScriptB);
+    PressControl(Form->SaveScriptB);
     EXPECT_EQ(Dialogs.size(), 2u);
 }
 

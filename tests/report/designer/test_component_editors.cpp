@@ -23,6 +23,7 @@
 #include "report/output/frxDialogControls.h"
 #include "tests/report/designer/DesignerFixture.h"
 #include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxDesgnWorkspace.h"
 #include "tests/report/designer/ObjectEditorFixture.h"
 
 namespace {
@@ -67,6 +68,31 @@ protected:
         t->SetName(name);
         return t;
     }
+    // A designer window on the report, shown on page.
+    TfrxDesignerForm* OpenWindow(TfrxPage* page) {
+        if (!Window) Window = std::make_unique<TfrxDesignerForm>(nullptr, &Report, false);
+        TestKit::ShowAndActivate(Window.get());
+        Window->SetPage(page);
+        TestKit::ProcessEvents();
+        Window->Modified = false;
+        return Window.get();
+    }
+    // A double click at a page point (page pixels) of the window's design surface; whether the
+    // report was changed by what it opened.
+    bool DoubleClickAt(double x, double y) {
+        TfrxDesignerWorkspace* ws = Window->Workspace;
+        const double s = ws->GetScale();
+        Window->Modified = false;
+        TestKit::DblClick(ws, TPoint{int(x * s), int(y * s)});
+        TestKit::ProcessEvents();
+        return Window->Modified;
+    }
+    // The same on the middle of an object.
+    bool DoubleClickOn(TfrxComponent* c) {
+        return DoubleClickAt(c->GetAbsLeft() + c->GetWidth() / 2, c->GetAbsTop() + c->GetHeight() / 2);
+    }
+    ~ComponentEditorTest() override { Window.reset(); }
+    std::unique_ptr<TfrxDesignerForm> Window;
 };
 
 TEST_F(ComponentEditorTest, EachClassGetsItsEditorFromTheRegistry) {
@@ -243,7 +269,7 @@ TEST_F(ComponentEditorTest, FormatItemGivesTheChosenFormatToEverySelectedMemo) {
     auto* a = Add<TfrxMemoView>(Page, "Memo1");
     auto* b = Add<TfrxSysMemoView>(Page, "SysMemo1");
     Select({a, b});
-    AnswerWith<TfrxFormatEditorForm>([](TfrxFormatEditorForm* f) { f->CancelB->Click(); });
+    AnswerWith<TfrxFormatEditorForm>([](TfrxFormatEditorForm* f) { PressControl(f->CancelB); });
     EXPECT_FALSE(EditorFor(a)->ExecuteMenuItem(1, false));
     EXPECT_EQ(a->GetDisplayFormat()->Kind, fkText);
     AnswerWith<TfrxFormatEditorForm>([](TfrxFormatEditorForm* f) {
@@ -251,7 +277,7 @@ TEST_F(ComponentEditorTest, FormatItemGivesTheChosenFormatToEverySelectedMemo) {
         f->CategoryLBClick(nullptr);
         f->FormatLB->SetItemIndex(1);
         f->FormatLBClick(nullptr);
-        f->OkB->Click();
+        PressControl(f->OkB);
     });
     EXPECT_TRUE(EditorFor(a)->ExecuteMenuItem(1, false));
     for (TfrxCustomMemoView* m : std::initializer_list<TfrxCustomMemoView*>{a, b}) {
@@ -262,37 +288,39 @@ TEST_F(ComponentEditorTest, FormatItemGivesTheChosenFormatToEverySelectedMemo) {
 
 TEST_F(ComponentEditorTest, DoubleClickOnAMemoTakesTheTextAndLeavesTheBoundField) {
     auto* memo = Add<TfrxMemoView>(Page, "Memo1");
+    memo->SetBounds(40, 40, 120, 20);
     memo->SetText("Jméno");
     memo->DataField = "Jmeno";
-    Select({memo});
+    OpenWindow(Page);
     AnswerWith<TfrxMemoEditorForm>([](TfrxMemoEditorForm* f) {
         EXPECT_EQ(f->Memo->GetText(), "Jméno");
         f->Memo->SetText("Příjmení");
-        f->CancelB->Click();
+        PressControl(f->CancelB);
     });
-    EXPECT_FALSE(EditorFor(memo)->Edit());
+    EXPECT_FALSE(DoubleClickOn(memo));
     EXPECT_EQ(memo->GetText(), "Jméno");
     EXPECT_EQ(memo->DataField, "Jmeno");
     // OK with the text unchanged still unbinds the field: the text is now the user's.
-    AnswerWith<TfrxMemoEditorForm>([](TfrxMemoEditorForm* f) { f->OkB->Click(); });
-    EXPECT_TRUE(EditorFor(memo)->Edit());
+    AnswerWith<TfrxMemoEditorForm>([](TfrxMemoEditorForm* f) { PressControl(f->OkB); });
+    EXPECT_TRUE(DoubleClickOn(memo));
     EXPECT_EQ(memo->GetText(), "Jméno");
     EXPECT_EQ(memo->DataField, "");
 }
 
 TEST_F(ComponentEditorTest, DoubleClickOnASystemTextBuildsItsText) {
     auto* sys = Add<TfrxSysMemoView>(Page, "SysMemo1");
+    sys->SetBounds(40, 40, 120, 20);
     sys->SetText("[DATE]");
-    Select({sys});
+    OpenWindow(Page);
     AnswerWith<TfrxSysMemoEditorForm>([](TfrxSysMemoEditorForm* f) {
         EXPECT_TRUE(f->SysVariableRB->GetChecked());
         f->SysVariableCB->SetText("[PAGE#]");
-        f->OKB->Click();
+        PressControl(f->OKB);
     });
-    EXPECT_TRUE(EditorFor(sys)->Edit());
+    EXPECT_TRUE(DoubleClickOn(sys));
     EXPECT_EQ(sys->GetText(), "[PAGE#]");
     Answer = nullptr;  // cancelled
-    EXPECT_FALSE(EditorFor(sys)->Edit());
+    EXPECT_FALSE(DoubleClickOn(sys));
     EXPECT_EQ(sys->GetText(), "[PAGE#]");
 }
 
@@ -323,20 +351,26 @@ TEST_F(ComponentEditorTest, DialogsOfOtherEditorsRunOnlyWhenInstalled) {
 
 TEST_F(ComponentEditorTest, PageAndSubreportDoubleClicks) {
     auto* sub = Add<TfrxSubreport>(Page, "Subreport1");
+    sub->SetBounds(40, 40, 120, 40);
     auto* subPage = new TfrxReportPage(&Report);
     subPage->SetName("Page2");
     sub->SetPage(subPage);
-    Select({sub});
-    EXPECT_FALSE(EditorFor(sub)->Edit());
-    EXPECT_EQ(Designer->Page, subPage);
-    EXPECT_FALSE(Designer->Modified);
+    std::vector<std::string> opened;
+    Answer = [&](TCustomForm* f) {
+        opened.push_back(f->ClassName());
+        f->SetModalResult(mrCancel);
+    };
+    OpenWindow(Page);
+    EXPECT_FALSE(DoubleClickOn(sub));
+    EXPECT_EQ(Window->Page, subPage);
+    EXPECT_TRUE(opened.empty());
     // A subreport's page has no page options of its own.
-    EXPECT_FALSE(EditorFor(subPage)->Edit());
-    Designer->Page = Page;
-    Answer = nullptr;  // the page options window is cancelled
-    EXPECT_FALSE(EditorFor(Page)->Edit());
+    EXPECT_FALSE(DoubleClickAt(300, 500));
+    EXPECT_TRUE(opened.empty());
+    OpenWindow(Page);
+    EXPECT_FALSE(DoubleClickAt(300, 500));  // the page options window is cancelled
+    EXPECT_EQ(opened, std::vector<std::string>{"TfrxPageEditorForm"});
 }
-
 // --- the dialog control's handler, in the designer window ---------------------------------------
 
 class DialogControlEditorTest : public DesignerTest {
@@ -356,22 +390,35 @@ protected:
 
 TEST_F(DialogControlEditorTest, DoubleClickCreatesTheOnClickHandlerOnceAndThenGoesToIt) {
     TfrxButtonControl* button = Button();
+    button->SetBounds(40, 40, 90, 25);
     Open();
+    TestKit::ShowAndActivate(Form.get());
     const int before = Form->GetCode()->Count();
     ASSERT_GE(frxLocateMainProc(Form->GetCode(), Report.ScriptLanguage), 0);
-    EXPECT_TRUE(EditorFor(button)->Edit());
+    // A double click on the button on its dialog page's design surface; whether it changed
+    // the report.
+    auto doubleClick = [&] {
+        Form->SetPage(dynamic_cast<TfrxPage*>(button->GetPage()));
+        TestKit::ProcessEvents();
+        Form->Modified = false;
+        const double s = Form->Workspace->GetScale();
+        TestKit::DblClick(
+            Form->Workspace, TPoint{int((button->GetAbsLeft() + 45) * s), int((button->GetAbsTop() + 12) * s)});
+        TestKit::ProcessEvents();
+        return Form->Modified;
+    };
+    EXPECT_TRUE(doubleClick());
     EXPECT_EQ(button->OnClick, "Button1OnClick");
     EXPECT_GT(Form->GetCode()->Count(), before);
     EXPECT_GE(frxLocateEventHandler(Form->GetCode(), Report.ScriptLanguage, "Button1OnClick"), 0);
     EXPECT_EQ(Form->Page, nullptr);  // the script page is shown
     const int lines = Form->GetCode()->Count();
-    EXPECT_FALSE(EditorFor(button)->Edit());
+    EXPECT_FALSE(doubleClick());
     EXPECT_EQ(Form->GetCode()->Count(), lines);
     const int at = frxLocateEventHandler(Form->GetCode(), Report.ScriptLanguage, "Button1OnClick");
     EXPECT_EQ(Form->CodeWindow->GetPos().Y, at + 3);
     EXPECT_EQ(Form->CodeWindow->GetPos().X, 1);
 }
-
 TEST_F(DialogControlEditorTest, AHandlerTheScriptLacksIsCreatedAndAFailureNamesNothing) {
     TfrxButtonControl* button = Button();
     Open();

@@ -1,7 +1,7 @@
 // The designer window's commands: the menus and tool bars, the enabled state that follows the
 // selection, the status bar's object text, the formatting handler and the copy-format sample.
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/classes/StringList.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ComCtrls.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <map>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/classes/StringList.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ComCtrls.h"

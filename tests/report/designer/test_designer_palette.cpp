@@ -1,7 +1,7 @@
 // The objects bar: palette buttons from the object registry, their visibility per page kind,
 // insertion of every entry, and the band menu.
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/TestKit.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/Menus.h"

@@ -198,7 +198,13 @@ TEST_F(ScriptPageTest, TheDataTreesTextGoesIntoTheCode) {
     EXPECT_TRUE(frxCodeWindowAcceptsDrag(Form.get(), tree));
     EXPECT_FALSE(frxCodeWindowAcceptsDrag(Form.get(), Form->CodeWindow));
     Form->CodeWindow->SetPos(1, 2);
-    frxDataTreeDblClick(Form.get());  // on the code page: as a drop
+    // The field double-clicked in the tree: on the code page it goes in as a drop does.
+    TestKit::ShowAndActivate(Form.get());
+    Form->DataTreeForm->Tabs->SetActivePageIndex(0);
+    TestKit::ProcessEvents();
+    const TRect r = tree->NodeRect(field, true);
+    TestKit::DblClick(tree, {r.Left + 8, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
     EXPECT_NE(Form->CodeWindow->Lines()->Strings(1).find(text), std::string::npos);
     Report.DataSets()->Clear();
     delete data;

@@ -3,7 +3,7 @@
 
 #include <QtCore/QDir>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/classes/StringList.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ComCtrls.h"

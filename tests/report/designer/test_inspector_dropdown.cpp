@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxMemoView.h"

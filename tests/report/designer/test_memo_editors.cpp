@@ -1,6 +1,8 @@
 // The memo text, system text and display-format windows: expressions and local formats put
 // into the text, the word-wrap setting kept, system texts opened and built (aggregates
 // refused without their names), format lists from the text table and a format applied.
+#include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +59,35 @@ TEST(MemoTextRules, LocalFormatsTakeTheirMarkAndOnlyTheDecimalMarkChanges) {
     }
 }
 
+// A control clicked in its middle, as a person clicks a button.
+void Press(TControl* c) {
+    ASSERT_TRUE(c->GetVisible()) << c->GetName();
+    TestKit::Click(c, {c->GetWidth() / 2, c->GetHeight() / 2});
+    TestKit::ProcessEvents();
+}
+
+// A check box or radio button clicked on its box.
+void Tick(TControl* c) {
+    ASSERT_TRUE(c->GetVisible()) << c->GetName();
+    TestKit::Click(c, {7, c->GetHeight() / 2});
+    TestKit::ProcessEvents();
+}
+
+// Letters typed into the focused control.
+void Type(const std::string& letters) {
+    for (char ch : letters) {
+        const char lower = char(std::tolower(static_cast<unsigned char>(ch)));
+        TestKit::Key(Qt::Key_A + (lower - 'a'), lower == ch ? Qt::NoModifier : Qt::ShiftModifier, std::string(1, ch));
+    }
+}
+
+// A row of a list clicked.
+void ClickRow(TCustomListBox* list, int index) {
+    const TRect r = list->ItemRect(index);
+    TestKit::Click(list, {r.Left + 20, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
+}
+
 class MemoEditorTest : public CedTest {
 protected:
     MemoEditorTest() {
@@ -79,25 +110,25 @@ TEST_F(MemoEditorTest, ButtonsInsertAnExpressionAnAggregateAndALocalFormat) {
             EXPECT_EQ(form.GetCaption(), "Text");
             // The caret after "[Value]": the local format goes inside the bracket.
             form.Memo->SetSelStart(15);
-            form.LocalFormatBClick(nullptr);
+            Press(form.LocalFormatB);
             EXPECT_EQ(form.Memo->GetText(), "Známka: [Value #n%2,2f]");
             form.Memo->SetSelStart(0);
             form.Memo->SetSelLength(0);
-            form.ExprBClick(nullptr);
+            Press(form.ExprB);
             EXPECT_EQ(form.Memo->GetText(), "[frxDBDSVys.\"Jmeno\"]Známka: [Value #n%2,2f]");
             form.Memo->SetSelStart(0);
             form.Memo->SetSelLength(int(Utf8Length(form.Memo->GetText())));
-            form.AggregateBClick(nullptr);
+            Press(form.AggregateB);
             EXPECT_EQ(form.Memo->GetText(), "[SUM(<frxDBDSVys.\"Znamka1A\">,MasterData1)]");
             CedShot(&form, "memo-editor.png");
-            form.OkB->Click();
+            Press(form.OkB);
         } else if (auto* format = dynamic_cast<TfrxFormatEditorForm*>(f)) {
             format->CategoryLB->SetItemIndex(1);
             format->CategoryLBClick(nullptr);
             format->FormatLB->SetItemIndex(1);
             format->FormatLBClick(nullptr);
             format->SeparatorE->SetText(",");
-            format->OkB->Click();
+            Press(format->OkB);
         } else if (auto* sys = dynamic_cast<TfrxSysMemoEditorForm*>(f)) {
             EXPECT_EQ(sys->GetCaption(), "Vložit agregátní proměnnou");
             EXPECT_FALSE(sys->TextRB->GetVisible());
@@ -107,7 +138,7 @@ TEST_F(MemoEditorTest, ButtonsInsertAnExpressionAnAggregateAndALocalFormat) {
             sys->DataSetCB->SetItemIndex(sys->DataSetCB->GetItems()->IndexOf("frxDBDSVys"));
             sys->DataSetCBChange(nullptr);
             sys->DataFieldCB->SetItemIndex(sys->DataFieldCB->GetItems()->IndexOf("Znamka1A"));
-            sys->OKB->Click();
+            Press(sys->OKB);
         }
     };
     EXPECT_EQ(form.ShowModal(), mrOk);
@@ -122,7 +153,7 @@ TEST_F(MemoEditorTest, WordWrapAndPlaceAreKeptInTheSettingsAndKeysCloseTheWindow
             form.SetBounds(123, 77, 450, 310);
             EXPECT_FALSE(form.WordWrapB->GetDown());
             EXPECT_EQ(form.Memo->GetScrollBars(), ssBoth);
-            form.WordWrapB->Click();
+            Press(form.WordWrapB);
             EXPECT_TRUE(form.Memo->GetWordWrap());
             EXPECT_EQ(form.Memo->GetScrollBars(), ssVertical);
             form.Memo->SetFocus();
@@ -148,6 +179,31 @@ TEST_F(MemoEditorTest, WordWrapAndPlaceAreKeptInTheSettingsAndKeysCloseTheWindow
     EXPECT_EQ(form.ShowModal(), mrOk);
 }
 
+// The window's closing wiring: its two buttons clicked and its two keys typed in the text.
+TEST_F(MemoEditorTest, OkAndCancelButtonsAndKeysCloseTheWindowWithTheirAnswer) {
+    Memo->SetText("Řádek");
+    const struct {
+        const char* Name;
+        std::function<void(TfrxMemoEditorForm&)> Press;
+        TModalResult Result;
+    } cases[] = {
+        {"OkB", [](TfrxMemoEditorForm& f) { ::Press(f.OkB); }, mrOk},
+        {"CancelB", [](TfrxMemoEditorForm& f) { ::Press(f.CancelB); }, mrCancel},
+        {"Ctrl+Enter", [](TfrxMemoEditorForm&) { TestKit::Key(Qt::Key_Return, Qt::ControlModifier); }, mrOk},
+        {"Esc", [](TfrxMemoEditorForm&) { TestKit::Key(Qt::Key_Escape); }, mrCancel},
+    };
+    for (const auto& c : cases) {
+        TfrxMemoEditorForm form(Designer.get());
+        form.MemoView = Memo;
+        Answer = [&](TCustomForm*) {
+            form.Memo->SetFocus();
+            TestKit::ProcessEvents();
+            c.Press(form);
+        };
+        EXPECT_EQ(form.ShowModal(), c.Result) << c.Name;
+    }
+}
+
 // --- system text ----------------------------------------------------------------------------------
 
 class SysMemoEditorTest : public CedTest {
@@ -163,7 +219,7 @@ protected:
         form.Text = text;
         AnswerWith<TfrxSysMemoEditorForm>([&](TfrxSysMemoEditorForm* f) {
             check(f);
-            f->CancelB->Click();
+            Press(f->CancelB);
         });
         form.ShowModal();
         EXPECT_EQ(form.Text, text);  // Cancel leaves it
@@ -229,12 +285,72 @@ TEST_F(SysMemoEditorTest, AggregatesAreBuiltFromTheChoices) {
             f->ExpressionE->SetText(c.Expression);
             f->CountInvisibleCB->SetChecked(c.Invisible);
             f->RunningTotalCB->SetChecked(c.Running);
-            f->OKB->Click();
+            Press(f->OKB);
         });
         EXPECT_EQ(form.ShowModal(), mrOk);
         EXPECT_EQ(form.Text, c.Text);
     }
     EXPECT_TRUE(Messages.empty());
+}
+
+// The window's wiring: each radio button with its choice, under each way of closing, reaches
+// the text only on OK; an aggregate without its names keeps the window open.
+TEST_F(SysMemoEditorTest, EveryRadioButtonAndClosingWayReachesTheText) {
+    using F = TfrxSysMemoEditorForm;
+    const struct {
+        const char* Name;
+        std::function<void(F*)> Choose;
+        const char* Text;
+    } choices[] = {
+        {"TextRB",
+            [](F* f) {
+                Tick(f->TextRB);
+                f->TextE->SetFocus();
+                Type("Ahoj");
+            },
+            "Ahoj"},
+        {"SysVariableRB",
+            [](F* f) {
+                Tick(f->SysVariableRB);
+                f->SysVariableCB->SetText("[PAGE#]");
+                f->TextE->SetFocus();
+            },
+            "[PAGE#]"},
+    };
+    const struct {
+        const char* Name;
+        std::function<void(F*)> Press;
+        TModalResult Result;
+    } ways[] = {
+        {"OK clicked", [](F* f) { Press(f->OKB); }, mrOk},
+        {"Cancel clicked", [](F* f) { Press(f->CancelB); }, mrCancel},
+        {"Enter", [](F*) { TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r"); }, mrOk},
+        {"Esc", [](F*) { TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b"); }, mrCancel},
+    };
+    for (const auto& c : choices)
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + w.Name);
+            TfrxSysMemoEditorForm form(Designer.get());
+            form.Text = "[DATE]";
+            AnswerWith<F>([&](F* f) {
+                c.Choose(f);
+                w.Press(f);
+                if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+            });
+            EXPECT_EQ(form.ShowModal(), w.Result);
+            EXPECT_EQ(form.Text, w.Result == mrOk ? c.Text : "[DATE]");
+        }
+    TfrxSysMemoEditorForm form(Designer.get());
+    form.Text = "[DATE]";
+    AnswerWith<F>([&](F* f) {
+        Tick(f->AggregateRB);
+        Press(f->OKB);
+        EXPECT_EQ(f->GetModalResult(), mrNone);
+        EXPECT_EQ(Messages, std::vector<std::string>{"Vyberte datovou sadu a datové pole, nebo zadejte výraz."});
+        Press(f->CancelB);
+        if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
 }
 
 TEST_F(SysMemoEditorTest, AnAggregateWithoutItsNamesIsRefused) {
@@ -243,13 +359,13 @@ TEST_F(SysMemoEditorTest, AnAggregateWithoutItsNamesIsRefused) {
     AnswerWith<TfrxSysMemoEditorForm>([&](TfrxSysMemoEditorForm* f) {
         f->AggregateRB->SetChecked(true);
         f->FunctionCB->SetItemIndex(0);
-        f->OKB->Click();  // no dataset, no field, no expression
+        Press(f->OKB);  // no dataset, no field, no expression
         EXPECT_EQ(f->GetModalResult(), mrNone);
         f->FunctionCB->SetItemIndex(4);
-        f->OKB->Click();  // COUNT of no band
+        Press(f->OKB);  // COUNT of no band
         EXPECT_EQ(f->GetModalResult(), mrNone);
         f->DataBandCB->SetItemIndex(0);
-        f->OKB->Click();
+        Press(f->OKB);
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     ASSERT_EQ(Messages.size(), 2u);
@@ -275,15 +391,14 @@ TEST_F(CedTest, FormatWindowListsTheSamplesAndAppliesTheChoice) {
         CedShot(f, "format-editor.png");
         const int counts[] = {0, 4, 7, 4};
         for (int category = 0; category < 4; ++category) {
-            f->CategoryLB->SetItemIndex(category);
-            f->CategoryLBClick(nullptr);
+            ClickRow(f->CategoryLB, category);
+            EXPECT_EQ(f->CategoryLB->GetItemIndex(), category);
             EXPECT_EQ(f->FormatLB->GetItems()->Count(), counts[category]) << category;
             EXPECT_EQ(f->SeparatorE->GetEnabled(), category == 1);
         }
-        f->FormatLB->SetItemIndex(2);
-        f->FormatLBClick(nullptr);
+        ClickRow(f->FormatLB, 2);
         EXPECT_EQ(f->FormatE->GetText(), "_,x");
-        f->OkB->Click();
+        Press(f->OkB);
     });
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_EQ(form->Format()->Kind, fkBoolean);
@@ -300,10 +415,38 @@ TEST_F(CedTest, FormatWindowListsTheSamplesAndAppliesTheChoice) {
         EXPECT_EQ(f->FormatLB->GetItemIndex(), -1);
         EXPECT_EQ(f->FormatE->GetText(), "yyyy");
         f->SeparatorE->SetText("");
-        f->OkB->Click();
+        Press(f->OkB);
     });
     EXPECT_EQ(other.ShowModal(), mrOk);
     EXPECT_EQ(other.Format()->DecimalSeparator, ",");
+}
+
+// The format window's closing ways: OK and Cancel clicked, Enter and Esc typed in the format
+// text; only OK takes the category chosen.
+TEST_F(CedTest, FormatWindowTakesTheChoiceOnlyOnOk) {
+    const struct {
+        const char* Name;
+        std::function<void(TfrxFormatEditorForm*)> Press;
+        TModalResult Result;
+    } cases[] = {
+        {"OK clicked", [](TfrxFormatEditorForm* f) { Press(f->OkB); }, mrOk},
+        {"Cancel clicked", [](TfrxFormatEditorForm* f) { Press(f->CancelB); }, mrCancel},
+        {"Enter", [](TfrxFormatEditorForm*) { TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r"); }, mrOk},
+        {"Esc", [](TfrxFormatEditorForm*) { TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b"); }, mrCancel},
+    };
+    for (const auto& c : cases) {
+        TfrxFormatEditorForm form(Designer.get());
+        form.Format()->Kind = fkText;
+        AnswerWith<TfrxFormatEditorForm>([&](TfrxFormatEditorForm* f) {
+            ClickRow(f->CategoryLB, 3);
+            ClickRow(f->FormatLB, 0);
+            f->FormatE->SetFocus();
+            c.Press(f);
+            if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+        });
+        EXPECT_EQ(form.ShowModal(), c.Result) << c.Name;
+        EXPECT_EQ(form.Format()->Kind, c.Result == mrOk ? fkBoolean : fkText) << c.Name;
+    }
 }
 
 }  // namespace

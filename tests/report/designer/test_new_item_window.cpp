@@ -143,10 +143,10 @@ TEST_F(NewItemTest, TheStandardWizardBuildsTheReportTheDesignerThenShows) {
     SetShowModalHook([](TCustomForm* f) {
         if (auto* items = dynamic_cast<TfrxNewItemForm*>(f)) {
             items->ItemsLV->SetSelected(items->ItemsLV->GetItems()->Item(0));
-            items->OkB->Click();
+            PressControl(items->OkB);
         } else if (auto* wizard = dynamic_cast<TfrxStdWizardForm*>(f)) {
             wizard->AddAllFieldsBClick(nullptr);
-            wizard->FinishB->Click();
+            PressControl(wizard->FinishB);
         }
     });
     EXPECT_TRUE(frxShowNewItemForm(Form.get()));
@@ -173,9 +173,9 @@ TEST_F(NewItemTest, CancelOrNoChoiceRunsNothing) {
         {"cancel",
             [](TfrxNewItemForm* f) {
                 f->ItemsLV->SetSelected(f->ItemsLV->GetItems()->Item(2));
-                f->CancelB->Click();
+                PressControl(f->CancelB);
             }},
-        {"ok without an item", [](TfrxNewItemForm* f) { f->OkB->Click(); }},
+        {"ok without an item", [](TfrxNewItemForm* f) { PressControl(f->OkB); }},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(ShowNewItem(c.Drive)) << c.What;
@@ -196,7 +196,7 @@ TEST_F(NewItemTest, AFailingWizardsErrorReachesTheCallerWithTheWindowGone) {
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->GetImageIndex(), -1);  // registered without a picture
         form->ItemsLV->SetSelected(item);
-        form->OkB->Click();
+        PressControl(form->OkB);
     }),
         Exception);
     frxWizards()->UnregisterWizard(TFailingWizard::StaticClass());

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/Messages.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxRes.h"
@@ -92,10 +92,15 @@ TEST_F(InspectorTest, TwoMemosShareRowsWithoutNameAndAFontColourReachesBoth) {
     ASSERT_GE(font, 0);
     // A click on the "+" box expands; the double click of the same click does not fold it again.
     TestKit::ShowAndActivate(Insp);
-    TestKit::MouseDown(Insp->PB, TPoint{5, font * Insp->RowHeight() + 5});
-    TestKit::MouseUp(Insp->PB, TPoint{5, font * Insp->RowHeight() + 5});
+    const TPoint box{5, font * Insp->RowHeight() + 5};
+    TestKit::Click(Insp->PB, box);
+    TestKit::ProcessEvents();
     EXPECT_TRUE(Insp->VisibleItem(font)->Expanded);
-    Insp->PB->OnDblClick(Insp->PB);
+    TestKit::Click(Insp->PB, box);  // a second click folds it
+    TestKit::ProcessEvents();
+    EXPECT_FALSE(Insp->VisibleItem(font)->Expanded);
+    TestKit::DblClick(Insp->PB, box);  // the first press expands, the double click leaves it so
+    TestKit::ProcessEvents();
     EXPECT_TRUE(Insp->VisibleItem(font)->Expanded);
     const int colour = RowOf("Color", 1);
     ASSERT_GT(colour, font);
@@ -156,8 +161,12 @@ TEST_F(InspectorTest, DescriptionsFallBackToTheBareKeyAndEventsHaveTheirOwnTab) 
     EXPECT_EQ(Insp->DescrL->GetCaption(), "Barva textu");
     EXPECT_EQ(frxGetResources()->Get("propName.TfrxReportOptions"), "Název  reportu");
     EXPECT_EQ(RowOf("OnBeforePrint"), -1);
-    Insp->Tab->SetTabIndex(1);
-    Insp->Tab->OnChange(Insp->Tab);
+    // The events tab clicked.
+    TestKit::ShowAndActivate(Insp);
+    const TRect events = Insp->Tab->TabRect(1);
+    TestKit::Click(Insp->Tab, {(events.Left + events.Right) / 2, (events.Top + events.Bottom) / 2});
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Insp->Tab->GetTabIndex(), 1);
     EXPECT_GE(RowOf("OnBeforePrint"), 0);
     for (const std::string& name : RowNames()) EXPECT_EQ(name.rfind("On", 0), 0u) << name;
     Insp->SetItemIndex(RowOf("OnBeforePrint"));
@@ -176,10 +185,14 @@ TEST_F(InspectorTest, TheDropDownListShowsEightRowsAtMostAndSetsTheChosenItem) {
     EXPECT_EQ(Insp->DropDownForm()->GetHeight(), 8 * Insp->RowHeight() + 2);
     const int teal = Insp->DropDownList()->GetItems()->IndexOf("clTeal");
     ASSERT_GE(teal, 0);
-    Insp->DropDownList()->SetItemIndex(teal);
-    Insp->DropDownList()->OnClick(Insp->DropDownList());
+    // Its row scrolled into the list and clicked.
+    Insp->DropDownList()->SetTopIndex(teal);
+    TestKit::ProcessEvents();
+    const TRect row = Insp->DropDownList()->ItemRect(teal);
+    TestKit::Click(Insp->DropDownList(), {row.Left + 20, (row.Top + row.Bottom) / 2});
+    TestKit::ProcessEvents();
     EXPECT_EQ(Memo1->Color, clTeal);
-    EXPECT_FALSE(Insp->DropDownForm()->GetVisible());
+    EXPECT_TRUE(!Insp->DropDownForm() || !Insp->DropDownForm()->GetVisible());
     EXPECT_EQ(Modifies, 1);
 }
 

@@ -50,6 +50,21 @@ protected:
         return editor.ShowModal();
     }
     static double Num(TEdit* e) { return frxStrToFloat(e->GetText()); }
+    // The edit clicked as the window system delivers a click (which gives it the focus), its
+    // text selected with Ctrl+A and the new one typed over it.
+    static void TypeInto(TEdit* e, const std::string& text) {
+        TestKit::SystemClick(e, {e->GetWidth() / 2, e->GetHeight() / 2});
+        TestKit::ProcessEvents();
+        EXPECT_TRUE(e->Focused()) << e->GetName();
+        TestKit::Key(Qt::Key_A, Qt::ControlModifier, "\x01");
+        for (char ch : text) {
+            const int key = ch >= '0' && ch <= '9' ? Qt::Key_0 + (ch - '0')
+                : ch == ','                        ? Qt::Key_Comma
+                                                   : Qt::Key_Period;
+            TestKit::Key(key, Qt::NoModifier, std::string(1, ch));
+        }
+        TestKit::ProcessEvents();
+    }
     TRecordingBackend NoPrinters;
     TfrxReportPage* Page = nullptr;
     std::function<void(TfrxPageEditorForm*)> Answer;
@@ -71,11 +86,30 @@ TEST_F(PageEditorTest, ShowsThePageInTheDesignersUnitsAndCancelWritesNothing) {
         EXPECT_EQ(testsupport::Joined(testsupport::CutTexts(f)), "");
         CedShot(f, "page-editor-other.png");
         f->WidthE->SetText("5");
-        f->CancelB->Click();
+        PressControl(f->CancelB);
     };
     EXPECT_EQ(Show(1), mrCancel);
     EXPECT_DOUBLE_EQ(Page->GetPaperWidth(), 210);
     EXPECT_EQ(Page->GetPaperSize(), DMPAPER_A4);
+    // Esc typed in a field cancels too; Enter there is OK.
+    const struct {
+        const char* Name;
+        int Key;
+        const char* Text;
+        TModalResult Result;
+        double Width;
+    } keys[] = {
+        {"Esc", Qt::Key_Escape, "\x1b", mrCancel, 210}, {"Enter", Qt::Key_Return, "\r", mrOk, 762}};  // 30 inches
+    for (const auto& k : keys) {
+        Answer = [&](TfrxPageEditorForm* f) {
+            TypeInto(f->WidthE, "30");
+            TestKit::Key(k.Key, Qt::NoModifier, k.Text);
+            TestKit::ProcessEvents();
+            if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+        };
+        EXPECT_EQ(Show(1), k.Result) << k.Name;
+        EXPECT_DOUBLE_EQ(Page->GetPaperWidth(), k.Width) << k.Name;
+    }
 }
 
 TEST_F(PageEditorTest, AnUnlistedPaperOpensAsCustomAndTypedSizesStayCustom) {
@@ -86,12 +120,14 @@ TEST_F(PageEditorTest, AnUnlistedPaperOpensAsCustomAndTypedSizesStayCustom) {
         EXPECT_EQ(f->SizeCB->GetItemIndex(), 0);
         EXPECT_EQ(f->SizeCB->GetText(), "Vlastní");
         // Turning a custom page exchanges its sides.
-        f->LandscapeRB->SetChecked(true);  // the click runs the orientation handler
+        PressControl(f->LandscapeRB);
+        EXPECT_TRUE(f->LandscapeRB->GetChecked());
         EXPECT_DOUBLE_EQ(Num(f->WidthE), 20);
         EXPECT_DOUBLE_EQ(Num(f->HeightE), 10);
-        f->WidthE->SetText("25");
+        TypeInto(f->WidthE, "25");
+        EXPECT_DOUBLE_EQ(Num(f->WidthE), 25);
         EXPECT_EQ(f->SizeCB->GetItemIndex(), 0);
-        f->OKB->Click();
+        PressControl(f->OKB);
     };
     EXPECT_EQ(Show(0), mrOk);
     EXPECT_EQ(Page->GetPaperSize(), DMPAPER_USER);
@@ -106,11 +142,11 @@ TEST_F(PageEditorTest, AStandardPaperTurnedTakesThePrintersSize) {
         f->SizeCBClick(nullptr);
         EXPECT_DOUBLE_EQ(Num(f->WidthE), 14.8);
         f->SizeCB->SetItemIndex(f->SizeCB->GetItems()->IndexOf("A4"));
-        f->LandscapeRB->SetChecked(true);
+        PressControl(f->LandscapeRB);
         EXPECT_DOUBLE_EQ(Num(f->WidthE), 29.7);
         EXPECT_DOUBLE_EQ(Num(f->HeightE), 21);
         EXPECT_TRUE(f->LandscapeImg->GetVisible());
-        f->OKB->Click();
+        PressControl(f->OKB);
     };
     EXPECT_EQ(Show(0), mrOk);
     EXPECT_EQ(Page->GetPaperSize(), DMPAPER_A4);
@@ -124,18 +160,28 @@ TEST_F(PageEditorTest, ColumnsTraysAndOptionsReachThePageAndItsSubreports) {
     auto* subPage = AddPage("Page2");
     sub->SetPage(subPage);
     Answer = [](TfrxPageEditorForm* f) {
-        f->UpDown1->SetPosition(3);
-        f->UpDown1Click(nullptr);
+        // The second tab clicked, then the columns' up arrow until there are three.
+        const TRect tab = f->PageControl1->TabRect(1);
+        TestKit::Click(f->PageControl1, {(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
+        TestKit::ProcessEvents();
+        ASSERT_EQ(f->PageControl1->GetActivePage(), f->TabSheet2);
+        for (int i = 0; i < 5 && f->UpDown1->GetPosition() < 3; ++i) {
+            TestKit::Click(f->UpDown1, {f->UpDown1->GetWidth() / 2, 3});
+            TestKit::ProcessEvents();
+        }
         EXPECT_EQ(f->ColumnsNumberE->GetText(), "3");
         // 210 mm less two 10 mm margins in three columns, shown in centimetres.
         EXPECT_EQ(f->ColumnWidthE->GetText(), frxFloatToStr(6.333));
         ASSERT_EQ(f->ColumnPositionsM->GetLines()->Count(), 3);
         EXPECT_EQ(f->ColumnPositionsM->GetLines()->Strings(2), frxFloatToStr(12.667));
         f->MarginTopE->SetText("2,5");
-        f->MirrorMarginsCB->SetChecked(true);
-        f->PrintOnPrevCB->SetChecked(true);
+        for (TCheckBox* box : {f->MirrorMarginsCB, f->PrintOnPrevCB}) {
+            TestKit::Click(box, {7, box->GetHeight() / 2});
+            TestKit::ProcessEvents();
+            EXPECT_TRUE(box->GetChecked()) << box->GetName();
+        }
         f->DuplexCB->SetItemIndex(2);
-        f->OKB->Click();
+        PressControl(f->OKB);
     };
     EXPECT_EQ(Show(0), mrOk);
     for (TfrxReportPage* p : {Page, subPage}) {
@@ -169,7 +215,7 @@ TEST_F(PageEditorTest, ADoubleClickOnThePageOpensItsOptions) {
     int opened = 0;
     Answer = [&](TfrxPageEditorForm* f) {
         ++opened;
-        f->CancelB->Click();
+        PressControl(f->CancelB);
     };
     doubleClick();
     EXPECT_EQ(opened, 1);
@@ -177,7 +223,7 @@ TEST_F(PageEditorTest, ADoubleClickOnThePageOpensItsOptions) {
     Answer = [&](TfrxPageEditorForm* f) {
         ++opened;
         f->MarginLeftE->SetText("2");
-        f->OKB->Click();
+        PressControl(f->OKB);
     };
     doubleClick();
     EXPECT_EQ(opened, 2);
@@ -205,9 +251,9 @@ TEST_F(PageEditorTest, WrongEntriesAreNamedAndNothingIsWritten) {
             auto* edit = dynamic_cast<TEdit*>(f->FindComponent(c.Field));
             ASSERT_NE(edit, nullptr);
             edit->SetText(c.Text);
-            f->OKB->Click();
+            PressControl(f->OKB);
             EXPECT_EQ(f->GetModalResult(), mrNone);
-            f->CancelB->Click();
+            PressControl(f->CancelB);
         };
         EXPECT_EQ(Show(0), mrCancel);
         ASSERT_EQ(Boxes.size(), 1u) << c.Field;
@@ -218,9 +264,9 @@ TEST_F(PageEditorTest, WrongEntriesAreNamedAndNothingIsWritten) {
     Answer = [](TfrxPageEditorForm* f) {
         f->PageControl1->SetActivePage(f->TabSheet2);
         f->ColumnPositionsM->GetLines()->SetText("0\nx");
-        f->OKB->Click();
+        PressControl(f->OKB);
         EXPECT_EQ(f->GetModalResult(), mrNone);
-        f->CancelB->Click();
+        PressControl(f->CancelB);
     };
     Boxes.clear();
     EXPECT_EQ(Show(0), mrCancel);

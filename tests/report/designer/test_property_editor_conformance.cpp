@@ -235,7 +235,7 @@ TEST_F(DesignerPropertyEditorTest, DisplayFormatRowGoesToEverySelectedTextObject
         f->CategoryLBClick(nullptr);
         f->FormatLB->SetItemIndex(0);
         f->FormatLBClick(nullptr);
-        f->OkB->Click();
+        PressControl(f->OkB);
     });
     EXPECT_TRUE(rows.Find("DisplayFormat")->Editor->Edit());
     for (TfrxMemoView* m : {Memo, other}) {
@@ -250,7 +250,7 @@ TEST_F(DesignerPropertyEditorTest, MemoRowKeepsTheBoundField) {
     rows.SetComponent(Memo);
     AnswerWith<TfrxMemoEditorForm>([](TfrxMemoEditorForm* f) {
         f->Memo->SetText("Nový text");
-        f->OkB->Click();
+        PressControl(f->OkB);
     });
     EXPECT_TRUE(rows.Find("Memo")->Editor->Edit());
     EXPECT_EQ(Memo->GetMemo()->Strings(0), "Nový text");

@@ -4,8 +4,10 @@
 #include <QImage>
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/classes/List.h"
 #include "platform/gui/CheckLst.h"
 #include "platform/gui/ComCtrls.h"
@@ -39,6 +41,54 @@ void Shot(TControl* c, const char* name) {
     shot.save(QString::fromUtf8(dir) + "/" + name);
 }
 
+// Shows the form modally; press runs once it is up. A press that closes nothing leaves the
+// window with mrAbort, so that no test can hang on it; other windows opened meanwhile are
+// answered by nested.
+TModalResult RunModal(
+    TCustomForm& form, const std::function<void()>& press,
+    const std::function<void(TCustomForm*)>& nested = [](TCustomForm* f) { f->SetModalResult(mrCancel); }) {
+    SetShowModalHook([&](TCustomForm* f) {
+        if (f != &form) {
+            nested(f);
+            if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+            return;
+        }
+        TestKit::ProcessEvents();
+        try {
+            press();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        TestKit::ProcessEvents();
+        if (form.GetModalResult() == mrNone) form.SetModalResult(mrAbort);
+    });
+    const TModalResult r = form.ShowModal();
+    SetShowModalHook(nullptr);
+    return r;
+}
+
+// A check box or radio button clicked on its box.
+void Tick(TControl* c) {
+    ASSERT_TRUE(c->GetVisible()) << c->GetName();
+    TestKit::Click(c, {7, c->GetHeight() / 2});
+    TestKit::ProcessEvents();
+}
+
+struct Closing {
+    const char* Name;
+    std::function<void()> Press;
+    TModalResult Result;
+};
+// OK and Cancel clicked, Enter and Esc typed into the control that has the focus.
+std::vector<Closing> ClosingWays(TButton* ok, TButton* cancel) {
+    return {
+        {"OK clicked", [ok] { PressControl(ok); }, mrOk},
+        {"Cancel clicked", [cancel] { PressControl(cancel); }, mrCancel},
+        {"Enter", [] { TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r"); }, mrOk},
+        {"Esc", [] { TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b"); }, mrCancel},
+    };
+}
+
 class ReportDialogsTest : public DesignerTest {
 protected:
     void TearDown() override { SetShowModalHook(nullptr); }
@@ -47,6 +97,7 @@ protected:
 // --- designer options
 
 TEST_F(ReportDialogsTest, OptionsShowAndApplyTheDesignerValues) {
+    // The handlers themselves are under test: the values shown and applied (the wiring test clicks every control).
     TfrxDesignerForm* d = Open();
     d->SetUnits(1);
     d->GridSize2 = 0.25;
@@ -88,6 +139,7 @@ TEST_F(ReportDialogsTest, OptionsColourDialogOffersTheButtonFaceAsItsFirstCustom
 }
 
 TEST_F(ReportDialogsTest, OptionsRefuseBadNumbersBeforeApplyingAnything) {
+    // The handler itself is under test: the close query's refusal of each bad field.
     TfrxDesignerForm* d = Open();
     TfrxOptionsEditor form(d);
     form.FormShow();
@@ -116,6 +168,75 @@ TEST_F(ReportDialogsTest, OptionsRefuseBadNumbersBeforeApplyingAnything) {
         EXPECT_EQ(form.ShowGridCB->GetChecked(), !d->ShowGrid);  // nothing applied
     }
     form.SetModalResult(mrNone);
+}
+
+// The options window's wiring: every check box and radio button clicked reaches its setting of
+// the designer on OK and only then; the colour buttons open the colour dialog, whose choice
+// reaches the designer; the defaults button closes the window with the built-in settings.
+TEST_F(ReportDialogsTest, OptionsEveryControlReachesItsSettingOnlyOnOk) {
+    TfrxDesignerForm* d = Open();
+    d->SetUnits(0);
+    TfrxOptionsEditor form(d);
+    using O = TfrxOptionsEditor;
+    const struct {
+        TCheckBox* O::*Box;
+        std::function<bool()> Setting;
+    } boxes[] = {
+        {&O::ShowGridCB, [d] { return d->ShowGrid; }},
+        {&O::AlignGridCB, [d] { return d->GridAlign; }},
+        {&O::ObjectFontCB, [d] { return d->UseObjectFont; }},
+        {&O::LCDCB, [d] { return d->Workspace->GridLCD; }},
+        {&O::EditAfterInsCB, [d] { return d->EditAfterInsert; }},
+        {&O::FreeBandsCB, [d] { return d->Workspace->FreeBands; }},
+        {&O::BandsCaptionsCB, [d] { return d->Workspace->GetShowBandCaptions(); }},
+        {&O::DropFieldsCB, [d] { return d->DropFields; }},
+    };
+    for (const auto& b : boxes)
+        for (const Closing& way : ClosingWays(form.OkB, form.CancelB)) {
+            TCheckBox* box = form.*b.Box;
+            SCOPED_TRACE(box->GetName() + ", " + way.Name);
+            const bool before = b.Setting();
+            EXPECT_EQ(RunModal(form,
+                          [&] {
+                              Tick(box);
+                              EXPECT_EQ(box->GetChecked(), !before);
+                              way.Press();
+                          }),
+                way.Result);
+            EXPECT_EQ(b.Setting(), way.Result == mrOk ? !before : before);
+        }
+    const std::pair<TRadioButton * O::*, int> units[] = {{&O::InchesRB, 1}, {&O::PixelsRB, 2}, {&O::CMRB, 0}};
+    for (const auto& u : units) {
+        TRadioButton* radio = form.*u.first;
+        EXPECT_EQ(RunModal(form,
+                      [&] {
+                          Tick(radio);
+                          PressControl(form.OkB);
+                      }),
+            mrOk);
+        EXPECT_EQ(d->Units, u.second) << radio->GetName();
+    }
+    SetDialogHook([this](TDialogCall& call) {
+        Dialogs.push_back(call);
+        call.Accepted = true;
+        call.Color = clAqua;
+    });
+    EXPECT_EQ(RunModal(form,
+                  [&] {
+                      PressControl(form.WorkspaceB);
+                      EXPECT_EQ(form.WorkspaceColor, clAqua);
+                      form.ToolsColor = clWindow;
+                      PressControl(form.ToolB);
+                      EXPECT_EQ(form.ToolsColor, clAqua);
+                      PressControl(form.OkB);
+                  }),
+        mrOk);
+    EXPECT_EQ(Dialogs.size(), 2u);
+    EXPECT_EQ(d->WorkspaceColor, clAqua);
+    EXPECT_EQ(d->ToolsColor, clAqua);
+    SetDialogHook({});
+    EXPECT_EQ(RunModal(form, [&] { PressControl(form.RestoreDefaultsB); }), mrOk);
+    EXPECT_TRUE(form.DefaultsRestored());
 }
 
 TEST_F(ReportDialogsTest, OptionsOnADialogPageLeaveUnitsAndReportStepsAlone) {
@@ -197,6 +318,50 @@ TEST_F(ReportSettingsTest, ShowsAndWritesTheReportSettings) {
     EXPECT_EQ(o->Password, "tajné");
     EXPECT_EQ(o->VersionMinor, "5");
     EXPECT_TRUE(Report.GetEngineOptions()->DoublePass);
+}
+
+// The report settings' wiring: each check box clicked reaches its option of the report on OK
+// and only then; the picture button opens the picture editor, whose picture is taken.
+TEST_F(ReportSettingsTest, EveryControlReachesItsOptionOnlyOnOk) {
+    TfrxReportEditorForm form(nullptr, &Report);
+    using R = TfrxReportEditorForm;
+    const struct {
+        TCheckBox* R::*Box;
+        std::function<bool()> Option;
+    } boxes[] = {
+        {&R::CollateCB, [&] { return Report.GetPrintOptions()->Collate; }},
+        {&R::DoublePassCB, [&] { return Report.GetEngineOptions()->DoublePass; }},
+        {&R::PrintIfEmptyCB, [&] { return Report.GetEngineOptions()->PrintIfEmpty; }},
+    };
+    for (const auto& b : boxes)
+        for (const Closing& way : ClosingWays(form.OkB, form.CancelB)) {
+            TCheckBox* box = form.*b.Box;
+            SCOPED_TRACE(box->GetName() + ", " + way.Name);
+            const bool before = b.Option();
+            EXPECT_EQ(RunModal(form,
+                          [&] {
+                              Tick(box);
+                              form.CopiesE->SetFocus();
+                              way.Press();
+                          }),
+                way.Result);
+            EXPECT_EQ(b.Option(), way.Result == mrOk ? !before : before);
+        }
+    EXPECT_EQ(RunModal(
+                  form,
+                  [&] {
+                      PressControl(form.PictureB);
+                      EXPECT_EQ(form.PictureImg->GetPicture()->GetWidth(), 30);
+                      PressControl(form.OkB);
+                  },
+                  [](TCustomForm* f) {
+                      auto* p = dynamic_cast<TfrxPictureEditorForm*>(f);
+                      ASSERT_NE(p, nullptr);
+                      p->Picture()->Bitmap()->SetSize(30, 20);
+                      PressControl(p->OkB);
+                  }),
+        mrOk);
+    EXPECT_EQ(Report.GetReportOptions()->GetPicture()->GetHeight(), 20);
 }
 
 TEST_F(ReportSettingsTest, ABadCopyCountIsRefusedAndNothingWritten) {
@@ -311,6 +476,7 @@ protected:
 };
 
 TEST_F(TabOrderTest, MovesChangeThePageAndCancelPutsThemBack) {
+    // The handlers themselves are under test: the ends of the list and the order restored.
     const std::vector<std::string> before = Order();
     TfrxTabOrderEditorForm form(nullptr, Page);
     SetShowModalHook([&](TCustomForm*) {
@@ -342,6 +508,7 @@ TEST_F(TabOrderTest, MovesChangeThePageAndCancelPutsThemBack) {
 }
 
 TEST_F(TabOrderTest, APanelSelectedOrdersItsChildren) {
+    // The handlers themselves are under test: the order within a panel.
     auto* panel = new TfrxPanelControl(Page);
     panel->SetName("Panel1");
     auto* a = new TfrxEditControl(panel);

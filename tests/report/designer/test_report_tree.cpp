@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/ActnList.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxMemoView.h"
@@ -83,7 +83,13 @@ TEST_F(ReportTreeTest, SelectionFollowsTheDesignerAndTheUserChoiceSelectsOneObje
     Tree->UpdateSelection();
     EXPECT_EQ(Tree->Tree->GetSelected(), Tree->Node(IndexOf(Memo2)));
 
-    Tree->Tree->SetSelected(Tree->Node(IndexOf(Band)));
+    // The band's row clicked in the tree.
+    TestKit::ShowAndActivate(Form.get());
+    TestKit::ProcessEvents();
+    const TRect r = Tree->Tree->NodeRect(Tree->Node(IndexOf(Band)), true);
+    TestKit::Click(Tree->Tree, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Tree->Tree->GetSelected(), Tree->Node(IndexOf(Band)));
     ASSERT_EQ(selected->Count(), 1);
     EXPECT_EQ(selected->Items(0), Band);
     EXPECT_GE(Changes, 1);
@@ -109,7 +115,7 @@ TEST_F(ReportTreeTest, AMoveKeepsTheNodesAndADeletionRebuildsThem) {
     EXPECT_EQ(Tree->Node(IndexOf(Memo1)), node) << "the same node, not a new tree";
     EXPECT_EQ(Tree->Tree->GetSelected(), node);
 
-    Form->DeleteCmd->Execute();  // Edit > Delete
+    ChooseFromMenuBar(Form.get(), Form->DeleteCmd);  // Edit > Delete
     TestKit::ProcessEvents();
     EXPECT_EQ(Tree->NodeCount(), count - 1);
     EXPECT_GE(IndexOf(Memo2), 0);

@@ -1,7 +1,7 @@
 // The code page follows the script language of the report the designer opens: its colouring and
 // the script dialogs; a new report brings the default language back.
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "report/designer/frxSyntaxMemo.h"
 
 namespace {

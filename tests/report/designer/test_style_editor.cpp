@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
@@ -30,8 +30,7 @@ protected:
     // The colour button drops the picker down under itself; the colour's cell is clicked
     // there as the window system delivers a click.
     static void PickColour(TButton* button, TColor colour) {
-        button->Click();
-        TestKit::ProcessEvents();
+        PressControl(button);
         TfrxColorSelector* picker = nullptr;
         for (int i = 0; i < Screen->FormCount() && !picker; ++i)
             if (auto* popup = dynamic_cast<TfrxPopupForm*>(Screen->Forms(i)); popup && popup->GetVisible())
@@ -47,12 +46,25 @@ protected:
         TestKit::SystemClick(picker, TPoint{cell % 8 * 18 + 10, cell / 8 * 18 + 10});
         TestKit::ProcessEvents();
     }
+    // The style's row in the list clicked.
+    static void ClickStyle(TfrxStyleEditorForm& f, const std::string& name) {
+        TTreeNodes* items = f.StylesTV->GetItems();
+        for (int i = 0; i < items->Count(); ++i)
+            if (items->Item(i)->GetText() == name) {
+                const TRect r = f.StylesTV->NodeRect(items->Item(i), true);
+                TestKit::Click(f.StylesTV, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+                TestKit::ProcessEvents();
+                return;
+            }
+        ADD_FAILURE() << "no style " << name;
+    }
     static std::string Selected(const TfrxStyleEditorForm& f) {
         return f.SelectedStyle() ? f.SelectedStyle()->GetName() : "(nic)";
     }
 };
 
 TEST_F(StyleEditorTest, AnEmptyListHasNothingToEdit) {
+    // The handlers themselves are under test: each does nothing without a selection.
     TfrxStyleEditorForm form(nullptr, &Report);
     form.FormShow();
     EXPECT_EQ(form.GetCaption(), "Styly");
@@ -71,9 +83,11 @@ TEST_F(StyleEditorTest, AddNamesDeleteSelectsTheNext) {
     TfrxStyleEditorForm form(nullptr, &Report);
     TestKit::ShowAndActivate(&form);
     for (int i = 0; i < 3; ++i) {
-        form.AddStyle();
+        PressControl(form.AddB);
         EXPECT_TRUE(form.InplaceEdit()->Editing());  // the new name is edited at once
-        form.InplaceEdit()->Finish(false);
+        TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        TestKit::ProcessEvents();
+        EXPECT_FALSE(form.InplaceEdit()->Editing());
     }
     EXPECT_EQ(Names(form.Styles()), "Style1;Style2;Style3;");
     EXPECT_EQ(Selected(form), "Style3");
@@ -87,10 +101,9 @@ TEST_F(StyleEditorTest, AddNamesDeleteSelectsTheNext) {
         {"Style1", "", "(nic)"},  // the only one: nothing
     };
     for (const auto& c : cases) {
-        TTreeNodes* items = form.StylesTV->GetItems();
-        for (int i = 0; i < items->Count(); ++i)
-            if (items->Item(i)->GetText() == c.Select) form.StylesTV->SetSelected(items->Item(i));
-        form.DeleteStyle();
+        ClickStyle(form, c.Select);
+        EXPECT_EQ(Selected(form), c.Select);
+        PressControl(form.DeleteB);
         EXPECT_EQ(Names(form.Styles()), c.Left) << c.Select;
         EXPECT_EQ(Selected(form), c.After) << c.Select;
     }
@@ -98,7 +111,61 @@ TEST_F(StyleEditorTest, AddNamesDeleteSelectsTheNext) {
     form.Hide();
 }
 
+// The window's wiring: each tool button and style button clicked, and what it reaches.
+TEST_F(StyleEditorTest, EveryButtonReachesItsCommandWhenClicked) {
+    Report.Styles()->Add()->SetName("Nadpis");
+    TempFolder dir;
+    TfrxStyleEditorForm form(nullptr, &Report);
+    TestKit::ShowAndActivate(&form);
+    ClickStyle(form, "Nadpis");
+    std::vector<std::string> modals;
+    SetShowModalHook([&](TCustomForm* f) {
+        modals.push_back(f->ClassName());
+        f->SetModalResult(mrCancel);
+    });
+    const struct {
+        TControl* Button;
+        std::function<void()> Before;
+        std::function<bool()> Reached;
+    } cases[] = {
+        {form.AddB, [] {}, [&] { return Names(form.Styles()) == "Nadpis;Style1;" && form.InplaceEdit()->Editing(); }},
+        {form.EditB, [&] { TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b"); },
+            [&] { return form.InplaceEdit()->Editing() && Selected(form) == "Style1"; }},
+        {form.DeleteB, [&] { TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b"); },
+            [&] { return Names(form.Styles()) == "Nadpis;"; }},
+        {form.SaveB, [&] { FileAnswers = {dir.File("styly")}; },
+            [&] { return std::filesystem::exists(dir.File("styly.fs3")); }},
+        {form.LoadB,
+            [&] {
+                form.Styles()->Clear();
+                FileAnswers = {dir.File("styly.fs3")};
+            },
+            [&] { return Names(form.Styles()) == "Nadpis;"; }},
+        {form.FontB, [&] { Dialogs.clear(); },
+            [&] { return Dialogs.size() == 1 && Dialogs[0].Kind == TDialogCall::dkFont; }},
+        {form.FrameB, [&] { modals.clear(); },
+            [&] { return modals == std::vector<std::string>{"TfrxFrameEditorForm"}; }},
+        {form.OkB, [&] { form.SetModalResult(mrNone); }, [&] { return form.GetModalResult() == mrOk; }},
+        {form.CancelB, [&] { form.SetModalResult(mrNone); }, [&] { return form.GetModalResult() == mrCancel; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Button->GetName());
+        c.Before();
+        TestKit::ProcessEvents();
+        TestKit::ShowAndActivate(&form);
+        PressControl(c.Button);
+        EXPECT_TRUE(c.Reached());
+    }
+    // The colour button drops its picker down; the colour clicked there reaches the style.
+    TestKit::ShowAndActivate(&form);
+    ClickStyle(form, "Nadpis");
+    PickColour(form.ColorB, clAqua);
+    EXPECT_EQ(form.SelectedStyle()->GetColor(), clAqua);
+    form.Hide();
+}
+
 TEST_F(StyleEditorTest, RenameRefusesADuplicateName) {
+    // The handler itself is under test: the in-place edit's end refusing a duplicate.
     Report.Styles()->Add()->SetName("Nadpis");
     Report.Styles()->Add()->SetName("Text");
     TfrxStyleEditorForm form(nullptr, &Report);
@@ -139,7 +206,7 @@ TEST_F(StyleEditorTest, OkAppliesTheCopyCancelLeavesReportAndMemos) {
         EXPECT_EQ(s->SelectedStyle()->GetFont()->GetSize(), 20);
         EXPECT_EQ(s->SelectedStyle()->GetColor(), clAqua);
         EXPECT_EQ(s->SelectedStyle()->GetFrame()->Typ, (TfrxFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
-        s->CancelB->Click();
+        PressControl(s->CancelB);
     });
     {
         TfrxStyleEditorForm form(nullptr, &Report);
@@ -151,7 +218,7 @@ TEST_F(StyleEditorTest, OkAppliesTheCopyCancelLeavesReportAndMemos) {
         auto* s = dynamic_cast<TfrxStyleEditorForm*>(f);
         ASSERT_NE(s, nullptr);
         s->StyleButtonClick(s->FontB);
-        s->OkB->Click();
+        PressControl(s->OkB);
     });
     TfrxStyleEditorForm form(nullptr, &Report);
     EXPECT_EQ(form.ShowModal(), mrOk);
@@ -161,6 +228,7 @@ TEST_F(StyleEditorTest, OkAppliesTheCopyCancelLeavesReportAndMemos) {
 }
 
 TEST_F(StyleEditorTest, FilesAreSavedAsFs3AndLoadedIntoTheCopy) {
+    // The handlers themselves are under test: the file name, the filter and a missing file.
     Report.Styles()->Add()->SetName("Nadpis");
     TempFolder dir;
     TfrxStyleEditorForm form(nullptr, &Report);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "report/designer/frxDesignerTools.h"
-#include "WorkspaceFixture.h"
+#include "tests/report/designer/WorkspaceFixture.h"
 
 namespace {
 
@@ -103,15 +103,19 @@ TEST_F(Tools, AGuideDraggedOffThePageIsDeleted) {
 TEST_F(Tools, ZoomClickSteps) {
     struct Case {
         double From;
-        TMouseButton Button;
+        Qt::MouseButton Button;
         double To;
     };
-    const Case cases[] = {{1.5, mbLeft, 2.5}, {1.5, mbRight, 1.25}, {0.4, mbRight, 0.4}, {0.5, mbLeft, 0.75},
-        {2, mbRight, 1}, {0.45, mbRight, 0.2}, {20, mbLeft, 20}};
+    const Qt::MouseButton L = Qt::LeftButton, R = Qt::RightButton;
+    const Case cases[] = {
+        {1.5, L, 2.5}, {1.5, R, 1.25}, {0.4, R, 0.4}, {0.5, L, 0.75}, {2, R, 1}, {0.45, R, 0.2}, {20, L, 20}};
     Show();
+    Surface->SetTool(dtZoom);
     for (const Case& c : cases) {
         Ws->SetScale(c.From);
-        Surface->ZoomClick(c.Button, 100, 100);
+        TestKit::ProcessEvents();
+        TestKit::Click(Ws, TPoint{100, 100}, c.Button);
+        TestKit::ProcessEvents();
         EXPECT_DOUBLE_EQ(Ws->GetScale(), c.To) << c.From;
     }
 }

@@ -248,6 +248,8 @@ TEST_F(SyntaxMemoKeysTest, SelTextReadsAndReplacesAcrossLines) {
 }
 
 TEST_F(SyntaxMemoKeysTest, FindSelectsTheMatchAndMovesFromPastIt) {
+    // The search itself is under test: its start and case rules case by case (the designer's
+    // Find and Replace items reach it through the menu bar in the window commands' tests).
     const struct {
         const char* Text;
         const char* What;

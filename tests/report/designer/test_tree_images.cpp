@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxDataSet.h"
 #include "report/core/frxMemoView.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/StdCtrls.h"
@@ -98,7 +98,8 @@ TEST_F(VariablesTest, DataTreeNodesGoIntoTheExpression) {
     TTreeNodes* items = data->VariablesTree->GetItems();
     for (int i = 0; i < items->Count(); ++i)
         if (items->Item(i)->GetText() == "x") data->VariablesTree->SetSelected(items->Item(i));
-    // A drop is taken only from the data tree, and only with something to insert.
+    // The drop and double-click handlers themselves are under test: a drop is taken only from
+    // the data tree, and only with something to insert (the drag tests drag with the mouse).
     const struct {
         TObject* Source;
         bool Accepted;
@@ -117,6 +118,7 @@ TEST_F(VariablesTest, DataTreeNodesGoIntoTheExpression) {
 }
 
 TEST_F(VariablesTest, NewCategoriesAndVariablesTakeTheNextFreeNumber) {
+    // The handlers themselves are under test: the numbering and where a new variable goes.
     TfrxVarEditorForm form(nullptr, &Report);
     form.BuildTree();
     form.NewVariable();  // nothing without a category
@@ -135,6 +137,7 @@ TEST_F(VariablesTest, NewCategoriesAndVariablesTakeTheNextFreeNumber) {
 }
 
 TEST_F(VariablesTest, RenameRefusesDuplicatesButTakesACaseChange) {
+    // The handler itself is under test: the in-place edit's end for each kind of name.
     SchoolVariables();
     TfrxVarEditorForm form(nullptr, &Report);
     form.BuildTree();
@@ -243,7 +246,7 @@ TEST_F(VariablesTest, OkWritesTheCopyCancelLeavesTheReport) {
             form.RenameNode(Find(form, "A"), "Třída");
             form.VarTree->SetSelected(Find(form, "z"));
             form.DeleteSelected();
-            form.CancelB->Click();
+            PressControl(form.CancelB);
         });
         EXPECT_EQ(form.ShowModal(), mrCancel);
     }
@@ -253,7 +256,7 @@ TEST_F(VariablesTest, OkWritesTheCopyCancelLeavesTheReport) {
         form.VarTree->SetSelected(Find(form, "x"));
         form.ExprMemo->SetText("42");
         form.ExprMemo->SetModified(true);
-        form.OkB->Click();  // the pending expression is stored first
+        PressControl(form.OkB);  // the pending expression is stored first
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(Dump(Report.Variables()), " A=;x=42;y=<x> + 1; B=;z='z';");
@@ -264,7 +267,133 @@ TEST_F(VariablesTest, OkWritesTheCopyCancelLeavesTheReport) {
     EXPECT_EQ(ini->ReadInteger("Form.TfrxVarEditorForm", "Split1Pos", 0), 76);
 }
 
+// The window's wiring: each tool button clicked and each key of the tree pressed, and what it
+// reaches in the list being edited; the closing buttons decide what the report keeps.
+TEST_F(VariablesTest, EveryToolButtonAndTreeKeyReachesItsCommand) {
+    SchoolVariables();
+    TempFolder dir;
+    TfrxVarEditorForm form(nullptr, &Report);
+    auto row = [&](const std::string& text) {
+        TTreeNode* node = Find(form, text);
+        ASSERT_NE(node, nullptr) << text;
+        const TRect r = form.VarTree->NodeRect(node, true);
+        TestKit::Click(form.VarTree, {r.Left + 8, (r.Top + r.Bottom) / 2});
+        TestKit::ProcessEvents();
+        ASSERT_EQ(form.VarTree->GetSelected(), node) << text;
+    };
+    auto key = [&](int k) {
+        form.VarTree->SetFocus();
+        TestKit::Key(k);
+        TestKit::ProcessEvents();
+    };
+    auto escape = [] { TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b"); };
+    std::vector<std::string> modals;
+    const struct {
+        const char* Name;
+        std::function<void()> Press;
+        std::function<bool()> Reached;
+    } cases[] = {
+        {"NewCategoryB",
+            [&] {
+                row("B");
+                PressControl(form.NewCategoryB);
+            },
+            [&] { return Find(form, "New Category1") != nullptr; }},
+        {"NewVarB",
+            [&] {
+                escape();
+                row("z");
+                PressControl(form.NewVarB);
+            },
+            [&] { return Find(form, "New Variable1") && Find(form, "New Variable1")->GetParent() == Find(form, "B"); }},
+        {"EditB",
+            [&] {
+                escape();
+                row("x");
+                PressControl(form.EditB);
+            },
+            [&] { return form.InplaceEdit()->Editing(); }},
+        {"DeleteB",
+            [&] {
+                escape();
+                row("New Variable1");
+                PressControl(form.DeleteB);
+            },
+            [&] { return !Find(form, "New Variable1"); }},
+        {"Insert key",
+            [&] {
+                row("y");
+                key(Qt::Key_Insert);
+            },
+            [&] { return Find(form, "New Variable1") && Find(form, "New Variable1")->GetParent() == Find(form, "A"); }},
+        {"Delete key",
+            [&] {
+                escape();
+                row("New Variable1");
+                key(Qt::Key_Delete);
+            },
+            [&] { return !Find(form, "New Variable1"); }},
+        {"Enter key",
+            [&] {
+                row("y");
+                key(Qt::Key_Return);
+            },
+            [&] { return form.InplaceEdit()->Editing(); }},
+        {"EditListB",
+            [&] {
+                escape();
+                modals.clear();
+                PressControl(form.EditListB);
+            },
+            [&] { return modals == std::vector<std::string>{"TfrxStringsEditorForm"}; }},
+        {"SaveB",
+            [&] {
+                FileAnswers = {dir.File("slovnik.fd3")};
+                PressControl(form.SaveB);
+            },
+            [&] { return std::filesystem::exists(dir.File("slovnik.fd3")); }},
+        {"LoadB",
+            [&] {
+                row("New Category1");
+                PressControl(form.DeleteB);
+                FileAnswers = {dir.File("slovnik.fd3")};
+                PressControl(form.LoadB);
+            },
+            [&] { return Find(form, "New Category1") != nullptr; }},
+    };
+    SetShowModalHook([&](TCustomForm* f) {
+        if (f != &form) {
+            modals.push_back(f->ClassName());
+            f->SetModalResult(mrCancel);
+            return;
+        }
+        TestKit::ProcessEvents();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            c.Press();
+            EXPECT_TRUE(c.Reached()) << Tree(form);
+        }
+        escape();
+        PressControl(form.CancelB);
+        if (form.GetModalResult() == mrNone) form.SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(Dump(Report.Variables()), " A=;x=1;y=<x> + 1; B=;z='z';");  // Cancel keeps the report's
+    // OK clicked keeps the list: a new category added through its button.
+    SetShowModalHook([&](TCustomForm*) {
+        TestKit::ProcessEvents();
+        row("B");
+        PressControl(form.NewCategoryB);
+        escape();
+        PressControl(form.OkB);
+        if (form.GetModalResult() == mrNone) form.SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_NE(Dump(Report.Variables()).find(" New Category1=;"), std::string::npos) << Dump(Report.Variables());
+}
+
 TEST_F(VariablesTest, FilesAreLoadedIntoTheCopyAndABadFileChangesNothing) {
+    // The handlers themselves are under test: a bad file changing nothing (the wiring test clicks Load and Save).
     SchoolVariables();
     TempFolder dir;
     TfrxVarEditorForm form(nullptr, &Report);
@@ -304,15 +433,68 @@ TEST_F(VariablesTest, ExpressionEditorInsertsFromTheDataTree) {
             if (tree->GetItems()->Item(i)->GetText() == "Jmeno") field = tree->GetItems()->Item(i);
         ASSERT_NE(field, nullptr);
         e->DataTree()->Tabs->SetActivePageIndex(0);
-        tree->SetSelected(field);
         e->ExprMemo->SetSelStart(4);
-        e->InsertFromDataTree();
+        TestKit::ProcessEvents();
+        // The field double-clicked in the tree goes in at the caret.
+        const TRect r = tree->NodeRect(field, true);
+        TestKit::DblClick(tree, {r.Left + 8, (r.Top + r.Bottom) / 2});
+        TestKit::ProcessEvents();
+        EXPECT_EQ(e->ExprMemo->GetText(), "1 + <Vys.\"Jmeno\">");
         Shot(f, "ed2-expression.png");
-        f->SetModalResult(mrOk);
+        PressControl(e->OkB);
+        if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
     });
     EXPECT_EQ(designer->InsertExpression("1 + "), "1 + <Vys.\"Jmeno\">");
-    SetShowModalHook([](TCustomForm* f) { f->SetModalResult(mrCancel); });
-    EXPECT_EQ(designer->InsertExpression("1"), "");
+    // Cancel clicked and Esc typed in the expression give nothing.
+    const std::function<void(TfrxExprEditorForm*)> cancels[] = {
+        [](TfrxExprEditorForm* e) { PressControl(e->CancelB); },
+        [](TfrxExprEditorForm* e) {
+            e->ExprMemo->SetFocus();
+            TestKit::Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        },
+    };
+    for (const auto& cancel : cancels) {
+        SetShowModalHook([&](TCustomForm* f) {
+            auto* e = dynamic_cast<TfrxExprEditorForm*>(f);
+            ASSERT_NE(e, nullptr);
+            TestKit::ProcessEvents();
+            cancel(e);
+            if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+        });
+        EXPECT_EQ(designer->InsertExpression("1"), "");
+    }
+}
+
+// A field dragged with the mouse from the expression editor's tree into its text goes in there.
+TEST_F(VariablesTest, AFieldDraggedIntoTheExpressionGoesIn) {
+    TfrxDesignerForm* designer = Open();
+    auto* ds = new TfrxUserDataSet(&Report);
+    ds->SetUserName("Vys");
+    ds->GetFields()->Add("Jmeno");
+    Report.DataSets()->Add(ds);
+    SetShowModalHook([](TCustomForm* f) {
+        auto* e = dynamic_cast<TfrxExprEditorForm*>(f);
+        ASSERT_NE(e, nullptr);
+        TestKit::ProcessEvents();
+        e->DataTree()->Tabs->SetActivePageIndex(0);
+        TestKit::ProcessEvents();
+        TTreeView* tree = e->DataTree()->DataTree;
+        TTreeNode* field = nullptr;
+        for (int i = 0; i < tree->GetItems()->Count(); ++i)
+            if (tree->GetItems()->Item(i)->GetText() == "Jmeno") field = tree->GetItems()->Item(i);
+        ASSERT_NE(field, nullptr);
+        e->ExprMemo->SetSelStart(4);
+        const TRect r = tree->NodeRect(field, true);
+        const TPoint from{r.Left + 8, (r.Top + r.Bottom) / 2};
+        TestKit::MouseDown(tree, from);
+        TestKit::MouseMove(tree, {from.X + 10, from.Y + 10}, Qt::LeftButton);
+        TestKit::MouseMove(e->ExprMemo, {20, 8}, Qt::LeftButton);
+        TestKit::MouseUp(e->ExprMemo, {20, 8});
+        TestKit::ProcessEvents();
+        PressControl(e->OkB);
+        if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(designer->InsertExpression("1 + "), "1 + <Vys.\"Jmeno\">");
 }
 
 TEST_F(VariablesTest, HighlightEditorKeepsTransparentAndTakesTheMemoFont) {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
@@ -177,6 +177,13 @@ protected:
         for (TfrxComponent* c : objects) selected->Add(c);
         Form->DoSelectionChanged(nullptr);
     }
+    // Ctrl and the key pressed on the page's scroll box, as a person presses a shortcut.
+    void Shortcut(int key, const char* text) {
+        Form->ScrollBox->SetFocus();
+        TestKit::ProcessEvents();
+        TestKit::Key(key, Qt::ControlModifier, text);
+        TestKit::ProcessEvents();
+    }
     std::vector<TObject*> Selection() const {
         std::vector<TObject*> v;
         for (int i = 0; i < Form->SelectedObjects()->Count(); ++i)
@@ -217,14 +224,22 @@ TEST_F(WindowCommands, SelectAllTakesTheBandsChildrenOrThePagesBands) {
     auto* title = new TfrxReportTitle(page);
     title->SetName("ReportTitle1");
     Open();
+    TestKit::ShowAndActivate(Form.get());
+    // Ctrl+A pressed on the page.
+    auto selectAll = [&] {
+        Form->ScrollBox->SetFocus();
+        TestKit::ProcessEvents();
+        TestKit::Key(Qt::Key_A, Qt::ControlModifier, "\x01");
+        TestKit::ProcessEvents();
+    };
     Select({band});
-    frxSelectAllCmd(*Form);
+    selectAll();
     EXPECT_EQ(Selection(), (std::vector<TObject*>{m1, m2}));
     Select({m2});
-    frxSelectAllCmd(*Form);
+    selectAll();
     EXPECT_EQ(Selection(), (std::vector<TObject*>{m1, m2}));
     Select({page});
-    frxSelectAllCmd(*Form);
+    selectAll();
     EXPECT_EQ(Selection(), (std::vector<TObject*>{band, title}));
 }
 
@@ -236,10 +251,10 @@ TEST_F(WindowCommands, BringToFrontAndSendToBackReorderTheParentsChildren) {
     c->SetRestrictions({rfDontMove});
     Open();
     Select({a});
-    frxBringToFrontCmd(*Form);
+    ChooseFromMenuBar(Form.get(), Form->BringToFrontCmd);
     EXPECT_EQ(page->Child(2), a);
     Select({a, c});
-    frxSendToBackCmd(*Form);
+    ChooseFromMenuBar(Form.get(), Form->SendToBackCmd);
     EXPECT_EQ(page->Child(0), a);
     EXPECT_EQ(page->Child(1), b);
     EXPECT_EQ(page->Child(2), c);
@@ -307,11 +322,11 @@ TEST_F(WindowCommands, CopyPasteFollowsTheMouseAndUndoTakesThePasteBack) {
     Open();
     TestKit::ShowAndActivate(Form.get());
     Select({m});
-    Form->CopyCmd->Execute();
+    Shortcut(Qt::Key_C, "\x03");
     EXPECT_TRUE(Form->Clipboard()->PasteAvailable());
     Form->UpdatePasteState();
     EXPECT_TRUE(Form->PasteCmd->GetEnabled());
-    Form->PasteCmd->Execute();
+    Shortcut(Qt::Key_V, "\x16");
     ASSERT_EQ(page->ChildCount(), 2);
     auto* pasted = dynamic_cast<TfrxMemoView*>(page->Child(1));
     ASSERT_NE(pasted, nullptr);
@@ -323,7 +338,7 @@ TEST_F(WindowCommands, CopyPasteFollowsTheMouseAndUndoTakesThePasteBack) {
     // Marked modified at once: Undo takes the paste back.
     EXPECT_TRUE(Form->Modified);
     TestKit::MouseUp(Form->Workspace, TPoint{20, 20});
-    Form->UndoCmd->Execute();
+    Shortcut(Qt::Key_Z, "\x1a");
     EXPECT_EQ(Report.FindObject("Memo2"), nullptr);
 }
 
@@ -331,12 +346,13 @@ TEST_F(WindowCommands, CutRemovesTheObjectAndOneUndoBringsItBack) {
     TfrxReportPage* page = AddPage("Page1");
     auto* m = AddMemo(page, "Memo1", 10, 10, "Třída");
     Open();
+    TestKit::ShowAndActivate(Form.get());
     Select({m});
     const int before = Form->UndoBuffer()->UndoCount();
-    Form->CutCmd->Execute();
+    Shortcut(Qt::Key_X, "\x18");
     EXPECT_EQ(page->ChildCount(), 0);
     EXPECT_EQ(Form->UndoBuffer()->UndoCount(), before + 1);
-    Form->UndoCmd->Execute();
+    Shortcut(Qt::Key_Z, "\x1a");
     EXPECT_NE(Report.FindObject("Memo1"), nullptr);
 }
 
@@ -346,7 +362,7 @@ TEST_F(WindowCommands, GroupingIsAChangeThatCanBeUndone) {
     auto* b = AddMemo(page, "Memo2", 10, 40);
     Open();
     Select({a, b});
-    Form->GroupCmd->Execute();
+    ChooseFromMenuBar(Form.get(), Form->GroupCmd);
     EXPECT_NE(a->GetGroupIndex(), 0);
     EXPECT_TRUE(Form->Modified);
     EXPECT_TRUE(Form->UndoCmd->GetEnabled());
@@ -358,13 +374,13 @@ TEST_F(WindowCommands, NewPagesFollowTheReportKind) {
     Report.DotMatrixReport = true;
     AddPage("Page1");
     Open();
-    Form->NewPageCmd->Execute();
+    ChooseFromMenuBar(Form.get(), Form->NewPageCmd);
     ASSERT_EQ(Report.GetPageCount(), 2);
     EXPECT_NE(dynamic_cast<TfrxDMPPage*>(Report.Child(1)), nullptr);
     EXPECT_EQ(Report.Child(1)->GetName(), "Page2");
     EXPECT_EQ(Form->Page, Report.Child(1));
     EXPECT_TRUE(Form->UndoCmd->GetEnabled());
-    Form->NewDialogCmd->Execute();
+    ChooseFromMenuBar(Form.get(), Form->NewDialogCmd);
     auto* dialog = dynamic_cast<TfrxDialogPage*>(Report.Child(2));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Form->Page, dialog);
@@ -382,7 +398,7 @@ TEST_F(WindowCommands, DeletingASubreportsPageTakesTheSubreportAlong) {
     sub->SetPage(second);
     Open();
     Form->SetPage(second);
-    Form->DeletePageCmd->Execute();
+    ChooseFromMenuBar(Form.get(), Form->DeletePageCmd);
     EXPECT_EQ(Report.GetPageCount(), 1);
     EXPECT_EQ(first->ChildCount(), 0);
     EXPECT_EQ(Form->Page, first);
@@ -398,7 +414,7 @@ TEST_F(WindowCommands, DeletingASubreportObjectRenamesItsPagesTab) {
     Open();
     EXPECT_EQ(TabCaptions(), (std::vector<std::string>{"Kód", "Page1", "Subreport1"}));
     Select({sub});
-    Form->DeleteCmd->Execute();
+    ChooseFromMenuBar(Form.get(), Form->DeleteCmd);
     EXPECT_EQ(TabCaptions(), (std::vector<std::string>{"Kód", "Page1", "Page2"}));
     EXPECT_EQ(Form->Page, first);
 }
@@ -522,6 +538,27 @@ protected:
             if (view->GetItems()->Item(i)->GetText() == text) view->SetSelected(view->GetItems()->Item(i));
         return view;
     }
+    // The node whose text begins so dragged with the mouse from its tree onto a point of target.
+    static void DragNodeTo(TTreeView* tree, const std::string& text, TControl* target, TPoint to) {
+        TTreeNode* node = nullptr;
+        for (int i = 0; i < tree->GetItems()->Count() && !node; ++i)
+            if (tree->GetItems()->Item(i)->GetText().rfind(text, 0) == 0) node = tree->GetItems()->Item(i);
+        ASSERT_NE(node, nullptr) << text;
+        node->MakeVisible();
+        TestKit::ProcessEvents();
+        const TRect r = tree->NodeRect(node, true);
+        const TPoint from{r.Left + 8, (r.Top + r.Bottom) / 2};  // a long caption runs past the tree's edge
+        TestKit::MouseDown(tree, from);
+        TestKit::MouseMove(tree, TPoint{from.X + 10, from.Y + 10}, Qt::LeftButton);
+        TestKit::MouseMove(target, to, Qt::LeftButton);
+        TestKit::MouseUp(target, to);
+        TestKit::ProcessEvents();
+    }
+    // The same onto a page point (page pixels) of the design surface.
+    void DragNode(TTreeView* tree, const std::string& text, double x, double y) {
+        const double s = Form->Workspace->GetScale();
+        DragNodeTo(tree, text, Form->Workspace, TPoint{int(x * s), int(y * s)});
+    }
     std::vector<TfrxMemoView*> Memos(TfrxComponent* parent) const {
         std::vector<TfrxMemoView*> v;
         TList* all = parent->GetAllObjects();
@@ -539,15 +576,15 @@ TEST_F(SurfaceWithWindow, DroppingAFieldMakesItsMemoAndTheCaptionAbove) {
     band->SetBounds(0, 200, 718, 60);
     Open();
     TestKit::ShowAndActivate(Form.get());
-    Form->DataTreeForm->InsFieldCB->SetChecked(true);
-    Form->DataTreeForm->InsCaptionCB->SetChecked(true);
     TTreeView* tree = Pick(0, "Jmeno");
-    TDesignerWorkspace* ws = Form->Workspace;
-    const double s = ws->GetScale();
-    bool accept = false;
-    ws->DragOver(tree, int(108 * s), int(238 * s), dsDragMove, accept);
-    EXPECT_TRUE(accept);
-    ws->DragDrop(tree, int(108 * s), int(238 * s));
+    // The caption box ticked under the tree (the field box is ticked from the start).
+    TCheckBox* captionBox = Form->DataTreeForm->InsCaptionCB;
+    ASSERT_TRUE(Form->DataTreeForm->InsFieldCB->GetChecked());
+    ASSERT_FALSE(captionBox->GetChecked());
+    TestKit::Click(captionBox, {7, captionBox->GetHeight() / 2});
+    TestKit::ProcessEvents();
+    ASSERT_TRUE(captionBox->GetChecked());
+    DragNode(tree, "Jmeno", 108, 238);
     const std::vector<TfrxMemoView*> memos = Memos(page);
     ASSERT_EQ(memos.size(), 2u);
     TfrxMemoView *field = nullptr, *caption = nullptr;
@@ -571,14 +608,29 @@ TEST_F(SurfaceWithWindow, DroppingAVariableWritesItsNameInBrackets) {
     TestKit::ShowAndActivate(Form.get());
     TTreeView* tree = Pick(1, "Nazev");
     ASSERT_EQ(Form->DataTreeForm->GetFieldName(), "<Nazev>");
-    bool accept = false;
-    Form->Workspace->DragOver(tree, 100, 100, dsDragMove, accept);
-    ASSERT_TRUE(accept);
-    Form->Workspace->DragDrop(tree, 100, 100);
+    DragNode(tree, "Nazev", 100, 100);
     const std::vector<TfrxMemoView*> memos = Memos(page);
     ASSERT_EQ(memos.size(), 1u);
     EXPECT_EQ(memos[0]->GetText(), "[Nazev]");
     EXPECT_EQ(memos[0]->GetDataSet(), nullptr);
+}
+
+// A function dragged from its tree into the script is written there as its call.
+TEST_F(SurfaceWithWindow, AFunctionDraggedIntoTheCodeIsWrittenAsItsCall) {
+    AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    const TRect codeTab = Form->Tab->TabRect(0);
+    TestKit::Click(Form->Tab, {(codeTab.Left + codeTab.Right) / 2, (codeTab.Top + codeTab.Bottom) / 2});
+    TestKit::ProcessEvents();
+    ASSERT_EQ(Form->Page, nullptr);
+    ASSERT_EQ(Form->GetCode()->Text().find("Copy("), std::string::npos);
+    TfrxDataTreeForm* tree = Form->DataTreeForm;
+    tree->UpdateItems();
+    tree->Tabs->SetActivePageIndex(2);
+    TestKit::ProcessEvents();
+    DragNodeTo(tree->FunctionsTree, "Copy(", Form->CodeWindow, TPoint{40, 10});
+    EXPECT_NE(Form->GetCode()->Text().find("Copy(,,)"), std::string::npos) << Form->GetCode()->Text();
 }
 
 TEST_F(SurfaceWithWindow, TheFieldListOffersTheBandsFieldsOnlyWhenDropFieldsIsOn) {
@@ -606,8 +658,10 @@ TEST_F(SurfaceWithWindow, TheFieldListOffersTheBandsFieldsOnlyWhenDropFieldsIsOn
     TestKit::MouseDown(ws, at(192, top + 3));
     ASSERT_TRUE(ws->FieldList()->GetVisible());
     ASSERT_EQ(ws->FieldList()->GetItems()->Count(), 2);
-    ws->FieldList()->SetItemIndex(1);
-    ws->FieldList()->OnClick(ws->FieldList());
+    TestKit::MouseUp(ws, at(192, top + 3));
+    const TRect row = ws->FieldList()->ItemRect(1);  // "Trida" clicked in the list
+    TestKit::Click(ws->FieldList(), {row.Left + 10, (row.Top + row.Bottom) / 2});
+    TestKit::ProcessEvents();
     EXPECT_EQ(memo->DataField, "Trida");
     EXPECT_EQ(memo->GetDataSet(), ds);
     EXPECT_FALSE(ws->FieldList()->GetVisible());

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DesignerFixture.h"
+#include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxRegistries.h"

@@ -1,6 +1,7 @@
 // The wizard window's steps: the column-width arithmetic, the field and group lists, page
 // navigation, the orientation pictures, the style preview, and a picture of each page.
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 #include "platform/gui/ExtCtrls.h"
@@ -56,6 +57,7 @@ TEST(WizardWidths, FitToThePrintableWidth) {
 }
 
 TEST_F(WizardTest, FieldListsMoveSelectedItemsAndResetTheGroups) {
+    // The handlers themselves are under test: several selected items moving, the current item kept.
     Open();
     TListBox *fields = Form->FieldsLB, *selected = Form->SelectedFieldsLB;
     // The first field is current and selected at the start.
@@ -131,6 +133,7 @@ TEST_F(WizardTest, FieldListsMoveSelectedItemsAndResetTheGroups) {
 }
 
 TEST_F(WizardTest, AnotherDatasetClearsTheChosenFieldsAndGroups) {
+    // The handler itself is under test: a dataset change clearing the choices.
     TMemDataSet other(nullptr);
     other.FieldDefs()->Add("Predmet", ftString, 30);
     other.Open();
@@ -152,6 +155,7 @@ TEST_F(WizardTest, AnotherDatasetClearsTheChosenFieldsAndGroups) {
 }
 
 TEST_F(WizardTest, NextAndBackWalkThePagesAndKnowTheLast) {
+    // The handlers themselves are under test: the page count of each wizard kind.
     struct Case {
         bool DotMatrix;
         int Pages;
@@ -173,6 +177,7 @@ TEST_F(WizardTest, NextAndBackWalkThePagesAndKnowTheLast) {
 }
 
 TEST_F(WizardTest, OrientationShowsItsPictureOnly) {
+    // The handler itself is under test (the wiring test below clicks the radio buttons).
     Open();
     EXPECT_TRUE(Form->PortraitImg->GetVisible());
     EXPECT_FALSE(Form->LandscapeImg->GetVisible());
@@ -257,6 +262,137 @@ TEST_F(WizardTest, PicturesOfEachPageAndOfThePreparedReport) {
     auto* sheet = dynamic_cast<TfrxReportPage*>(Report.GetPageAt(0));
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->GetPaperSize(), 9);
+}
+
+}  // namespace
+
+namespace {
+
+void PressIt(TControl* c) {
+    ASSERT_TRUE(c->GetVisible()) << c->GetName();
+    TestKit::Click(c, {c->GetWidth() / 2, c->GetHeight() / 2});
+    TestKit::ProcessEvents();
+}
+
+void TickIt(TControl* c) {
+    ASSERT_TRUE(c->GetVisible()) << c->GetName();
+    TestKit::Click(c, {7, c->GetHeight() / 2});
+    TestKit::ProcessEvents();
+}
+
+void ClickRow(TListBox* list, int index) {
+    const TRect r = list->ItemRect(index);
+    TestKit::Click(list, {r.Left + 20, (r.Top + r.Bottom) / 2});
+    TestKit::ProcessEvents();
+}
+
+// The window's wiring: every button, radio button and check box of each page clicked in turn,
+// and the lists, page or option it reaches.
+TEST_F(WizardTest, EveryControlReachesItsStepWhenClicked) {
+    Open();
+    TfrxStdWizardForm* f = Form.get();
+    bool fitBefore = false;
+    const struct {
+        const char* Name;
+        std::function<void()> Press;
+        std::function<bool()> Reached;
+    } cases[] = {
+        {"AddFieldB",
+            [&] {
+                ClickRow(f->FieldsLB, 0);
+                PressIt(f->AddFieldB);
+            },
+            [&] { return Items(f->SelectedFieldsLB) == WizStrings{"Jmeno"}; }},
+        {"AddAllFieldsB", [&] { PressIt(f->AddAllFieldsB); },
+            [&] {
+                return Items(f->SelectedFieldsLB) == WizStrings{"Jmeno", "Trida", "Rok"};
+            }},
+        {"FieldDownB",
+            [&] {
+                ClickRow(f->SelectedFieldsLB, 0);
+                PressIt(f->FieldDownB);
+            },
+            [&] {
+                return Items(f->SelectedFieldsLB) == WizStrings{"Trida", "Jmeno", "Rok"};
+            }},
+        {"FieldUpB", [&] { PressIt(f->FieldUpB); },
+            [&] {
+                return Items(f->SelectedFieldsLB) == WizStrings{"Jmeno", "Trida", "Rok"};
+            }},
+        {"RemoveFieldB",
+            [&] {
+                ClickRow(f->SelectedFieldsLB, 2);
+                PressIt(f->RemoveFieldB);
+            },
+            [&] { return Items(f->FieldsLB) == WizStrings{"Rok"}; }},
+        {"RemoveAllFieldsB", [&] { PressIt(f->RemoveAllFieldsB); }, [&] { return f->SelectedFieldsLB->Count() == 0; }},
+        {"NextB to the groups",
+            [&] {
+                PressIt(f->AddAllFieldsB);
+                PressIt(f->NextB);
+            },
+            [&] { return f->Pages->GetActivePage() == f->GroupsTab; }},
+        {"AddGroupB",
+            [&] {
+                ClickRow(f->AvailableFieldsLB, 0);
+                PressIt(f->AddGroupB);
+                PressIt(f->AddGroupB);
+            },
+            [&] {
+                return Items(f->GroupsLB) == WizStrings{"Jmeno", "Trida"};
+            }},
+        {"GroupDownB",
+            [&] {
+                ClickRow(f->GroupsLB, 0);
+                PressIt(f->GroupDownB);
+            },
+            [&] {
+                return Items(f->GroupsLB) == WizStrings{"Trida", "Jmeno"};
+            }},
+        {"GroupUpB", [&] { PressIt(f->GroupUpB); },
+            [&] {
+                return Items(f->GroupsLB) == WizStrings{"Jmeno", "Trida"};
+            }},
+        {"RemoveGroupB",
+            [&] {
+                ClickRow(f->GroupsLB, 1);
+                PressIt(f->RemoveGroupB);
+            },
+            [&] { return Items(f->GroupsLB) == WizStrings{"Jmeno"}; }},
+        {"NextB to the layout", [&] { PressIt(f->NextB); }, [&] { return f->Pages->GetActivePage() == f->LayoutTab; }},
+        {"LandscapeRB", [&] { TickIt(f->LandscapeRB); },
+            [&] { return f->LandscapeImg->GetVisible() && !f->PortraitImg->GetVisible(); }},
+        {"PortraitRB", [&] { TickIt(f->PortraitRB); },
+            [&] { return f->PortraitImg->GetVisible() && !f->LandscapeImg->GetVisible(); }},
+        {"ColumnarRB", [&] { TickIt(f->ColumnarRB); }, [&] { return f->ColumnarRB->GetChecked(); }},
+        {"TabularRB", [&] { TickIt(f->TabularRB); }, [&] { return f->TabularRB->GetChecked(); }},
+        {"FitWidthCB",
+            [&] {
+                fitBefore = f->FitWidthCB->GetChecked();
+                TickIt(f->FitWidthCB);
+            },
+            [&] { return f->FitWidthCB->GetChecked() != fitBefore; }},
+        {"NextB to the style", [&] { PressIt(f->NextB); },
+            [&] { return f->Pages->GetActivePage() == f->StyleTab && !f->NextB->GetEnabled(); }},
+        {"BackB", [&] { PressIt(f->BackB); }, [&] { return f->Pages->GetActivePage() == f->LayoutTab; }},
+        {"CancelB",
+            [&] {
+                f->SetModalResult(mrNone);
+                PressIt(f->CancelB);
+            },
+            [&] { return f->GetModalResult() == mrCancel && Report.GetPageCount() == 0; }},
+        {"FinishB",
+            [&] {
+                f->SetModalResult(mrNone);
+                PressIt(f->FinishB);
+            },
+            [&] { return f->GetModalResult() == mrOk && Page() != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Press();
+        EXPECT_TRUE(c.Reached());
+    }
 }
 
 }  // namespace

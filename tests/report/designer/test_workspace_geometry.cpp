@@ -4,11 +4,26 @@
 
 #include "platform/gui/Messages.h"
 #include "report/core/frxDMPClass.h"
+#include "report/designer/frxDesgnRulers.h"
 #include "tests/report/designer/WorkspaceFixture.h"
 
 namespace {
 
-using WorkspaceGeometry = WorkspaceTest;
+class WorkspaceGeometry : public WorkspaceTest {
+protected:
+    // The surface put into the page's scroll box, as the designer window holds it: the box
+    // takes the keys and hands them on.
+    void ShowInScrollBox() {
+        Box = new TfrxScrollBox(Form);
+        Box->SetParent(Form);
+        Box->SetAlign(alClient);
+        Ws->SetParent(Box);
+        Show();
+        Box->SetFocus();
+        TestKit::ProcessEvents();
+    }
+    TfrxScrollBox* Box = nullptr;
+};
 
 constexpr double kGrid = 3.77953, kHeader = 18.89765, kGap = 37.7953;
 
@@ -69,26 +84,33 @@ TEST_F(WorkspaceGeometry, BandGrowsToItsChildren) {
 
 TEST_F(WorkspaceGeometry, ArrowKeysMoveSizeAndKeepSizesPositive) {
     auto* memo = Add<TfrxMemoView>(Page, "Memo1", 100, 100, 0.5, 20);
-    Show();
+    ShowInScrollBox();
     Select({memo});
-    // The keys as the page's scroll box hands them on: about the surface's key handler (the
-    // walk-through types the same keys into the designer window).
-    auto key = [&](WORD k, TShiftState shift) {
-        Ws->KeyDown(k, shift);
+    // The keys pressed on the page's focused scroll box, which hands them on to the surface; the
+    // change is reported on the key's release.
+    auto key = [&](int k, Qt::KeyboardModifiers mods) {
+        Box->SetFocus();
+        TestKit::KeyDown(k, mods);
+        TestKit::ProcessEvents();
         EXPECT_EQ(Modifies, 0);
-        Ws->KeyUp(k, shift);
+        TestKit::KeyUp(k, mods);
+        TestKit::ProcessEvents();
     };
-    key(VK_RIGHT, TShiftState{ssCtrl});
+    key(Qt::Key_Right, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(memo->GetLeft(), 101);
     EXPECT_EQ(Modifies, 1);  // reported once, on the key's release
     Modifies = 0;
-    key(VK_LEFT, TShiftState{ssShift});
+    key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(memo->GetWidth(), 0.5);
     Modifies = 0;
-    key(VK_DOWN, TShiftState{ssShift});
+    key(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(memo->GetHeight(), 21);
+    // On a character grid a step is a character's width or height.
     Ws->SetGridType(gtChar);
-    Ws->MoveSelection(1, 1);
+    Modifies = 0;
+    key(Qt::Key_Right, Qt::ControlModifier);
+    Modifies = 0;
+    key(Qt::Key_Down, Qt::ControlModifier);
     EXPECT_NEAR(memo->GetLeft(), 110.6, 1e-9);
     EXPECT_DOUBLE_EQ(memo->GetTop(), 117);
 }
@@ -97,14 +119,18 @@ TEST_F(WorkspaceGeometry, AltArrowButtsAgainstTheNearestNeighbour) {
     auto* p = Add<TfrxMemoView>(Page, "Memo1", 100, 100, 50, 20);
     auto* far = Add<TfrxMemoView>(Page, "Memo2", 300, 105, 50, 20);
     auto* overlapping = Add<TfrxMemoView>(Page, "Memo3", 140, 110, 50, 20);
-    Show();
+    ShowInScrollBox();
     Select({p});
-    // About what Alt+arrow runs (the walk-through presses Alt+arrow in the window).
-    Ws->MoveToNeighbour(1, 0);  // the overlapping one beats the farther one
+    auto altRight = [&] {
+        Box->SetFocus();
+        TestKit::Key(Qt::Key_Right, Qt::AltModifier);
+        TestKit::ProcessEvents();
+    };
+    altRight();  // the overlapping one beats the farther one
     EXPECT_DOUBLE_EQ(p->GetLeft(), 140 - 50);
     Select({far});
     const double before = far->GetLeft();
-    Ws->MoveToNeighbour(1, 0);  // nothing to the right
+    altRight();  // nothing to the right
     EXPECT_DOUBLE_EQ(far->GetLeft(), before);
     (void)overlapping;
 }
@@ -124,7 +150,7 @@ TEST_F(WorkspaceGeometry, PlainArrowSelectsTheNeighbour) {
     auto* right = Add<TfrxMemoView>(Page, "Memo2", 300, 100, 50, 20);
     auto* diagonal = Add<TfrxMemoView>(Page, "Memo3", 170, 300, 50, 20);
     auto* below = Add<TfrxMemoView>(Page, "Memo4", 110, 400, 50, 20);
-    Show();
+    ShowInScrollBox();
     struct Case {
         TfrxComponent* from;
         int dx, dy;
@@ -133,8 +159,10 @@ TEST_F(WorkspaceGeometry, PlainArrowSelectsTheNeighbour) {
     for (const Case& k :
         {Case{p, 1, 0, right}, Case{p, 0, 1, below}, Case{right, -1, 0, p}, Case{below, 0, -1, p}, Case{p, -1, 0, p}}) {
         Select({k.from});
-        // About what a plain arrow runs (the walk-through presses arrows in the window).
-        Ws->SelectNeighbour(k.dx, k.dy);
+        // A plain arrow pressed on the focused surface.
+        Box->SetFocus();
+        TestKit::Key(k.dx > 0 ? Qt::Key_Right : k.dx < 0 ? Qt::Key_Left : k.dy > 0 ? Qt::Key_Down : Qt::Key_Up);
+        TestKit::ProcessEvents();
         EXPECT_EQ(Selection(), (std::vector<TfrxComponent*>{k.to})) << k.from->GetName() << k.dx << k.dy;
     }
     (void)diagonal;
