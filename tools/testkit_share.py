@@ -48,13 +48,17 @@ NOUNS = [
     # a record's, a registry's or a table's key, not a key pressed
     ("Key", {"By", "Group", "Bare", "No", "Whose", "Editors", "Record"}, None),
     ("Keys", {"By", "Group", "Old", "Missing", "Their"}, None),
-    ("Type", {"By", "Wrong"}, None),
+    ("Type", {"By", "Wrong", "Grid"}, None),
     # the scroll bars' state and the options named RowSelect and InvertSelect
     ("Scroll", None, {"Info", "Bar", "Bars", "Positions"}),
     ("Select", {"Row", "Invert"}, None),
-    ("Tab", None, {"Captions", "Scroll"}),
+    ("Tab", None, {"Captions", "Scroll", "Keeps"}),
+    ("Scroll", {"Tab"}, None),
+    # a clipboard text parsed, not pasted by a person
+    ("Paste", None, {"Splits"}),
     # dropped as discarded, not as the end of a drag
     ("Dropped", {"Is", "Are", "Not"}, None),
+    ("Dropped", None, {"But"}),
     ("Drops", None, {"Its"}),
 ]
 # Tests whose action word names a thing in a way the rules above can't tell apart; each with why.
@@ -68,6 +72,8 @@ NOT_ACTIONS = {
     "SortFixture.AComparisonHandlerReplacesTheKeys": "the sort keys",
     "SortFixture.ListsOfOneNodeAreNotAskedForKeys": "the sort keys",
     "SortFixture.AFailingKeyKeepsTheOrderAndTheCursor": "a sort key",
+    "SyntaxMemoTest.SetPosClampsAndScrollsTheCaretIntoView": "the memo's SetPos",
+    "SyntaxMemoKeysTest.FindSelectsTheMatchAndMovesFromPastIt": "the memo's search; its menu items are pressed in WindowCommands",
 }
 TEST_HEAD = re.compile(r"^\s*TEST(?:_F|_P)?\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)")
 
