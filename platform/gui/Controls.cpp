@@ -501,9 +501,25 @@ TWinControl* ControlOfWidget(const QWidget* widget) {
     return nullptr;
 }
 
-TWinControl* FindControlWindow(TPoint screenPos) {
-    return ControlOfWidget(QApplication::widgetAt(ToQPoint(screenPos)));
+QWidget* gui_detail::WidgetUnderPoint(const QPoint& global) {
+    QWidget* w = QApplication::widgetAt(global);
+    if (!w || !(w->window()->windowFlags() & Qt::WindowTransparentForInput)) return w;
+    // A window system with input shapes already passes through such windows; one without them
+    // (the offscreen platform) finds the drag image under the pointer. The next window holding the
+    // point, in the platform's own order, is the one input would reach.
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible() || (window->flags() & Qt::WindowTransparentForInput) ||
+            !window->geometry().contains(global))
+            continue;
+        QWidget* top = QWidget::find(window->winId());
+        if (!top) continue;
+        QWidget* child = top->childAt(top->mapFromGlobal(global));
+        return child ? child : top;
+    }
+    return nullptr;
 }
+
+TWinControl* FindControlWindow(TPoint screenPos) { return ControlOfWidget(WidgetUnderPoint(ToQPoint(screenPos))); }
 
 TControl* FindDragTarget(TPoint screenPos, bool allowDisabled) {
     TWinControl* w = FindControlWindow(screenPos);

@@ -87,6 +87,9 @@ void KillWindowTimers(HWND w);
 void PurgePosted(HWND w);
 void SetMessageTime(DWORD t, TPoint screen);
 bool SwallowingMouse();
+// The widget under a screen point as the window system would find it for input: windows made
+// transparent for input (drag images, drop arrows) are looked through.
+QWidget* WidgetUnderPoint(const QPoint& global);
 // The widget whose FocusIn is being delivered lost-from.
 QWidget* PreviousFocus();
 void FocusDelivered(QWidget* now);

@@ -113,7 +113,7 @@ void SetCaptureControl(TControl* control) {
 }
 
 HWND WindowFromPoint(TPoint screenPos) {
-    QWidget* w = QApplication::widgetAt(ToQPoint(screenPos));
+    QWidget* w = WidgetUnderPoint(ToQPoint(screenPos));
     if (!w) return nullptr;
     if (TWinControl* c = ControlOfWidget(w)) return c->WindowHandle();
     return w;

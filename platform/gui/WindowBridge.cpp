@@ -225,7 +225,7 @@ void TWindowBridge::DeliverMouse(TWinControl* c, QMouseEvent* e) {
     // The window under the pointer is asked for its hit code, also while another holds the
     // capture; the capture holder itself gets client messages.
     const bool captured = GetCapture() == c->WindowHandle();
-    TWinControl* under = ControlOfWidget(QApplication::widgetAt(global));
+    TWinControl* under = ControlOfWidget(WidgetUnderPoint(global));
     QPointer<QWidget> guard(client);
     if (under && under != c) {
         under->Perform(WM_NCHITTEST, 0, PointToLParam(screen));

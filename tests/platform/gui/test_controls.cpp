@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gui/Application.h"
+#include "platform/gui/Bitmaps.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/TestKit.h"
@@ -577,6 +578,46 @@ TEST_F(ControlsTest, ClassLibraryDragManager) {
     EXPECT_EQ(events, (Strings{"over 0", "over 2", "drop 7,20 fromA", "end onB"}));
     EXPECT_FALSE(A->Dragging());
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A source that drags an image with its corner at the pointer, as the tree list's rows do.
+class TImageDragProbe : public TProbe {
+public:
+    using TProbe::TProbe;
+    TDragImageList* GetDragImages() override {
+        if (!Images) {
+            TBitmap image;
+            image.SetSize(110, 22);
+            Images = std::make_unique<TDragImageList>(110, 22);
+            Images->Add(&image);
+            Images->SetDragImage(0, 0, 0);
+        }
+        return Images.get();
+    }
+    std::unique_ptr<TDragImageList> Images;
+};
+
+TEST_F(ControlsTest, TheDragImageUnderThePointerIsLookedThroughForTheTarget) {
+    auto* source = new TImageDragProbe(Form, &Log, "S");
+    source->SetBounds(10, 100, 100, 60);
+    source->SetParent(Form);
+    source->SetDragMode(dmAutomatic);
+    std::vector<std::string> events;
+    B->OnDragOver = [&](TObject*, TObject* src, int, int, TDragState, bool& accept) { accept = src == source; };
+    B->OnDragDrop = [&](TObject*, TObject*, int x, int y) {
+        events.push_back("drop " + std::to_string(x) + "," + std::to_string(y));
+    };
+    ProcessEvents();
+    // From the source onto B, then a few pixels on: the image's window lies under the pointer
+    // the whole way, yet B is what the pointer is over.
+    MouseDown(source, {5, 5});
+    MouseMove(source, {20, 20}, Qt::LeftButton);
+    ASSERT_NE(source->Images, nullptr);
+    ASSERT_TRUE(source->Images->Dragging());
+    MouseMove(source, {115, -50}, Qt::LeftButton);
+    MouseMove(source, {120, -45}, Qt::LeftButton);
+    MouseUp(source, {120, -45});
+    EXPECT_EQ(events, (Strings{"drop 10,45"}));
 }
 
 TEST_F(ControlsTest, EscapeCancelsADragAndStillReachesTheSource) {
