@@ -6,7 +6,8 @@
 //   - sort by class, then Shift and the name (multi-sort) beside the proxy sorted by name, then
 //     by class (its sort is stable, so the order is the same). Goal: at most 1/2;
 //   - load-all: the dataset linked to the shown grid, painted, beside a plain walk of the same
-//     dataset reading the six display texts. Goal: at most 2x;
+//     dataset reading the six display texts (and beside one reading the memo's text, which the
+//     grid shows, where the memo's display text is "(MEMO)"). Goal: at most 2x;
 //   - first paint: the window with its loaded grid shown and painted, beside the QTableView over
 //     the same rows shown and painted. Goal: at most 1x;
 //   - a walk of the linked dataset inside DisableControls/EnableControls that ends at the last
@@ -17,6 +18,7 @@
 //     the same rows. Goal: at most 1.25x.
 // Each case prints min and median over the rounds and the ratio of those to its anchor.
 // Run: QT_QPA_PLATFORM=offscreen taskset -c 7 build-rel/bench/bench_grid_goals [rounds [case]]
+// (KAROMIL_BENCH_CPU=1: processor time of the thread instead of wall time)
 // where case (for a profiler) is one of memory, load, paint, sort, walk; all by default.
 
 #include <malloc.h>
@@ -28,8 +30,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTableView>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -77,12 +80,19 @@ const std::vector<TPupil>& Pupils() {
     return pupils;
 }
 
-using Clock = std::chrono::steady_clock;
+// Wall time, or with KAROMIL_BENCH_CPU=1 the thread's processor time (on a machine other
+// programs load, what the thread itself spent).
+double Now() {
+    static const bool cpu = std::getenv("KAROMIL_BENCH_CPU") && *std::getenv("KAROMIL_BENCH_CPU") == '1';
+    timespec t{};
+    clock_gettime(cpu ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 double TimeMs(const std::function<void()>& f) {
-    const auto start = Clock::now();
+    const double start = Now();
     f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return Now() - start;
 }
 
 struct TSeries {
@@ -124,15 +134,16 @@ TMemDataSet* NewDataSet(TComponent* owner) {
     return data;
 }
 
-// The walk a load-all cannot go below: every record, the six display texts.
-size_t Walk(TDataSet* ds, bool back) {
+// The walk a load-all cannot go below: every record, the six display texts (with shown, the
+// texts the grid shows: the memo's own text where its display text is "(MEMO)").
+size_t Walk(TDataSet* ds, bool back, bool shown = false) {
     std::vector<TField*> fields;
     for (const char* name : kFields) fields.push_back(ds->FieldByName(name));
     size_t bytes = 0;
     const TBookmark at = back ? ds->GetBookmark() : TBookmark();
     ds->DisableControls();
     for (ds->First(); !ds->Eof(); ds->Next())
-        for (TField* f : fields) bytes += f->DisplayText().size();
+        for (TField* f : fields) bytes += (shown && f->IsBlob() ? f->GetAsString() : f->DisplayText()).size();
     if (back) ds->GotoBookmark(at);
     ds->EnableControls();
     return bytes;
@@ -218,7 +229,7 @@ int main(int argc, char** argv) {
             qtHeap.Values.push_back(double(HeapInUse() - before) / (1 << 20));
         }
 
-        TSeries sortGrid, sortQt, sort2Grid, sort2Qt, loadGrid, walk, paintGrid, paintQt;
+        TSeries sortGrid, sortQt, sort2Grid, sort2Qt, loadGrid, walk, walkShown, paintGrid, paintQt;
         TSeries linkedEnd, unlinkedEndPlusReload, linkedBack, unlinkedBack, reload;
         for (int r = 0; r < rounds; ++r) {
             // Load-all and its floor.
@@ -231,6 +242,7 @@ int main(int argc, char** argv) {
                 Check(w.Grid->Count() == kRows, "load-all missed pupils");
             }
             if (want("load")) walk.Values.push_back(TimeMs([&] { Walk(copy, false); }));
+            if (want("load")) walkShown.Values.push_back(TimeMs([&] { Walk(copy, false, true); }));
             // First paint.
             if (want("paint")) {
                 benchgrid::TMainGridWindow w(data, false);
@@ -312,6 +324,7 @@ int main(int argc, char** argv) {
         Report("sort by name", sortGrid, sortQt, "Qt proxy sort", 0.5);
         Report("sort by class, then name", sort2Grid, sort2Qt, "Qt proxy two sorts", 0.5);
         Report("load-all (shown)", loadGrid, walk, "plain walk", 2.0);
+        Report("load-all (shown)", loadGrid, walkShown, "plain walk, memo text read", 2.0);
         Report("first paint", paintGrid, paintQt, "Qt view first paint", 1.0);
         Report("linked walk to the end", linkedEnd, unlinkedEndPlusReload, "unlinked walk + one reload", 1.0);
         Report("linked walk and back", linkedBack, unlinkedBack, "unlinked walk", 1.0);
