@@ -14,8 +14,9 @@
 //     record (the grid reloads) beside the same walk of an unlinked copy plus one reload of the
 //     grid; and a walk that goes back to its record (no reload) beside the unlinked walk alone.
 //     Goal: at most 1x;
-//   - memory: the heap the loaded grid holds beside the heap of the QTableView over its model of
-//     the same rows. Goal: at most 1.25x.
+//   - memory: the heap the loaded grid holds beside the heap of a QTableView over a model of the
+//     same rows (a QStandardItemModel, and the leanest model: six QStrings a row). Goal: at most
+//     1.25x.
 // Each case prints min and median over the rounds and the ratio of those to its anchor.
 // Run: QT_QPA_PLATFORM=offscreen taskset -c 7 build-rel/bench/bench_grid_goals [rounds [case]]
 // (KAROMIL_BENCH_CPU=1: processor time of the thread instead of wall time)
@@ -23,6 +24,7 @@
 
 #include <malloc.h>
 
+#include <QtCore/QAbstractTableModel>
 #include <QtCore/QCollator>
 #include <QtCore/QLocale>
 #include <QtCore/QSortFilterProxyModel>
@@ -33,6 +35,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -174,6 +177,28 @@ std::unique_ptr<QStandardItemModel> NewModel() {
     return model;
 }
 
+// The leanest table model a Qt program would write over the same rows: six QStrings a row.
+class TRowsModel : public QAbstractTableModel {
+public:
+    TRowsModel() {
+        FRows.reserve(Pupils().size());
+        for (const TPupil& p : Pupils()) {
+            std::array<QString, 6> row;
+            for (size_t c = 0; c < row.size(); ++c) row[c] = QString::fromStdString(p.Cells[c]);
+            FRows.push_back(std::move(row));
+        }
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(FRows.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        return FRows[size_t(index.row())][size_t(index.column())];
+    }
+
+private:
+    std::vector<std::array<QString, 6>> FRows;
+};
+
 struct TQtView {
     std::unique_ptr<QStandardItemModel> Model = NewModel();
     std::unique_ptr<TCzechProxy> Proxy = std::make_unique<TCzechProxy>();
@@ -220,6 +245,17 @@ int main(int argc, char** argv) {
             auto w = std::make_unique<benchgrid::TMainGridWindow>(data);
             Check(w->Grid->Count() == kRows, "the grid did not load every pupil");
             gridHeap.Values.push_back(double(HeapInUse() - before) / (1 << 20));
+        }
+        TSeries qtLeanHeap;
+        if (want("memory")) {
+            const size_t before = HeapInUse();
+            auto model = std::make_unique<TRowsModel>();
+            QTableView view;
+            view.setModel(model.get());
+            view.resize(1024, 445);
+            view.show();
+            QApplication::processEvents();
+            qtLeanHeap.Values.push_back(double(HeapInUse() - before) / (1 << 20));
         }
         if (want("memory")) {
             const size_t before = HeapInUse();
@@ -329,7 +365,8 @@ int main(int argc, char** argv) {
         Report("linked walk to the end", linkedEnd, unlinkedEndPlusReload, "unlinked walk + one reload", 1.0);
         Report("linked walk and back", linkedBack, unlinkedBack, "unlinked walk", 1.0);
         if (!reload.Values.empty()) std::printf("%-28s %9.1f %9.1f\n", "(one reload)", reload.Min(), reload.Median());
-        Report("memory (MiB)", gridHeap, qtHeap, "Qt view over its model", 1.25);
+        Report("memory (MiB)", gridHeap, qtHeap, "Qt view, QStandardItemModel", 1.25);
+        Report("memory (MiB)", gridHeap, qtLeanHeap, "Qt view, a model of QStrings", 1.25);
     }
     ShutdownQtApplication();
     return 0;
