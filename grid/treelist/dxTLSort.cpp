@@ -104,21 +104,21 @@ int dxCompareNodePositions(const TdxTreeListNode* node1, const TdxTreeListNode* 
 
 namespace {
 
-// One sort key of one node: a text the node keeps (read in place, never copied) or a value.
-struct TSortKey {
-    bool IsText = false;
-    std::string_view Text;
-    Variant Value;
-};
+// The keys of one sort column for every node of a list, taken once: the texts the nodes keep
+// (read in place, later side by side in one block) or values.
+struct TSortColumn {
+    bool Descending = false;
+    bool Texts = false;
+    std::vector<std::string_view> Text;
+    std::vector<Variant> Value;
 
-int CompareKeys(const TSortKey& a, const TSortKey& b) {
-    // Two texts compare by the locale's order (as dxVarCompare orders them), straight from
-    // where the nodes keep them.
-    if (a.IsText && b.IsText) return a.Text == b.Text ? 0 : AnsiCompareStr(a.Text, b.Text);
-    if (a.IsText) return dxVarCompare(Variant(std::string(a.Text)), b.Value);
-    if (b.IsText) return dxVarCompare(a.Value, Variant(std::string(b.Text)));
-    return dxVarCompare(a.Value, b.Value);
-}
+    int Compare(uint32_t a, uint32_t b) const {
+        // Two texts compare by the locale's order, as dxVarCompare orders them.
+        const int c = Texts ? (Text[a] == Text[b] ? 0 : AnsiCompareStr(Text[a], Text[b]))
+                            : dxVarCompare(Value[a], Value[b]);
+        return Descending ? -c : c;
+    }
+};
 
 }  // namespace
 
@@ -167,37 +167,22 @@ void TCustomdxTreeList::SortNodeList(TNodeList& list, int column, bool descendin
         column = GetSortedColumnIndex(0);
         descending = IsSortedColumnDescending(0);
     }
-    // The keys of every node, taken once, in one flat table: row i holds node i's keys, the
-    // primary key first.
+    // The keys of every node, taken once, a column at a time, the primary key first.
     const size_t n = list.size(), width = multi ? size_t(count) : 1;
-    std::vector<int> columns{column};
-    std::vector<bool> down{descending};
-    for (int i = 1; multi && i < count; ++i) {
-        columns.push_back(GetSortedColumnIndex(i));
-        down.push_back(IsSortedColumnDescending(i));
-    }
     std::vector<TdxTreeListNode*> nodes(list.begin(), list.end());
-    std::vector<TSortKey> keys;
-    std::string texts;
+    std::vector<TSortColumn> keys;
     if (!OnCompare) {
-        keys.resize(n * width);
-        size_t size = 0;
-        std::vector<std::string_view> views;
+        keys.resize(width);
         for (size_t k = 0; k < width; ++k) {
-            views.clear();
-            const bool inPlace = GetNodeSortTexts(nodes, columns[k], views) && views.size() == n;
-            for (size_t i = 0; i < n; ++i) {
-                TSortKey& key = keys[i * width + k];
-                key.IsText = inPlace;
-                if (inPlace) {
-                    key.Text = views[i];
-                    size += key.Text.size();
-                } else {
-                    GetNodeSortValue(nodes[i], columns[k], key.Value);
-                }
-            }
+            TSortColumn& key = keys[k];
+            const int index = k == 0 ? column : GetSortedColumnIndex(int(k));
+            key.Descending = k == 0 ? descending : IsSortedColumnDescending(int(k));
+            key.Texts = GetNodeSortTexts(nodes, index, key.Text) && key.Text.size() == n;
+            if (key.Texts) continue;
+            key.Text.clear();
+            key.Value.resize(n);
+            for (size_t i = 0; i < n; ++i) GetNodeSortValue(nodes[i], index, key.Value[i]);
         }
-        texts.reserve(size);
     }
     // Ties go to CompareEqualNodes. When the control can rank every node by it at once, that
     // ranking (made on the first tie) answers instead of a call per tie.
@@ -210,44 +195,49 @@ void TCustomdxTreeList::SortNodeList(TNodeList& list, int column, bool descendin
         if (ranks[a] != ranks[b]) return ranks[a] < ranks[b] ? -1 : 1;
         return int(identity(nodes[b], nodes[a])) - int(identity(nodes[a], nodes[b]));
     };
-    bool tied = false;
+    auto byKeys = [&](uint32_t a, uint32_t b) {
+        int c = 0;
+        for (size_t k = 0; k < width && c == 0; ++k) c = keys[k].Compare(a, b);
+        return c;
+    };
     auto less = [&](uint32_t a, uint32_t b) {
         int c = 0;
-        if (OnCompare) {
-            OnCompare(this, nodes[a], nodes[b], c);
-        } else {
-            const TSortKey* ka = &keys[a * width];
-            const TSortKey* kb = &keys[b * width];
-            for (size_t k = 0; k < width && c == 0; ++k) {
-                c = CompareKeys(ka[k], kb[k]);
-                if (down[k]) c = -c;
-            }
-        }
-        if (c == 0) {
-            tied = true;
-            c = tie(a, b);
-        }
+        if (OnCompare) OnCompare(this, nodes[a], nodes[b], c);
+        else c = byKeys(a, b);
+        if (c == 0) c = tie(a, b);
         return c < 0;
     };
     // A list already in order stays as it is (a reload or a refresh sorts again what mostly
-    // stands sorted). Only where the order is strict is that sure: every neighbour differs by
-    // its keys, or ties are ranked. Ties asked pair by pair may contradict each other, and a
-    // handler's answers may too: those lists are always sorted.
+    // stands sorted). That is sure only where each node comes strictly after the one before:
+    // its keys are greater, or they are equal and the tie-break puts it after, both ways asked.
+    // Equal keys sort by their tie-break among themselves only (they stand together), so such
+    // a list is one strict order and the sort would keep it. A tie-break that answers 0, or a
+    // handler's answers, may contradict each other: those lists are always sorted.
     if (!OnCompare) {
         bool sorted = true;
-        for (size_t i = 1; i < n && sorted; ++i) sorted = !less(uint32_t(i), uint32_t(i - 1));
-        if (sorted && (!tied || rankState == rkRanked)) {
+        for (size_t i = 1; i < n && sorted; ++i) {
+            const int c = byKeys(uint32_t(i - 1), uint32_t(i));
+            sorted = c < 0 ||
+                (c == 0 && CompareEqualNodes(nodes[i - 1], nodes[i]) < 0 &&
+                    CompareEqualNodes(nodes[i], nodes[i - 1]) > 0);
+        }
+        if (sorted) {
             ++FSortListsKept;
             return;
         }
-        // The text keys side by side, for the many comparisons of the sort.
-        for (TSortKey& key : keys)
-            if (key.IsText) {
-                const size_t at = texts.size();
-                texts.append(key.Text);
-                key.Text = std::string_view(texts).substr(at, key.Text.size());
-            }
     }
+    // The text keys side by side, for the many comparisons of the sort.
+    std::string texts;
+    size_t size = 0;
+    for (const TSortColumn& key : keys)
+        for (std::string_view t : key.Text) size += t.size();
+    texts.reserve(size);  // the views below stay valid: the block never moves
+    for (TSortColumn& key : keys)
+        for (std::string_view& t : key.Text) {
+            const size_t at = texts.size();
+            texts.append(t);
+            t = std::string_view(texts).substr(at, t.size());
+        }
     std::vector<uint32_t> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = uint32_t(i);
     // A merge sort stays inside the list even when a handler's answers contradict each other.
