@@ -63,7 +63,11 @@ TdxDBTreeListColumn::~TdxDBTreeListColumn() {
 }
 
 TCustomdxDBTreeListControl* TdxDBTreeListColumn::GetControl() const {
-    return dynamic_cast<TCustomdxDBTreeListControl*>(GetTreeList());
+    // Asked for every cell a load reads: the class chain answers where a dynamic_cast would
+    // compare type names.
+    TCustomdxTreeListControl* t = GetTreeList();
+    return t && t->InheritsFrom(TCustomdxDBTreeListControl::StaticClass()) ? static_cast<TCustomdxDBTreeListControl*>(t)
+                                                                           : nullptr;
 }
 
 void TdxDBTreeListColumn::NotifyGroupingChanged(bool all) {

@@ -221,7 +221,10 @@ void TCustomdxDBTreeListControl::Notification(TComponent* component, TOperation 
 // --- column look-ups -----------------------------------------------------------------------------
 
 TdxDBTreeListColumn* TCustomdxDBTreeListControl::ColumnByIndex(int index) const {
-    return dynamic_cast<TdxDBTreeListColumn*>(GetColumn(index));
+    // Asked per record and column while loading and summing: the class chain answers where a
+    // dynamic_cast would compare type names.
+    TdxTreeListColumn* c = GetColumn(index);
+    return c && c->InheritsFrom(TdxDBTreeListColumn::StaticClass()) ? static_cast<TdxDBTreeListColumn*>(c) : nullptr;
 }
 
 TdxDBTreeListColumn* TCustomdxDBTreeListControl::ColumnByName(const std::string& name) const {

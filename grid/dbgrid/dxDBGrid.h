@@ -253,6 +253,8 @@ public:
     void SelectFocusedNode();
     void AccumulateGroupSummaries(TdxTreeListNode* node);
     void AccumulateFooterSummaries();
+    // Some column sums up a footer (records need not be added up otherwise).
+    bool HasFooterSummaries();
     void FinishSummaries(bool smartReload);
     void ClearNodeData();
     // Adds the node of a record being inserted (at the end when the dataset is at EOF).
@@ -277,6 +279,8 @@ public:
     void SortingChanged() override;
     // The node's stored value; a text upper-cased when the grid is case-insensitive.
     void GetNodeSortValue(TdxTreeListNode* node, int column, Variant& value) override;
+    bool GetNodeSortTexts(
+        const std::vector<TdxTreeListNode*>& nodes, int column, std::vector<std::string_view>& texts) override;
     void SelectedCountChanged() override;
     void Loaded() override;
 
@@ -376,6 +380,8 @@ public:
     void ClearSortedColumns() override;
     // Equal sort values: the smaller key first; nodes without a key keep their order.
     int CompareEqualNodes(TdxTreeListNode* node1, TdxTreeListNode* node2) override;
+    // By key, then identity, when every node has a key (a node being inserted has none).
+    bool RankEqualNodes(const std::vector<TdxTreeListNode*>& nodes, std::vector<int64_t>& ranks) override;
     void SortNodes(int level, int column, bool descending) override;
     bool CanColumnSort(TdxTreeListColumn* column) override;
     bool IsAutoSort() override;

@@ -206,6 +206,7 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
             if (IsNodeFilterActive()) BindFilterColumns();
             const int groups = GroupColumnCount();
             TField* const keyField = KeyTField();
+            const bool footers = HasFooterSummaries();
             if (smart) SmartRegroup(i, passed);
             while (!smart && !ds->Eof()) {
                 TdxTreeListNode* node = nullptr;
@@ -244,7 +245,7 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
                     ++passed;
                     if (!IsSelectionByBookmarks()) RestoreNodeSelection(node);
                     if (parent) AccumulateGroupSummaries(node);
-                    AccumulateFooterSummaries();
+                    if (footers) AccumulateFooterSummaries();
                     if (!topNode && !SavedTopKey.IsEmpty() &&
                         dxVarCompare(GridNode(node)->KeyValue, SavedTopKey) == 0) {
                         topNode = node;

@@ -286,7 +286,8 @@ void TCustomdxDBGrid::MoveAfterEdit(TdxTreeListNode* node) {
                 BindFooterFields();
                 DoBeforeCalcSummary();
                 bool footed = false;
-                for (int i = 0; i < Count(); ++i) footed = AccumulateFooterFromNode(Items(i)) || footed;
+                if (HasFooterSummaries())
+                    for (int i = 0; i < Count(); ++i) footed = AccumulateFooterFromNode(Items(i)) || footed;
                 if (!footed) RestoreFooters(footers);
                 RecordCount = Count();
                 SortingChanged();

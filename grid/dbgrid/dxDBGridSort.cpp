@@ -4,6 +4,9 @@
 // order and never sort.
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "grid/dbgrid/dxDBGrid.h"
 #include "grid/treelist/dxTLSort.h"
@@ -55,6 +58,37 @@ int TCustomdxDBGrid::CompareEqualNodes(TdxTreeListNode* node1, TdxTreeListNode* 
     const int c = dxVarCompare(k1, k2);
     if (c == 0) return inherited::CompareEqualNodes(node1, node2);
     return c < 0 ? -1 : 1;
+}
+
+bool TCustomdxDBGrid::RankEqualNodes(const std::vector<TdxTreeListNode*>& nodes, std::vector<int64_t>& ranks) {
+    const size_t n = nodes.size();
+    ranks.resize(n);
+    bool integers = true;
+    for (size_t i = 0; i < n; ++i) {
+        const Variant& k = GridNode(nodes[i])->KeyValue;
+        if (k.IsEmpty()) return false;  // CompareEqualNodes keeps such a node where it stands
+        switch (k.VarType()) {
+        case varSmallint:
+        case varInteger:
+        case varShortInt:
+        case varByte:
+        case varWord:
+        case varLongWord:
+        case varInt64: ranks[i] = k.AsInt64(); break;
+        default: integers = false;
+        }
+    }
+    if (integers) return true;  // whole-number keys rank themselves
+    // Other keys: their places in the key order, equal keys sharing one.
+    std::vector<uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = uint32_t(i);
+    auto key = [&](uint32_t i) -> const Variant& { return GridNode(nodes[i])->KeyValue; };
+    std::stable_sort(
+        order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return dxVarCompare(key(a), key(b)) < 0; });
+    for (size_t i = 0; i < n; ++i)
+        ranks[order[i]] = i > 0 && dxVarCompare(key(order[i - 1]), key(order[i])) == 0 ? ranks[order[i - 1]]
+                                                                                       : int64_t(i);
+    return true;
 }
 
 void TCustomdxDBGrid::SortNodes(int level, int column, bool descending) {
@@ -150,4 +184,16 @@ void TCustomdxDBGrid::GetNodeSortValue(TdxTreeListNode* node, int column, Varian
     n->GetColumnData(column, data);
     if (data.StoredFlags & TNodeVariantData::FieldValueStored) value = data.FieldValue;
     else GetNodeValue(node, column, value);
+}
+
+bool TCustomdxDBGrid::GetNodeSortTexts(
+    const std::vector<TdxTreeListNode*>& nodes, int column, std::vector<std::string_view>& texts) {
+    // The cell strings as the nodes keep them: the keys GetNodeSortValue gives, without copies.
+    if (IsCaseInsensitive()) return false;
+    TdxDBTreeListColumn* c = column >= 0 && column < GetColumnCount() ? ColumnByIndex(column) : nullptr;
+    if (c && ((IsGroupColumn(c) && c->GetSortBySummary()) || c->GetValueType() != varString)) return false;
+    texts.clear();
+    texts.reserve(nodes.size());
+    for (TdxTreeListNode* node : nodes) texts.emplace_back(GridNode(node)->GetString(column));
+    return true;
 }

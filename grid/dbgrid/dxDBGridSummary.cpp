@@ -334,6 +334,12 @@ void TCustomdxDBGrid::AccumulateGroupSummaries(TdxTreeListNode* record) {
     }
 }
 
+bool TCustomdxDBGrid::HasFooterSummaries() {
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (TdxDBTreeListColumn* c = ColumnByIndex(i); c && c->GetSummaryFooterType() != cstNone) return true;
+    return false;
+}
+
 void TCustomdxDBGrid::AccumulateFooterSummaries() {
     TDataSet* ds = GetDataLink()->DataSet();
     if (int(FFooterCounts.size()) < GetColumnCount()) FFooterCounts.resize(size_t(GetColumnCount()), 0);
@@ -376,7 +382,8 @@ int TCustomdxDBGrid::GroupRecordCount(TdxTreeListNode* node) {
 }
 
 void TCustomdxDBGrid::FinishSummaries(bool afterSmartReload) {
-    for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext()) {
+    // Group nodes exist only under group columns: without any, no node is visited.
+    for (TdxTreeListNode* n = GroupColumnCount() > 0 ? GetFirstNode() : nullptr; n; n = n->GetNext()) {
         if (!n->GetHasChildren()) continue;
         TdxDBTreeListColumn* column = GroupColumn(n->Level());
         if (!column) continue;

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/editors/dxCntner.h"
@@ -786,6 +787,11 @@ public:
     virtual void GetNodeValue(TdxTreeListNode* node, int column, Variant& value);
     virtual void GetNodeString(TdxTreeListNode* node, int column, std::string& text);
     virtual void GetNodeSortValue(TdxTreeListNode* node, int column, Variant& value);
+    // The keys of nodes for column when each is a text the node keeps: true with texts[i]
+    // viewing the key of nodes[i] (valid while the nodes are unchanged), so a sort reads them in
+    // place; false sends the sort to GetNodeSortValue node by node.
+    virtual bool GetNodeSortTexts(
+        const std::vector<TdxTreeListNode*>& nodes, int column, std::vector<std::string_view>& texts);
     // Moves the focus to (node, visible column); makeVisible scrolls it into view.
     virtual void FocusNodeColumn(TdxTreeListNode* node, int column, bool makeVisible);
     virtual void SetFocusedAbsoluteIndex(int index);
@@ -1063,6 +1069,10 @@ public:
     virtual void ClearSortedColumns() {}
     // Tie-break of equal sort keys: a total order on node identity.
     virtual int CompareEqualNodes(TdxTreeListNode* node1, TdxTreeListNode* node2);
+    // The order CompareEqualNodes gives nodes when it is by a whole number per node, then by
+    // identity (as the base class orders them): true with ranks[i] the number of nodes[i];
+    // false makes a sort ask CompareEqualNodes tie by tie.
+    virtual bool RankEqualNodes(const std::vector<TdxTreeListNode*>& nodes, std::vector<int64_t>& ranks);
     // Sorts the root list (level 0), the child lists at depth level (level > 0) or every list,
     // parents before children (level -1), by the absolute column and direction given, or by the
     // sorted columns when several act as keys (dxTLSort.cpp). A failing key or comparison leaves
@@ -1203,11 +1213,9 @@ private:
     void CtrlKeyDown(WORD key);
     void TabKeyDown(bool shifted);
     // --- display-order cache (dxTLCache.cpp)
-    struct TIdentityEntry {
-        TdxTreeListNode* Node;
-        int Index;  // display index
-    };
     void RebuildVisibleCache();
+    // The cached nodes from index first on learn their new positions.
+    void RenumberCacheFrom(size_t first);
     void CacheInsert(TdxTreeListNode* node);
     void CacheRemove(TdxTreeListNode* node);
     // A change made while the update lock is held empties a built cache (see the source).
@@ -1220,7 +1228,6 @@ private:
     // The same answers without the cache.
     int WalkIndexOf(const TdxTreeListNode* node) const;
     static TdxTreeListNode* WalkNextVisible(const TdxTreeListNode* node);
-    void ResetHeightsFrom(const TNodeList& list);
     // --- sizing line (dxTLMouse.cpp)
     void DrawSizingLine();  // toggles the line unless the feedback is locked
     void XorSizingLine();
@@ -1262,7 +1269,8 @@ private:
     TdxTreeListNode* FFocused = nullptr;
     TdxTreeListNode* FPressedNode = nullptr;
     std::vector<TdxTreeListNode*> FVisibleNodes;  // display order
-    std::vector<TIdentityEntry> FIdentity;  // ordered by node identity
+    unsigned FHeightStamp = 1;  // a new stamp makes every node's cached row height stale at once
+    int FSortListsKept = 0;  // lists SortNodeList left in their order during one SortNodes
     bool FCacheBuilt = false;
     TdxTreeListNode* FPendingNode = nullptr;
     bool FPendingVisible = false;

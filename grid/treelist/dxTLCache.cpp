@@ -1,42 +1,36 @@
 // The display-order cache of the tree list. Display order is depth-first pre-order through the
-// root list, entering a node's children only while the node is expanded. The cache keeps:
-//   - FVisibleNodes: every node in display order;
-//   - FIdentity: the same nodes ordered by identity (address), each with its display index, so
-//     that a node's display index is one bisection away.
+// root list, entering a node's children only while the node is expanded. The cache keeps
+// FVisibleNodes, every node in display order, and each node in it carries its own position
+// there (FDisplayHint), so that a node's display index is one look away: a node stands in the
+// cache exactly when the entry its position names is the node itself. Every change of the cache
+// renumbers the nodes it moved.
 // A single node added or removed outside an update bracket changes the cache in place; anything
 // else rebuilds it. While the cache is empty every query walks the tree and gives the same answer.
 
 #include <algorithm>
-#include <functional>
 
 #include "grid/treelist/dxTL.h"
 
-namespace {
-const std::less<const TdxTreeListNode*> kIdentityLess;
-}
+bool TCustomdxTreeList::IsVisibleCacheValid() const noexcept { return !FVisibleNodes.empty() && !IsDestroying(); }
 
-bool TCustomdxTreeList::IsVisibleCacheValid() const noexcept { return !FIdentity.empty() && !IsDestroying(); }
+void TCustomdxTreeList::RenumberCacheFrom(size_t first) {
+    for (size_t i = first; i < FVisibleNodes.size(); ++i) FVisibleNodes[i]->FDisplayHint = int(i);
+}
 
 void TCustomdxTreeList::ClearCaches() {
     FFocusedAbsoluteColumn = -1;  // cheap to recompute, and a column move must never leave it stale
     if (FCacheClearLocked) return;
     FCacheBuilt = false;
     FVisibleNodes.clear();
-    FIdentity.clear();
     FFocusedAbsoluteColumn = -1;
     ResetNodeHeights();
 }
 
-void TCustomdxTreeList::ResetHeightsFrom(const TNodeList& list) {
-    for (TdxTreeListNode* node : list) {
-        node->ResetCachedHeight();
-        if (node->FChildren) ResetHeightsFrom(*node->FChildren);
-    }
-}
-
 void TCustomdxTreeList::ResetNodeHeights() {
     if (FClearingNodes || IsDestroying()) return;
-    ResetHeightsFrom(FRoots);
+    // Every node compares its stamp with this one, so no node is visited. (0 is the stamp of a
+    // node that never stored a height.)
+    if (++FHeightStamp == 0) FHeightStamp = 1;
 }
 
 void TCustomdxTreeList::RefreshVisibleNodes() {
@@ -79,26 +73,16 @@ void TCustomdxTreeList::RebuildVisibleCache() {
             continue;
         }
         TdxTreeListNode* node = (*list)[at++];
+        node->FDisplayHint = int(FVisibleNodes.size());
         FVisibleNodes.push_back(node);
         if (node->FExpanded && node->FChildren && !node->FChildren->empty())
             stack.emplace_back(node->FChildren.get(), 0);
     }
-    FIdentity.resize(FVisibleNodes.size());
-    for (size_t i = 0; i < FVisibleNodes.size(); ++i) FIdentity[i] = {FVisibleNodes[i], int(i)};
-    std::sort(FIdentity.begin(), FIdentity.end(),
-        [](const TIdentityEntry& a, const TIdentityEntry& b) { return kIdentityLess(a.Node, b.Node); });
 }
 
 int TCustomdxTreeList::CachedIndexOf(const TdxTreeListNode* node) const {
-    // Painting and navigation ask for the same rows again and again: the last answer is tried
-    // before the bisection.
-    const int hint = node->FDisplayHint;
-    if (hint >= 0 && hint < int(FVisibleNodes.size()) && FVisibleNodes[size_t(hint)] == node) return hint;
-    auto it = std::lower_bound(FIdentity.begin(), FIdentity.end(), node,
-        [](const TIdentityEntry& e, const TdxTreeListNode* n) { return kIdentityLess(e.Node, n); });
-    if (it == FIdentity.end() || it->Node != node) return -1;
-    node->FDisplayHint = it->Index;
-    return it->Index;
+    const int at = node->FDisplayHint;
+    return at >= 0 && at < int(FVisibleNodes.size()) && FVisibleNodes[size_t(at)] == node ? at : -1;
 }
 
 namespace {
@@ -115,33 +99,26 @@ void TCustomdxTreeList::CacheInsert(TdxTreeListNode* node) {
     TdxTreeListNode* const following = FollowingSubtree(node);
     int at = following ? CachedIndexOf(following) : -1;
     if (at < 0) at = int(FVisibleNodes.size());
-    for (TIdentityEntry& e : FIdentity)
-        if (e.Index >= at) ++e.Index;
-    auto it = std::lower_bound(FIdentity.begin(), FIdentity.end(), node,
-        [](const TIdentityEntry& e, const TdxTreeListNode* n) { return kIdentityLess(e.Node, n); });
-    FIdentity.insert(it, {node, at});
     FVisibleNodes.insert(FVisibleNodes.begin() + at, node);
+    RenumberCacheFrom(size_t(at));
     // The parent's previous last child may have drawn what now belongs to the new last child.
     if (TdxTreeListNode* parent = node->GetParent(); parent && parent->Count() > 1 && parent->GetLastChild() == node)
         parent->Items(parent->Count() - 2)->ResetCachedHeight();
 }
 
 void TCustomdxTreeList::CacheRemove(TdxTreeListNode* node) {
-    auto it = std::lower_bound(FIdentity.begin(), FIdentity.end(), node,
-        [](const TIdentityEntry& e, const TdxTreeListNode* n) { return kIdentityLess(e.Node, n); });
-    if (it == FIdentity.end() || it->Node != node) return;
-    const int at = it->Index;
-    FIdentity.erase(it);
-    for (TIdentityEntry& e : FIdentity)
-        if (e.Index > at) --e.Index;
+    const int at = CachedIndexOf(node);
+    if (at < 0) return;
     FVisibleNodes.erase(FVisibleNodes.begin() + at);
+    node->FDisplayHint = -1;
+    RenumberCacheFrom(size_t(at));
 }
 
 void TCustomdxTreeList::CacheChangedWhileLocked() {
     // Sound: a cache rebuilt inside an update bracket (a node move does that) would
     // otherwise answer from the old tree after any later change inside the same bracket, and
     // keep rows of freed nodes. Emptying it makes the queries walk until the bracket closes.
-    if (!FIdentity.empty() && !FCacheClearLocked) ClearCaches();
+    if (!FVisibleNodes.empty() && !FCacheClearLocked) ClearCaches();
 }
 
 void TCustomdxTreeList::DropSubtreeFromCache(TdxTreeListNode* node) {
@@ -157,12 +134,7 @@ void TCustomdxTreeList::DropSubtreeFromCache(TdxTreeListNode* node) {
     const int first = at + 1, count = end - first;
     if (count <= 0) return;
     FVisibleNodes.erase(FVisibleNodes.begin() + first, FVisibleNodes.begin() + end);
-    size_t out = 0;
-    for (const TIdentityEntry& e : FIdentity) {
-        if (e.Index >= first && e.Index < end) continue;
-        FIdentity[out++] = {e.Node, e.Index >= end ? e.Index - count : e.Index};
-    }
-    FIdentity.resize(out);
+    RenumberCacheFrom(size_t(first));
 }
 
 // --- queries -------------------------------------------------------------------------------------

@@ -78,8 +78,10 @@ void TCustomdxTreeList::CalcSizes() {
     }
     ClearCaches();
     MetricsCalculated();
-    UpdateScrollBars();
+    // The display order first: the scroll bars count rows and find the top row in it instead of
+    // walking every node for each question.
     RefreshVisibleNodes();
+    UpdateScrollBars();
     LayoutRecalculated();
     if (!FCacheBuilt) RefreshVisibleNodes();
     PruneScrollBars();

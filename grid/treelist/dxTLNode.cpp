@@ -369,6 +369,16 @@ void TdxTreeListNode::DeleteChildren() {
 
 // --- text node -----------------------------------------------------------------------------------
 
+int TdxTreeListNode::GetCachedHeight() const noexcept {
+    return FHeightStamp == FOwner->FHeightStamp ? FCachedHeight : 0;
+}
+
+void TdxTreeListNode::SetCachedHeight(int height, int lineCount) noexcept {
+    FCachedHeight = height;
+    FCachedLineCount = lineCount;
+    FHeightStamp = FOwner->FHeightStamp;
+}
+
 const std::string& TdxTreeListTextNode::GetString(int column) const {
     static const std::string empty;
     return column >= 0 && column < int(FStrings.size()) ? FStrings[size_t(column)] : empty;

@@ -56,13 +56,11 @@ public:
     bool GetHasChildren() const noexcept { return FHasChildren; }
     // A node with children always keeps its button; a change repaints the row.
     void SetHasChildren(bool value);
-    // Row height and text line count as last computed; height 0 means not computed.
-    int GetCachedHeight() const noexcept { return FCachedHeight; }
+    // Row height and text line count as last computed; height 0 means not computed (also after
+    // the owner reset every row's height since).
+    int GetCachedHeight() const noexcept;
     int GetCachedLineCount() const noexcept { return FCachedLineCount; }
-    void SetCachedHeight(int height, int lineCount) noexcept {
-        FCachedHeight = height;
-        FCachedLineCount = lineCount;
-    }
+    void SetCachedHeight(int height, int lineCount) noexcept;
     void ResetCachedHeight() noexcept { FCachedHeight = 0; }
 
     // --- computed each time
@@ -146,8 +144,9 @@ private:
     bool FHasChildren = false;
     int FCachedHeight = 0;
     int FCachedLineCount = 0;
+    unsigned FHeightStamp = 0;  // the owner's height stamp when FCachedHeight was stored
     mutable int FPositionHint = 0;
-    mutable int FDisplayHint = 0;  // last display index the cache answered for this node
+    int FDisplayHint = -1;  // position in the owner's display-order cache (dxTLCache.cpp)
 };
 
 // The node of the column-owning tree-list control.

@@ -4,7 +4,9 @@
 #include "grid/treelist/dxTLSort.h"
 
 #include <cmath>
-#include <memory>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 #include "grid/treelist/dxTL.h"
 #include "platform/gui/Application.h"
@@ -102,15 +104,29 @@ int dxCompareNodePositions(const TdxTreeListNode* node1, const TdxTreeListNode* 
 
 namespace {
 
-// The keys of one node: one per sort column, the primary key first.
-struct TNodeVariant {
-    TdxTreeListNode* Node = nullptr;
-    Variant Key;
+// The keys of one sort column for every node of a list, taken once: the texts the nodes keep
+// (read in place, later side by side in one block) or values.
+struct TSortColumn {
     bool Descending = false;
-    std::unique_ptr<TNodeVariant> Next;
+    bool Texts = false;
+    std::vector<std::string_view> Text;
+    std::vector<Variant> Value;
+
+    int Compare(uint32_t a, uint32_t b) const {
+        // Two texts compare by the locale's order, as dxVarCompare orders them.
+        const int c = Texts ? (Text[a] == Text[b] ? 0 : AnsiCompareStr(Text[a], Text[b]))
+                            : dxVarCompare(Value[a], Value[b]);
+        return Descending ? -c : c;
+    }
 };
 
 }  // namespace
+
+bool TCustomdxTreeList::GetNodeSortTexts(const std::vector<TdxTreeListNode*>&, int, std::vector<std::string_view>&) {
+    return false;
+}
+
+bool TCustomdxTreeList::RankEqualNodes(const std::vector<TdxTreeListNode*>&, std::vector<int64_t>&) { return false; }
 
 void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
     TScreen* const screen = Screen;
@@ -119,64 +135,112 @@ void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
     if (IsShowHourGlass()) screen->SetCursor(crHourGlass);
 
     // Parents before children; `depth` counts down to the lists that are sorted.
+    int lists = 0;
     auto sortLevel = [&](auto& self, TNodeList& list, int depth) -> void {
-        if (level < 0 || depth == 0) SortNodeList(list, column, descending);
+        if (level < 0 || depth == 0) {
+            ++lists;
+            SortNodeList(list, column, descending);
+        }
         if (level >= 0 && depth == 0) return;
         for (TdxTreeListNode* node : list)
             if (node->FChildren) self(self, *node->FChildren, depth - 1);
     };
     BeginUpdate();
+    FSortListsKept = 0;
     TryFinally([&] { sortLevel(sortLevel, FRoots, level); },
         [&] {
-            RefreshVisibleNodes();
+            // The display order is made again only when some list moved: the lists the sort
+            // engine found already in order report themselves kept.
+            if (FSortListsKept != lists) RefreshVisibleNodes();
             EndUpdate();
         });
 }
 
 void TCustomdxTreeList::SortNodeList(TNodeList& list, int column, bool descending) {
-    if (list.size() < 2) return;
+    if (list.size() < 2) {
+        ++FSortListsKept;
+        return;
+    }
     const int count = GetSortedColumnCount();
     const bool multi = UseMultiSort(column) && count > 1;
     if (multi) {
         column = GetSortedColumnIndex(0);
         descending = IsSortedColumnDescending(0);
     }
-    std::vector<std::unique_ptr<TNodeVariant>> records;
-    records.reserve(list.size());
-    for (TdxTreeListNode* node : list) {
-        auto r = std::make_unique<TNodeVariant>();
-        r->Node = node;
-        GetNodeSortValue(node, column, r->Key);
-        r->Descending = descending;
-        if (multi) {
-            TNodeVariant* last = r.get();
-            for (int i = 1; i < count; ++i) {
-                last->Next = std::make_unique<TNodeVariant>();
-                last = last->Next.get();
-                last->Node = node;
-                GetNodeSortValue(node, GetSortedColumnIndex(i), last->Key);
-                last->Descending = IsSortedColumnDescending(i);
-            }
+    // The keys of every node, taken once, a column at a time, the primary key first.
+    const size_t n = list.size(), width = multi ? size_t(count) : 1;
+    std::vector<TdxTreeListNode*> nodes(list.begin(), list.end());
+    std::vector<TSortColumn> keys;
+    if (!OnCompare) {
+        keys.resize(width);
+        for (size_t k = 0; k < width; ++k) {
+            TSortColumn& key = keys[k];
+            const int index = k == 0 ? column : GetSortedColumnIndex(int(k));
+            key.Descending = k == 0 ? descending : IsSortedColumnDescending(int(k));
+            key.Texts = GetNodeSortTexts(nodes, index, key.Text) && key.Text.size() == n;
+            if (key.Texts) continue;
+            key.Text.clear();
+            key.Value.resize(n);
+            for (size_t i = 0; i < n; ++i) GetNodeSortValue(nodes[i], index, key.Value[i]);
         }
-        records.push_back(std::move(r));
     }
-
-    const bool ansi = IsAnsiSort();
-    auto byKeys = [&](const TNodeVariant* r1, const TNodeVariant* r2) {
-        for (; r1 && r2; r1 = r1->Next.get(), r2 = r2->Next.get()) {
-            const int c = ansi ? dxVarCompareAnsi(r1->Key, r2->Key) : dxVarCompare(r1->Key, r2->Key);
-            if (c != 0) return r1->Descending ? -c : c;
-        }
-        return 0;
+    // Ties go to CompareEqualNodes. When the control can rank every node by it at once, that
+    // ranking (made on the first tie) answers instead of a call per tie.
+    std::vector<int64_t> ranks;
+    enum { rkUnknown, rkRanked, rkAsk } rankState = rkUnknown;
+    const std::less<const TdxTreeListNode*> identity;
+    auto tie = [&](uint32_t a, uint32_t b) {
+        if (rankState == rkUnknown) rankState = RankEqualNodes(nodes, ranks) && ranks.size() == n ? rkRanked : rkAsk;
+        if (rankState == rkAsk) return CompareEqualNodes(nodes[a], nodes[b]);
+        if (ranks[a] != ranks[b]) return ranks[a] < ranks[b] ? -1 : 1;
+        return int(identity(nodes[b], nodes[a])) - int(identity(nodes[a], nodes[b]));
     };
-    auto compare = [&](const std::unique_ptr<TNodeVariant>& r1, const std::unique_ptr<TNodeVariant>& r2) {
+    auto byKeys = [&](uint32_t a, uint32_t b) {
         int c = 0;
-        if (OnCompare) OnCompare(this, r1->Node, r2->Node, c);
-        else c = byKeys(r1.get(), r2.get());
-        if (c == 0) c = CompareEqualNodes(r1->Node, r2->Node);
+        for (size_t k = 0; k < width && c == 0; ++k) c = keys[k].Compare(a, b);
+        return c;
+    };
+    auto less = [&](uint32_t a, uint32_t b) {
+        int c = 0;
+        if (OnCompare) OnCompare(this, nodes[a], nodes[b], c);
+        else c = byKeys(a, b);
+        if (c == 0) c = tie(a, b);
         return c < 0;
     };
+    // A list already in order stays as it is (a reload or a refresh sorts again what mostly
+    // stands sorted). That is sure only where each node comes strictly after the one before:
+    // its keys are greater, or they are equal and the tie-break puts it after, both ways asked.
+    // Equal keys sort by their tie-break among themselves only (they stand together), so such
+    // a list is one strict order and the sort would keep it. A tie-break that answers 0, or a
+    // handler's answers, may contradict each other: those lists are always sorted.
+    if (!OnCompare) {
+        bool sorted = true;
+        for (size_t i = 1; i < n && sorted; ++i) {
+            const int c = byKeys(uint32_t(i - 1), uint32_t(i));
+            sorted = c < 0 ||
+                (c == 0 && CompareEqualNodes(nodes[i - 1], nodes[i]) < 0 &&
+                    CompareEqualNodes(nodes[i], nodes[i - 1]) > 0);
+        }
+        if (sorted) {
+            ++FSortListsKept;
+            return;
+        }
+    }
+    // The text keys side by side, for the many comparisons of the sort.
+    std::string texts;
+    size_t size = 0;
+    for (const TSortColumn& key : keys)
+        for (std::string_view t : key.Text) size += t.size();
+    texts.reserve(size);  // the views below stay valid: the block never moves
+    for (TSortColumn& key : keys)
+        for (std::string_view& t : key.Text) {
+            const size_t at = texts.size();
+            texts.append(t);
+            t = std::string_view(texts).substr(at, t.size());
+        }
+    std::vector<uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = uint32_t(i);
     // A merge sort stays inside the list even when a handler's answers contradict each other.
-    std::stable_sort(records.begin(), records.end(), compare);
-    for (size_t i = 0; i < records.size(); ++i) list[i] = records[i]->Node;
+    std::stable_sort(order.begin(), order.end(), less);
+    for (size_t i = 0; i < n; ++i) list[i] = nodes[order[i]];
 }
