@@ -6,6 +6,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxText.h"
+#include "report/core/frxView.h"
 
 namespace {
 std::string Joined(const TStrings& list) {
@@ -67,6 +68,32 @@ TEST(FrxText, BracketedText) {
     int start = 1, finish = 0;
     EXPECT_EQ(frxGetBracketedText("<%a%>", "<%", "%>", start, finish), "a");
     EXPECT_EQ(finish, 5);
+}
+
+// Expressions are found by characters: accented text around and inside them, quotes hiding
+// brackets, nesting, brackets left open, an empty closing text and bytes that are no UTF-8.
+TEST(FrxText, ExpandExpressions) {
+    struct Case {
+        std::string text, open, close, result;
+    } cases[] = {
+        {"Žák [jméno] z [třída].", "[", "]", "Žák {jméno} z {třída}."}, {"[a [b] c]", "[", "]", "{a [b] c}"},
+        {"[x \"]\" y] č", "[", "]", "{x \"]\" y} č"},
+        {"[it's] [x]", "[", "]", "{it's] [x}"},  // a lone quote hides the rest
+        {"čč [ab", "[", "]", "čč {a}"},  // unbalanced: the last character is lost with the rest
+        {"čč [ař", "[", "]", "čč {a}"}, {"a [", "[", "]", "a ["},  // nothing after the bracket
+        {"<%Ř%>-<%x%>", "<%", "%>", "{Ř}-{x}"},
+        {"|ab|c", "|", "", "{ab|}c"},  // no closing text: up to the last character
+        {"a|b", "|", "", "a|b"}, {"ž «x» y", "«", "»", "ž {x} y"},
+        {"[a]\xff[b]", "[", "]", "{a}\xef\xbf\xbd{b}"},  // a stray byte comes out as U+FFFD
+        {"no brackets \xff", "[", "]", "no brackets \xff"},  // nothing to expand: kept as it is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            frxExpandExpressions(c.text, c.open, c.close, [](const std::string& e) { return "{" + e + "}"; }), c.result)
+            << c.text;
+    // A value that is no UTF-8 is stored as text with U+FFFD, as any value from the old files.
+    EXPECT_EQ(frxExpandExpressions("x[a]y", "[", "]", [](const std::string&) { return std::string("\xc5"); }),
+        "x\xef\xbf\xbdy");
 }
 
 TEST(FrxText, PageNumbers) {
