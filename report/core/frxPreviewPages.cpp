@@ -160,7 +160,7 @@ void TfrxPreviewPages::LinkSourceObjects(TfrxComponent* copy, TfrxComponent* des
         FDictionary.AddUnique(prefix, "Page" + IntToStr(pageIndex) + "." + c->GetName(), name, c);
         c->DictionaryName = name;
         d->DictionaryName = name;
-        FTemplates[c] = TemplateText(c);
+        FTemplates[c] = TTemplate{TemplateText(c)};
     }
     for (TfrxComponent* c : crossViews) delete c;
 }
@@ -187,7 +187,7 @@ void TfrxPreviewPages::AddToSourcePage(TfrxComponent* obj) {
     copy->DictionaryName = name;
     obj->DictionaryName = name;
     obj->SourceObject = copy;
-    FTemplates[copy] = TemplateText(copy);
+    FTemplates[copy] = TTemplate{TemplateText(copy)};
 }
 
 void TfrxPreviewPages::AddPage(TfrxReportPage* page) {
@@ -386,22 +386,41 @@ void TfrxPreviewPages::ModifyPage(int index, TfrxReportPage* page) {
 
 // --- rebuilding pages ----------------------------------------------------------------------
 
-void TfrxPreviewPages::RebuildObject(TfrxXMLItem* item, TfrxComponent* parent) {
-    TfrxXMLSerializer serializer(nullptr);
-    serializer.LookupRoot = Report;
+void TfrxPreviewPages::PrepareTemplate(TTemplate& t) {
+    t.Prepared = true;
+    const std::string text = Trim(t.Text);
+    const size_t blank = text.find(' ');
+    TClass cls = GetClass(text.substr(0, blank));
+    if (!cls) return;  // the text itself says what is wrong, at every rebuild
+    auto attributes = std::make_shared<TfrxParsedAttributes>(TfrxXMLSerializer::ParseAttributes(
+        blank == std::string::npos ? std::string_view() : std::string_view(text).substr(blank + 1)));
+    if (!attributes->Whole) return;
+    t.Attributes = std::move(attributes);
+    t.Class = cls;
+}
+
+void TfrxPreviewPages::RebuildObject(TfrxXMLItem* item, TfrxComponent* parent, TfrxXMLSerializer& serializer) {
+    serializer.LookupRoot = Report;  // as for a serializer of its own: without a report, each object finds its root
     TfrxComponent* templ = TemplateOf(item);
     TfrxComponent* obj = nullptr;
     if (templ) {
         auto it = FTemplates.find(templ);
-        const std::string& text = it != FTemplates.end() ? it->second : templ->ClassName();
-        obj = dynamic_cast<TfrxComponent*>(serializer.CreateFromText(parent, text + " " + item->Text));
+        if (it == FTemplates.end()) {
+            obj = dynamic_cast<TfrxComponent*>(serializer.CreateFromText(parent, templ->ClassName() + " " + item->Text));
+        } else {
+            TTemplate& t = it->second;
+            if (!t.Prepared) PrepareTemplate(t);
+            obj = dynamic_cast<TfrxComponent*>(
+                t.Class ? serializer.CreateFromAttributes(parent, t.Class, *t.Attributes, item->Text)
+                        : serializer.CreateFromText(parent, t.Text + " " + item->Text));
+        }
         if (obj) obj->SetName(templ->GetName());
     } else {
         obj = dynamic_cast<TfrxComponent*>(serializer.CreateFromText(parent, item->Name + " " + item->Text));
     }
     if (!obj) return;
     if (obj->GetParent() != parent) obj->SetParent(parent);
-    for (int i = 0; i < item->Count(); ++i) RebuildObject(item->Items(i), obj);
+    for (int i = 0; i < item->Count(); ++i) RebuildObject(item->Items(i), obj, serializer);
 }
 
 TfrxComponent* TfrxPreviewPages::RebuildPage(TfrxXMLItem* item) {
@@ -419,7 +438,10 @@ TfrxComponent* TfrxPreviewPages::RebuildPage(TfrxXMLItem* item) {
         TfrxComponent* src = FSourcePages[size_t(source)].get();
         page.reset(dynamic_cast<TfrxComponent*>(src->ClassType()->CreateComponent(nullptr)));
         page->Assign(src);
-        for (int i = 0; i < item->Count(); ++i) RebuildObject(item->Items(i), page.get());
+        // One serializer for the page: what it reads is the page's own objects.
+        TfrxXMLSerializer serializer(nullptr);
+        serializer.LookupRoot = Report;
+        for (int i = 0; i < item->Count(); ++i) RebuildObject(item->Items(i), page.get(), serializer);
     }
     page->AlignChildren();
     return page.release();
@@ -547,7 +569,7 @@ void TfrxPreviewPages::LoadFromStream(TStream* stream, bool allowPartialLoading)
             TfrxXMLSerializer serializer(nullptr);
             serializer.LookupRoot = Report;
             serializer.ReadTree(page.get(), item);
-            for (TfrxComponent* obj : frxAllObjectsOf(page.get())) FTemplates[obj] = TemplateText(obj);
+            for (TfrxComponent* obj : frxAllObjectsOf(page.get())) FTemplates[obj] = TTemplate{TemplateText(obj)};
             FSourcePages.push_back(std::move(page));
         }
         sources->Clear();

@@ -227,18 +227,32 @@ void TfrxXMLSerializer::WriteComponent(TfrxComponent* component) {
 
 // --- reading -------------------------------------------------------------------------------
 
-void TfrxXMLSerializer::ApplyPropertiesText(const std::string& text, TPersistent* obj) {
-    // The attribute scanner of the stored format: the name is what precedes the opening quote
-    // less its last character (the '='), so blanks around '=' make the attribute unknown; the
-    // character after the closing quote is taken as the separator.
-    std::string t = text;
+namespace {
+// The attribute scanner of the stored format: the name is what precedes the opening quote less
+// its last character (the '='), so blanks around '=' make the attribute unknown; the character
+// after the closing quote is taken as the separator. Calls each(name, value) and answers
+// whether the text ended after its last attribute with nothing but blanks left.
+template <class Each>
+bool ScanAttributes(std::string_view t, Each&& each) {
+    std::string name, value;
     for (;;) {
         const size_t open = t.find('"');
-        if (open == std::string::npos) break;
-        const std::string name = LowerCase(Trim(t.substr(0, open == 0 ? 0 : open - 1)));
-        if (name.empty()) break;
+        if (open == std::string_view::npos) return Trim(t).empty();
+        name = Trim(t.substr(0, open == 0 ? 0 : open - 1));
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = char(c + 32);
+        if (name.empty()) return false;
         const size_t close = t.find('"', open + 1);
-        const std::string value = t.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+        value.assign(t.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+        each(name, value);
+        if (close == std::string_view::npos) return false;
+        t.remove_prefix(std::min(t.size(), close + 2));
+    }
+}
+}  // namespace
+
+void TfrxXMLSerializer::ApplyPropertiesText(const std::string& text, TPersistent* obj) {
+    ScanAttributes(text, [&](const std::string& name, const std::string& value) {
         try {
             SetPropertyText(name, value, obj);
         } catch (const std::exception& e) {
@@ -246,8 +260,23 @@ void TfrxXMLSerializer::ApplyPropertiesText(const std::string& text, TPersistent
             // its old value, the message is reported with the others, and reading goes on.
             AddError(e.what());
         }
-        if (close == std::string::npos) break;
-        t.erase(0, std::min(t.size(), close + 2));
+    });
+}
+
+TfrxParsedAttributes TfrxXMLSerializer::ParseAttributes(std::string_view text) {
+    TfrxParsedAttributes r;
+    r.Whole = ScanAttributes(
+        text, [&](const std::string& name, const std::string& value) { r.Attributes.push_back({name, value}); });
+    return r;
+}
+
+void TfrxXMLSerializer::ApplyAttributes(const TfrxParsedAttributes& attributes, TPersistent* obj) {
+    for (const auto& a : attributes.Attributes) {
+        try {
+            SetPropertyText(a.Name, a.Value, obj);
+        } catch (const std::exception& e) {
+            AddError(e.what());
+        }
     }
 }
 
@@ -475,12 +504,8 @@ void TfrxXMLSerializer::ReadItemText(TfrxComponent* root, TPersistent* obj, cons
     FixupReferences();
 }
 
-TPersistent* TfrxXMLSerializer::CreateFromText(TfrxComponent* owner, const std::string& text) {
-    const std::string t = Trim(text);
-    if (t.empty()) return nullptr;
-    const size_t blank = t.find(' ');
-    const std::string className = t.substr(0, blank);
-    TClass cls = FindClass(className);
+template <class Apply>
+TPersistent* TfrxXMLSerializer::CreateWith(TfrxComponent* owner, TClass cls, Apply&& apply) {
     TComponent* created = cls->CreateComponent(owner);
     auto* obj = dynamic_cast<TfrxComponent*>(created);
     if (!LookupRoot) {
@@ -491,12 +516,31 @@ TPersistent* TfrxXMLSerializer::CreateFromText(TfrxComponent* owner, const std::
     auto done = OnScopeExit([&] {
         if (obj) obj->ReadingXML = false;
     });
-    ApplyPropertiesText(blank == std::string::npos ? std::string() : t.substr(blank + 1), created);
+    apply(created);
     FixupReferences();
     done.Release();
     if (obj) obj->ReadingXML = false;
     if (!IsReport(created)) created->Loaded();
     return created;
+}
+
+TPersistent* TfrxXMLSerializer::CreateFromText(TfrxComponent* owner, const std::string& text) {
+    const std::string t = Trim(text);
+    if (t.empty()) return nullptr;
+    const size_t blank = t.find(' ');
+    const std::string className = t.substr(0, blank);
+    TClass cls = FindClass(className);
+    return CreateWith(owner, cls, [&](TPersistent* created) {
+        ApplyPropertiesText(blank == std::string::npos ? std::string() : t.substr(blank + 1), created);
+    });
+}
+
+TPersistent* TfrxXMLSerializer::CreateFromAttributes(
+    TfrxComponent* owner, TClass cls, const TfrxParsedAttributes& attributes, const std::string& more) {
+    return CreateWith(owner, cls, [&](TPersistent* created) {
+        ApplyAttributes(attributes, created);
+        ApplyPropertiesText(more, created);
+    });
 }
 
 TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* owner) {
