@@ -394,8 +394,10 @@ std::string TfrxCustomMemoView::WrapText(bool wrapped) {
     TRollback<TColor> keepColor(Color);
     TfrxDrawText* engine = Engine();
     TfrxDrawTextLock lock(engine);
-    TBitmap scratch(1, 1);
-    SetupEngine(engine, scratch.Canvas(), 1, 1, 0, 0);
+    // The canvas only gives the layout its origin and scale; nothing is drawn on it, so one
+    // bitmap serves every call (an export wraps every text of every page).
+    static TBitmap* const scratch = new TBitmap(1, 1);
+    SetupEngine(engine, scratch->Canvas(), 1, 1, 0, 0);
     std::string out;
     for (int i = 0; i < engine->LineCount(); ++i) out += engine->Line(i) + "\r\n";
     return out;

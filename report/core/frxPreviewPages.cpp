@@ -406,17 +406,17 @@ void TfrxPreviewPages::RebuildObject(TfrxXMLItem* item, TfrxComponent* parent, T
     if (templ) {
         auto it = FTemplates.find(templ);
         if (it == FTemplates.end()) {
-            obj = dynamic_cast<TfrxComponent*>(serializer.CreateFromText(parent, templ->ClassName() + " " + item->Text));
+            obj = frxAs<TfrxComponent>(serializer.CreateFromText(parent, templ->ClassName() + " " + item->Text));
         } else {
             TTemplate& t = it->second;
             if (!t.Prepared) PrepareTemplate(t);
-            obj = dynamic_cast<TfrxComponent*>(
-                t.Class ? serializer.CreateFromAttributes(parent, t.Class, *t.Attributes, item->Text)
-                        : serializer.CreateFromText(parent, t.Text + " " + item->Text));
+            obj = frxAs<TfrxComponent>(t.Class
+                    ? serializer.CreateFromAttributes(parent, t.Class, *t.Attributes, item->Text)
+                    : serializer.CreateFromText(parent, t.Text + " " + item->Text));
         }
         if (obj) obj->SetName(templ->GetName());
     } else {
-        obj = dynamic_cast<TfrxComponent*>(serializer.CreateFromText(parent, item->Name + " " + item->Text));
+        obj = frxAs<TfrxComponent>(serializer.CreateFromText(parent, item->Name + " " + item->Text));
     }
     if (!obj) return;
     if (obj->GetParent() != parent) obj->SetParent(parent);

@@ -3,6 +3,7 @@
 #include "report/core/frxText.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/classes/StringList.h"
 #include "platform/rtl/Strings.h"
@@ -20,7 +21,37 @@ void frxSplitToList(const std::string& text, TStrings* list, char separator) {
 }
 
 double frxStrToFloat(const std::string& text) {
-    const std::string sep = Utf8FromCodePoint(FormatSettings().DecimalSeparator);
+    // The numbers the stored format writes ("12", "-3.5", "0,25") are read directly: the same
+    // digits the general way hands to the conversion, without building two copies of the text.
+    const char32_t point = FormatSettings().DecimalSeparator;
+    if ((point == U'.' || point == U',') && !text.empty() && text.size() < 64) {
+        char ascii[64];
+        size_t n = 0, i = 0;
+        int digits = 0;
+        bool separator = false, plain = true;
+        if (text[0] == '-' || text[0] == '+') {
+            if (text[0] == '-') ascii[n++] = '-';
+            ++i;
+        }
+        for (; i < text.size() && plain; ++i) {
+            const char c = text[i];
+            if (c >= '0' && c <= '9') {
+                ascii[n++] = c;
+                ++digits;
+            } else if ((c == '.' || c == ',') && !separator) {
+                ascii[n++] = '.';
+                separator = true;
+            } else {
+                plain = false;
+            }
+        }
+        double v = 0;
+        if (plain && digits > 0) {
+            const auto r = std::from_chars(ascii, ascii + n, v);
+            if (r.ec == std::errc() && r.ptr == ascii + n) return v;
+        }
+    }
+    const std::string sep = Utf8FromCodePoint(point);
     std::string s;
     for (char c : text) {
         if (c == '.' || c == ',') s += sep;

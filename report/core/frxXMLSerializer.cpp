@@ -35,7 +35,7 @@ void Attr(std::string& s, const std::string& name, const std::string& value) {
 }
 
 bool IsReport(TObject* o) {
-    auto* c = dynamic_cast<TfrxComponent*>(o);
+    auto* c = frxAs<TfrxComponent>(o);
     return c && c->OwnReportServices();
 }
 
@@ -265,18 +265,88 @@ void TfrxXMLSerializer::ApplyPropertiesText(const std::string& text, TPersistent
 
 TfrxParsedAttributes TfrxXMLSerializer::ParseAttributes(std::string_view text) {
     TfrxParsedAttributes r;
-    r.Whole = ScanAttributes(
-        text, [&](const std::string& name, const std::string& value) { r.Attributes.push_back({name, value}); });
+    r.Whole = ScanAttributes(text, [&](const std::string& name, const std::string& value) {
+        TfrxParsedAttributes::TAttribute& a = r.Attributes.emplace_back();
+        a.Name = name;
+        a.Value = value;
+    });
     return r;
 }
 
 void TfrxXMLSerializer::ApplyAttributes(const TfrxParsedAttributes& attributes, TPersistent* obj) {
     for (const auto& a : attributes.Attributes) {
         try {
+            if (!a.Resolved) Resolve(a, obj);
+            if (a.Direct && ApplyResolved(a, obj)) continue;
             SetPropertyText(a.Name, a.Value, obj);
         } catch (const std::exception& e) {
             AddError(e.what());
         }
+    }
+}
+
+// The way SetPropertyText goes for a plain property (no list text, no object data, no name
+// while a tree is read, no reference), walked once and remembered with the converted value;
+// a value that does not convert is left to SetPropertyText, which reports it.
+void TfrxXMLSerializer::Resolve(const TfrxParsedAttributes::TAttribute& a, TPersistent* obj) {
+    a.Resolved = true;
+    a.Direct = false;
+    a.Path.clear();
+    std::string path = a.Name;
+    if (path.size() == 1) {
+        switch (path[0]) {
+        case 'l': path = "left"; break;
+        case 't': path = "top"; break;
+        case 'w': path = "width"; break;
+        case 'h': path = "height"; break;
+        case 'x': return;
+        default: break;
+        }
+    }
+    TObject* cur = obj;
+    size_t start = 0;
+    for (size_t dot; (dot = path.find('.', start)) != std::string::npos; start = dot + 1) {
+        const TPropInfo* p = GetPropInfo(cur, std::string_view(path).substr(start, dot - start));
+        if (!p || p->Kind() != tkClass) return;
+        a.Path.emplace_back(cur->ClassType(), p);
+        cur = p->GetObject(cur);
+        if (!cur) return;
+    }
+    const std::string last = path.substr(start);
+    if (last == "name" || last == "text" || last == "propdata") return;
+    const TPropInfo* p = GetPropInfo(cur, last);
+    if (!p) return;
+    a.Path.emplace_back(cur->ClassType(), p);
+    try {
+        switch (p->Kind()) {
+        case tkInteger:
+        case tkChar:
+        case tkWChar:
+        case tkInt64: a.Ordinal = BoundedInteger(path, a.Value, p); break;
+        case tkFloat: a.Float = BoundedFloat(path, a.Value, p); break;
+        case tkString: a.Text = frxUnescapeXML(a.Value); break;
+        default: return;
+        }
+    } catch (const std::exception&) {
+        return;
+    }
+    a.Direct = true;
+}
+
+bool TfrxXMLSerializer::ApplyResolved(const TfrxParsedAttributes::TAttribute& a, TPersistent* obj) {
+    TObject* cur = obj;
+    const size_t n = a.Path.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (cur->ClassType() != a.Path[i].first) return false;
+        cur = a.Path[i].second->GetObject(cur);
+        if (!cur) return false;
+    }
+    if (cur->ClassType() != a.Path[n - 1].first) return false;
+    const TPropInfo* p = a.Path[n - 1].second;
+    switch (p->Kind()) {
+    case tkFloat: p->SetFloat(cur, a.Float); return true;
+    case tkString: p->SetStr(cur, a.Text); return true;
+    default: p->SetOrd(cur, a.Ordinal); return true;
     }
 }
 
@@ -289,7 +359,7 @@ void TfrxXMLSerializer::SetPropertyText(const std::string& name, const std::stri
         case 'w': path = "width"; break;
         case 'h': path = "height"; break;
         case 'x':
-            if (auto* c = dynamic_cast<TfrxComponent*>(obj)) c->SetDiffText(frxUnescapeXML(value));
+            if (auto* c = frxAs<TfrxComponent>(obj)) c->SetDiffText(frxUnescapeXML(value));
             return;
         default: break;
         }
@@ -457,6 +527,7 @@ void TfrxXMLSerializer::ReadItem(TfrxXMLItem* item, TfrxComponent* parent, std::
 }
 
 void TfrxXMLSerializer::FixupReferences() {
+    if (FFixups.empty()) return;
     std::vector<TfrxFixupItem> fixups;
     fixups.swap(FFixups);
     // Many references are looked up in one pass over the tree, not in a walk each; the first
@@ -507,7 +578,7 @@ void TfrxXMLSerializer::ReadItemText(TfrxComponent* root, TPersistent* obj, cons
 template <class Apply>
 TPersistent* TfrxXMLSerializer::CreateWith(TfrxComponent* owner, TClass cls, Apply&& apply) {
     TComponent* created = cls->CreateComponent(owner);
-    auto* obj = dynamic_cast<TfrxComponent*>(created);
+    auto* obj = frxAs<TfrxComponent>(created);
     if (!LookupRoot) {
         TfrxComponent* root = owner ? owner->GetReportRoot() : nullptr;
         LookupRoot = root ? root : owner;

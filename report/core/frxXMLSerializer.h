@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/classes/Object.h"
@@ -33,6 +34,14 @@ class TfrxXMLItem;
 struct TfrxParsedAttributes {
     struct TAttribute {
         std::string Name, Value;
+        // Found on the first application: the properties the name leads through, each with
+        // the class it belongs to, and the value converted once. Used again while the classes
+        // met are the same; anything else takes the general way.
+        mutable bool Resolved = false, Direct = false;
+        mutable std::vector<std::pair<TClass, const TPropInfo*>> Path;
+        mutable int64_t Ordinal = 0;
+        mutable double Float = 0;
+        mutable std::string Text;
     };
     std::vector<TAttribute> Attributes;
     // The scan ended after the last attribute with nothing but blanks left, so attributes
@@ -95,6 +104,8 @@ private:
     template <class Apply>
     TPersistent* CreateWith(TfrxComponent* owner, TClass cls, Apply&& apply);
     void ReadPropData(TPersistent* obj, const std::string& hex);
+    void Resolve(const TfrxParsedAttributes::TAttribute& a, TPersistent* obj);
+    bool ApplyResolved(const TfrxParsedAttributes::TAttribute& a, TPersistent* obj);
     std::string PropDataText(TPersistent* obj);
     void ReadItem(TfrxXMLItem* item, TfrxComponent* obj, std::vector<TfrxComponent*>& read);
     bool SetNameWhileReading(TfrxComponent* obj, const std::string& name);

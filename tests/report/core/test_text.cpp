@@ -46,6 +46,22 @@ TEST(FrxText, NumbersFollowTheLocaleEitherWay) {
     EXPECT_DOUBLE_EQ(frxStrToFloat("2,25"), 2.25);
 }
 
+// The numbers the stored format writes take a short way; every other form, and every error,
+// reads as before, under either decimal separator.
+TEST(FrxText, StoredNumbersReadAsAnyOther) {
+    for (const char32_t point : {U',', U'.'}) {
+        TRollback<char32_t> sep(FormatSettings().DecimalSeparator, point);
+        struct Case {
+            const char* text;
+            double value;
+        } cases[] = {{"12", 12}, {"-3.5", -3.5}, {"0,25", 0.25}, {"+7", 7}, {"-.5", -0.5}, {"4.", 4}, {"007", 7},
+            {"1e3", 1000}, {" 2 5,5 ", 25.5}, {"0.1", 0.1}, {"123456.789012", 123456.789012}};
+        for (const auto& c : cases) EXPECT_EQ(frxStrToFloat(c.text), c.value) << c.text;
+        for (const char* bad : {"1.5.3", "-", ".", "", "1,2,3", "12a", "--1"})
+            EXPECT_THROW(frxStrToFloat(bad), EConvertError) << bad;
+    }
+}
+
 TEST(FrxText, BracketedText) {
     struct Case {
         const char* text;
