@@ -147,6 +147,21 @@ std::string TfrxCustomMemoView::FormatValue(const Variant& value, TfrxFormat* fo
     return VarToStr(value);
 }
 
+namespace {
+// AnsiSameText(expr, "TOTALPAGES#"), which for ASCII text is a comparison of ASCII letters.
+bool IsTotalPages(const std::string& expr) {
+    constexpr std::string_view token = "TOTALPAGES#";
+    for (char c : expr)
+        if (static_cast<unsigned char>(c) >= 0x80) return AnsiSameText(expr, token);
+    if (expr.size() != token.size()) return false;
+    for (size_t i = 0; i < token.size(); ++i) {
+        const char c = expr[i] >= 'a' && expr[i] <= 'z' ? char(expr[i] - 32) : expr[i];
+        if (c != token[i]) return false;
+    }
+    return true;
+}
+}  // namespace
+
 std::string TfrxCustomMemoView::EvaluateExpression(const std::string& expression) {
     std::string expr = expression;
     TfrxFormat temp;
@@ -182,7 +197,7 @@ std::string TfrxCustomMemoView::EvaluateExpression(const std::string& expression
         }
         temp.FormatStr = rest;
     }
-    if (AnsiSameText(expr, "TOTALPAGES#")) DataValue = Variant(std::string(kPageTotalToken));
+    if (IsTotalPages(expr)) DataValue = Variant(std::string(kPageTotalToken));
     else if (TfrxReportServices* report = GetReportServices()) DataValue = report->Calc(expr);
     else DataValue = Variant::Null();
     if (HideZeros && IsZeroValue(DataValue)) return {};
@@ -405,7 +420,7 @@ std::string TfrxCustomMemoView::WrapText(bool wrapped) {
 
 std::string TfrxCustomMemoView::Diff(TfrxComponent* templ) {
     std::string s = TfrxStretcheable::Diff(templ);
-    auto* t = dynamic_cast<TfrxCustomMemoView*>(templ);
+    auto* t = frxAs<TfrxCustomMemoView>(templ);
     if (!t) return s;
     auto b = [](bool v) { return std::string(v ? "1" : "0"); };
     if (AutoWidth != t->AutoWidth) frxAppendAttr(s, "AutoWidth", b(AutoWidth));

@@ -371,7 +371,7 @@ void TfrxView::AfterPrint() {
 
 std::string TfrxView::Diff(TfrxComponent* templ) {
     std::string s = TfrxReportComponent::Diff(templ);
-    auto* t = dynamic_cast<TfrxView*>(templ);
+    auto* t = frxAs<TfrxView>(templ);
     if (!t) return s;
     if (BrushStyle != t->BrushStyle) frxAppendAttr(s, "BrushStyle", IntToStr(int(BrushStyle)));
     if (Align != t->Align) frxAppendAttr(s, "Align", IntToStr(int(Align)));

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 
 #include "platform/gui/Application.h"
@@ -27,6 +28,15 @@ void TfrxPDFElement::Write(TStream* stream, std::string_view text) {
 }
 
 void TfrxPDFElement::WriteLn(TStream* stream, std::string_view text) {
+    // Most lines are short operators: line and end go to the stream in one write.
+    char line[256];
+    if (text.size() + 2 <= sizeof line) {
+        std::memcpy(line, text.data(), text.size());
+        line[text.size()] = '\r';
+        line[text.size() + 1] = '\n';
+        stream->WriteBuffer(line, int64_t(text.size() + 2));
+        return;
+    }
     Write(stream, text);
     Write(stream, "\r\n");
 }
