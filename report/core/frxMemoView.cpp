@@ -1,5 +1,6 @@
 #include "report/core/frxMemoView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -112,7 +113,21 @@ std::string TfrxCustomMemoView::GetText() const {
     if (s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0) s.resize(s.size() - 2);
     return s;
 }
-void TfrxCustomMemoView::SetText(const std::string& value) { FMemo->SetText(value); }
+void TfrxCustomMemoView::SetText(const std::string& value) {
+    // One line in place of one line (every memo of every row, when it takes its data and when
+    // it gets its template text back): the line is replaced where it is, which leaves the list
+    // as clearing it and adding the line would, without building the list anew.
+    if (FMemo->ClassType() == TStringList::StaticClass() && !value.empty() &&
+        std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+        auto* list = static_cast<TStringList*>(FMemo.get());
+        if (list->GetCount() == 1 && !list->Sorted() && !list->OnChange && !list->OnChanging && !list->GetObject(0) &&
+            list->GetObjectAsInt(0) == 0) {
+            list->Put(0, value);
+            return;
+        }
+    }
+    FMemo->SetText(value);
+}
 
 // --- values and formats --------------------------------------------------------------------
 
