@@ -142,8 +142,6 @@ void TfrxXMLItem::Clear() {
 TfrxXMLItem* TfrxXMLItem::Add() {
     auto item = std::make_unique<TfrxXMLItem>();
     item->FParent = this;
-    // A prepared band gets a handful of objects: room for them at once, not in four steps.
-    if (FItems.capacity() == 0) FItems.reserve(4);
     FItems.push_back(std::move(item));
     return FItems.back().get();
 }
