@@ -313,20 +313,47 @@ void TfrxXMLSerializer::Resolve(const TfrxParsedAttributes::TAttribute& a, TPers
         if (!cur) return;
     }
     const std::string last = path.substr(start);
-    if (last == "name" || last == "text" || last == "propdata") return;
-    const TPropInfo* p = GetPropInfo(cur, last);
-    if (!p) return;
-    a.Path.emplace_back(cur->ClassType(), p);
+    if (last == "name" || last == "propdata") return;
+    a.Lines = false;
     try {
+        if (last == "text") {
+            auto* lines = dynamic_cast<TStrings*>(cur);
+            if (!lines) return;
+            a.Text = frxUnescapeXML(a.Value);
+            const std::string list = start >= 1 ? path.substr(0, start - 1) : std::string();
+            if (const TValueRange* r = FindRange(list, std::begin(kListRanges), std::end(kListRanges)))
+                if (double(LineCount(a.Text)) > r->Max) return;
+            a.Path.emplace_back(cur->ClassType(), nullptr);
+            a.Lines = true;
+            a.Direct = true;
+            return;
+        }
+        const TPropInfo* p = GetPropInfo(cur, last);
+        if (!p) return;
         switch (p->Kind()) {
         case tkInteger:
         case tkChar:
         case tkWChar:
         case tkInt64: a.Ordinal = BoundedInteger(path, a.Value, p); break;
+        case tkSet: {
+            const int64_t mask = StrToInt64(a.Value);
+            const int count = p->PropType()->CompType() ? p->PropType()->CompType()->MaxValue() + 1 : 32;
+            if (mask < 0 || (count < 32 && (mask >> count) != 0)) return;
+            a.Ordinal = mask;
+            break;
+        }
+        case tkEnumeration: {
+            int64_t v = 0;
+            if (!TryStrToInt64(a.Value, v)) v = GetEnumValue(p->PropType(), a.Value);
+            if (v < 0 || v > p->PropType()->MaxValue()) return;
+            a.Ordinal = v;
+            break;
+        }
         case tkFloat: a.Float = BoundedFloat(path, a.Value, p); break;
         case tkString: a.Text = frxUnescapeXML(a.Value); break;
         default: return;
         }
+        a.Path.emplace_back(cur->ClassType(), p);
     } catch (const std::exception&) {
         return;
     }
@@ -342,6 +369,10 @@ bool TfrxXMLSerializer::ApplyResolved(const TfrxParsedAttributes::TAttribute& a,
         if (!cur) return false;
     }
     if (cur->ClassType() != a.Path[n - 1].first) return false;
+    if (a.Lines) {
+        static_cast<TStrings*>(cur)->SetText(a.Text);
+        return true;
+    }
     const TPropInfo* p = a.Path[n - 1].second;
     switch (p->Kind()) {
     case tkFloat: p->SetFloat(cur, a.Float); return true;

@@ -37,7 +37,7 @@ struct TfrxParsedAttributes {
         // Found on the first application: the properties the name leads through, each with
         // the class it belongs to, and the value converted once. Used again while the classes
         // met are the same; anything else takes the general way.
-        mutable bool Resolved = false, Direct = false;
+        mutable bool Resolved = false, Direct = false, Lines = false;
         mutable std::vector<std::pair<TClass, const TPropInfo*>> Path;
         mutable int64_t Ordinal = 0;
         mutable double Float = 0;
