@@ -16,6 +16,7 @@
 #include "report/core/frxRes.h"
 #include "report/core/frxServices.h"
 #include "report/core/frxStyles.h"
+#include "report/core/frxText.h"
 #include "report/core/frxXML.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxCustomMemoView, TfrxStretcheable)
@@ -162,21 +163,6 @@ std::string TfrxCustomMemoView::FormatValue(const Variant& value, TfrxFormat* fo
     return VarToStr(value);
 }
 
-namespace {
-// AnsiSameText(expr, "TOTALPAGES#"), which for ASCII text is a comparison of ASCII letters.
-bool IsTotalPages(const std::string& expr) {
-    constexpr std::string_view token = "TOTALPAGES#";
-    for (char c : expr)
-        if (static_cast<unsigned char>(c) >= 0x80) return AnsiSameText(expr, token);
-    if (expr.size() != token.size()) return false;
-    for (size_t i = 0; i < token.size(); ++i) {
-        const char c = expr[i] >= 'a' && expr[i] <= 'z' ? char(expr[i] - 32) : expr[i];
-        if (c != token[i]) return false;
-    }
-    return true;
-}
-}  // namespace
-
 std::string TfrxCustomMemoView::EvaluateExpression(const std::string& expression) {
     std::string expr = expression;
     TfrxFormat temp;
@@ -212,7 +198,7 @@ std::string TfrxCustomMemoView::EvaluateExpression(const std::string& expression
         }
         temp.FormatStr = rest;
     }
-    if (IsTotalPages(expr)) DataValue = Variant(std::string(kPageTotalToken));
+    if (frxSameText(expr, "TOTALPAGES#")) DataValue = Variant(std::string(kPageTotalToken));
     else if (TfrxReportServices* report = GetReportServices()) DataValue = report->Calc(expr);
     else DataValue = Variant::Null();
     if (HideZeros && IsZeroValue(DataValue)) return {};

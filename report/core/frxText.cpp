@@ -20,6 +20,24 @@ void frxSplitToList(const std::string& text, TStrings* list, char separator) {
     }
 }
 
+bool frxSameText(std::string_view a, std::string_view b) {
+    // Upper-casing keeps ASCII text ASCII and its length: two ASCII texts differ exactly where
+    // their letters differ; anything else is the full comparison's.
+    auto ascii = [](std::string_view s, size_t from) {
+        for (size_t i = from; i < s.size(); ++i)
+            if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+        return true;
+    };
+    auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    if (a.size() != b.size()) return ascii(a, 0) && ascii(b, 0) ? false : AnsiSameText(a, b);
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if ((x | y) >= 0x80) return AnsiSameText(a, b);
+        if (x != y && upper(x) != upper(y)) return ascii(a, i) && ascii(b, i) ? false : AnsiSameText(a, b);
+    }
+    return true;
+}
+
 double frxStrToFloat(const std::string& text) {
     // The numbers the stored format writes ("12", "-3.5", "0,25") are read directly: the same
     // digits the general way hands to the conversion, without building two copies of the text.

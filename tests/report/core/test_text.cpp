@@ -4,6 +4,7 @@
 
 #include "platform/classes/StringList.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxText.h"
 #include "report/core/frxView.h"
@@ -60,6 +61,16 @@ TEST(FrxText, StoredNumbersReadAsAnyOther) {
         for (const char* bad : {"1.5.3", "-", ".", "", "1,2,3", "12a", "--1"})
             EXPECT_THROW(frxStrToFloat(bad), EConvertError) << bad;
     }
+}
+
+// Names compare as AnsiSameText compares them, ASCII or not.
+TEST(FrxText, SameTextAsTheFullComparison) {
+    const char* texts[] = {"Seznam", "SEZNAM", "seznam", "Seznam1", "Sezna", "TOTALPAGES#", "totalpages#", "Škola",
+        "ŠKOLA", "škola", "Skola", "Žák", "ŽÁK", "žák", "Zak", "", "a", "A", "é", "É", "1", "Seznam.\"F1\""};
+    for (const char* a : texts)
+        for (const char* b : texts) EXPECT_EQ(frxSameText(a, b), AnsiSameText(a, b)) << a << " / " << b;
+    EXPECT_TRUE(frxSameText("ŠKOLA", "škola"));
+    EXPECT_FALSE(frxSameText("Seznam", "Seznan"));
 }
 
 TEST(FrxText, BracketedText) {
