@@ -2,7 +2,8 @@
 // a page footer with "[Page#] / [TotalPages#]" and a double pass, from the in-memory dataset
 // and from a table of the database. Goal: below 2 ms per prepared page.
 //
-// Counters: ms_per_page (time of a whole prepare divided by its pages), pages, and the heap
+// Counters: ms_per_page (time of a whole prepare divided by its pages), cpu_ms_per_page (the
+// same in the thread's processor time, which a loaded machine disturbs less), pages, and the heap
 // the prepared report holds: heap_MB after the run, peak_heap_MB during it (sampled at every
 // eighth page), both above the heap in use before the run (the dataset's rows are loaded before
 // and do not count). The *Swapped variant turns on the swap file with a 1 MB limit: its heap
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,13 +77,19 @@ private:
     TKDaoTable* FTable = nullptr;
 };
 
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 size_t HeapInUse() {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
 }
 
 void Prepare(benchmark::State& state, TDataSet* source, bool swapped) {
-    double ms = 0;
+    double ms = 0, cpuMs = 0;
     int pages = 0;
     size_t held = 0, peak = 0;
     for (auto _ : state) {
@@ -91,16 +99,20 @@ void Prepare(benchmark::State& state, TDataSet* source, bool swapped) {
         size_t top = before;
         // Walking the heap takes time of its own, which is not the engine's: it is measured
         // and taken off. Every eighth page is enough for the peak.
-        double sampling = 0;
-        report.OnProgress = [&top, &sampling](TfrxReport*, TfrxProgressType, int page) {
+        double sampling = 0, samplingCpu = 0;
+        report.OnProgress = [&top, &sampling, &samplingCpu](TfrxReport*, TfrxProgressType, int page) {
             if (page % 8 != 0) return;
             const auto from = std::chrono::steady_clock::now();
+            const double fromCpu = ThreadCpuMs();
             top = std::max(top, HeapInUse());
             sampling += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+            samplingCpu += ThreadCpuMs() - fromCpu;
         };
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = ThreadCpuMs();
         if (!report.PrepareReport()) state.SkipWithError(report.ErrorList->Text().c_str());
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - sampling;
+        cpuMs += ThreadCpuMs() - startCpu - samplingCpu;
         pages += report.PreviewPages()->GetCount();
         const size_t after = HeapInUse();
         held = std::max(held, after > before ? after - before : 0);
@@ -109,6 +121,7 @@ void Prepare(benchmark::State& state, TDataSet* source, bool swapped) {
     }
     state.counters["pages"] = double(pages) / double(state.iterations());
     state.counters["ms_per_page"] = pages ? ms / pages : 0;
+    state.counters["cpu_ms_per_page"] = pages ? cpuMs / pages : 0;
     state.counters["heap_MB"] = double(held) / (1 << 20);
     state.counters["peak_heap_MB"] = double(peak) / (1 << 20);
 }

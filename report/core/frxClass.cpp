@@ -30,7 +30,7 @@ struct TDesignCreateState {
 TDesignCreateState gDesignCreate;
 
 TComponent* OwnerFor(TComponent* owner) {
-    if (auto* c = dynamic_cast<TfrxComponent*>(owner)) return c->GetReportRoot();
+    if (auto* c = frxAs<TfrxComponent>(owner)) return c->GetReportRoot();
     return owner;
 }
 
@@ -52,7 +52,7 @@ TfrxComponent::TfrxComponent(TComponent* owner) : TComponent(OwnerFor(owner)) {
     FFont->SetColor(clBlack);
     FFont->SetCharset(1);
     FFont->OnChange = [this](TObject*) { FontChanged(); };
-    if (auto* parent = dynamic_cast<TfrxComponent*>(owner)) SetParent(parent);
+    if (auto* parent = frxAs<TfrxComponent>(owner)) SetParent(parent);
 }
 
 TfrxComponent::~TfrxComponent() {

@@ -38,6 +38,14 @@ KAROMIL_ENUM_TYPE(TfrxAlign, "baNone", "baLeft", "baRight", "baCenter", "baWidth
 KAROMIL_NAMED_TYPE(TypeInfoFrxNotifyEvent, tkString, "TfrxNotifyEvent")
 KAROMIL_NAMED_TYPE(TypeInfoFrxPreviewClickEvent, tkString, "TfrxPreviewClickEvent")
 
+// obj as a T when it is one, found through the class chain that every report class registers:
+// the hot paths of building and exporting pages cast every object several times, and the C++
+// run-time's cast compares type names at each step of these deep hierarchies.
+template <class T, class From>
+T* frxAs(From* obj) noexcept {
+    return obj && obj->ClassType()->InheritsFrom(T::StaticClass()) ? static_cast<T*>(obj) : nullptr;
+}
+
 class TfrxComponent : public TComponent {
     KAROMIL_CLASS(TfrxComponent, TComponent)
 public:

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/DB.h"
 #include "report/core/frxDialog.h"
@@ -201,11 +202,19 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    // Fields()->IndexOf, answered for the names met lately without a collated search: every
+    // expression of every row asks for its field by name.
+    int FieldIndex(const std::string& fieldName);
     void RefillFields(bool raising);
     void Unhook();
     void AddMissingFieldError(const std::string& fieldName);
     void SourceAfterOpen(TDataSet* dataSet);
 
+    struct TFieldHint {
+        std::string Name;
+        int Index;
+    };
+    std::vector<TFieldHint> FFieldHints;
     TDataSet* FDataSet = nullptr;
     TDataSource* FDataSource = nullptr;
     TDataSet* FSource = nullptr;

@@ -250,9 +250,24 @@ void TfrxDBDataset::AddMissingFieldError(const std::string& fieldName) {
         GetUserName() + ".\"" + fieldName + "\"");
 }
 
+int TfrxDBDataset::FieldIndex(const std::string& fieldName) {
+    TStringList* fields = Fields();
+    // In a sorted list without duplicates the line equal to the name is the one IndexOf finds;
+    // a hint whose line is no longer that name is simply not taken.
+    if (!fields->Sorted()) return fields->IndexOf(fieldName);
+    for (const TFieldHint& h : FFieldHints)
+        if (h.Name == fieldName && h.Index < fields->Count() && fields->Get(h.Index) == fieldName) return h.Index;
+    const int i = fields->IndexOf(fieldName);
+    if (i >= 0 && fields->Get(i) == fieldName) {
+        if (FFieldHints.size() >= 32) FFieldHints.erase(FFieldHints.begin());
+        FFieldHints.push_back({fieldName, i});
+    }
+    return i;
+}
+
 Variant TfrxDBDataset::GetValue(const std::string& fieldName) {
     if (!FOpened) Open();
-    const int i = Fields()->IndexOf(fieldName);
+    const int i = FieldIndex(fieldName);
     if (i < 0) {
         AddMissingFieldError(fieldName);
         return Variant::Null();

@@ -41,7 +41,7 @@ TfrxReportComponent* ObjectAt(TfrxComponent* parent, int i) {
 }
 
 TfrxDataSet* DataSetOf(TfrxBand* band) {
-    auto* data = dynamic_cast<TfrxDataBand*>(band);
+    auto* data = frxAs<TfrxDataBand>(band);
     return data ? data->GetDataSet() : nullptr;
 }
 
@@ -132,19 +132,19 @@ bool TfrxEngine::InitRun() {
     FHeaderList.Clear();
     for (int i = 0; i < Report->GetPageCount(); ++i) {
         TfrxComponent* p = Report->GetPageAt(i);
-        if (auto* page = dynamic_cast<TfrxReportPage*>(p)) {
+        if (auto* page = frxAs<TfrxReportPage>(p)) {
             FPage = page;
             PreviewPages->AddSourcePage(page);
             BuildBandTree(page, false);
             BuildBandTree(page, true);
             FAggregates->AddPageAggregates(page, page->HorizontalBands(), page->VerticalBands());
-        } else if (auto* dialog = dynamic_cast<TfrxDialogPage*>(p)) {
+        } else if (auto* dialog = frxAs<TfrxDialogPage>(p)) {
             dialog->InitDialog();
         }
     }
     TfrxDataSet* reportData = Report->GetDataSet();
     for (int i = 0; i < Report->GetPageCount(); ++i) {
-        auto* page = dynamic_cast<TfrxReportPage*>(Report->GetPageAt(i));
+        auto* page = frxAs<TfrxReportPage>(Report->GetPageAt(i));
         if (!page) continue;
         if (reportData && reportData == page->GetDataSet()) {
             Report->ErrorList->Add("Cannot use the same dataset for Report.DataSet and Page.DataSet");
@@ -174,7 +174,7 @@ void TfrxEngine::DoneRun() {
 
 bool TfrxEngine::RunDialogPages() {
     for (int i = 0; i < Report->GetPageCount(); ++i) {
-        auto* page = dynamic_cast<TfrxDialogPage*>(Report->GetPageAt(i));
+        auto* page = frxAs<TfrxDialogPage>(Report->GetPageAt(i));
         if (!page || !page->GetVisible()) continue;
         page->Form()->SetBorderStyle(page->BorderStyle);
         if (page->Form()->ControlCount() == 0) continue;
@@ -187,7 +187,7 @@ void TfrxEngine::RunReportPages() {
     FReportStart = true;
     auto runPages = [this] {
         for (int i = 0; i < Report->GetPageCount(); ++i) {
-            auto* page = dynamic_cast<TfrxReportPage*>(Report->GetPageAt(i));
+            auto* page = frxAs<TfrxReportPage>(Report->GetPageAt(i));
             if (!page || !page->GetVisible() || page->IsSubreportPage()) continue;
             RunPage(page);
             if (Report->Terminated) return;
@@ -259,15 +259,15 @@ bool TfrxEngine::HasDetailRows(TfrxComponent* owner, bool printIfEmpty) {
     if (printIfEmpty) return true;
     TList* details = nullptr;
     bool result = false;
-    if (auto* page = dynamic_cast<TfrxReportPage*>(owner)) {
+    if (auto* page = frxAs<TfrxReportPage>(owner)) {
         details = page->HorizontalBands();
-    } else if (auto* band = dynamic_cast<TfrxBand*>(owner)) {
+    } else if (auto* band = frxAs<TfrxBand>(owner)) {
         details = band->SubBands();
         result = details->Count() == 0;
     }
     if (!details) return result;
     for (int i = 0; i < details->Count(); ++i) {
-        auto* band = dynamic_cast<TfrxDataBand*>(BandAt(details, i));
+        auto* band = frxAs<TfrxDataBand>(BandAt(details, i));
         if (!band || !band->GetDataSet()) continue;
         Report->DoNotifyEvent(band, band->OnMasterDetail);
         TfrxDataSet* ds = band->GetDataSet();
@@ -293,12 +293,12 @@ void TfrxEngine::RunDataBands(TfrxComponent* owner) {
     }
     if (Report->Terminated) return;
     TList* bands = nullptr;
-    if (auto* page = dynamic_cast<TfrxReportPage*>(owner)) bands = page->HorizontalBands();
-    else if (auto* band = dynamic_cast<TfrxBand*>(owner)) bands = band->SubBands();
+    if (auto* page = frxAs<TfrxReportPage>(owner)) bands = page->HorizontalBands();
+    else if (auto* band = frxAs<TfrxBand>(owner)) bands = band->SubBands();
     if (!bands) return;
     double rowTop = CurY;
     for (int b = 0; b < bands->Count(); ++b) {
-        auto* band = dynamic_cast<TfrxDataBand*>(BandAt(bands, b));
+        auto* band = frxAs<TfrxDataBand>(BandAt(bands, b));
         if (!band || !band->GetDataSet()) continue;
         TfrxDataSet* ds = StartDataLoop(band);
         bool first = true;
@@ -439,7 +439,7 @@ TfrxDataSet* TfrxEngine::StartDataLoop(TfrxDataBand* band) {
 
 void TfrxEngine::ResetRepeatedValues(TfrxBand* band) {
     for (int i = 0; i < band->ChildCount(); ++i)
-        if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(band->Child(i))) memo->LastValue = Variant::Null();
+        if (auto* memo = frxAs<TfrxCustomMemoView>(band->Child(i))) memo->LastValue = Variant::Null();
 }
 
 void TfrxEngine::NotifyRow(TfrxBand* band) {
@@ -465,7 +465,7 @@ void TfrxEngine::OutlineUp(TfrxBand* band) {
 }
 
 TfrxBand* TfrxEngine::FindBand(TClass bandClass) const {
-    return FPage ? dynamic_cast<TfrxBand*>(FPage->FindBand(bandClass)) : nullptr;
+    return FPage ? frxAs<TfrxBand>(FPage->FindBand(bandClass)) : nullptr;
 }
 
 // --- the band tree --------------------------------------------------------------------------
@@ -476,14 +476,14 @@ void TfrxEngine::BuildBandTree(TfrxReportPage* page, bool vertical) {
     masters->Clear();
     std::vector<TfrxBand*> list;
     for (int i = 0; i < page->ChildCount(); ++i) {
-        auto* band = dynamic_cast<TfrxBand*>(page->Child(i));
+        auto* band = frxAs<TfrxBand>(page->Child(i));
         if (!band || band->Vertical != vertical) continue;
         band->HasVBands = false;
         if (!vertical) MoveObjectsIntoVerticalBands(page, band);
         BuildShiftTree(band);
         band->SubBands()->Clear();
         band->Header = band->Footer = band->Group = nullptr;
-        if (auto* data = dynamic_cast<TfrxDataBand*>(band))
+        if (auto* data = frxAs<TfrxDataBand>(band))
             if (!data->GetDataSet() && data->GetRowCount() > 0) {
                 data->SetDataSet(data->VirtualDataSet());
                 data->VirtualDataSet()->Initialize();
@@ -661,7 +661,7 @@ void TfrxEngine::AddPageWithHeaders() {
         CurX = item.Left;
         TfrxBand* band = item.Band;
         if (!band) continue;
-        if (auto* ph = dynamic_cast<TfrxPageHeader*>(band))
+        if (auto* ph = frxAs<TfrxPageHeader>(band))
             if (FFirstPage && !ph->PrintOnFirstPage) continue;
         if (FKeeping && item.AddedInKeptBlock) continue;
         band->Overflow = true;
@@ -681,8 +681,8 @@ void TfrxEngine::AddPageWithHeaders() {
 
 void TfrxEngine::AddReprintHeader(TfrxBand* band) {
     bool reprint = false;
-    if (auto* h = dynamic_cast<TfrxHeader*>(band)) reprint = h->ReprintOnNewPage;
-    else if (auto* g = dynamic_cast<TfrxGroupHeader*>(band)) reprint = g->ReprintOnNewPage;
+    if (auto* h = frxAs<TfrxHeader>(band)) reprint = h->ReprintOnNewPage;
+    else if (auto* g = frxAs<TfrxGroupHeader>(band)) reprint = g->ReprintOnNewPage;
     if (reprint) FHeaderList.AddItem(band, FLeftOffset, FKeeping);
 }
 
@@ -710,7 +710,7 @@ void TfrxEngine::ShowFooter(TfrxBand* band) {
         band->SetLeft(0);
         band->SetTop(CurY);
         bool drop = false;
-        if (auto* pf = dynamic_cast<TfrxPageFooter*>(band))
+        if (auto* pf = frxAs<TfrxPageFooter>(band))
             drop = (FFirstPage && !pf->PrintOnFirstPage) || (FLastPage && !pf->PrintOnLastPage);
         if (drop) {
             UnprepareBand(band);
@@ -840,7 +840,7 @@ void TfrxEngine::OutputBand(TfrxBand* band) {
     auto vdone = OnScopeExit([this, vhost] {
         if (vhost && FVHost == vhost) FVHost = nullptr;
     });
-    auto* data = dynamic_cast<TfrxDataBand*>(band);
+    auto* data = frxAs<TfrxDataBand>(band);
     const bool multiColumn = data && data->Columns > 1;
     const bool firstOfRun = (data || IsKind<TfrxGroupHeader>(band)) && band->LineThrough == 1;
     if (!FReprinting && band->GetVisible() && band->StartNewPage && !FOutputTo && !firstOfRun) NewPage();
@@ -1011,7 +1011,7 @@ void TfrxEngine::ShiftObjects(TfrxReportComponent* parent, double delta) {
     TList* followers = parent->ShiftFollowers();
     for (int i = 0; i < followers->Count(); ++i) {
         auto* c = static_cast<TfrxReportComponent*>(followers->Items(i));
-        auto* view = dynamic_cast<TfrxView*>(c);
+        auto* view = frxAs<TfrxView>(c);
         const TfrxShiftMode mode = view ? view->ShiftMode : smAlways;
         if (mode == smAlways) {
             c->SetTop(c->GetTop() + delta);
@@ -1040,7 +1040,7 @@ void TfrxEngine::SplitBand(TfrxBand* band) {
         return remaining[size_t(std::find(order.begin(), order.end(), c) - order.begin())];
     };
     for (TfrxReportComponent* c : work) {
-        if (auto* s = dynamic_cast<TfrxStretcheable*>(c)) s->InitPart();
+        if (auto* s = frxAs<TfrxStretcheable>(c)) s->InitPart();
         rest(c) = c->GetHeight();
     }
     auto restore = OnScopeExit([&] {
@@ -1066,7 +1066,7 @@ void TfrxEngine::SplitBand(TfrxBand* band) {
         size_t i = 0;
         while (i < work.size()) {
             TfrxReportComponent* c = work[i];
-            auto* s = dynamic_cast<TfrxStretcheable*>(c);
+            auto* s = frxAs<TfrxStretcheable>(c);
             if (c->GetTop() + c->GetHeight() <= space) {
                 band->Objects()->Add(c);
                 work.erase(work.begin() + long(i));
@@ -1109,9 +1109,9 @@ void TfrxEngine::SplitBand(TfrxBand* band) {
         if (work.empty())
             for (int k = 0; k < band->Objects()->Count(); ++k) {
                 TfrxReportComponent* c = ObjectAt(band, k);
-                auto* v = dynamic_cast<TfrxView*>(c);
+                auto* v = frxAs<TfrxView>(c);
                 if (v && v->Align == baBottom) v->SetTop(band->GetHeight() - v->GetHeight());
-                if (auto* s = dynamic_cast<TfrxStretcheable*>(c))
+                if (auto* s = frxAs<TfrxStretcheable>(c))
                     if (s->StretchMode == smMaxHeight) s->SetHeight(band->GetHeight() - s->GetTop());
             }
         band->SetLeft(CurX);

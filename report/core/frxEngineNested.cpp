@@ -58,7 +58,7 @@ void TfrxEngine::SetAddPageMode(bool append) {
 void TfrxEngine::MoveObjectsIntoVerticalBands(TfrxReportPage* page, TfrxBand* band) {
     std::vector<TfrxBand*> vbands;
     for (int i = 0; i < page->ChildCount(); ++i)
-        if (auto* vb = dynamic_cast<TfrxBand*>(page->Child(i)))
+        if (auto* vb = frxAs<TfrxBand>(page->Child(i)))
             if (vb->Vertical) vbands.push_back(vb);
     if (vbands.empty()) return;
     std::vector<TfrxComponent*> objects;
@@ -84,13 +84,13 @@ void TfrxEngine::ProcessVerticalBands(TfrxBand* band) {
     FVHeaderList.clear();
     FVMarks.assign(1, 0);
     CurVColumn = 0;
-    if (auto* page = dynamic_cast<TfrxReportPage*>(band->GetParent())) RunVerticalBands(page->VerticalBands());
+    if (auto* page = frxAs<TfrxReportPage>(band->GetParent())) RunVerticalBands(page->VerticalBands());
     FVMarks.push_back(band->ChildCount());
 }
 
 void TfrxEngine::RunVerticalBands(TList* bands) {
     for (int b = 0; b < bands->Count() && !Report->Terminated; ++b) {
-        auto* band = dynamic_cast<TfrxDataBand*>(static_cast<TfrxBand*>(bands->Items(b)));
+        auto* band = frxAs<TfrxDataBand>(static_cast<TfrxBand*>(bands->Items(b)));
         if (!band || !band->GetDataSet()) continue;
         TfrxDataSet* ds = StartDataLoop(band);
         bool first = true;
@@ -142,7 +142,7 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
         }
         std::vector<TfrxReportComponent*> objects;
         for (int i = 0; i < band->ChildCount(); ++i)
-            if (auto* c = dynamic_cast<TfrxReportComponent*>(band->Child(i)))
+            if (auto* c = frxAs<TfrxReportComponent>(band->Child(i)))
                 if (c->HorizontalBand == FVHost) objects.push_back(c);
         for (TfrxReportComponent* c : objects) {
             Report->CurrentObjectName = c->GetName();
@@ -150,7 +150,7 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
             Report->NotifyBeforePrint(c);
             c->GetData();
             Report->DoNotifyEvent(c, c->OnAfterData);
-            if (auto* copy = dynamic_cast<TfrxComponent*>(c->ClassType()->CreateComponent(FVHost))) {
+            if (auto* copy = frxAs<TfrxComponent>(c->ClassType()->CreateComponent(FVHost))) {
                 copy->Assign(c);
                 copy->DictionaryName = c->DictionaryName;
                 copy->SourceObject = c->SourceObject;
@@ -273,7 +273,7 @@ void TfrxEngine::PrintSubreportsOnParent(TfrxBand* band) {
     if (FOutputTo) return;  // nested ones print where they stand in their own band
     std::vector<TfrxSubreport*> subreports;
     for (int i = 0; i < band->ChildCount(); ++i)
-        if (auto* s = dynamic_cast<TfrxSubreport*>(band->Child(i)))
+        if (auto* s = frxAs<TfrxSubreport>(band->Child(i)))
             if (s->GetVisible() && s->PrintOnParent && s->GetPage()) subreports.push_back(s);
     if (subreports.empty()) return;
     // A host of vertical bands already counts its own objects; its copies go too.
@@ -293,13 +293,13 @@ void TfrxEngine::PrintSubreportsOnParent(TfrxBand* band) {
     std::vector<TfrxView*> views;
     TList* all = collector->GetAllObjects();
     for (int i = 0; i < all->Count(); ++i)
-        if (auto* v = dynamic_cast<TfrxView*>(static_cast<TfrxComponent*>(all->Items(i))))
+        if (auto* v = frxAs<TfrxView>(static_cast<TfrxComponent*>(all->Items(i))))
             if (!IsKind<TfrxSubreport>(v)) views.push_back(v);
     for (TfrxView* v : views) {
         const double left = v->GetAbsLeft(), top = v->GetAbsTop();
         v->SetParent(band);
         v->SetLeft(left);
         v->SetTop(top);
-        if (auto* s = dynamic_cast<TfrxStretcheable*>(v)) s->StretchMode = smDontStretch;
+        if (auto* s = frxAs<TfrxStretcheable>(v)) s->StretchMode = smDontStretch;
     }
 }

@@ -5,9 +5,11 @@
 
 namespace frx_engine {
 
+// Whether o is a T (a report class): through the class chain every report class registers,
+// which the engine asks of every band it shows several times.
 template <class T>
 bool IsKind(const TObject* o) {
-    return dynamic_cast<const T*>(o) != nullptr;
+    return o && o->ClassType()->InheritsFrom(T::StaticClass());
 }
 
 // Objects whose stretched height stays below this much more than their height did not grow.

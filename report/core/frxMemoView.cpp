@@ -1,5 +1,6 @@
 #include "report/core/frxMemoView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "report/core/frxRes.h"
 #include "report/core/frxServices.h"
 #include "report/core/frxStyles.h"
+#include "report/core/frxText.h"
 #include "report/core/frxXML.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxCustomMemoView, TfrxStretcheable)
@@ -112,7 +114,21 @@ std::string TfrxCustomMemoView::GetText() const {
     if (s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0) s.resize(s.size() - 2);
     return s;
 }
-void TfrxCustomMemoView::SetText(const std::string& value) { FMemo->SetText(value); }
+void TfrxCustomMemoView::SetText(const std::string& value) {
+    // One line in place of one line (every memo of every row, when it takes its data and when
+    // it gets its template text back): the line is replaced where it is, which leaves the list
+    // as clearing it and adding the line would, without building the list anew.
+    if (FMemo->ClassType() == TStringList::StaticClass() && !value.empty() &&
+        std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+        auto* list = static_cast<TStringList*>(FMemo.get());
+        if (list->GetCount() == 1 && !list->Sorted() && !list->OnChange && !list->OnChanging && !list->GetObject(0) &&
+            list->GetObjectAsInt(0) == 0) {
+            list->Put(0, value);
+            return;
+        }
+    }
+    FMemo->SetText(value);
+}
 
 // --- values and formats --------------------------------------------------------------------
 
@@ -182,7 +198,7 @@ std::string TfrxCustomMemoView::EvaluateExpression(const std::string& expression
         }
         temp.FormatStr = rest;
     }
-    if (AnsiSameText(expr, "TOTALPAGES#")) DataValue = Variant(std::string(kPageTotalToken));
+    if (frxSameText(expr, "TOTALPAGES#")) DataValue = Variant(std::string(kPageTotalToken));
     else if (TfrxReportServices* report = GetReportServices()) DataValue = report->Calc(expr);
     else DataValue = Variant::Null();
     if (HideZeros && IsZeroValue(DataValue)) return {};
@@ -394,8 +410,10 @@ std::string TfrxCustomMemoView::WrapText(bool wrapped) {
     TRollback<TColor> keepColor(Color);
     TfrxDrawText* engine = Engine();
     TfrxDrawTextLock lock(engine);
-    TBitmap scratch(1, 1);
-    SetupEngine(engine, scratch.Canvas(), 1, 1, 0, 0);
+    // The canvas only gives the layout its origin and scale; nothing is drawn on it, so one
+    // bitmap serves every call (an export wraps every text of every page).
+    static TBitmap* const scratch = new TBitmap(1, 1);
+    SetupEngine(engine, scratch->Canvas(), 1, 1, 0, 0);
     std::string out;
     for (int i = 0; i < engine->LineCount(); ++i) out += engine->Line(i) + "\r\n";
     return out;
@@ -403,7 +421,7 @@ std::string TfrxCustomMemoView::WrapText(bool wrapped) {
 
 std::string TfrxCustomMemoView::Diff(TfrxComponent* templ) {
     std::string s = TfrxStretcheable::Diff(templ);
-    auto* t = dynamic_cast<TfrxCustomMemoView*>(templ);
+    auto* t = frxAs<TfrxCustomMemoView>(templ);
     if (!t) return s;
     auto b = [](bool v) { return std::string(v ? "1" : "0"); };
     if (AutoWidth != t->AutoWidth) frxAppendAttr(s, "AutoWidth", b(AutoWidth));

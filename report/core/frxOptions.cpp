@@ -7,6 +7,7 @@
 #include "report/core/frxDataSet.h"
 #include "report/core/frxRes.h"
 #include "report/core/frxServices.h"
+#include "report/core/frxText.h"
 
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxEngineOptions, TPersistent)
 KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TfrxPreviewOptions, TPersistent)
@@ -184,7 +185,7 @@ TfrxDataSetItem* TfrxReportDataSets::Find(const TfrxDataSet* dataSet) const {
 TfrxDataSetItem* TfrxReportDataSets::FindByName(const std::string& name) const {
     for (int i = 0; i < Count(); ++i) {
         TfrxDataSet* ds = GetItem(i)->GetDataSet();
-        if (ds && AnsiSameText(ds->GetUserName(), name)) return GetItem(i);
+        if (ds && frxSameText(ds->GetUserName(), name)) return GetItem(i);
     }
     return nullptr;
 }

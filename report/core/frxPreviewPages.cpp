@@ -155,19 +155,19 @@ void TfrxPreviewPages::LinkSourceObjects(TfrxComponent* copy, TfrxComponent* des
         if (insideCrossView(c)) continue;
         c->SourceObject = d;
         d->SourceObject = c;
-        const std::string prefix = dynamic_cast<TfrxBand*>(c) ? "b" : LowerCase(c->GetNamePrefix().substr(0, 1));
+        const std::string prefix = frxAs<TfrxBand>(c) ? "b" : LowerCase(c->GetNamePrefix().substr(0, 1));
         std::string name;
         FDictionary.AddUnique(prefix, "Page" + IntToStr(pageIndex) + "." + c->GetName(), name, c);
         c->DictionaryName = name;
         d->DictionaryName = name;
-        FTemplates[c] = TemplateText(c);
+        FTemplates[c] = TTemplate{TemplateText(c)};
     }
     for (TfrxComponent* c : crossViews) delete c;
 }
 
 void TfrxPreviewPages::AddSourcePage(TfrxReportPage* page) {
     TfrxComponent* design = frxPageComponent(page);
-    std::unique_ptr<TfrxComponent> copy(dynamic_cast<TfrxComponent*>(design->ClassType()->CreateComponent(nullptr)));
+    std::unique_ptr<TfrxComponent> copy(frxAs<TfrxComponent>(design->ClassType()->CreateComponent(nullptr)));
     copy->AssignAll(design);
     copy->SourceObject = design;
     TfrxComponent* c = copy.get();
@@ -178,16 +178,16 @@ void TfrxPreviewPages::AddSourcePage(TfrxReportPage* page) {
 void TfrxPreviewPages::AddToSourcePage(TfrxComponent* obj) {
     if (FSourcePages.empty()) return;
     TfrxComponent* page = FSourcePages.back().get();
-    auto* copy = dynamic_cast<TfrxComponent*>(obj->ClassType()->CreateComponent(page));
+    auto* copy = frxAs<TfrxComponent>(obj->ClassType()->CreateComponent(page));
     copy->Assign(obj);
     copy->CreateUniqueName();
-    const std::string prefix = dynamic_cast<TfrxBand*>(copy) ? "b" : LowerCase(copy->GetNamePrefix().substr(0, 1));
+    const std::string prefix = frxAs<TfrxBand>(copy) ? "b" : LowerCase(copy->GetNamePrefix().substr(0, 1));
     std::string name;
     FDictionary.AddUnique(prefix, "Page" + IntToStr(int(FSourcePages.size()) - 1) + "." + copy->GetName(), name, copy);
     copy->DictionaryName = name;
     obj->DictionaryName = name;
     obj->SourceObject = copy;
-    FTemplates[copy] = TemplateText(copy);
+    FTemplates[copy] = TTemplate{TemplateText(copy)};
 }
 
 void TfrxPreviewPages::AddPage(TfrxReportPage* page) {
@@ -210,7 +210,7 @@ void TfrxPreviewPages::AddPage(TfrxReportPage* page) {
 void TfrxPreviewPages::WriteObject(TfrxComponent* obj, TfrxXMLItem* parent) {
     if (!obj->GetVisible()) return;
     TfrxXMLItem* into = parent;
-    if (!dynamic_cast<TfrxSubreport*>(obj) && !obj->IsCrossView()) {
+    if (!frxAs<TfrxSubreport>(obj) && !obj->IsCrossView()) {
         into = parent->Add();
         if (TfrxComponent* templ = obj->SourceObject) {
             into->Name = obj->DictionaryName;
@@ -323,14 +323,14 @@ void TfrxPreviewPages::PasteObjects(double x, double y) {
 bool TfrxPreviewPages::BandExists(TfrxBand* band) {
     TfrxXMLItem* page = CurPageItem();
     if (!page) return false;
-    const bool pageFooter = dynamic_cast<TfrxPageFooter*>(band) != nullptr;
-    const bool columnFooter = dynamic_cast<TfrxColumnFooter*>(band) != nullptr;
+    const bool pageFooter = frxAs<TfrxPageFooter>(band) != nullptr;
+    const bool columnFooter = frxAs<TfrxColumnFooter>(band) != nullptr;
     for (int i = 0; i < page->Count(); ++i) {
         TfrxComponent* templ = TemplateOf(page->Items(i));
         if (!templ) continue;
         if (templ->SourceObject == band) return true;
-        if (pageFooter && dynamic_cast<TfrxPageFooter*>(templ)) return true;
-        if (columnFooter && dynamic_cast<TfrxColumnFooter*>(templ)) return true;
+        if (pageFooter && frxAs<TfrxPageFooter>(templ)) return true;
+        if (columnFooter && frxAs<TfrxColumnFooter>(templ)) return true;
     }
     return false;
 }
@@ -347,7 +347,7 @@ double TfrxPreviewPages::GetLastY() {
     for (int i = 0; i < page->Count(); ++i) {
         TfrxXMLItem* item = page->Items(i);
         TfrxComponent* templ = TemplateOf(item);
-        if (!dynamic_cast<TfrxBand*>(templ) || dynamic_cast<TfrxPageFooter*>(templ)) continue;
+        if (!frxAs<TfrxBand>(templ) || frxAs<TfrxPageFooter>(templ)) continue;
         const double y = AttrFloat(item, "t", templ->GetTop()) + AttrFloat(item, "h", templ->GetHeight());
         result = std::max(result, y);
     }
@@ -386,22 +386,41 @@ void TfrxPreviewPages::ModifyPage(int index, TfrxReportPage* page) {
 
 // --- rebuilding pages ----------------------------------------------------------------------
 
-void TfrxPreviewPages::RebuildObject(TfrxXMLItem* item, TfrxComponent* parent) {
-    TfrxXMLSerializer serializer(nullptr);
-    serializer.LookupRoot = Report;
+void TfrxPreviewPages::PrepareTemplate(TTemplate& t) {
+    t.Prepared = true;
+    const std::string text = Trim(t.Text);
+    const size_t blank = text.find(' ');
+    TClass cls = GetClass(text.substr(0, blank));
+    if (!cls) return;  // the text itself says what is wrong, at every rebuild
+    auto attributes = std::make_shared<TfrxParsedAttributes>(TfrxXMLSerializer::ParseAttributes(
+        blank == std::string::npos ? std::string_view() : std::string_view(text).substr(blank + 1)));
+    if (!attributes->Whole) return;
+    t.Attributes = std::move(attributes);
+    t.Class = cls;
+}
+
+void TfrxPreviewPages::RebuildObject(TfrxXMLItem* item, TfrxComponent* parent, TfrxXMLSerializer& serializer) {
+    serializer.LookupRoot = Report;  // as for a serializer of its own: without a report, each object finds its root
     TfrxComponent* templ = TemplateOf(item);
     TfrxComponent* obj = nullptr;
     if (templ) {
         auto it = FTemplates.find(templ);
-        const std::string& text = it != FTemplates.end() ? it->second : templ->ClassName();
-        obj = dynamic_cast<TfrxComponent*>(serializer.CreateFromText(parent, text + " " + item->Text));
+        if (it == FTemplates.end()) {
+            obj = frxAs<TfrxComponent>(serializer.CreateFromText(parent, templ->ClassName() + " " + item->Text));
+        } else {
+            TTemplate& t = it->second;
+            if (!t.Prepared) PrepareTemplate(t);
+            obj = frxAs<TfrxComponent>(t.Class
+                    ? serializer.CreateFromAttributes(parent, t.Class, *t.Attributes, item->Text)
+                    : serializer.CreateFromText(parent, t.Text + " " + item->Text));
+        }
         if (obj) obj->SetName(templ->GetName());
     } else {
-        obj = dynamic_cast<TfrxComponent*>(serializer.CreateFromText(parent, item->Name + " " + item->Text));
+        obj = frxAs<TfrxComponent>(serializer.CreateFromText(parent, item->Name + " " + item->Text));
     }
     if (!obj) return;
     if (obj->GetParent() != parent) obj->SetParent(parent);
-    for (int i = 0; i < item->Count(); ++i) RebuildObject(item->Items(i), obj);
+    for (int i = 0; i < item->Count(); ++i) RebuildObject(item->Items(i), obj, serializer);
 }
 
 TfrxComponent* TfrxPreviewPages::RebuildPage(TfrxXMLItem* item) {
@@ -410,16 +429,19 @@ TfrxComponent* TfrxPreviewPages::RebuildPage(TfrxXMLItem* item) {
     const int source = SourcePageIndexOf(item->Name);
     if (source < 0) {
         // A page written whole (edited in the preview, or from a loaded file).
-        page.reset(dynamic_cast<TfrxComponent*>(PageClass(item->Name)->CreateComponent(nullptr)));
+        page.reset(frxAs<TfrxComponent>(PageClass(item->Name)->CreateComponent(nullptr)));
         TfrxXMLSerializer serializer(nullptr);
         serializer.LookupRoot = Report;
         serializer.ReadTree(page.get(), item);
     } else {
         if (source >= int(FSourcePages.size())) throw Exception(frxInvalidFileFormat);
         TfrxComponent* src = FSourcePages[size_t(source)].get();
-        page.reset(dynamic_cast<TfrxComponent*>(src->ClassType()->CreateComponent(nullptr)));
+        page.reset(frxAs<TfrxComponent>(src->ClassType()->CreateComponent(nullptr)));
         page->Assign(src);
-        for (int i = 0; i < item->Count(); ++i) RebuildObject(item->Items(i), page.get());
+        // One serializer for the page: what it reads is the page's own objects.
+        TfrxXMLSerializer serializer(nullptr);
+        serializer.LookupRoot = Report;
+        for (int i = 0; i < item->Count(); ++i) RebuildObject(item->Items(i), page.get(), serializer);
     }
     page->AlignChildren();
     return page.release();
@@ -542,12 +564,12 @@ void TfrxPreviewPages::LoadFromStream(TStream* stream, bool allowPartialLoading)
             TfrxXMLItem* item = sources->Items(i);
             // A page of its own registered class, else an ordinary report page.
             TClass cls = PageClass(item->Name);
-            std::unique_ptr<TfrxComponent> page(dynamic_cast<TfrxComponent*>(cls->CreateComponent(nullptr)));
+            std::unique_ptr<TfrxComponent> page(frxAs<TfrxComponent>(cls->CreateComponent(nullptr)));
             if (!page) throw Exception(frxInvalidFileFormat);
             TfrxXMLSerializer serializer(nullptr);
             serializer.LookupRoot = Report;
             serializer.ReadTree(page.get(), item);
-            for (TfrxComponent* obj : frxAllObjectsOf(page.get())) FTemplates[obj] = TemplateText(obj);
+            for (TfrxComponent* obj : frxAllObjectsOf(page.get())) FTemplates[obj] = TTemplate{TemplateText(obj)};
             FSourcePages.push_back(std::move(page));
         }
         sources->Clear();

@@ -26,6 +26,8 @@ std::vector<TfrxComponent*> frxAllObjectsOf(TfrxComponent* c);
 class TfrxOutline;
 class TfrxXMLDocument;
 class TfrxXMLItem;
+class TfrxXMLSerializer;
+struct TfrxParsedAttributes;
 
 // The store keeps its pages as report objects; pages of other classes are not report pages.
 inline TfrxComponent* frxPageComponent(TfrxReportPage* page) { return page; }
@@ -125,7 +127,7 @@ private:
     void WriteObject(TfrxComponent* obj, TfrxXMLItem* parent);
     void CheckMemory();
     TfrxComponent* RebuildPage(TfrxXMLItem* item);
-    void RebuildObject(TfrxXMLItem* item, TfrxComponent* parent);
+    void RebuildObject(TfrxXMLItem* item, TfrxComponent* parent, TfrxXMLSerializer& serializer);
     TfrxComponent* PageObject(int index);
     void AddToCache(int index, std::unique_ptr<TfrxComponent> page);
     void CutOutline();
@@ -136,7 +138,18 @@ private:
     std::unique_ptr<TfrxXMLDocument> FDocument;
     TfrxDictionary FDictionary;
     std::vector<std::unique_ptr<TfrxComponent>> FSourcePages;
-    std::unordered_map<const TfrxComponent*, std::string> FTemplates;  // source copy -> template text
+    // What a prepared object is rebuilt from: the template text of its source copy, split into
+    // its attributes on the first rebuild so that each further one only applies them.
+    struct TTemplate {
+        TTemplate() = default;
+        explicit TTemplate(std::string text) : Text(std::move(text)) {}
+        std::string Text;
+        bool Prepared = false;
+        TClass Class = nullptr;  // nullptr: rebuilt from the text as it stands
+        std::shared_ptr<const TfrxParsedAttributes> Attributes;  // shared: the type is complete only in the source
+    };
+    void PrepareTemplate(TTemplate& t);
+    std::unordered_map<const TfrxComponent*, TTemplate> FTemplates;  // source copy -> its template
     struct TCached {
         int Index;
         std::unique_ptr<TfrxComponent> Page;

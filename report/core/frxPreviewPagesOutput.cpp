@@ -214,7 +214,7 @@ void TfrxPreviewPages::ExportPage(
     }
     const std::vector<TfrxComponent*> all = frxAllObjectsOf(page);
     for (TfrxComponent* obj : all)
-        if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(obj)) {
+        if (auto* memo = frxAs<TfrxCustomMemoView>(obj)) {
             if (memo->GetHighlight()->Active) memo->SetFont(memo->GetHighlight()->GetFont());
             memo->PageTotal = GetCount();
             memo->InsertPageTotal();

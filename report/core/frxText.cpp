@@ -3,6 +3,7 @@
 #include "report/core/frxText.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/classes/StringList.h"
 #include "platform/rtl/Strings.h"
@@ -19,8 +20,56 @@ void frxSplitToList(const std::string& text, TStrings* list, char separator) {
     }
 }
 
+bool frxSameText(std::string_view a, std::string_view b) {
+    // Upper-casing keeps ASCII text ASCII and its length: two ASCII texts differ exactly where
+    // their letters differ; anything else is the full comparison's.
+    auto ascii = [](std::string_view s, size_t from) {
+        for (size_t i = from; i < s.size(); ++i)
+            if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+        return true;
+    };
+    auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    if (a.size() != b.size()) return ascii(a, 0) && ascii(b, 0) ? false : AnsiSameText(a, b);
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if ((x | y) >= 0x80) return AnsiSameText(a, b);
+        if (x != y && upper(x) != upper(y)) return ascii(a, i) && ascii(b, i) ? false : AnsiSameText(a, b);
+    }
+    return true;
+}
+
 double frxStrToFloat(const std::string& text) {
-    const std::string sep = Utf8FromCodePoint(FormatSettings().DecimalSeparator);
+    // The numbers the stored format writes ("12", "-3.5", "0,25") are read directly: the same
+    // digits the general way hands to the conversion, without building two copies of the text.
+    const char32_t point = FormatSettings().DecimalSeparator;
+    if ((point == U'.' || point == U',') && !text.empty() && text.size() < 64) {
+        char ascii[64];
+        size_t n = 0, i = 0;
+        int digits = 0;
+        bool separator = false, plain = true;
+        if (text[0] == '-' || text[0] == '+') {
+            if (text[0] == '-') ascii[n++] = '-';
+            ++i;
+        }
+        for (; i < text.size() && plain; ++i) {
+            const char c = text[i];
+            if (c >= '0' && c <= '9') {
+                ascii[n++] = c;
+                ++digits;
+            } else if ((c == '.' || c == ',') && !separator) {
+                ascii[n++] = '.';
+                separator = true;
+            } else {
+                plain = false;
+            }
+        }
+        double v = 0;
+        if (plain && digits > 0) {
+            const auto r = std::from_chars(ascii, ascii + n, v);
+            if (r.ec == std::errc() && r.ptr == ascii + n) return v;
+        }
+    }
+    const std::string sep = Utf8FromCodePoint(point);
     std::string s;
     for (char c : text) {
         if (c == '.' || c == ',') s += sep;

@@ -8,12 +8,17 @@
 // the Czech message the print dialog and the preview show.
 
 #include <string>
+#include <string_view>
 
 class TStrings;
 
 // --- splitting -------------------------------------------------------------------------------
 // The parts between separators; a separator at the end gives no empty last part.
 void frxSplitToList(const std::string& text, TStrings* list, char separator);
+
+// AnsiSameText(a, b); texts of ASCII characters only (names of datasets, fields, system
+// variables) are compared letter by letter without the full collation.
+bool frxSameText(std::string_view a, std::string_view b);
 
 // --- numbers ---------------------------------------------------------------------------------
 // "." and "," both mean the decimal separator and blanks are dropped; EConvertError on bad text.

@@ -261,9 +261,11 @@ void TfrxView::DrawFrame() {
         side(DrawLeft, DrawBottom, DrawFrameWidth == 1 ? DrawRight + 1 : DrawRight, DrawBottom, false, left, right);
 }
 
-std::string frxExpandExpressions(const std::string& text, const std::string& open, const std::string& close,
+namespace {
+// The expansion over code points: the form for text that is not valid UTF-8, whose stray bytes
+// come out as U+FFFD.
+std::string ExpandByCodePoints(const std::string& text, const std::string& open, const std::string& close,
     const std::function<std::string(const std::string&)>& evaluate) {
-    if (open.empty() || text.find(open) == std::string::npos) return text;
     std::u32string s = Utf8ToU32(text);
     const std::u32string o = Utf8ToU32(open);
     size_t from = 0;  // 0-based position where the search goes on
@@ -278,6 +280,68 @@ std::string frxExpandExpressions(const std::string& text, const std::string& ope
         from = size_t(start - 1) + value.size();
     }
     return U32ToUtf8(s);
+}
+
+// Bytes of the character whose lead byte is at pos (the text is valid UTF-8).
+size_t Utf8CharBytes(std::string_view s, size_t pos) noexcept {
+    const auto b = static_cast<unsigned char>(s[pos]);
+    return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+}
+}  // namespace
+
+// In valid UTF-8 a character sequence matches only at character boundaries, so the brackets
+// and quotes are found on the bytes, character by character, without converting the text: the
+// same result as counting code points, for every memo of every row.
+std::string frxExpandExpressions(const std::string& text, const std::string& open, const std::string& close,
+    const std::function<std::string(const std::string&)>& evaluate) {
+    if (open.empty() || text.find(open) == std::string::npos) return text;
+    if (!Utf8Valid(text) || !Utf8Valid(open) || !Utf8Valid(close))
+        return ExpandByCodePoints(text, open, close, evaluate);
+    const std::string_view t = text;
+    std::string out;
+    out.reserve(text.size() + 16);
+    size_t pos = 0;  // where the search goes on in text
+    for (;;) {
+        const size_t start = t.find(open, pos);
+        if (start == std::string_view::npos) break;
+        // The bracket at start and its match; quotes hide brackets; the scan stops at the last
+        // character when nothing closes it.
+        size_t i = start;
+        int depth = 0;
+        bool dq = false, sq = false, closed = false;
+        for (;;) {
+            if (!dq && !sq && t.compare(i, open.size(), open) == 0) {
+                ++depth;
+            } else if (!dq && !sq && !close.empty() && t.compare(i, close.size(), close) == 0) {
+                if (--depth <= 0) {
+                    closed = true;
+                    break;
+                }
+            } else if (t[i] == '"' && !sq) {
+                dq = !dq;
+            } else if (t[i] == '\'' && !dq) {
+                sq = !sq;
+            }
+            const size_t next = i + Utf8CharBytes(t, i);
+            if (next >= t.size()) break;
+            i = next;
+        }
+        // Nothing after the opening character, or (without a closing text) one character only:
+        // nothing more to compute.
+        if (i == start || (close.empty() && i == start + Utf8CharBytes(t, start))) break;
+        const size_t from = start + open.size();
+        const std::string expr = i > from ? std::string(t.substr(from, i - from)) : std::string();
+        // An unclosed bracket takes the rest of the text, but without a closing text the last
+        // character stays.
+        const size_t end = closed ? i + close.size() : close.empty() ? i : t.size();
+        std::string value = evaluate(expr);
+        if (!Utf8Valid(value)) value = U32ToUtf8(Utf8ToU32(value));
+        out.append(t.substr(pos, start - pos));
+        out += value;
+        pos = end;
+    }
+    out.append(t.substr(pos));
+    return out;
 }
 
 std::string TfrxView::ExpandBrackets(const std::string& text) {
@@ -307,7 +371,7 @@ void TfrxView::AfterPrint() {
 
 std::string TfrxView::Diff(TfrxComponent* templ) {
     std::string s = TfrxReportComponent::Diff(templ);
-    auto* t = dynamic_cast<TfrxView*>(templ);
+    auto* t = frxAs<TfrxView>(templ);
     if (!t) return s;
     if (BrushStyle != t->BrushStyle) frxAppendAttr(s, "BrushStyle", IntToStr(int(BrushStyle)));
     if (Align != t->Align) frxAppendAttr(s, "Align", IntToStr(int(Align)));

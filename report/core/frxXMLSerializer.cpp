@@ -35,7 +35,7 @@ void Attr(std::string& s, const std::string& name, const std::string& value) {
 }
 
 bool IsReport(TObject* o) {
-    auto* c = dynamic_cast<TfrxComponent*>(o);
+    auto* c = frxAs<TfrxComponent>(o);
     return c && c->OwnReportServices();
 }
 
@@ -227,18 +227,32 @@ void TfrxXMLSerializer::WriteComponent(TfrxComponent* component) {
 
 // --- reading -------------------------------------------------------------------------------
 
-void TfrxXMLSerializer::ApplyPropertiesText(const std::string& text, TPersistent* obj) {
-    // The attribute scanner of the stored format: the name is what precedes the opening quote
-    // less its last character (the '='), so blanks around '=' make the attribute unknown; the
-    // character after the closing quote is taken as the separator.
-    std::string t = text;
+namespace {
+// The attribute scanner of the stored format: the name is what precedes the opening quote less
+// its last character (the '='), so blanks around '=' make the attribute unknown; the character
+// after the closing quote is taken as the separator. Calls each(name, value) and answers
+// whether the text ended after its last attribute with nothing but blanks left.
+template <class Each>
+bool ScanAttributes(std::string_view t, Each&& each) {
+    std::string name, value;
     for (;;) {
         const size_t open = t.find('"');
-        if (open == std::string::npos) break;
-        const std::string name = LowerCase(Trim(t.substr(0, open == 0 ? 0 : open - 1)));
-        if (name.empty()) break;
+        if (open == std::string_view::npos) return Trim(t).empty();
+        name = Trim(t.substr(0, open == 0 ? 0 : open - 1));
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = char(c + 32);
+        if (name.empty()) return false;
         const size_t close = t.find('"', open + 1);
-        const std::string value = t.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+        value.assign(t.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+        each(name, value);
+        if (close == std::string_view::npos) return false;
+        t.remove_prefix(std::min(t.size(), close + 2));
+    }
+}
+}  // namespace
+
+void TfrxXMLSerializer::ApplyPropertiesText(const std::string& text, TPersistent* obj) {
+    ScanAttributes(text, [&](const std::string& name, const std::string& value) {
         try {
             SetPropertyText(name, value, obj);
         } catch (const std::exception& e) {
@@ -246,8 +260,124 @@ void TfrxXMLSerializer::ApplyPropertiesText(const std::string& text, TPersistent
             // its old value, the message is reported with the others, and reading goes on.
             AddError(e.what());
         }
-        if (close == std::string::npos) break;
-        t.erase(0, std::min(t.size(), close + 2));
+    });
+}
+
+TfrxParsedAttributes TfrxXMLSerializer::ParseAttributes(std::string_view text) {
+    TfrxParsedAttributes r;
+    r.Whole = ScanAttributes(text, [&](const std::string& name, const std::string& value) {
+        TfrxParsedAttributes::TAttribute& a = r.Attributes.emplace_back();
+        a.Name = name;
+        a.Value = value;
+    });
+    return r;
+}
+
+void TfrxXMLSerializer::ApplyAttributes(const TfrxParsedAttributes& attributes, TPersistent* obj) {
+    for (const auto& a : attributes.Attributes) {
+        try {
+            if (!a.Resolved) Resolve(a, obj);
+            if (a.Direct && ApplyResolved(a, obj)) continue;
+            SetPropertyText(a.Name, a.Value, obj);
+        } catch (const std::exception& e) {
+            AddError(e.what());
+        }
+    }
+}
+
+// The way SetPropertyText goes for a plain property (no list text, no object data, no name
+// while a tree is read, no reference), walked once and remembered with the converted value;
+// a value that does not convert is left to SetPropertyText, which reports it.
+void TfrxXMLSerializer::Resolve(const TfrxParsedAttributes::TAttribute& a, TPersistent* obj) {
+    a.Resolved = true;
+    a.Direct = false;
+    a.Path.clear();
+    std::string path = a.Name;
+    if (path.size() == 1) {
+        switch (path[0]) {
+        case 'l': path = "left"; break;
+        case 't': path = "top"; break;
+        case 'w': path = "width"; break;
+        case 'h': path = "height"; break;
+        case 'x': return;
+        default: break;
+        }
+    }
+    TObject* cur = obj;
+    size_t start = 0;
+    for (size_t dot; (dot = path.find('.', start)) != std::string::npos; start = dot + 1) {
+        const TPropInfo* p = GetPropInfo(cur, std::string_view(path).substr(start, dot - start));
+        if (!p || p->Kind() != tkClass) return;
+        a.Path.emplace_back(cur->ClassType(), p);
+        cur = p->GetObject(cur);
+        if (!cur) return;
+    }
+    const std::string last = path.substr(start);
+    if (last == "name" || last == "propdata") return;
+    a.Lines = false;
+    try {
+        if (last == "text") {
+            auto* lines = dynamic_cast<TStrings*>(cur);
+            if (!lines) return;
+            a.Text = frxUnescapeXML(a.Value);
+            const std::string list = start >= 1 ? path.substr(0, start - 1) : std::string();
+            if (const TValueRange* r = FindRange(list, std::begin(kListRanges), std::end(kListRanges)))
+                if (double(LineCount(a.Text)) > r->Max) return;
+            a.Path.emplace_back(cur->ClassType(), nullptr);
+            a.Lines = true;
+            a.Direct = true;
+            return;
+        }
+        const TPropInfo* p = GetPropInfo(cur, last);
+        if (!p) return;
+        switch (p->Kind()) {
+        case tkInteger:
+        case tkChar:
+        case tkWChar:
+        case tkInt64: a.Ordinal = BoundedInteger(path, a.Value, p); break;
+        case tkSet: {
+            const int64_t mask = StrToInt64(a.Value);
+            const int count = p->PropType()->CompType() ? p->PropType()->CompType()->MaxValue() + 1 : 32;
+            if (mask < 0 || (count < 32 && (mask >> count) != 0)) return;
+            a.Ordinal = mask;
+            break;
+        }
+        case tkEnumeration: {
+            int64_t v = 0;
+            if (!TryStrToInt64(a.Value, v)) v = GetEnumValue(p->PropType(), a.Value);
+            if (v < 0 || v > p->PropType()->MaxValue()) return;
+            a.Ordinal = v;
+            break;
+        }
+        case tkFloat: a.Float = BoundedFloat(path, a.Value, p); break;
+        case tkString: a.Text = frxUnescapeXML(a.Value); break;
+        default: return;
+        }
+        a.Path.emplace_back(cur->ClassType(), p);
+    } catch (const std::exception&) {
+        return;
+    }
+    a.Direct = true;
+}
+
+bool TfrxXMLSerializer::ApplyResolved(const TfrxParsedAttributes::TAttribute& a, TPersistent* obj) {
+    TObject* cur = obj;
+    const size_t n = a.Path.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (cur->ClassType() != a.Path[i].first) return false;
+        cur = a.Path[i].second->GetObject(cur);
+        if (!cur) return false;
+    }
+    if (cur->ClassType() != a.Path[n - 1].first) return false;
+    if (a.Lines) {
+        static_cast<TStrings*>(cur)->SetText(a.Text);
+        return true;
+    }
+    const TPropInfo* p = a.Path[n - 1].second;
+    switch (p->Kind()) {
+    case tkFloat: p->SetFloat(cur, a.Float); return true;
+    case tkString: p->SetStr(cur, a.Text); return true;
+    default: p->SetOrd(cur, a.Ordinal); return true;
     }
 }
 
@@ -260,7 +390,7 @@ void TfrxXMLSerializer::SetPropertyText(const std::string& name, const std::stri
         case 'w': path = "width"; break;
         case 'h': path = "height"; break;
         case 'x':
-            if (auto* c = dynamic_cast<TfrxComponent*>(obj)) c->SetDiffText(frxUnescapeXML(value));
+            if (auto* c = frxAs<TfrxComponent>(obj)) c->SetDiffText(frxUnescapeXML(value));
             return;
         default: break;
         }
@@ -428,6 +558,7 @@ void TfrxXMLSerializer::ReadItem(TfrxXMLItem* item, TfrxComponent* parent, std::
 }
 
 void TfrxXMLSerializer::FixupReferences() {
+    if (FFixups.empty()) return;
     std::vector<TfrxFixupItem> fixups;
     fixups.swap(FFixups);
     // Many references are looked up in one pass over the tree, not in a walk each; the first
@@ -475,14 +606,10 @@ void TfrxXMLSerializer::ReadItemText(TfrxComponent* root, TPersistent* obj, cons
     FixupReferences();
 }
 
-TPersistent* TfrxXMLSerializer::CreateFromText(TfrxComponent* owner, const std::string& text) {
-    const std::string t = Trim(text);
-    if (t.empty()) return nullptr;
-    const size_t blank = t.find(' ');
-    const std::string className = t.substr(0, blank);
-    TClass cls = FindClass(className);
+template <class Apply>
+TPersistent* TfrxXMLSerializer::CreateWith(TfrxComponent* owner, TClass cls, Apply&& apply) {
     TComponent* created = cls->CreateComponent(owner);
-    auto* obj = dynamic_cast<TfrxComponent*>(created);
+    auto* obj = frxAs<TfrxComponent>(created);
     if (!LookupRoot) {
         TfrxComponent* root = owner ? owner->GetReportRoot() : nullptr;
         LookupRoot = root ? root : owner;
@@ -491,12 +618,31 @@ TPersistent* TfrxXMLSerializer::CreateFromText(TfrxComponent* owner, const std::
     auto done = OnScopeExit([&] {
         if (obj) obj->ReadingXML = false;
     });
-    ApplyPropertiesText(blank == std::string::npos ? std::string() : t.substr(blank + 1), created);
+    apply(created);
     FixupReferences();
     done.Release();
     if (obj) obj->ReadingXML = false;
     if (!IsReport(created)) created->Loaded();
     return created;
+}
+
+TPersistent* TfrxXMLSerializer::CreateFromText(TfrxComponent* owner, const std::string& text) {
+    const std::string t = Trim(text);
+    if (t.empty()) return nullptr;
+    const size_t blank = t.find(' ');
+    const std::string className = t.substr(0, blank);
+    TClass cls = FindClass(className);
+    return CreateWith(owner, cls, [&](TPersistent* created) {
+        ApplyPropertiesText(blank == std::string::npos ? std::string() : t.substr(blank + 1), created);
+    });
+}
+
+TPersistent* TfrxXMLSerializer::CreateFromAttributes(
+    TfrxComponent* owner, TClass cls, const TfrxParsedAttributes& attributes, const std::string& more) {
+    return CreateWith(owner, cls, [&](TPersistent* created) {
+        ApplyAttributes(attributes, created);
+        ApplyPropertiesText(more, created);
+    });
 }
 
 TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* owner) {

@@ -13,7 +13,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/classes/Object.h"
@@ -26,6 +28,26 @@ class TStream;
 class TStringList;
 class TfrxComponent;
 class TfrxXMLItem;
+
+// An attribute text split once into its attributes, for a text that is applied to many objects
+// (the template of a prepared object): names lower case, values as stored (still escaped).
+struct TfrxParsedAttributes {
+    struct TAttribute {
+        std::string Name, Value;
+        // Found on the first application: the properties the name leads through, each with
+        // the class it belongs to, and the value converted once. Used again while the classes
+        // met are the same; anything else takes the general way.
+        mutable bool Resolved = false, Direct = false, Lines = false;
+        mutable std::vector<std::pair<TClass, const TPropInfo*>> Path;
+        mutable int64_t Ordinal = 0;
+        mutable double Float = 0;
+        mutable std::string Text;
+    };
+    std::vector<TAttribute> Attributes;
+    // The scan ended after the last attribute with nothing but blanks left, so attributes
+    // following the text read exactly as they would read appended to it.
+    bool Whole = false;
+};
 
 class TfrxXMLSerializer : public TObject {
     KAROMIL_CLASS(TfrxXMLSerializer, TObject)
@@ -55,6 +77,13 @@ public:
     // The stored properties as attribute text, each attribute " " + prefix + name="value".
     std::string PropertiesText(TPersistent* obj, const std::string& prefix);
     void ApplyPropertiesText(const std::string& text, TPersistent* obj);
+    // The attributes of text, scanned as ApplyPropertiesText scans them.
+    static TfrxParsedAttributes ParseAttributes(std::string_view text);
+    void ApplyAttributes(const TfrxParsedAttributes& attributes, TPersistent* obj);
+    // CreateFromText(owner, <cls's name> + attributes + " " + more) for attributes that are
+    // Whole, without scanning their text again.
+    TPersistent* CreateFromAttributes(
+        TfrxComponent* owner, TClass cls, const TfrxParsedAttributes& attributes, const std::string& more);
     void SetPropertyText(const std::string& name, const std::string& value, TPersistent* obj);
     // Applies attribute text to a collection item and resolves its references at once.
     void ReadItemText(TfrxComponent* root, TPersistent* obj, const std::string& text);
@@ -70,7 +99,13 @@ private:
         const TPropInfo* Prop;
         std::string Value;
     };
+    // A new object of cls owned by owner, filled by apply, its references resolved and its
+    // loading ended.
+    template <class Apply>
+    TPersistent* CreateWith(TfrxComponent* owner, TClass cls, Apply&& apply);
     void ReadPropData(TPersistent* obj, const std::string& hex);
+    void Resolve(const TfrxParsedAttributes::TAttribute& a, TPersistent* obj);
+    bool ApplyResolved(const TfrxParsedAttributes::TAttribute& a, TPersistent* obj);
     std::string PropDataText(TPersistent* obj);
     void ReadItem(TfrxXMLItem* item, TfrxComponent* obj, std::vector<TfrxComponent*>& read);
     bool SetNameWhileReading(TfrxComponent* obj, const std::string& name);

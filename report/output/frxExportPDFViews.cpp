@@ -20,7 +20,7 @@ void TfrxPDFExport::StartPage(TfrxReportPage* page, int index) {
 }
 
 void TfrxPDFExport::ExportObject(TfrxComponent* obj) {
-    if (auto* view = dynamic_cast<TfrxView*>(obj); view && FPage) FPage->AddObject(view);
+    if (auto* view = frxAs<TfrxView>(obj); view && FPage) FPage->AddObject(view);
 }
 
 namespace {
@@ -66,7 +66,7 @@ void TfrxPDFPage::AddObject(TfrxView* view) {
     const double left = view->GetAbsLeft(), top = view->GetAbsTop();
     double width = view->GetWidth(), height = view->GetHeight();
     TfrxFrame* frame = view->GetFrame();
-    auto* memo = dynamic_cast<TfrxCustomMemoView*>(view);
+    auto* memo = frxAs<TfrxCustomMemoView>(view);
     if (memo && memo->GetRotation() == 0 && (view->BrushStyle == bsSolid || view->BrushStyle == bsClear)) {
         // Sound: the shadow and the highlight change only what is written here, not the
         // object, which belongs to the prepared pages and is exported or shown again later.

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 
 #include "platform/gui/Application.h"
@@ -27,11 +28,38 @@ void TfrxPDFElement::Write(TStream* stream, std::string_view text) {
 }
 
 void TfrxPDFElement::WriteLn(TStream* stream, std::string_view text) {
+    // Most lines are short operators: line and end go to the stream in one write.
+    char line[256];
+    if (text.size() + 2 <= sizeof line) {
+        std::memcpy(line, text.data(), text.size());
+        line[text.size()] = '\r';
+        line[text.size() + 1] = '\n';
+        stream->WriteBuffer(line, int64_t(text.size() + 2));
+        return;
+    }
     Write(stream, text);
     Write(stream, "\r\n");
 }
 
 std::string frxPDFNumber(double value) {
+    // Page coordinates (below 100,000) are formatted through whole ten-thousandths: the same
+    // digits as the general conversion, which is kept for large values and for values lying
+    // so near a half ten-thousandth that the product could round the other way.
+    if (std::fabs(value) < 1e5) {
+        const double scaled = value * 10000;
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(std::fabs(scaled - whole) - 0.5) > 1e-6) {
+            const auto n = static_cast<int64_t>(whole);
+            const uint64_t magnitude = n < 0 ? uint64_t(-n) : uint64_t(n);
+            std::string s = n < 0 ? "-" : "";
+            s += std::to_string(magnitude / 10000);
+            char fraction[6] = {'.', '0', '0', '0', '0', 0};
+            uint64_t f = magnitude % 10000;
+            for (int i = 4; i >= 1; --i, f /= 10) fraction[i] = char('0' + f % 10);
+            s += fraction;
+            return s;
+        }
+    }
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
     std::string s(buf, res.ptr);

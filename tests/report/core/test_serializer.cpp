@@ -331,3 +331,61 @@ TEST(FrxSerializer, ComponentTextAndSingleElements) {
     EXPECT_THROW(s.CreateFromText(page, "TfrxNoSuchClass l=\"1\""), EClassNotFound);
     EXPECT_EQ(s.CreateFromText(page, "  "), nullptr);
 }
+
+// Objects made again and again from one template (the prepared pages' rebuild) take the
+// template's attributes parsed once; every object, the first and the later ones, comes out as
+// the template text applied in full would make it, the values that do not convert included.
+TEST(FrxSerializer, AttributesParsedOnceMakeWhatTheTextMakes) {
+    RegisterTestClasses();
+    TfrxReport report;
+    auto* box = new TTestBox(&report);
+    box->SetName("Box1");
+    auto* a = new TTestView(box);
+    a->SetName("A");
+    auto* b = new TTestView(box);
+    b->SetName("B");
+    a->SetBounds(12.5, 3, 100.25, 18);
+    a->GetFont()->SetName("Times New Roman");
+    a->GetFont()->SetStyle(TFontStyles{fsBold, fsItalic});
+    a->SetRestrictions(TfrxRestrictions{rfDontMove, rfDontDelete});
+    a->Kind = kiThree;
+    a->Caption = "Jméno \"a\" <b> & c";
+    a->Value = Variant("=1+2");
+    a->Date = 45123.75;
+    a->GetMemo()->SetText("první\r\ndruhá\r\n");
+    a->GetSub()->Font->SetName("Courier New");
+    a->SetLink(b);
+    TfrxXMLSerializer writer(nullptr);
+    const std::string good = writer.ComponentText(a);
+    // The same with values that do not convert or are out of range: each is an error line.
+    std::string bad = good + " Kind=\"kiNine\" Font.Size=\"99999\" Restrictions=\"4096\" Width=\"1e9\"";
+    const std::string diff = " l=\"5\" t=\"7,5\" Caption=\"jiné\"";
+
+    for (const std::string& text : {good, bad}) {
+        const size_t blank = text.find(' ');
+        const TfrxParsedAttributes parsed = TfrxXMLSerializer::ParseAttributes(
+            std::string_view(text).substr(blank + 1));
+        ASSERT_TRUE(parsed.Whole);
+        TfrxXMLSerializer whole(nullptr), once(nullptr);
+        whole.LookupRoot = once.LookupRoot = &report;
+        auto* expected = dynamic_cast<TfrxComponent*>(whole.CreateFromText(box, text + diff));
+        ASSERT_TRUE(expected);
+        for (int round = 0; round < 3; ++round) {
+            auto* made = dynamic_cast<TfrxComponent*>(
+                once.CreateFromAttributes(box, TTestView::StaticClass(), parsed, round == 2 ? std::string() : diff));
+            ASSERT_TRUE(made);
+            if (round == 2) {
+                auto* plain = dynamic_cast<TfrxComponent*>(whole.CreateFromText(box, text));
+                EXPECT_EQ(writer.ComponentText(made), writer.ComponentText(plain));
+            } else {
+                EXPECT_EQ(writer.ComponentText(made), writer.ComponentText(expected)) << round;
+            }
+        }
+        EXPECT_EQ(once.ErrorList()->Text(), whole.ErrorList()->Text());
+        if (text == bad) EXPECT_EQ(once.ErrorList()->Count(), 4);
+    }
+    // Something after the last attribute would change how a following text reads: not whole.
+    EXPECT_FALSE(TfrxXMLSerializer::ParseAttributes("Left=\"1\" junk").Whole);
+    EXPECT_FALSE(TfrxXMLSerializer::ParseAttributes("Left=\"1").Whole);
+    EXPECT_TRUE(TfrxXMLSerializer::ParseAttributes("Left=\"1\"  ").Whole);
+}

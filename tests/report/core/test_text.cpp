@@ -4,8 +4,10 @@
 
 #include "platform/classes/StringList.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxText.h"
+#include "report/core/frxView.h"
 
 namespace {
 std::string Joined(const TStrings& list) {
@@ -45,6 +47,32 @@ TEST(FrxText, NumbersFollowTheLocaleEitherWay) {
     EXPECT_DOUBLE_EQ(frxStrToFloat("2,25"), 2.25);
 }
 
+// The numbers the stored format writes take a short way; every other form, and every error,
+// reads as before, under either decimal separator.
+TEST(FrxText, StoredNumbersReadAsAnyOther) {
+    for (const char32_t point : {U',', U'.'}) {
+        TRollback<char32_t> sep(FormatSettings().DecimalSeparator, point);
+        struct Case {
+            const char* text;
+            double value;
+        } cases[] = {{"12", 12}, {"-3.5", -3.5}, {"0,25", 0.25}, {"+7", 7}, {"-.5", -0.5}, {"4.", 4}, {"007", 7},
+            {"1e3", 1000}, {" 2 5,5 ", 25.5}, {"0.1", 0.1}, {"123456.789012", 123456.789012}};
+        for (const auto& c : cases) EXPECT_EQ(frxStrToFloat(c.text), c.value) << c.text;
+        for (const char* bad : {"1.5.3", "-", ".", "", "1,2,3", "12a", "--1"})
+            EXPECT_THROW(frxStrToFloat(bad), EConvertError) << bad;
+    }
+}
+
+// Names compare as AnsiSameText compares them, ASCII or not.
+TEST(FrxText, SameTextAsTheFullComparison) {
+    const char* texts[] = {"Seznam", "SEZNAM", "seznam", "Seznam1", "Sezna", "TOTALPAGES#", "totalpages#", "Škola",
+        "ŠKOLA", "škola", "Skola", "Žák", "ŽÁK", "žák", "Zak", "", "a", "A", "é", "É", "1", "Seznam.\"F1\""};
+    for (const char* a : texts)
+        for (const char* b : texts) EXPECT_EQ(frxSameText(a, b), AnsiSameText(a, b)) << a << " / " << b;
+    EXPECT_TRUE(frxSameText("ŠKOLA", "škola"));
+    EXPECT_FALSE(frxSameText("Seznam", "Seznan"));
+}
+
 TEST(FrxText, BracketedText) {
     struct Case {
         const char* text;
@@ -67,6 +95,32 @@ TEST(FrxText, BracketedText) {
     int start = 1, finish = 0;
     EXPECT_EQ(frxGetBracketedText("<%a%>", "<%", "%>", start, finish), "a");
     EXPECT_EQ(finish, 5);
+}
+
+// Expressions are found by characters: accented text around and inside them, quotes hiding
+// brackets, nesting, brackets left open, an empty closing text and bytes that are no UTF-8.
+TEST(FrxText, ExpandExpressions) {
+    struct Case {
+        std::string text, open, close, result;
+    } cases[] = {
+        {"Žák [jméno] z [třída].", "[", "]", "Žák {jméno} z {třída}."}, {"[a [b] c]", "[", "]", "{a [b] c}"},
+        {"[x \"]\" y] č", "[", "]", "{x \"]\" y} č"},
+        {"[it's] [x]", "[", "]", "{it's] [x}"},  // a lone quote hides the rest
+        {"čč [ab", "[", "]", "čč {a}"},  // unbalanced: the last character is lost with the rest
+        {"čč [ař", "[", "]", "čč {a}"}, {"a [", "[", "]", "a ["},  // nothing after the bracket
+        {"<%Ř%>-<%x%>", "<%", "%>", "{Ř}-{x}"},
+        {"|ab|c", "|", "", "{ab|}c"},  // no closing text: up to the last character
+        {"a|b", "|", "", "a|b"}, {"ž «x» y", "«", "»", "ž {x} y"},
+        {"[a]\xff[b]", "[", "]", "{a}\xef\xbf\xbd{b}"},  // a stray byte comes out as U+FFFD
+        {"no brackets \xff", "[", "]", "no brackets \xff"},  // nothing to expand: kept as it is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            frxExpandExpressions(c.text, c.open, c.close, [](const std::string& e) { return "{" + e + "}"; }), c.result)
+            << c.text;
+    // A value that is no UTF-8 is stored as text with U+FFFD, as any value from the old files.
+    EXPECT_EQ(frxExpandExpressions("x[a]y", "[", "]", [](const std::string&) { return std::string("\xc5"); }),
+        "x\xef\xbf\xbdy");
 }
 
 TEST(FrxText, PageNumbers) {

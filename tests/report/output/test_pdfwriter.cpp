@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/FontData.h"
@@ -159,6 +162,27 @@ TEST(PdfToolkit, NumbersUseDotWhateverTheLocale) {
              Case{-12.34567, "-12.3457"}, Case{841.8903, "841.8903"}, Case{100000.125, "100000.1250"}})
         EXPECT_EQ(frxPDFNumber(c.value), c.text) << c.text;
     EXPECT_EQ(TfrxPDFToolkit::ColorText(TColor(0x808080)), "0.5 0.5 0.5");
+}
+
+// Page coordinates take a short way to their text; it gives the very digits of the general
+// conversion (four decimals, halves to even), also next to half ten-thousandths and far out.
+TEST(PdfToolkit, NumbersMatchTheGeneralConversion) {
+    auto general = [](double v) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+        std::string s(buf, r.ptr);
+        return s == "-0.0000" ? std::string("0.0000") : s;
+    };
+    std::vector<double> values{0.03125, -0.03125, 0.00005, 1.00005, 99999.99995, 99999.99994, 1e5, 2.5e-5, -2.5e-5,
+        595.2755905511812, 841.8897637795277, 1e-9, -1e-9, 12345.6789, 0.1 + 0.2};
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        const double unit = double(state >> 11) / double(uint64_t(1) << 53);
+        values.push_back((unit - 0.3) * (i % 2 ? 2000 : 250000));
+        values.push_back(std::round(unit * 1e8) / 1e4 + (i % 3 ? 0.00005 : 0));
+    }
+    for (double v : values) EXPECT_EQ(frxPDFNumber(v), general(v)) << v;
 }
 
 TEST_F(PdfWriter, OnePageSkeleton) {
