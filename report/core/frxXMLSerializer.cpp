@@ -101,6 +101,36 @@ double BoundedFloat(const std::string& path, const std::string& value, const TPr
     return v;
 }
 
+// Sound: a set's mask with bits beyond its elements and an enumeration's ordinal or name it does
+// not have are refused, not stored: later tables index by them.
+int64_t CheckedSet(const std::string& value, const TPropInfo* p) {
+    const int64_t mask = StrToInt64(value);
+    const int count = p->PropType()->CompType() ? p->PropType()->CompType()->MaxValue() + 1 : 32;
+    if (mask < 0 || (count < 32 && (mask >> count) != 0)) throw EConvertError(ValueError(value, p));
+    return mask;
+}
+
+int64_t CheckedEnum(const std::string& value, const TPropInfo* p) {
+    int64_t v = 0;
+    if (!TryStrToInt64(value, v)) v = GetEnumValue(p->PropType(), value);
+    if (v < 0 || v > p->PropType()->MaxValue()) throw EConvertError(ValueError(value, p));
+    return v;
+}
+
+// The stored one-letter names of the bounds; "x" (the difference text) stays as it is.
+std::string LongName(const std::string& name) {
+    if (name.size() == 1) {
+        switch (name[0]) {
+        case 'l': return "left";
+        case 't': return "top";
+        case 'w': return "width";
+        case 'h': return "height";
+        default: break;
+        }
+    }
+    return name;
+}
+
 // The number of lines the text of a string list would have.
 int64_t LineCount(const std::string& text) {
     if (text.empty()) return 0;
@@ -292,17 +322,8 @@ void TfrxXMLSerializer::Resolve(const TfrxParsedAttributes::TAttribute& a, TPers
     a.Resolved = true;
     a.Direct = false;
     a.Path.clear();
-    std::string path = a.Name;
-    if (path.size() == 1) {
-        switch (path[0]) {
-        case 'l': path = "left"; break;
-        case 't': path = "top"; break;
-        case 'w': path = "width"; break;
-        case 'h': path = "height"; break;
-        case 'x': return;
-        default: break;
-        }
-    }
+    const std::string path = LongName(a.Name);
+    if (path == "x") return;
     TObject* cur = obj;
     size_t start = 0;
     for (size_t dot; (dot = path.find('.', start)) != std::string::npos; start = dot + 1) {
@@ -335,20 +356,8 @@ void TfrxXMLSerializer::Resolve(const TfrxParsedAttributes::TAttribute& a, TPers
         case tkChar:
         case tkWChar:
         case tkInt64: a.Ordinal = BoundedInteger(path, a.Value, p); break;
-        case tkSet: {
-            const int64_t mask = StrToInt64(a.Value);
-            const int count = p->PropType()->CompType() ? p->PropType()->CompType()->MaxValue() + 1 : 32;
-            if (mask < 0 || (count < 32 && (mask >> count) != 0)) return;
-            a.Ordinal = mask;
-            break;
-        }
-        case tkEnumeration: {
-            int64_t v = 0;
-            if (!TryStrToInt64(a.Value, v)) v = GetEnumValue(p->PropType(), a.Value);
-            if (v < 0 || v > p->PropType()->MaxValue()) return;
-            a.Ordinal = v;
-            break;
-        }
+        case tkSet: a.Ordinal = CheckedSet(a.Value, p); break;
+        case tkEnumeration: a.Ordinal = CheckedEnum(a.Value, p); break;
         case tkFloat: a.Float = BoundedFloat(path, a.Value, p); break;
         case tkString: a.Text = frxUnescapeXML(a.Value); break;
         default: return;
@@ -382,18 +391,10 @@ bool TfrxXMLSerializer::ApplyResolved(const TfrxParsedAttributes::TAttribute& a,
 }
 
 void TfrxXMLSerializer::SetPropertyText(const std::string& name, const std::string& value, TPersistent* obj) {
-    std::string path = name;
-    if (path.size() == 1) {
-        switch (path[0]) {
-        case 'l': path = "left"; break;
-        case 't': path = "top"; break;
-        case 'w': path = "width"; break;
-        case 'h': path = "height"; break;
-        case 'x':
-            if (auto* c = frxAs<TfrxComponent>(obj)) c->SetDiffText(frxUnescapeXML(value));
-            return;
-        default: break;
-        }
+    const std::string path = LongName(name);
+    if (path == "x") {
+        if (auto* c = frxAs<TfrxComponent>(obj)) c->SetDiffText(frxUnescapeXML(value));
+        return;
     }
     TObject* cur = obj;
     size_t start = 0;
@@ -428,24 +429,9 @@ void TfrxXMLSerializer::SetPropertyText(const std::string& name, const std::stri
     case tkChar:
     case tkWChar:
     case tkInt64: p->SetOrd(cur, BoundedInteger(path, value, p)); break;
-    case tkSet: {
-        const int64_t mask = StrToInt64(value);
-        // Sound: a mask with bits beyond the set's elements is refused, not stored.
-        const int count = p->PropType()->CompType() ? p->PropType()->CompType()->MaxValue() + 1 : 32;
-        if (mask < 0 || (count < 32 && (mask >> count) != 0)) throw EConvertError(ValueError(value, p));
-        p->SetOrd(cur, mask);
-        break;
-    }
-    case tkEnumeration: {
-        // Sound: an ordinal outside the enumeration or a name it does not have is refused
-        // with an error line, and the property keeps its value; storing it would let later
-        // tables index out of range.
-        int64_t v = 0;
-        if (!TryStrToInt64(value, v)) v = GetEnumValue(p->PropType(), value);
-        if (v < 0 || v > p->PropType()->MaxValue()) throw EConvertError(ValueError(value, p));
-        p->SetOrd(cur, v);
-        break;
-    }
+    case tkSet: p->SetOrd(cur, CheckedSet(value, p)); break;
+    // A refused value leaves an error line and the property as it was.
+    case tkEnumeration: p->SetOrd(cur, CheckedEnum(value, p)); break;
     case tkFloat: p->SetFloat(cur, BoundedFloat(path, value, p)); break;
     case tkString: p->SetStr(cur, frxUnescapeXML(value)); break;
     case tkVariant: p->SetVariant(cur, Variant(frxUnescapeXML(value))); break;
