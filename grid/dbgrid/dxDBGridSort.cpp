@@ -67,16 +67,8 @@ bool TCustomdxDBGrid::RankEqualNodes(const std::vector<TdxTreeListNode*>& nodes,
     for (size_t i = 0; i < n; ++i) {
         const Variant& k = GridNode(nodes[i])->KeyValue;
         if (k.IsEmpty()) return false;  // CompareEqualNodes keeps such a node where it stands
-        switch (k.VarType()) {
-        case varSmallint:
-        case varInteger:
-        case varShortInt:
-        case varByte:
-        case varWord:
-        case varLongWord:
-        case varInt64: ranks[i] = k.AsInt64(); break;
-        default: integers = false;
-        }
+        if (VarIsInteger(k)) ranks[i] = k.AsInt64();
+        else integers = false;
     }
     if (integers) return true;  // whole-number keys rank themselves
     // Other keys: their places in the key order, equal keys sharing one.

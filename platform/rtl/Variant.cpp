@@ -267,6 +267,7 @@ void Variant::AssignText(std::string_view s) {
 }
 
 bool VarIsStr(const Variant& v) noexcept { return v.IsString(); }
+bool VarIsInteger(const Variant& v) noexcept { return IsIntType(v.VarType()); }
 
 // --- conversions --------------------------------------------------------------------------------
 

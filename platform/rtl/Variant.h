@@ -238,6 +238,8 @@ inline bool VarIsNull(const Variant& v) noexcept { return v.IsNull(); }
 inline bool VarIsEmpty(const Variant& v) noexcept { return v.IsEmpty(); }
 inline bool VarIsArray(const Variant& v) noexcept { return v.IsArray(); }
 bool VarIsStr(const Variant& v) noexcept;
+// A whole number of any width, signed or not (not Boolean).
+bool VarIsInteger(const Variant& v) noexcept;
 std::string VarToStr(const Variant& v);  // Null and Empty give ''
 Variant VarAsType(const Variant& v, TVarType type);
 std::string VarTypeAsText(TVarType type);
