@@ -129,7 +129,7 @@ void TCustomdxTreeList::ClearNodes() {
     TryFinally(
         [&] {
             ClearCaches();
-            FCacheClearLocked = true;
+            FPrivate->Order.ClearLocked = true;
             ClearSelection();
             ClearNodeReferences();
             // Sound: the roots leave the tree before any of them is freed, so an
@@ -143,7 +143,7 @@ void TCustomdxTreeList::ClearNodes() {
             for (TdxTreeListNode* node : extra) node->Delete();
         },
         [&] {
-            FCacheClearLocked = false;
+            FPrivate->Order.ClearLocked = false;
             FClearingNodes = false;
             if (!destroying) EndUpdate();
         });
@@ -207,7 +207,7 @@ void TCustomdxTreeList::NodeDeleted(
     if (FClearingNodes) return;
     if (IsNodeSelected(node)) SetNodeSelected(node, false);
     if (FRoots.empty()) {
-        if (!IsDestroying() && !FCacheClearLocked) ClearCaches();
+        if (!IsDestroying() && !FPrivate->Order.ClearLocked) ClearCaches();
         ClearNodeReferences();
         if (FLockUpdate == 0 && !IsDestroying()) {
             UpdateScrollBars();
@@ -311,7 +311,7 @@ void TCustomdxTreeList::SetState(TdxTreeListState value) {
     FState = value;
     if (value == tsEditing) {
         if (FInplaceEdit) FInplaceEdit->MoveCaretToEnd();
-        FSearching = false;
+        FPrivate->Search.Active = false;
     }
     // A form designer would be told of a sized or dragged layout here; this system has none.
     (void)old;

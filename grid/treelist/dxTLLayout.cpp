@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "platform/gui/ImageList.h"
 
 // --- the layout pass -----------------------------------------------------------------------------
@@ -83,7 +84,7 @@ void TCustomdxTreeList::CalcSizes() {
     RefreshVisibleNodes();
     UpdateScrollBars();
     LayoutRecalculated();
-    if (!FCacheBuilt) RefreshVisibleNodes();
+    if (!FPrivate->Order.Built) RefreshVisibleNodes();
     PruneScrollBars();
     RepaintAll();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "platform/rtl/ScopeGuard.h"
 
 void TCustomdxTreeList::SetOptions(uint32_t value) {
@@ -32,7 +33,7 @@ void TCustomdxTreeList::SetOptionsEx(uint32_t value) {
     if (((old & tlxMultiSort) && !(value & tlxMultiSort)) || ((old ^ value) & tlxAnsiSort)) ClearSortedColumns();
     FOptionsEx = value;
     if ((value & tlxAutoHeaderPanelHeight) && !(old & tlxAutoHeaderPanelHeight)) CalcAutoHeaderPanelRowCount();
-    if (FSearching && !(value & tlxAutoSearch)) FSearching = false;
+    if (FPrivate->Search.Active && !(value & tlxAutoSearch)) FPrivate->Search.Active = false;
 }
 
 void TCustomdxTreeList::KeepAutoWidths() {
