@@ -124,6 +124,7 @@ TdxTreeListNode* TCustomdxTreeList::Insert(TdxTreeListNode* before) {
 
 void TCustomdxTreeList::ClearNodes() {
     const bool destroying = IsDestroying();
+    ForgetSortOrder();
     if (!destroying) BeginUpdate();
     FClearingNodes = true;
     TryFinally(
@@ -187,6 +188,7 @@ void TCustomdxTreeList::RepaintAll() {
 // --- node notifications --------------------------------------------------------------------------
 
 void TCustomdxTreeList::NodeAdded(TdxTreeListNode* node) {
+    ForgetSortOrder();
     ForgetEditorCell(nullptr);
     if (!IsDestroying()) CloseEditor();
     if (!FTopNode) SetTopVisibleNode(node);
@@ -203,6 +205,7 @@ void TCustomdxTreeList::NodeAdded(TdxTreeListNode* node) {
 
 void TCustomdxTreeList::NodeDeleted(
     TdxTreeListNode* node, TdxTreeListNode* prevNode, TdxTreeListNode* nextVisibleNode, bool isLast, bool wasVisible) {
+    ForgetSortOrder();
     if (OnDeletion) OnDeletion(this, node);
     if (FClearingNodes) return;
     if (IsNodeSelected(node)) SetNodeSelected(node, false);
@@ -455,6 +458,7 @@ void TCustomdxTreeList::SetNodeValue(TdxTreeListNode*, int, const Variant&) { Ab
 void TCustomdxTreeList::GetNodeSortValue(TdxTreeListNode*, int, Variant& value) { value = std::string(); }
 
 void TCustomdxTreeList::DeleteColumnData(TdxTreeListNode* node, int column) {
+    ForgetSortOrder();
     if (auto* text = dynamic_cast<TdxTreeListTextNode*>(node)) text->DeleteString(column);
     for (int i = 0; i < node->Count(); ++i) DeleteColumnData(node->Items(i), column);
 }

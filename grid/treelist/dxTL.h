@@ -1084,6 +1084,19 @@ public:
     virtual bool IsSortedColumnDescending(int index) { return (void)index, false; }
     virtual int GetSortedColumnIndex(int index) { return index; }
     virtual bool UseMultiSort(int column) { return (void)column, IsMultiSort(); }
+    // The order the last SortNodes left still stands: no node came, went or moved, no node
+    // value was written and no column or option changed since (dxTLSort.cpp). Whatever makes
+    // such a change calls ForgetSortOrder.
+    bool IsSortOrderKept() const noexcept;
+    void ForgetSortOrder() noexcept;
+    // For a caller that read one node's values again and found its sort keys (SortKeysOf) and
+    // its tie-break as they were: the order kept before stands again.
+    void KeepSortOrder() noexcept;
+    // The node's sort values for the columns the last sort went by (none before any sort).
+    std::vector<Variant> SortKeysOf(TdxTreeListNode* node);
+    // False for a column whose sort value is not the node's own (a group's summary): an order
+    // by it may go stale without any node changing, so it is never trusted.
+    virtual bool CanKeepSortOrder(int column) { return (void)column, true; }
 
     // --- custom drawing queries (the painting code asks them)
     virtual bool IsCustomDrawBand() { return false; }

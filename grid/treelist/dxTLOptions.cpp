@@ -8,6 +8,7 @@
 
 void TCustomdxTreeList::SetOptions(uint32_t value) {
     if (value == FOptions) return;
+    ForgetSortOrder();  // case-insensitivity and multi-sort change what a sort goes by
     HideEditor();
     BeginUpdate();
     auto end = OnScopeExit([this] { EndUpdate(); });
@@ -25,6 +26,7 @@ void TCustomdxTreeList::SetOptions(uint32_t value) {
 
 void TCustomdxTreeList::SetOptionsEx(uint32_t value) {
     if (value == FOptionsEx) return;
+    ForgetSortOrder();
     HideEditor();
     BeginUpdate();
     auto end = OnScopeExit([this] { EndUpdate(); });

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grid/treelist/dxTL.h"
@@ -132,6 +133,22 @@ public:
     int Nesting = 0;  // a step moves the focus; that move must not cancel the search
 };
 
+// What the last node sort left in order (dxTLSort.cpp): the level it sorted and the columns,
+// with their directions, it sorted by. Kept stays true only while nothing the order stands on
+// has changed since: no node came, went or moved, no node value was written, no column or
+// option changed. A sort asked again for the same level and columns then trusts the order
+// instead of reading every node's keys.
+class TdxTreeListSortMemory {
+public:
+    bool Kept = false;
+    int Level = 0;
+    std::vector<std::pair<int, bool>> Keys;  // column index, descending; the primary key first
+
+    bool Matches(int level, const std::vector<std::pair<int, bool>>& keys) const {
+        return Kept && Level == level && Keys == keys;
+    }
+};
+
 // Everything above, owned by the control as one piece.
 struct TdxTreeListPrivate {
     TdxTreeListSizingLine Sizing;
@@ -142,4 +159,5 @@ struct TdxTreeListPrivate {
     TdxTreeListHotTracking HotTrack;
     TdxTreeListDisplayOrder Order;
     TdxTreeListSearch Search;
+    TdxTreeListSortMemory SortMemory;
 };
