@@ -159,18 +159,25 @@ void TCustomdxTreeList::BeginUpdate() {
     ForgetEditorCell(nullptr);
     FState = tsNormal;
     HideEditor();
-    ClearCaches();
+    {
+        TRollback<bool> stash(FPrivate->Order.Stashing, true);
+        ClearCaches();
+    }
     BeginSelection();
 }
 
 void TCustomdxTreeList::EndUpdate() {
     --FLockUpdate;
     LayoutChanged();
+    // A stashed order serves only the bracket that stashed it: afterwards changes no longer
+    // clear it.
+    if (FLockUpdate == 0) FPrivate->Order.Stashed.clear();
     EndSelection();
 }
 
 void TCustomdxTreeList::UnlockUpdate() {
     --FLockUpdate;
+    if (FLockUpdate == 0) FPrivate->Order.Stashed.clear();
     EndSelection();
 }
 

@@ -23,8 +23,14 @@ void TCustomdxTreeList::RenumberCacheFrom(size_t first) {
 void TCustomdxTreeList::ClearCaches() {
     FFocusedAbsoluteColumn = -1;  // cheap to recompute, and a column move must never leave it stale
     if (FPrivate->Order.ClearLocked) return;
-    FPrivate->Order.Built = false;
-    FPrivate->Order.Nodes.clear();
+    TdxTreeListDisplayOrder& order = FPrivate->Order;
+    if (order.Stashing) {
+        if (!order.Nodes.empty()) order.Stashed = std::move(order.Nodes);
+    } else if (!order.KeepStash) {
+        order.Stashed.clear();
+    }
+    order.Built = false;
+    order.Nodes.clear();
     FFocusedAbsoluteColumn = -1;
     ResetNodeHeights();
 }
@@ -64,6 +70,7 @@ void TCustomdxTreeList::UpdateVisibleNode(TdxTreeListNode* node, bool visible, b
 }
 
 void TCustomdxTreeList::RebuildVisibleCache() {
+    FPrivate->Order.Stashed.clear();
     FPrivate->Order.Nodes.clear();
     FPrivate->Order.Nodes.reserve(FRoots.size());
     // An explicit stack: a deep tree must not exhaust the call stack.
@@ -121,7 +128,8 @@ void TCustomdxTreeList::CacheChangedWhileLocked() {
     // Sound: a cache rebuilt inside an update bracket (a node move does that) would
     // otherwise answer from the old tree after any later change inside the same bracket, and
     // keep rows of freed nodes. Emptying it makes the queries walk until the bracket closes.
-    if (!FPrivate->Order.Nodes.empty() && !FPrivate->Order.ClearLocked) ClearCaches();
+    if ((!FPrivate->Order.Nodes.empty() || !FPrivate->Order.Stashed.empty()) && !FPrivate->Order.ClearLocked)
+        ClearCaches();
 }
 
 void TCustomdxTreeList::DropSubtreeFromCache(TdxTreeListNode* node) {

@@ -118,6 +118,12 @@ public:
     std::vector<TdxTreeListNode*> Nodes;
     bool Built = false;
     bool ClearLocked = false;  // all nodes are being deleted: the cache stays cleared meanwhile
+    // The order as it stood when an update bracket opened. The bracket empties the cache, so
+    // its queries walk the tree; when it closes, the order comes back instead of being built
+    // anew, unless a change of the tree inside it cleared the caches (which drops this too).
+    std::vector<TdxTreeListNode*> Stashed;
+    bool Stashing = false;  // the clearing under way is the bracket's own
+    bool KeepStash = false;  // the clearing under way is for new metrics, not for a change
     TdxTreeListNode* PendingNode = nullptr;
     bool PendingVisible = false;  // the pending node is, or was, shown
     bool PendingRemoval = false;  // the pending node is leaving, not arriving
