@@ -40,6 +40,7 @@ bool TdxDBTreeListControlNode::HasColumnData(int index) const {
 
 void TdxDBTreeListControlNode::SetColumnData(int index, const TNodeVariantData& data) {
     if (index < 0) return;
+    GetOwner()->ForgetSortOrder();
     if (int(FStrings.size()) <= index) FStrings.resize(size_t(index) + 1);
     // An empty record reads like none: nothing is kept for a plain text (most cells).
     if (data.StoredFlags == 0 && !HasColumnData(index)) return;
@@ -286,11 +287,13 @@ void TCustomdxDBTreeListControl::DoRefreshNodeData(TdxTreeListNode* node) {
 }
 
 void TCustomdxDBTreeListControl::LoadColumnValue(TdxTreeListNode* node, TdxDBTreeListColumn* column) {
+    ForgetSortOrder();
     column->LoadNodeData(node);
 }
 
 void TCustomdxDBTreeListControl::LoadNodeValues(TdxTreeListNode* node) {
     auto* n = static_cast<TdxDBTreeListControlNode*>(node);
+    ForgetSortOrder();
     n->KeyValue = FKeyTField ? FKeyTField->GetAsVariant() : Variant();
     n->FStrings.reserve(size_t(GetColumnCount()));
     if (FBoundColumnsValid) {
@@ -304,6 +307,7 @@ void TCustomdxDBTreeListControl::LoadNodeValues(TdxTreeListNode* node) {
 
 void TCustomdxDBTreeListControl::StoreNodeText(TdxTreeListNode* node, int column, std::string&& text) {
     if (column < 0) return;
+    ForgetSortOrder();
     auto& strings = static_cast<TdxTreeListTextNode*>(node)->FStrings;
     if (int(strings.size()) <= column) strings.resize(size_t(column) + 1);
     strings[size_t(column)] = std::move(text);

@@ -279,6 +279,7 @@ public:
     void SortingChanged() override;
     // The node's stored value; a text upper-cased when the grid is case-insensitive.
     void GetNodeSortValue(TdxTreeListNode* node, int column, Variant& value) override;
+    bool CanKeepSortOrder(int column) override;
     bool GetNodeSortTexts(
         const std::vector<TdxTreeListNode*>& nodes, int column, std::vector<std::string_view>& texts) override;
     void SelectedCountChanged() override;

@@ -132,6 +132,10 @@ void TCustomdxDBGrid::PropagateGroupKeys() {
     for (TdxTreeListNode* g : groups) {
         TdxTreeListNode* first = g->GetFirstChild();
         if (!first) continue;
+        // The key breaks ties between groups: an order kept by it goes with a new one.
+        const Variant& was = GridNode(g)->KeyValue;
+        if (was.VarType() != GridNode(first)->KeyValue.VarType() || !(was == GridNode(first)->KeyValue))
+            ForgetSortOrder();
         GridNode(g)->KeyValue = GridNode(first)->KeyValue;
         GridNode(g)->RecordIndex = GridNode(first)->RecordIndex;
     }

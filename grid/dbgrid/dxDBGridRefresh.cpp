@@ -22,6 +22,21 @@ bool SameKeyValue(const Variant& a, const Variant& b) {
     return dxVarCompare(a, b) == 0;
 }
 
+// Equal for every comparison a sort makes: the same type and the same value (texts byte for
+// byte; dxVarCompare alone would take 1 and "1" as one value).
+bool SameSortValue(const Variant& a, const Variant& b) {
+    if (a.VarType() != b.VarType()) return false;
+    if (a.IsString()) return a.RawString() == b.RawString();
+    return a.IsEmpty() || a.IsNull() || dxVarCompare(a, b) == 0;
+}
+
+bool SameSortValues(const std::vector<Variant>& a, const std::vector<Variant>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameSortValue(a[i], b[i])) return false;
+    return true;
+}
+
 // The record node a (group) node stands for: its first child, repeatedly.
 TdxTreeListNode* FirstRecordNode(TdxTreeListNode* node) {
     while (node && node->GetHasChildren()) node = node->GetFirstChild();
@@ -203,7 +218,17 @@ void TCustomdxDBGrid::RefreshRecordNode(TdxTreeListNode*& node) {
         node = find(find, node);
         if (!node) return;
     }
+    // A record read again with the same sort values and key leaves the order as it stood:
+    // a later sort need not read every node to find that out.
+    const bool kept = IsSortOrderKept();
+    std::vector<Variant> keys;
+    Variant key;
+    if (kept) {
+        keys = SortKeysOf(node);
+        key = GridNode(node)->KeyValue;
+    }
     LoadNodeValues(node);
+    if (kept && SameSortValues(keys, SortKeysOf(node)) && SameSortValue(key, GridNode(node)->KeyValue)) KeepSortOrder();
     DoRefreshNodeData(node);
     if (IsRowAutoHeight() || (IsShowPreview() && IsAutoCalcPreviewLines())) {
         ResetNodeHeights();

@@ -160,6 +160,11 @@ void TCustomdxDBGrid::SortingChanged() {
     SortNodes(GroupColumnCount(), column->GetIndex(), column->GetSorted() == csDown);
 }
 
+bool TCustomdxDBGrid::CanKeepSortOrder(int column) {
+    TdxDBTreeListColumn* c = column >= 0 && column < GetColumnCount() ? ColumnByIndex(column) : nullptr;
+    return !(c && IsGroupColumn(c) && c->GetSortBySummary());
+}
+
 void TCustomdxDBGrid::GetNodeSortValue(TdxTreeListNode* node, int column, Variant& value) {
     TdxDBTreeListColumn* c = column >= 0 && column < GetColumnCount() ? ColumnByIndex(column) : nullptr;
     auto* n = GridNode(node);

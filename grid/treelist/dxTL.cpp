@@ -124,12 +124,13 @@ TdxTreeListNode* TCustomdxTreeList::Insert(TdxTreeListNode* before) {
 
 void TCustomdxTreeList::ClearNodes() {
     const bool destroying = IsDestroying();
+    ForgetSortOrder();
     if (!destroying) BeginUpdate();
     FClearingNodes = true;
     TryFinally(
         [&] {
             ClearCaches();
-            FCacheClearLocked = true;
+            FPrivate->Order.ClearLocked = true;
             ClearSelection();
             ClearNodeReferences();
             // Sound: the roots leave the tree before any of them is freed, so an
@@ -143,7 +144,7 @@ void TCustomdxTreeList::ClearNodes() {
             for (TdxTreeListNode* node : extra) node->Delete();
         },
         [&] {
-            FCacheClearLocked = false;
+            FPrivate->Order.ClearLocked = false;
             FClearingNodes = false;
             if (!destroying) EndUpdate();
         });
@@ -158,18 +159,25 @@ void TCustomdxTreeList::BeginUpdate() {
     ForgetEditorCell(nullptr);
     FState = tsNormal;
     HideEditor();
-    ClearCaches();
+    {
+        TRollback<bool> stash(FPrivate->Order.Stashing, true);
+        ClearCaches();
+    }
     BeginSelection();
 }
 
 void TCustomdxTreeList::EndUpdate() {
     --FLockUpdate;
     LayoutChanged();
+    // A stashed order serves only the bracket that stashed it: afterwards changes no longer
+    // clear it.
+    if (FLockUpdate == 0) FPrivate->Order.Stashed.clear();
     EndSelection();
 }
 
 void TCustomdxTreeList::UnlockUpdate() {
     --FLockUpdate;
+    if (FLockUpdate == 0) FPrivate->Order.Stashed.clear();
     EndSelection();
 }
 
@@ -187,6 +195,7 @@ void TCustomdxTreeList::RepaintAll() {
 // --- node notifications --------------------------------------------------------------------------
 
 void TCustomdxTreeList::NodeAdded(TdxTreeListNode* node) {
+    ForgetSortOrder();
     ForgetEditorCell(nullptr);
     if (!IsDestroying()) CloseEditor();
     if (!FTopNode) SetTopVisibleNode(node);
@@ -203,11 +212,12 @@ void TCustomdxTreeList::NodeAdded(TdxTreeListNode* node) {
 
 void TCustomdxTreeList::NodeDeleted(
     TdxTreeListNode* node, TdxTreeListNode* prevNode, TdxTreeListNode* nextVisibleNode, bool isLast, bool wasVisible) {
+    ForgetSortOrder();
     if (OnDeletion) OnDeletion(this, node);
     if (FClearingNodes) return;
     if (IsNodeSelected(node)) SetNodeSelected(node, false);
     if (FRoots.empty()) {
-        if (!IsDestroying() && !FCacheClearLocked) ClearCaches();
+        if (!IsDestroying() && !FPrivate->Order.ClearLocked) ClearCaches();
         ClearNodeReferences();
         if (FLockUpdate == 0 && !IsDestroying()) {
             UpdateScrollBars();
@@ -311,7 +321,7 @@ void TCustomdxTreeList::SetState(TdxTreeListState value) {
     FState = value;
     if (value == tsEditing) {
         if (FInplaceEdit) FInplaceEdit->MoveCaretToEnd();
-        FSearching = false;
+        FPrivate->Search.Active = false;
     }
     // A form designer would be told of a sized or dragged layout here; this system has none.
     (void)old;
@@ -455,6 +465,7 @@ void TCustomdxTreeList::SetNodeValue(TdxTreeListNode*, int, const Variant&) { Ab
 void TCustomdxTreeList::GetNodeSortValue(TdxTreeListNode*, int, Variant& value) { value = std::string(); }
 
 void TCustomdxTreeList::DeleteColumnData(TdxTreeListNode* node, int column) {
+    ForgetSortOrder();
     if (auto* text = dynamic_cast<TdxTreeListTextNode*>(node)) text->DeleteString(column);
     for (int i = 0; i < node->Count(); ++i) DeleteColumnData(node->Items(i), column);
 }

@@ -441,10 +441,10 @@ public:
     virtual bool FindNodeByText(int column, const std::string& text, TdxTreeListNode*& node, int direction);
     void CancelSearch();
     void CheckSearchColumn();
-    bool IsSearching() const noexcept { return FSearching; }
-    int GetSearchColumn() const noexcept { return FSearchColumn; }
-    const std::string& GetSearchText() const noexcept { return FSearchText; }
-    void SetSearchText(const std::string& text) { FSearchText = text; }
+    bool IsSearching() const noexcept;
+    int GetSearchColumn() const noexcept;
+    const std::string& GetSearchText() const noexcept;
+    void SetSearchText(const std::string& text);
 
     // --- focus, top row, state
     TdxTreeListNode* GetFocusedNode() const noexcept { return FFocused; }
@@ -460,7 +460,7 @@ public:
     bool IsClearingNodes() const noexcept { return FClearingNodes; }
     // A selection bracket (BeginSelection) is open; an incremental-search step is running.
     bool IsSelectionLocked() const noexcept { return FSelectionLock > 0; }
-    bool IsSearchStepRunning() const noexcept { return FSearchNesting > 0; }
+    bool IsSearchStepRunning() const noexcept;
     bool IsDestroying() const noexcept { return GetComponentState().Contains(csDestroying); }
 
     // --- editor cell (the editor itself is hosted by the editing code)
@@ -1084,6 +1084,19 @@ public:
     virtual bool IsSortedColumnDescending(int index) { return (void)index, false; }
     virtual int GetSortedColumnIndex(int index) { return index; }
     virtual bool UseMultiSort(int column) { return (void)column, IsMultiSort(); }
+    // The order the last SortNodes left still stands: no node came, went or moved, no node
+    // value was written and no column or option changed since (dxTLSort.cpp). Whatever makes
+    // such a change calls ForgetSortOrder.
+    bool IsSortOrderKept() const noexcept;
+    void ForgetSortOrder() noexcept;
+    // For a caller that read one node's values again and found its sort keys (SortKeysOf) and
+    // its tie-break as they were: the order kept before stands again.
+    void KeepSortOrder() noexcept;
+    // The node's sort values for the columns the last sort went by (none before any sort).
+    std::vector<Variant> SortKeysOf(TdxTreeListNode* node);
+    // False for a column whose sort value is not the node's own (a group's summary): an order
+    // by it may go stale without any node changing, so it is never trusted.
+    virtual bool CanKeepSortOrder(int column) { return (void)column, true; }
 
     // --- custom drawing queries (the painting code asks them)
     virtual bool IsCustomDrawBand() { return false; }
@@ -1262,19 +1275,15 @@ private:
     // --- node dragging (dxTLNodeDrag.cpp)
     void StartNodeDragScroll(int direction);
 
-    // The state of sizing, presses, drags and hot tracking (dxTLPrivate.h).
+    // The state of sizing, presses, drags, hot tracking, the display order and the incremental
+    // search (dxTLPrivate.h).
     std::unique_ptr<TdxTreeListPrivate> FPrivate;
     TNodeList FRoots;
     int FLockUpdate = 0;
     TdxTreeListNode* FFocused = nullptr;
     TdxTreeListNode* FPressedNode = nullptr;
-    std::vector<TdxTreeListNode*> FVisibleNodes;  // display order
     unsigned FHeightStamp = 1;  // a new stamp makes every node's cached row height stale at once
     int FSortListsKept = 0;  // lists SortNodeList left in their order during one SortNodes
-    bool FCacheBuilt = false;
-    TdxTreeListNode* FPendingNode = nullptr;
-    bool FPendingVisible = false;
-    bool FPendingRemoval = false;
     std::unique_ptr<TFont> FBandFont, FHeaderFont, FPreviewFont;
     void SetLayoutFlag(bool& flag, bool value);
     void KeepAutoWidths();
@@ -1317,10 +1326,6 @@ private:
     bool FExtendedSelection = false;
     bool FNewItemRowActive = false;
     bool FNewItemRowClicked = false;
-    bool FSearching = false;
-    int FSearchColumn = -1;
-    std::string FSearchText;
-    int FSearchNesting = 0;
     // --- editor hosting (dxTLEditing.cpp)
     void InitEditorForCell(TdxInplaceEdit* editor);
     void StartEditorTimer();
@@ -1333,6 +1338,5 @@ private:
     bool FFocusLoss = false;
     int FEditorInitColumn = -1;
     bool FClearingNodes = false;
-    bool FCacheClearLocked = false;
     std::vector<TdxTreeListNode*> FExtraNodes;
 };

@@ -1,6 +1,6 @@
 // The display-order cache of the tree list. Display order is depth-first pre-order through the
-// root list, entering a node's children only while the node is expanded. The cache keeps
-// FVisibleNodes, every node in display order, and each node in it carries its own position
+// root list, entering a node's children only while the node is expanded. The cache keeps every
+// node in display order (TdxTreeListDisplayOrder::Nodes), and each node in it carries its own position
 // there (FDisplayHint), so that a node's display index is one look away: a node stands in the
 // cache exactly when the entry its position names is the node itself. Every change of the cache
 // renumbers the nodes it moved.
@@ -10,18 +10,27 @@
 #include <algorithm>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 
-bool TCustomdxTreeList::IsVisibleCacheValid() const noexcept { return !FVisibleNodes.empty() && !IsDestroying(); }
+bool TCustomdxTreeList::IsVisibleCacheValid() const noexcept {
+    return !FPrivate->Order.Nodes.empty() && !IsDestroying();
+}
 
 void TCustomdxTreeList::RenumberCacheFrom(size_t first) {
-    for (size_t i = first; i < FVisibleNodes.size(); ++i) FVisibleNodes[i]->FDisplayHint = int(i);
+    for (size_t i = first; i < FPrivate->Order.Nodes.size(); ++i) FPrivate->Order.Nodes[i]->FDisplayHint = int(i);
 }
 
 void TCustomdxTreeList::ClearCaches() {
     FFocusedAbsoluteColumn = -1;  // cheap to recompute, and a column move must never leave it stale
-    if (FCacheClearLocked) return;
-    FCacheBuilt = false;
-    FVisibleNodes.clear();
+    if (FPrivate->Order.ClearLocked) return;
+    TdxTreeListDisplayOrder& order = FPrivate->Order;
+    if (order.Stashing) {
+        if (!order.Nodes.empty()) order.Stashed = std::move(order.Nodes);
+    } else if (!order.KeepStash) {
+        order.Stashed.clear();
+    }
+    order.Built = false;
+    order.Nodes.clear();
     FFocusedAbsoluteColumn = -1;
     ResetNodeHeights();
 }
@@ -34,22 +43,22 @@ void TCustomdxTreeList::ResetNodeHeights() {
 }
 
 void TCustomdxTreeList::RefreshVisibleNodes() {
-    if (!FPendingNode) RebuildVisibleCache();
-    else if (FPendingVisible && IsVisibleCacheValid()) {
-        if (FPendingRemoval) CacheRemove(FPendingNode);
-        else CacheInsert(FPendingNode);
+    if (!FPrivate->Order.PendingNode) RebuildVisibleCache();
+    else if (FPrivate->Order.PendingVisible && IsVisibleCacheValid()) {
+        if (FPrivate->Order.PendingRemoval) CacheRemove(FPrivate->Order.PendingNode);
+        else CacheInsert(FPrivate->Order.PendingNode);
     }
-    if (!FCacheClearLocked && IsRowAutoHeight()) ResetNodeHeights();
-    FCacheBuilt = true;
+    if (!FPrivate->Order.ClearLocked && IsRowAutoHeight()) ResetNodeHeights();
+    FPrivate->Order.Built = true;
 }
 
 void TCustomdxTreeList::UpdateVisibleNode(TdxTreeListNode* node, bool visible, bool removal) {
-    FPendingNode = node;
-    FPendingVisible = FPendingVisible || visible;
-    FPendingRemoval = removal;
+    FPrivate->Order.PendingNode = node;
+    FPrivate->Order.PendingVisible = FPrivate->Order.PendingVisible || visible;
+    FPrivate->Order.PendingRemoval = removal;
     auto reset = [this] {
-        FPendingNode = nullptr;
-        FPendingVisible = false;
+        FPrivate->Order.PendingNode = nullptr;
+        FPrivate->Order.PendingVisible = false;
     };
     try {
         RefreshVisibleNodes();
@@ -61,8 +70,9 @@ void TCustomdxTreeList::UpdateVisibleNode(TdxTreeListNode* node, bool visible, b
 }
 
 void TCustomdxTreeList::RebuildVisibleCache() {
-    FVisibleNodes.clear();
-    FVisibleNodes.reserve(FRoots.size());
+    FPrivate->Order.Stashed.clear();
+    FPrivate->Order.Nodes.clear();
+    FPrivate->Order.Nodes.reserve(FRoots.size());
     // An explicit stack: a deep tree must not exhaust the call stack.
     std::vector<std::pair<const TNodeList*, size_t>> stack;
     if (!FRoots.empty()) stack.emplace_back(&FRoots, 0);
@@ -73,8 +83,8 @@ void TCustomdxTreeList::RebuildVisibleCache() {
             continue;
         }
         TdxTreeListNode* node = (*list)[at++];
-        node->FDisplayHint = int(FVisibleNodes.size());
-        FVisibleNodes.push_back(node);
+        node->FDisplayHint = int(FPrivate->Order.Nodes.size());
+        FPrivate->Order.Nodes.push_back(node);
         if (node->FExpanded && node->FChildren && !node->FChildren->empty())
             stack.emplace_back(node->FChildren.get(), 0);
     }
@@ -82,7 +92,7 @@ void TCustomdxTreeList::RebuildVisibleCache() {
 
 int TCustomdxTreeList::CachedIndexOf(const TdxTreeListNode* node) const {
     const int at = node->FDisplayHint;
-    return at >= 0 && at < int(FVisibleNodes.size()) && FVisibleNodes[size_t(at)] == node ? at : -1;
+    return at >= 0 && at < int(FPrivate->Order.Nodes.size()) && FPrivate->Order.Nodes[size_t(at)] == node ? at : -1;
 }
 
 namespace {
@@ -98,8 +108,8 @@ TdxTreeListNode* FollowingSubtree(const TdxTreeListNode* node) {
 void TCustomdxTreeList::CacheInsert(TdxTreeListNode* node) {
     TdxTreeListNode* const following = FollowingSubtree(node);
     int at = following ? CachedIndexOf(following) : -1;
-    if (at < 0) at = int(FVisibleNodes.size());
-    FVisibleNodes.insert(FVisibleNodes.begin() + at, node);
+    if (at < 0) at = int(FPrivate->Order.Nodes.size());
+    FPrivate->Order.Nodes.insert(FPrivate->Order.Nodes.begin() + at, node);
     RenumberCacheFrom(size_t(at));
     // The parent's previous last child may have drawn what now belongs to the new last child.
     if (TdxTreeListNode* parent = node->GetParent(); parent && parent->Count() > 1 && parent->GetLastChild() == node)
@@ -109,7 +119,7 @@ void TCustomdxTreeList::CacheInsert(TdxTreeListNode* node) {
 void TCustomdxTreeList::CacheRemove(TdxTreeListNode* node) {
     const int at = CachedIndexOf(node);
     if (at < 0) return;
-    FVisibleNodes.erase(FVisibleNodes.begin() + at);
+    FPrivate->Order.Nodes.erase(FPrivate->Order.Nodes.begin() + at);
     node->FDisplayHint = -1;
     RenumberCacheFrom(size_t(at));
 }
@@ -118,7 +128,8 @@ void TCustomdxTreeList::CacheChangedWhileLocked() {
     // Sound: a cache rebuilt inside an update bracket (a node move does that) would
     // otherwise answer from the old tree after any later change inside the same bracket, and
     // keep rows of freed nodes. Emptying it makes the queries walk until the bracket closes.
-    if (!FVisibleNodes.empty() && !FCacheClearLocked) ClearCaches();
+    if ((!FPrivate->Order.Nodes.empty() || !FPrivate->Order.Stashed.empty()) && !FPrivate->Order.ClearLocked)
+        ClearCaches();
 }
 
 void TCustomdxTreeList::DropSubtreeFromCache(TdxTreeListNode* node) {
@@ -130,17 +141,17 @@ void TCustomdxTreeList::DropSubtreeFromCache(TdxTreeListNode* node) {
     if (at < 0) return;
     TdxTreeListNode* const following = FollowingSubtree(node);
     int end = following ? CachedIndexOf(following) : -1;
-    if (end < 0) end = int(FVisibleNodes.size());
+    if (end < 0) end = int(FPrivate->Order.Nodes.size());
     const int first = at + 1, count = end - first;
     if (count <= 0) return;
-    FVisibleNodes.erase(FVisibleNodes.begin() + first, FVisibleNodes.begin() + end);
+    FPrivate->Order.Nodes.erase(FPrivate->Order.Nodes.begin() + first, FPrivate->Order.Nodes.begin() + end);
     RenumberCacheFrom(size_t(first));
 }
 
 // --- queries -------------------------------------------------------------------------------------
 
 int TCustomdxTreeList::GetAbsoluteCount() const {
-    if (IsVisibleCacheValid()) return int(FVisibleNodes.size());
+    if (IsVisibleCacheValid()) return int(FPrivate->Order.Nodes.size());
     int count = 0;
     for (const TdxTreeListNode* n = GetFirstNode(); n; n = WalkNextVisible(n)) ++count;
     return count;
@@ -162,7 +173,8 @@ int TCustomdxTreeList::WalkIndexOf(const TdxTreeListNode* node) const {
 
 TdxTreeListNode* TCustomdxTreeList::GetAbsoluteNode(int index) const {
     if (index < 0) return nullptr;
-    if (IsVisibleCacheValid()) return index < int(FVisibleNodes.size()) ? FVisibleNodes[size_t(index)] : nullptr;
+    if (IsVisibleCacheValid())
+        return index < int(FPrivate->Order.Nodes.size()) ? FPrivate->Order.Nodes[size_t(index)] : nullptr;
     TdxTreeListNode* n = GetFirstNode();
     for (int i = 0; n && i < index; ++i) n = WalkNextVisible(n);
     return n;
@@ -177,7 +189,8 @@ TdxTreeListNode* TCustomdxTreeList::GetNextVisibleNode(const TdxTreeListNode* no
     if (!node) return nullptr;
     if (IsVisibleCacheValid()) {
         const int at = CachedIndexOf(node);
-        if (at >= 0) return at + 1 < int(FVisibleNodes.size()) ? FVisibleNodes[size_t(at) + 1] : nullptr;
+        if (at >= 0)
+            return at + 1 < int(FPrivate->Order.Nodes.size()) ? FPrivate->Order.Nodes[size_t(at) + 1] : nullptr;
     }
     return WalkNextVisible(node);
 }
@@ -186,7 +199,7 @@ TdxTreeListNode* TCustomdxTreeList::GetPrevVisibleNode(const TdxTreeListNode* no
     if (!node) return nullptr;
     if (IsVisibleCacheValid()) {
         const int at = CachedIndexOf(node);
-        if (at >= 0) return at > 0 ? FVisibleNodes[size_t(at) - 1] : nullptr;
+        if (at >= 0) return at > 0 ? FPrivate->Order.Nodes[size_t(at) - 1] : nullptr;
     }
     TdxTreeListNode* p = node->GetPrevSibling();
     if (!p) return node->GetParent();

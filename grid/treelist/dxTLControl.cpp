@@ -116,6 +116,7 @@ void TCustomdxTreeListControl::RestoreDefaultWidths() {
 }
 
 void TCustomdxTreeListControl::MoveColumnData(int fromIndex, int toIndex) {
+    ForgetSortOrder();
     auto move = [&](TdxTreeListNode* node) {
         auto* text = dynamic_cast<TdxTreeListTextNode*>(node);
         if (!text) return;
@@ -205,6 +206,7 @@ void TCustomdxTreeListControl::BandLayoutChanged() {
 }
 
 void TCustomdxTreeListControl::ColumnsChanged(TdxTreeListColumn* column) {
+    ForgetSortOrder();  // an index, a field or a value type may have changed
     if (GetComponentState().Contains(csLoading) || IsDestroying()) return;
     if (column && !column->IsWidthAssigned()) column->FWidth = std::max(column->GetDefaultWidth(), column->FMinWidth);
     if (LayoutLoading == 0) NormalizeRowIndexes();
@@ -278,6 +280,7 @@ void TCustomdxTreeListControl::NormalizeFixedBands() {
 // --- sorted columns ------------------------------------------------------------------------------
 
 void TCustomdxTreeListControl::ClearSortedColumns() {
+    ForgetSortOrder();
     for (TdxTreeListColumn* c : FSortedColumns) c->FSorted = csNone;
     FSortedColumns.clear();
 }
@@ -349,6 +352,7 @@ void TCustomdxTreeListControl::GetNodeValue(TdxTreeListNode* node, int column, V
 }
 
 void TCustomdxTreeListControl::SetNodeString(TdxTreeListNode* node, int column, const std::string& text) {
+    ForgetSortOrder();
     TextNode(node)->SetString(column, text);
 }
 

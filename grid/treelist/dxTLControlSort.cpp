@@ -5,15 +5,21 @@
 #include "grid/treelist/dxTLControl.h"
 #include "platform/rtl/ScopeGuard.h"
 
-void TCustomdxTreeListControl::ColumnSortedChanged(TdxTreeListColumn* column) { AddSortedColumn(column); }
+void TCustomdxTreeListControl::ColumnSortedChanged(TdxTreeListColumn* column) {
+    ForgetSortOrder();
+    AddSortedColumn(column);
+}
 
 void TCustomdxTreeListControl::AddSortedColumn(TdxTreeListColumn* column) {
     if (column->GetSorted() == csNone) return;
-    if (std::find(FSortedColumns.begin(), FSortedColumns.end(), column) == FSortedColumns.end())
+    if (std::find(FSortedColumns.begin(), FSortedColumns.end(), column) == FSortedColumns.end()) {
+        ForgetSortOrder();
         FSortedColumns.push_back(column);
+    }
 }
 
 void TCustomdxTreeListControl::RemoveSortedColumn(TdxTreeListColumn* column) {
+    ForgetSortOrder();
     FSortedColumns.erase(std::remove(FSortedColumns.begin(), FSortedColumns.end(), column), FSortedColumns.end());
 }
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "platform/gui/ImageList.h"
+#include "platform/rtl/ScopeGuard.h"
 
 // --- the layout pass -----------------------------------------------------------------------------
 
@@ -76,14 +78,26 @@ void TCustomdxTreeList::CalcSizes() {
             : 0;
         m.PreviewTextHeight = WgHeight(canvas, FPreviewFont.get());
     }
-    ClearCaches();
+    {
+        TRollback<bool> keep(FPrivate->Order.KeepStash, true);
+        ClearCaches();
+    }
     MetricsCalculated();
     // The display order first: the scroll bars count rows and find the top row in it instead of
-    // walking every node for each question.
-    RefreshVisibleNodes();
+    // walking every node for each question. The order an update bracket stashed is still
+    // right when nothing inside the bracket changed the tree.
+    TdxTreeListDisplayOrder& order = FPrivate->Order;
+    if (!order.Stashed.empty() && order.Nodes.empty() && !order.ClearLocked) {
+        order.Nodes = std::move(order.Stashed);
+        order.Stashed.clear();
+        order.Built = true;
+        if (IsRowAutoHeight()) ResetNodeHeights();
+    } else {
+        RefreshVisibleNodes();
+    }
     UpdateScrollBars();
     LayoutRecalculated();
-    if (!FCacheBuilt) RefreshVisibleNodes();
+    if (!FPrivate->Order.Built) RefreshVisibleNodes();
     PruneScrollBars();
     RepaintAll();
 }

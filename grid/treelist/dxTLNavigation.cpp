@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "platform/classes/StringList.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
@@ -77,7 +78,7 @@ void TCustomdxTreeList::FocusNodeColumn(TdxTreeListNode* node, int column, bool 
     auto finish = OnScopeExit([&] {
         if (makeVisible && FFocused) MakeNodeVisible(FFocused);
         const bool nodeChanged = FFocused != oldNode, columnChanged = FFocusedColumn != oldColumn;
-        if ((nodeChanged && FSearchNesting == 0) || columnChanged) CancelSearch();
+        if ((nodeChanged && FPrivate->Search.Nesting == 0) || columnChanged) CancelSearch();
         if (nodeChanged) DoChangeNode(oldNode, FFocused);
         if (columnChanged) DoChangeColumn(FFocused, FFocusedColumn);
     });
@@ -262,26 +263,32 @@ int TCustomdxTreeList::NextTabStopColumn(int start, bool forward) {
 
 // --- incremental search -----------------------------------------------------------------------------
 
+bool TCustomdxTreeList::IsSearching() const noexcept { return FPrivate->Search.Active; }
+int TCustomdxTreeList::GetSearchColumn() const noexcept { return FPrivate->Search.Column; }
+const std::string& TCustomdxTreeList::GetSearchText() const noexcept { return FPrivate->Search.Text; }
+void TCustomdxTreeList::SetSearchText(const std::string& text) { FPrivate->Search.Text = text; }
+bool TCustomdxTreeList::IsSearchStepRunning() const noexcept { return FPrivate->Search.Nesting > 0; }
+
 bool TCustomdxTreeList::StartSearch(int column, const std::string& text) {
     HideEditor();
     FNewItemRowClicked = false;
     if (column == -1) column = GetFocusedAbsoluteColumn();
-    FSearchColumn = column;
+    FPrivate->Search.Column = column;
     if (column >= 0) SetFocusedColumn(GetVisibleIndex(column));
-    FSearching = true;
-    FSearchText = text;
-    DoIncrementalSearch(FSearchText, 0, true);
-    return !FSearchText.empty();
+    FPrivate->Search.Active = true;
+    FPrivate->Search.Text = text;
+    DoIncrementalSearch(FPrivate->Search.Text, 0, true);
+    return !FPrivate->Search.Text.empty();
 }
 
 void TCustomdxTreeList::DoIncrementalSearch(std::string& text, int direction, bool clearOnFail) {
-    ++FSearchNesting;
-    auto nesting = OnScopeExit([this] { --FSearchNesting; });
-    if (FSearchColumn < 0 || Count() == 0) {
+    ++FPrivate->Search.Nesting;
+    auto nesting = OnScopeExit([this] { --FPrivate->Search.Nesting; });
+    if (FPrivate->Search.Column < 0 || Count() == 0) {
         text.clear();
     } else {
         TdxTreeListNode* found = nullptr;
-        if (!FindNodeByText(FSearchColumn, text, found, direction)) {
+        if (!FindNodeByText(FPrivate->Search.Column, text, found, direction)) {
             if (clearOnFail) text.clear();
             else if (direction == 0 && !text.empty()) Utf8SetLength(text, Utf8Length(text) - 1);
         } else {
@@ -334,17 +341,17 @@ bool TCustomdxTreeList::FindNodeByText(int column, const std::string& text, TdxT
 }
 
 void TCustomdxTreeList::CancelSearch() {
-    if (!FSearching) return;
-    FSearching = false;
+    if (!FPrivate->Search.Active) return;
+    FPrivate->Search.Active = false;
     if (FLockUpdate == 0 && FFocused && !IsDestroying()) InvalidateNode(FFocused, false);
 }
 
 void TCustomdxTreeList::CheckSearchColumn() {
     if (IsRowSelect()) return;
     const int column = GetFocusedAbsoluteColumn();
-    if (column != FSearchColumn) {
-        FSearchColumn = column;
-        FSearchText.clear();
+    if (column != FPrivate->Search.Column) {
+        FPrivate->Search.Column = column;
+        FPrivate->Search.Text.clear();
     }
 }
 

@@ -155,6 +155,7 @@ TdxTreeListNode* TdxTreeListNode::InsertChild(TdxTreeListNode* before) {
 
 void TdxTreeListNode::AddToRootList() {
     FOwner->FRoots.push_back(this);
+    FOwner->ForgetSortOrder();
     FOwner->CacheChangedWhileLocked();
 }
 
@@ -166,6 +167,7 @@ void TdxTreeListNode::MoveRootTo(int rootIndex, TdxTreeListNode* newParent) {
     newParent->FChildren->push_back(this);
     newParent->FHasChildren = true;
     FParent = newParent;
+    FOwner->ForgetSortOrder();
     FOwner->CacheChangedWhileLocked();
 }
 
@@ -179,6 +181,7 @@ void TdxTreeListNode::MoveChildrenToRoot() {
     }
     FHasChildren = FOwner->GetNodeHasChildren(this);
     FExpanded = false;
+    FOwner->ForgetSortOrder();
     FOwner->StoreFocusedNode(this);
     FOwner->CacheChangedWhileLocked();
 }
@@ -192,6 +195,7 @@ bool TdxTreeListNode::CanMove(TdxTreeListNode* destination, TdxTreeListNodeAttac
 }
 
 void TdxTreeListNode::Detach() {
+    FOwner->ForgetSortOrder();
     if (FParent) {
         TNodeList& list = *FParent->FChildren;
         list.erase(list.begin() + PositionIn(list));
@@ -216,6 +220,7 @@ void TdxTreeListNode::MoveTo(TdxTreeListNode* destination, TdxTreeListNodeAttach
     // send a child node to the root list.
     TdxTreeListNode* const siblingParent = destination == this ? FParent : nullptr;
     TCustomdxTreeList* const owner = FOwner;
+    owner->ForgetSortOrder();
     owner->BeginUpdate();
     TryFinally(
         [&] {
@@ -386,6 +391,7 @@ const std::string& TdxTreeListTextNode::GetString(int column) const {
 
 void TdxTreeListTextNode::SetString(int column, const std::string& text) {
     if (column < 0) return;
+    GetOwner()->ForgetSortOrder();
     if (column >= int(FStrings.size())) FStrings.resize(size_t(column) + 1);
     FStrings[size_t(column)] = text;
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "platform/rtl/ScopeGuard.h"
 
 void TCustomdxTreeList::SetOptions(uint32_t value) {
     if (value == FOptions) return;
+    ForgetSortOrder();  // case-insensitivity and multi-sort change what a sort goes by
     HideEditor();
     BeginUpdate();
     auto end = OnScopeExit([this] { EndUpdate(); });
@@ -24,6 +26,7 @@ void TCustomdxTreeList::SetOptions(uint32_t value) {
 
 void TCustomdxTreeList::SetOptionsEx(uint32_t value) {
     if (value == FOptionsEx) return;
+    ForgetSortOrder();
     HideEditor();
     BeginUpdate();
     auto end = OnScopeExit([this] { EndUpdate(); });
@@ -32,7 +35,7 @@ void TCustomdxTreeList::SetOptionsEx(uint32_t value) {
     if (((old & tlxMultiSort) && !(value & tlxMultiSort)) || ((old ^ value) & tlxAnsiSort)) ClearSortedColumns();
     FOptionsEx = value;
     if ((value & tlxAutoHeaderPanelHeight) && !(old & tlxAutoHeaderPanelHeight)) CalcAutoHeaderPanelRowCount();
-    if (FSearching && !(value & tlxAutoSearch)) FSearching = false;
+    if (FPrivate->Search.Active && !(value & tlxAutoSearch)) FPrivate->Search.Active = false;
 }
 
 void TCustomdxTreeList::KeepAutoWidths() {

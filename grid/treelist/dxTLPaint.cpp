@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "grid/treelist/dxTLDraw.h"
 #include "grid/editors/dxUtils.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -184,8 +185,8 @@ void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTr
     p.Color = color;
     SetBkColor(dc, ColorToRGB(color));
     dxDrawCellString(dc, rect, brush, text, p);
-    if (cell.Kind == TdxCellKind::Data && cell.Focused && FSearching && cell.Column == FSearchColumn &&
-        !FSearchText.empty()) {
+    if (cell.Kind == TdxCellKind::Data && cell.Focused && FPrivate->Search.Active &&
+        cell.Column == FPrivate->Search.Column && !FPrivate->Search.Text.empty()) {
         // Sound: the inverse of a system colour is taken of its RGB value; inverting the
         // stored value would give an invalid system colour index.
         const TColor back = AutoSearchColor == clNone ? TColor(ColorToRGB(color) ^ 0xFFFFFF)
@@ -195,7 +196,7 @@ void TCustomdxTreeList::DrawCell(TCanvas* canvas, const TRect& rect, const TdxTr
         SetTextColor(dc, fore);
         p.Overlay = true;
         p.Color = back;
-        p.Length = int(Utf8Length(FSearchText));
+        p.Length = int(Utf8Length(FPrivate->Search.Text));
         dxDrawCellString(dc, rect, Solid(back), text, p);
         TRect f = rect;
         InflateRect(f, -1, -1);
@@ -248,15 +249,15 @@ void TCustomdxTreeList::DrawDataCell(TCanvas* canvas, const TRect& rect, const T
     v.Brush = brush;
     v.Font = &font;
     DrawCellViewData(canvas, rect, v, cell.Column);
-    if (cell.Kind == TdxCellKind::Data && cell.Focused && FSearching && cell.Column == FSearchColumn &&
-        !FSearchText.empty()) {
+    if (cell.Kind == TdxCellKind::Data && cell.Focused && FPrivate->Search.Active &&
+        cell.Column == FPrivate->Search.Column && !FPrivate->Search.Text.empty()) {
         // Sound: the inverse of a system colour is taken of its RGB value.
         const TColor back = AutoSearchColor == clNone ? TColor(ColorToRGB(color) ^ 0xFFFFFF)
                                                       : ColorToRGB(AutoSearchColor);
         const TColor fore = AutoSearchTextColor == clNone ? TColor(ColorToRGB(font.GetColor()) ^ 0xFFFFFF)
                                                           : ColorToRGB(AutoSearchTextColor);
         v.SearchMark = true;
-        v.SearchLength = int(Utf8Length(FSearchText));
+        v.SearchLength = int(Utf8Length(FPrivate->Search.Text));
         v.Color = back;
         v.Brush = Solid(back);
         v.TextColor = fore;
@@ -888,7 +889,7 @@ void TCustomdxTreeList::PaintRowCells(TdxTreeListPaintContext& pc) {
         if (isFocusedNode && showFocus && !newItemActive) {
             if (IsRowSelect() || IsInvertSelect())
                 focusMark(TRect(textLeft, y, contentRight, rowBottom - info.GridLineWidth - row.FooterHeight));
-            else if (focusCell.Left != -1 && !(FSearching && focused)) focusMark(focusCell);
+            else if (focusCell.Left != -1 && !(FPrivate->Search.Active && focused)) focusMark(focusCell);
         }
         if (FShowGrid) segments.Add(rowsLeft + shift, rowBottom - 1, textLeft, rowBottom - 1);
         y = rowBottom;

@@ -1,7 +1,7 @@
 #pragma once
 // The tree list's private state: what the control remembers between two mouse events while a
-// sizing line, a press, a header or band drag, a node drag or hot tracking is under way. One
-// small class per concern, all held by TdxTreeListPrivate, which TCustomdxTreeList owns and
+// sizing line, a press, a header or band drag, a node drag or hot tracking is under way, the
+// display order of the shown nodes and the incremental search. One small class per concern, all held by TdxTreeListPrivate, which TCustomdxTreeList owns and
 // dxTL.h only names. Only the sources that read or change this state include this header, so
 // a change here rebuilds them and not every file that includes dxTL.h.
 //
@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "grid/treelist/dxTL.h"
 #include "platform/gui/DragArrows.h"
@@ -107,6 +110,51 @@ public:
     }
 };
 
+// The display-order cache (dxTLCache.cpp): every shown node in display order, whether the
+// cache has been built since it was last cleared, and the one node added or removed inside an
+// update bracket that the next rebuild may apply in place instead of walking the tree.
+class TdxTreeListDisplayOrder {
+public:
+    std::vector<TdxTreeListNode*> Nodes;
+    bool Built = false;
+    bool ClearLocked = false;  // all nodes are being deleted: the cache stays cleared meanwhile
+    // The order as it stood when an update bracket opened. The bracket empties the cache, so
+    // its queries walk the tree; when it closes, the order comes back instead of being built
+    // anew, unless a change of the tree inside it cleared the caches (which drops this too).
+    std::vector<TdxTreeListNode*> Stashed;
+    bool Stashing = false;  // the clearing under way is the bracket's own
+    bool KeepStash = false;  // the clearing under way is for new metrics, not for a change
+    TdxTreeListNode* PendingNode = nullptr;
+    bool PendingVisible = false;  // the pending node is, or was, shown
+    bool PendingRemoval = false;  // the pending node is leaving, not arriving
+};
+
+// The incremental search (dxTLNavigation.cpp, drawn by dxTLPaint.cpp): the column searched,
+// the text typed so far, and how deep the search steps now running are nested.
+class TdxTreeListSearch {
+public:
+    bool Active = false;
+    int Column = -1;  // absolute column index; -1 none
+    std::string Text;
+    int Nesting = 0;  // a step moves the focus; that move must not cancel the search
+};
+
+// What the last node sort left in order (dxTLSort.cpp): the level it sorted and the columns,
+// with their directions, it sorted by. Kept stays true only while nothing the order stands on
+// has changed since: no node came, went or moved, no node value was written, no column or
+// option changed. A sort asked again for the same level and columns then trusts the order
+// instead of reading every node's keys.
+class TdxTreeListSortMemory {
+public:
+    bool Kept = false;
+    int Level = 0;
+    std::vector<std::pair<int, bool>> Keys;  // column index, descending; the primary key first
+
+    bool Matches(int level, const std::vector<std::pair<int, bool>>& keys) const {
+        return Kept && Level == level && Keys == keys;
+    }
+};
+
 // Everything above, owned by the control as one piece.
 struct TdxTreeListPrivate {
     TdxTreeListSizingLine Sizing;
@@ -115,4 +163,7 @@ struct TdxTreeListPrivate {
     TdxTreeListHeaderDrag HeaderDrag;
     TdxTreeListNodeDrag NodeDrag;
     TdxTreeListHotTracking HotTrack;
+    TdxTreeListDisplayOrder Order;
+    TdxTreeListSearch Search;
+    TdxTreeListSortMemory SortMemory;
 };

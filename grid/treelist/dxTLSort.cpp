@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "platform/gui/Application.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
@@ -128,11 +129,43 @@ bool TCustomdxTreeList::GetNodeSortTexts(const std::vector<TdxTreeListNode*>&, i
 
 bool TCustomdxTreeList::RankEqualNodes(const std::vector<TdxTreeListNode*>&, std::vector<int64_t>&) { return false; }
 
+bool TCustomdxTreeList::IsSortOrderKept() const noexcept { return FPrivate->SortMemory.Kept; }
+
+void TCustomdxTreeList::ForgetSortOrder() noexcept { FPrivate->SortMemory.Kept = false; }
+
+void TCustomdxTreeList::KeepSortOrder() noexcept {
+    if (!FPrivate->SortMemory.Keys.empty()) FPrivate->SortMemory.Kept = true;
+}
+
+std::vector<Variant> TCustomdxTreeList::SortKeysOf(TdxTreeListNode* node) {
+    std::vector<Variant> values;
+    for (const auto& key : FPrivate->SortMemory.Keys) {
+        values.emplace_back();
+        GetNodeSortValue(node, key.first, values.back());
+    }
+    return values;
+}
+
 void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
     TScreen* const screen = Screen;
     const TCursor saved = screen->GetCursor();
     auto restore = OnScopeExit([&] { screen->SetCursor(saved); });
     if (IsShowHourGlass()) screen->SetCursor(crHourGlass);
+
+    // The keys SortNodeList will go by, the primary first.
+    std::vector<std::pair<int, bool>> keys;
+    bool keepable = !OnCompare;
+    if (UseMultiSort(column) && GetSortedColumnCount() > 1) {
+        for (int k = 0; k < GetSortedColumnCount(); ++k)
+            keys.emplace_back(GetSortedColumnIndex(k), IsSortedColumnDescending(k));
+    } else {
+        keys.emplace_back(column, descending);
+    }
+    for (const auto& key : keys) keepable = keepable && CanKeepSortOrder(key.first);
+    TdxTreeListSortMemory& memory = FPrivate->SortMemory;
+    // Nothing changed since the same sort left every list in order: the lists are not read again.
+    const bool trusted = keepable && memory.Matches(level, keys);
+    memory.Kept = false;
 
     // Parents before children; `depth` counts down to the lists that are sorted.
     int lists = 0;
@@ -147,11 +180,17 @@ void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
     };
     BeginUpdate();
     FSortListsKept = 0;
-    TryFinally([&] { sortLevel(sortLevel, FRoots, level); },
+    TryFinally(
+        [&] {
+            if (!trusted) sortLevel(sortLevel, FRoots, level);
+            memory.Level = level;
+            memory.Keys = std::move(keys);
+            memory.Kept = keepable;
+        },
         [&] {
             // The display order is made again only when some list moved: the lists the sort
             // engine found already in order report themselves kept.
-            if (FSortListsKept != lists) RefreshVisibleNodes();
+            if (!trusted && FSortListsKept != lists) RefreshVisibleNodes();
             EndUpdate();
         });
 }
