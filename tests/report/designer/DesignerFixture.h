@@ -145,3 +145,29 @@ inline void ChooseFromMenuBar(TfrxDesignerForm* form, TAction* action) {
     ASSERT_NE(item, nullptr);
     ChooseFromMenuBar(item);
 }
+
+// Shows the form modally; press runs once it is up. A press that closes nothing leaves the
+// window with mrAbort, so that no test can hang on it; other windows opened meanwhile are
+// answered by nested.
+inline TModalResult RunModal(
+    TCustomForm& form, const std::function<void()>& press,
+    const std::function<void(TCustomForm*)>& nested = [](TCustomForm* f) { f->SetModalResult(mrCancel); }) {
+    SetShowModalHook([&](TCustomForm* f) {
+        if (f != &form) {
+            nested(f);
+            if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
+            return;
+        }
+        TestKit::ProcessEvents();
+        try {
+            press();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        TestKit::ProcessEvents();
+        if (form.GetModalResult() == mrNone) form.SetModalResult(mrAbort);
+    });
+    const TModalResult r = form.ShowModal();
+    SetShowModalHook(nullptr);
+    return r;
+}

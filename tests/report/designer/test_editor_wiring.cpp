@@ -57,27 +57,6 @@ protected:
         Report.DataSets()->Add(ds);
         return ds;
     }
-    // Shows the form modally; press runs once it is up. A press that closes nothing leaves the
-    // window with mrAbort, so that no test can hang on it.
-    static TModalResult RunModal(TCustomForm& form, const std::function<void()>& press) {
-        SetShowModalHook([&](TCustomForm* f) {
-            if (f != &form) {
-                f->SetModalResult(mrCancel);
-                return;
-            }
-            TestKit::ProcessEvents();
-            try {
-                press();
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what();
-            }
-            TestKit::ProcessEvents();
-            if (form.GetModalResult() == mrNone) form.SetModalResult(mrAbort);
-        });
-        const TModalResult r = form.ShowModal();
-        SetShowModalHook(nullptr);
-        return r;
-    }
     // The four ways of closing a dialog window: its OK and Cancel buttons clicked, Enter and Esc
     // typed into the control that has the focus.
     struct Closing {

@@ -41,32 +41,6 @@ void Shot(TControl* c, const char* name) {
     shot.save(QString::fromUtf8(dir) + "/" + name);
 }
 
-// Shows the form modally; press runs once it is up. A press that closes nothing leaves the
-// window with mrAbort, so that no test can hang on it; other windows opened meanwhile are
-// answered by nested.
-TModalResult RunModal(
-    TCustomForm& form, const std::function<void()>& press,
-    const std::function<void(TCustomForm*)>& nested = [](TCustomForm* f) { f->SetModalResult(mrCancel); }) {
-    SetShowModalHook([&](TCustomForm* f) {
-        if (f != &form) {
-            nested(f);
-            if (f->GetModalResult() == mrNone) f->SetModalResult(mrAbort);
-            return;
-        }
-        TestKit::ProcessEvents();
-        try {
-            press();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-        }
-        TestKit::ProcessEvents();
-        if (form.GetModalResult() == mrNone) form.SetModalResult(mrAbort);
-    });
-    const TModalResult r = form.ShowModal();
-    SetShowModalHook(nullptr);
-    return r;
-}
-
 // A check box or radio button clicked on its box.
 void Tick(TControl* c) {
     ASSERT_TRUE(c->GetVisible()) << c->GetName();
