@@ -1040,6 +1040,8 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
                             entry.AssignText(std::string_view(text).substr(0, cut));  // too long: read cut, once
                         else if (lent) entry.Swap(lent[ordinal]);  // the recordset gets storage back
                         else entry.AssignText(text);
+                    } else if (slot.Type == ftBoolean && dao.VarType() == varBoolean) {
+                        entry = Variant(dao.RawInt() != 0);  // the next most: as the conversion does it
                     } else {
                         DaoToNativeInto(slot.Type, dao, slot.Guid, entry);
                         if (entry.IsString()) {
@@ -1134,7 +1136,7 @@ bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
     if (!slot || slot->Field != field || !slot->Plain) return GetOtherFieldData(field, buffer);
     if (!FRecordsetOpen) return false;
     // Browsing (most reads), the buffer is the active one, as GetActiveRecordBuffer says.
-    TRecBuf active = State() == dsBrowse ? (IsEmpty() ? nullptr : ActiveBuffer()) : GetActiveRecordBuffer();
+    TRecBuf active = State() == dsBrowse ? ActiveBuffer() : GetActiveRecordBuffer();  // none when empty
     auto* r = static_cast<TKDaoRecord*>(active);
     if (!r || size_t(no) > r->Values.size()) return false;
     const size_t i = size_t(no - 1);
@@ -1144,7 +1146,7 @@ bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
     // A text longer than the field (a value stored by another program) reads cut to its size. A
     // value read from the recordset was cut then: only one written since (or a new record's
     // default) is looked at.
-    if (slot->TextLimit > 0 && (i >= r->Modified.size() || r->Modified[i] || r->Position == -1) && v.IsString()) {
+    if (slot->TextLimit > 0 && (r->Position == -1 || i >= r->Modified.size() || r->Modified[i]) && v.IsString()) {
         const std::string& text = v.RawString();
         if (LongerThan(text, slot->TextLimit)) {
             CutText(text, slot->TextLimit, *buffer);
