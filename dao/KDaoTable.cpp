@@ -3,6 +3,7 @@
 #include "dao/KDaoTable.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "dao/DaoUtils.h"
 #include "platform/classes/Filer.h"
@@ -951,6 +952,13 @@ int TextLimitOf(const TField* field) {
 bool LongerThan(const std::string& text, int limit) {
     return limit > 0 && text.size() > size_t(limit) && Utf8Length(text) > limit;
 }
+// Where text is cut to limit characters when it holds more (its first `limit` characters end
+// there); npos when it holds no more than that, or without a limit. One pass over the text.
+size_t CutPoint(const std::string& text, int limit) {
+    if (limit <= 0 || text.size() <= size_t(limit)) return std::string::npos;
+    const size_t at = Utf8ByteOffset(text, int64_t(limit) + 1);
+    return at < text.size() ? at : std::string::npos;
+}
 }  // namespace
 
 void TKDaoTable::BuildReadPlan() {
@@ -1009,46 +1017,53 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
         // row again should anybody ask it for one of them; the rest it answers as read.
         const Variant* row = nullptr;
         Variant* lent = nullptr;
+        const TReadSlot* plan = FReadPlan.data();
+        const int* ordinals = useFieldObjects ? FSlotOrdinals.data() : nullptr;
+        Variant* values = r->Values.data();
+        uint8_t* modified = r->Modified.data();
         for (int i = 0; i < n; ++i) {
-            const TReadSlot& slot = FReadPlan[size_t(i)];
-            if (slot.Kind == TReadKind::Skip) continue;
-            Variant& entry = r->Values[size_t(i)];
-            switch (slot.Kind) {
-            case TReadKind::None: entry = Variant::Null(); break;
-            case TReadKind::BlobSize: {
-                Dao::Field& df = useFieldObjects ? *FFieldObjects[size_t(i)] : rs.GetFields().Item(i);
-                const int64_t size = df.FieldSize();
-                entry = size != 0 ? Variant(size) : Variant::Null();
-                break;
-            }
-            default:
+            const TReadSlot& slot = plan[i];
+            Variant& entry = values[i];
+            if (slot.Kind == TReadKind::Value) {  // most values
                 try {
                     if (!row) {
                         if (useFieldObjects && FTakeTexts) row = lent = rs.LendCurrentValues(&FTakeMask);
                         if (!row) row = rs.CurrentValues();
                     }
-                    const int ordinal = useFieldObjects ? FSlotOrdinals[size_t(i)]
-                                                        : rs.GetFields().Item(i).GetOrdinal();
+                    const int ordinal = ordinals ? ordinals[i] : rs.GetFields().Item(i).GetOrdinal();
                     const Variant& dao = row[ordinal];
                     if (slot.Text && dao.IsString()) {  // most values: the conversion below in short
                         const std::string& text = dao.RawString();
+                        const size_t cut = CutPoint(text, slot.TextLimit);
                         if (text.empty()) entry = Variant::Null();
-                        else if (LongerThan(text, slot.TextLimit))
-                            entry.AssignText(Utf8Copy(text, 1, slot.TextLimit));  // too long: read cut, once
+                        else if (cut != std::string::npos)
+                            entry.AssignText(std::string_view(text).substr(0, cut));  // too long: read cut, once
                         else if (lent) entry.Swap(lent[ordinal]);  // the recordset gets storage back
                         else entry.AssignText(text);
+                    } else if (slot.Type == ftBoolean && dao.VarType() == varBoolean) {
+                        entry = Variant(dao.RawInt() != 0);  // the next most: as the conversion does it
                     } else {
                         DaoToNativeInto(slot.Type, dao, slot.Guid, entry);
-                        if (entry.IsString() && LongerThan(entry.RawString(), slot.TextLimit))
-                            entry.AssignText(Utf8Copy(entry.RawString(), 1, slot.TextLimit));
+                        if (entry.IsString()) {
+                            const size_t cut = CutPoint(entry.RawString(), slot.TextLimit);
+                            if (cut != std::string::npos)
+                                entry.AssignText(std::string_view(entry.RawString()).substr(0, cut));
+                        }
                     }
                 } catch (const Dao::EDaoError&) {
                     throw;
                 } catch (const Exception& e) {
                     ReadError(slot.Field->DisplayName(), e);
                 }
+            } else if (slot.Kind == TReadKind::Skip) {
+                continue;
+            } else if (slot.Kind == TReadKind::BlobSize) {
+                Dao::Field& df = useFieldObjects ? *FFieldObjects[size_t(i)] : rs.GetFields().Item(i);
+                entry = df.HasContent() ? Variant(true) : Variant::Null();
+            } else {
+                entry = Variant::Null();
             }
-            r->Modified[size_t(i)] = 0;
+            modified[i] = 0;
         }
     } catch (const Dao::EDaoError& e) {
         if (e.Number() == Dao::errRecordDeleted || e.Number() == Dao::errNoCurrentRecord) return false;
@@ -1121,7 +1136,7 @@ bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
     if (!slot || slot->Field != field || !slot->Plain) return GetOtherFieldData(field, buffer);
     if (!FRecordsetOpen) return false;
     // Browsing (most reads), the buffer is the active one, as GetActiveRecordBuffer says.
-    TRecBuf active = State() == dsBrowse ? (IsEmpty() ? nullptr : ActiveBuffer()) : GetActiveRecordBuffer();
+    TRecBuf active = State() == dsBrowse ? ActiveBuffer() : GetActiveRecordBuffer();  // none when empty
     auto* r = static_cast<TKDaoRecord*>(active);
     if (!r || size_t(no) > r->Values.size()) return false;
     const size_t i = size_t(no - 1);
@@ -1131,15 +1146,22 @@ bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
     // A text longer than the field (a value stored by another program) reads cut to its size. A
     // value read from the recordset was cut then: only one written since (or a new record's
     // default) is looked at.
-    if (slot->TextLimit > 0 && (i >= r->Modified.size() || r->Modified[i] || r->Position == -1) && v.IsString()) {
+    if (slot->TextLimit > 0 && (r->Position == -1 || i >= r->Modified.size() || r->Modified[i]) && v.IsString()) {
         const std::string& text = v.RawString();
         if (LongerThan(text, slot->TextLimit)) {
             CutText(text, slot->TextLimit, *buffer);
             return true;
         }
     }
-    Variant copy(v);  // copy and swap: the assignment's checks and call spared on every read
-    buffer->Swap(copy);
+    // The reader's buffer is mostly a fresh one: the copy is made in place. Otherwise copy and
+    // swap: the assignment's checks and call spared on every read.
+    if (buffer->IsEmpty()) {
+        std::destroy_at(buffer);  // an Empty value holds nothing
+        std::construct_at(buffer, v);
+    } else {
+        Variant copy(v);
+        buffer->Swap(copy);
+    }
     return true;
 }
 

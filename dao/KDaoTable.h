@@ -26,8 +26,8 @@ struct TKDaoRecord : TRecordBuffer {
     int32_t Position = 0;  // the table's position counter when read; -1 for a new record
     TBookmarkFlag Flag = bfCurrent;
     int32_t BookmarkValue = 0;  // first four bytes of the DAO bookmark; 0 when none
-    // Native values by field definition; a blob not read with the record holds its size
-    // (Null when empty) and is fetched from DAO when asked for.
+    // Native values by field definition; a blob not read with the record holds True when it
+    // has content (Null when empty) and is fetched from DAO when asked for.
     std::vector<Variant> Values;
     std::vector<uint8_t> Modified;  // 1 once set: only these are written by a post
     void CopyFrom(const TKDaoRecord& other);  // header, values and flags (never shared)

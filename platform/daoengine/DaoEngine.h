@@ -159,6 +159,8 @@ public:
     void SetValue(const Variant& value);
     // Memo: characters; binary: bytes; other types: 0.
     int64_t FieldSize() const;
+    // FieldSize() != 0, without counting the characters of a memo.
+    bool HasContent() const;
 
 private:
     friend class Recordset;

@@ -321,6 +321,11 @@ struct Recordset::Impl {
         if (Closed) Fail(errObjectClosed);
         Conn->CheckOpen();
     }
+    // On a row as read: open, at a row of the keyset, nothing changed by a clone. What the
+    // position and bookmark questions of a walk ask on every row, answered without the checks.
+    bool OnRow() const {
+        return State == At::Row && !Closed && Generation == Ks->Generation && Conn->Db && Pos < Size();
+    }
     void CheckCurrent() {
         CheckOpen();
         Sync();
@@ -438,12 +443,14 @@ Variant* Recordset::LendCurrentValues(const std::vector<char>* takes) {
 
 bool Recordset::GetBOF() const {
     auto& m = *FImpl;
+    if (m.OnRow()) return false;
     m.CheckOpen();
     m.Sync();
     return m.State == At::BOF || (m.Size() == 0 && m.State != At::Deleted && m.State != At::Nowhere);
 }
 bool Recordset::GetEOF() const {
     auto& m = *FImpl;
+    if (m.OnRow()) return false;
     m.CheckOpen();
     m.Sync();
     return m.State == At::EOF_ || (m.Size() == 0 && m.State != At::Deleted && m.State != At::Nowhere);
@@ -542,6 +549,7 @@ Bookmark Recordset::GetBookmark() const {
 
 uint32_t Recordset::GetBookmarkValue() const {
     auto& m = *FImpl;
+    if (m.OnRow() && Bookmarkable() && m.CurId > 0 && m.CurId <= INT32_MAX) return uint32_t(m.CurId);
     if (!Bookmarkable()) m.Fail(errNotSupported, Msg::ForwardOnlyBookmarks);
     m.CheckCurrent();
     if (m.CurId <= 0 || m.CurId > INT32_MAX) throw EDaoError(errInvalidBookmark, Msg::InvalidBookmark);
@@ -1224,6 +1232,16 @@ void Field::SetValue(const Variant& value) {
         m.Bad[i] = 1;
     }  // reported by Update, as the engine does
     m.Dirty[i] = 1;
+}
+
+bool Field::HasContent() const {
+    if (!FOwner || !FColumn) return false;
+    const Variant& v = FOwner->impl().Value(FIndex);
+    if (v.IsNull()) return false;
+    if (FColumn->Type == dbMemo) return v.IsString() && !v.RawString().empty();
+    if (FColumn->Type == dbBinary || FColumn->Type == dbLongBinary)
+        return v.IsArray() && VarArrayHighBound(v, 1) - VarArrayLowBound(v, 1) + 1 != 0;
+    return false;
 }
 
 int64_t Field::FieldSize() const {

@@ -373,7 +373,8 @@ protected:
     friend class TFieldDef;
     virtual void GetText(std::string& text, bool displayText) const;
     virtual void SetTextValue(const std::string& text) { SetAsString(text); }
-    virtual Variant NativeToVariant(Variant native) const { return native; }
+    // Turns the value read from the dataset into the field's Variant, in place (as it stands here).
+    virtual void NativeToVariant(Variant&) const {}
     virtual void SetVarValue(const Variant& value);
     virtual int GetDefaultWidth() const { return 10; }
     void SetDataType(TFieldType t) noexcept { FDataType = t; }

@@ -421,9 +421,11 @@ TDateTime TField::GetAsDateTime() const { AccessError("DateTime"); }
 void TField::SetAsDateTime(TDateTime) { AccessError("DateTime"); }
 
 Variant TField::GetAsVariant() const {
+    // One value from the read to the caller: read into, converted in place and returned.
     Variant v;
-    if (!GetData(&v)) return Variant::Null();
-    return NativeToVariant(std::move(v));  // one copy of the value, not two
+    if (GetData(&v)) NativeToVariant(v);
+    else v = Variant::Null();
+    return v;
 }
 
 void TField::SetAsVariant(const Variant& value) {

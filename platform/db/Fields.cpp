@@ -333,7 +333,9 @@ void TBooleanField::SetAsString(const std::string& value) {
 
 Variant TBooleanField::GetAsVariant() const {
     Variant v;
-    return GetData(&v) ? Variant(v.AsBoolean()) : Variant::Null();
+    if (!GetData(&v)) return Variant::Null();
+    // A dataset hands a Boolean over as one mostly: taken as it is, without the conversion.
+    return Variant(v.VarType() == varBoolean ? v.RawInt() != 0 : v.AsBoolean());
 }
 
 void TBooleanField::GetText(std::string& text, bool) const { text = GetAsString(); }

@@ -176,6 +176,20 @@ TEST_F(Values, AReaderTakingOnlySomeValuesLeavesTheOthersAsRead) {
     ExpectSame(memo.GetValue(), ExpectedMemo(3), 3);
 }
 
+// Whether a memo has content answers as its size does, along a walk of Null, '' and texts.
+TEST_F(Values, HasContentAnswersAsTheSizeDoes) {
+    auto rs = Dynaset("Radky");
+    Field& text = rs->GetFields().Item("Text");
+    Field& memo = rs->GetFields().Item("Memo");
+    int rows = 0;
+    for (int i = 0; !rs->GetEOF(); rs->MoveNext(), ++i, ++rows) {
+        EXPECT_EQ(memo.HasContent(), i % 2 == 0 && i > 0) << "row " << i;
+        EXPECT_EQ(memo.HasContent(), memo.FieldSize() != 0) << "row " << i;
+        EXPECT_FALSE(text.HasContent()) << "row " << i;  // not a memo: no size either
+    }
+    EXPECT_EQ(rows, kRows);
+}
+
 TEST_F(Values, TheBookmarkValueIsTheBookmarksBytes) {
     auto rs = Dynaset("Radky");
     for (int i = 0; i < 3; ++i, rs->MoveNext()) {

@@ -102,6 +102,21 @@ TEST_F(FieldTest, InvalidValuesAreRefused) {
     EXPECT_FALSE(F("I")->GetAsBoolean());  // Null reads as 0
 }
 
+// A field's Variant: a Boolean as a Boolean, a text as the text, no value as Null.
+TEST_F(FieldTest, VariantsKeepTheirKindAndNullStaysNull) {
+    F("B")->SetAsBoolean(true);
+    EXPECT_EQ(VarType(F("B")->GetAsVariant()), varBoolean);
+    EXPECT_TRUE(F("B")->GetAsVariant().AsBoolean());
+    F("B")->SetAsBoolean(false);
+    EXPECT_FALSE(F("B")->GetAsVariant().AsBoolean());
+    F("B")->Clear();
+    EXPECT_TRUE(F("B")->GetAsVariant().IsNull());
+    F("S")->SetAsString("žák");
+    EXPECT_EQ(F("S")->GetAsVariant().RawString(), "žák");
+    F("S")->Clear();
+    EXPECT_TRUE(F("S")->GetAsVariant().IsNull());
+}
+
 TEST_F(FieldTest, NativeFormsUseDaysAndMilliseconds) {
     Variant v;
     F("D")->SetAsDateTime(EncodeDate(2000, 1, 1));
