@@ -148,20 +148,9 @@ def functions_of(path, with_bodies=False):
             stripped = head.strip()
             prev = stripped[-1:] if stripped else ""
             is_init_brace = bool(re.search(r"\)\s*(noexcept\s*)?:", stripped)) and re.search(r"[\w>]$", stripped) and not re.search(r"\)\s*(const|noexcept|override|final|mutable)?\s*$", stripped)
-            if paren > 0 or prev in ("=", ",") or stripped.endswith("return"):
-                # a braced argument or an initialiser: skip to its end as one lump
-                depth, j = 0, i
-                while j < n:
-                    if text[j] == "{":
-                        depth += 1
-                    elif text[j] == "}":
-                        depth -= 1
-                        if depth == 0:
-                            break
-                    j += 1
-                i = j + 1
-                continue
-            if is_init_brace:
+            if paren > 0 or prev in ("=", ",") or stripped.endswith("return") or is_init_brace:
+                # a braced argument, an initialiser or a constructor's member initialiser list:
+                # skip to its end as one lump
                 depth, j = 0, i
                 while j < n:
                     if text[j] == "{":
