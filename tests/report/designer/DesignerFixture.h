@@ -21,6 +21,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/TestKit.h"
+#include "report/core/frxDataSet.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
 #include "report/designer/frxDesgn.h"
@@ -170,4 +171,23 @@ inline TModalResult RunModal(
     const TModalResult r = form.ShowModal();
     SetShowModalHook(nullptr);
     return r;
+}
+
+// The card and the school for a card template, one row each: the print flags are on, every
+// other field reads its own name. The half-year question is a dialog page: unanswered it would
+// wait for a user, so it is left out and its controls keep their stored choice.
+inline void FeedCardTemplate(TfrxReport& report, TfrxUserDataSet& card, TfrxUserDataSet& school) {
+    report.DataSets()->Clear();
+    for (auto [data, name] : {std::pair{&card, "frxDBDSVys"}, {&school, "frxDBDSPrefs"}}) {
+        data->SetName(name);
+        data->SetUserName(name);
+        data->RangeEnd = reCount;
+        data->RangeEndCount = 1;
+        data->OnGetValue = [](const std::string& field, Variant& value) {
+            value = field.ends_with("Tisk") ? Variant(true) : Variant(field);
+        };
+        report.DataSets()->Add(data);
+    }
+    for (int i = 0; i < report.GetPageCount(); ++i)
+        if (report.GetPageAt(i)->IsDialogPage()) report.GetPageAt(i)->SetVisible(false);
 }

@@ -541,22 +541,9 @@ TEST_F(SmallEditorsTest, TheCardShowsAWmfLogoInTheDesignerAndWhenPrepared) {
     Form.reset();
 
     Report.GetEngineOptions()->SilentMode = true;
-    // The card and the school, one row each, every field reading its own name (the print flags
-    // on); the half-year question is left out, keeping its stored choice.
+    // The card and the school, one row each; the half-year question keeps its stored choice.
     TfrxUserDataSet card(nullptr), school(nullptr);
-    Report.DataSets()->Clear();
-    for (auto [data, name] : {std::pair{&card, "frxDBDSVys"}, {&school, "frxDBDSPrefs"}}) {
-        data->SetName(name);
-        data->SetUserName(name);
-        data->RangeEnd = reCount;
-        data->RangeEndCount = 1;
-        data->OnGetValue = [](const std::string& field, Variant& value) {
-            value = field.ends_with("Tisk") ? Variant(true) : Variant(field);
-        };
-        Report.DataSets()->Add(data);
-    }
-    for (int i = 0; i < Report.GetPageCount(); ++i)
-        if (Report.GetPageAt(i)->IsDialogPage()) Report.GetPageAt(i)->SetVisible(false);
+    FeedCardTemplate(Report, card, school);
     auto forget = OnScopeExit([&] { Report.DataSets()->Clear(); });
     Report.PrepareReport();
     ASSERT_GE(Report.PreviewPages()->GetCount(), 1) << Report.ErrorList->Text();

@@ -232,24 +232,8 @@ TEST_F(DesignerTest, RecentFileThatCannotBeRead) {
 
 // Every memo of the prepared pages: page number, name, text and place.
 std::vector<std::string> PreparedMemos(TfrxReport& report) {
-    // The card and the school, one row each: the print flags are on, every other field reads
-    // its own name.
     TfrxUserDataSet card(nullptr), school(nullptr);
-    report.DataSets()->Clear();
-    for (auto [data, name] : {std::pair{&card, "frxDBDSVys"}, {&school, "frxDBDSPrefs"}}) {
-        data->SetName(name);
-        data->SetUserName(name);
-        data->RangeEnd = reCount;
-        data->RangeEndCount = 1;
-        data->OnGetValue = [](const std::string& field, Variant& value) {
-            value = field.ends_with("Tisk") ? Variant(true) : Variant(field);
-        };
-        report.DataSets()->Add(data);
-    }
-    // The half-year question is a dialog page: unanswered it would wait for a user, so it is
-    // left out and its controls keep their stored choice.
-    for (int i = 0; i < report.GetPageCount(); ++i)
-        if (report.GetPageAt(i)->IsDialogPage()) report.GetPageAt(i)->SetVisible(false);
+    FeedCardTemplate(report, card, school);
     std::vector<std::string> memos;
     if (!report.PrepareReport()) memos.push_back("failed: " + report.ErrorList->Text());
     TfrxCustomPreviewPages* pages = report.PreviewPages();
