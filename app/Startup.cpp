@@ -25,7 +25,7 @@
 #include "report/output/frxPreviewForm.h"
 #include "script/gui/WindowBindings.h"
 
-void SplashPause(TForm*) { std::this_thread::sleep_for(std::chrono::milliseconds(1000)); }
+void SplashPause(TForm*, TSplashClock::time_point shown) { std::this_thread::sleep_until(shown + kSplashSecond); }
 
 bool DatabaseIsReadOnly(const std::string& file) {
     std::string folder = ExtractFilePath(file);
@@ -39,19 +39,14 @@ std::string StartupFailureText(const std::string& error) {
         "poškozený.";
 }
 
-void StartUp(const std::function<void(TForm*)>& pause) {
-    // The font configuration is read meanwhile; the splash is the first to need it.
-    StartFontWarmUp();
+namespace {
+
+// Our libraries' registrations, the process settings and the four windows, in their order.
+void CreateStartupWindows() {
     fsUseWindowBindings();  // scripts started later see windows, dialogs and graphics
-    Application->Initialize();
     InstallDbLoginDialog();
     frxRegisterPreview();  // "Ukázka před tiskem" shows prepared report cards in the preview window
     frxRegisterDesigner();  // "Upravit formulář" and the preview's edit buttons open the report designer
-    FinishFontWarmUp();
-    std::unique_ptr<TFSplashLogo> splash(new TFSplashLogo(nullptr));
-    // Painted before the pause, which handles no messages: else the window stays black.
-    splash->ShowAndPaint();
-    if (pause) pause(splash.get());
     FormatSettings().DateSeparator = U'.';
     Application->SetTitle("Karomil");
     Application->CreateForm<TFMain>(&FMain);
@@ -80,6 +75,30 @@ void StartUp(const std::function<void(TForm*)>& pause) {
     InstallTemplates(ShippedTemplateFolder(), DM->DataFolder());
     Application->CreateForm<TFPredmet>(&FPredmet);
     Application->CreateForm<TFMessageBox>(&FMessageBox);
+    // Shown only after the pause, the main window then appears at once.
+    PaintOffScreen(FMain);
+}
+
+}  // namespace
+
+void StartUp(const TSplashPause& pause) {
+    // The font configuration is read meanwhile; the splash is the first to need it.
+    StartFontWarmUp();
+    Application->Initialize();
+    FinishFontWarmUp();
+    std::unique_ptr<TFSplashLogo> splash(new TFSplashLogo(nullptr));
+    // Painted before the pause, which handles no messages: else the window stays black.
+    splash->ShowAndPaint();
+    {
+        // The splash's second is spent making what the start makes, in its order; the rest of
+        // it is waited. No message is handled meanwhile, and a start that fails still shows the
+        // splash its whole second before it says why.
+        const TSplashClock::time_point shown = TSplashClock::now();
+        auto rest = OnScopeExit([&] {
+            if (pause) pause(splash.get(), shown);
+        });
+        CreateStartupWindows();
+    }
     splash.reset();
     // Said at once, not after a whole card has been typed: reading and printing still work.
     if (const std::string db = DM->KDaoDatabase1->GetDatabase(); DatabaseIsReadOnly(db)) {
@@ -99,7 +118,7 @@ static void FreeStartupWindows() {
     delete DM;
 }
 
-int StartKaromil(const std::function<void(TForm*)>& pause) {
+int StartKaromil(const TSplashPause& pause) {
     try {
         StartUp(pause);
         return 0;

@@ -341,7 +341,7 @@ TEST(ErrorBoxShot, AnErrorBoxInCzech) {
 TEST_F(AppTest, TheSplashIsPaintedBeforeItsPauseAndWindowsShowNoAddedTitle) {
     int paintsAtPause = -1;
     bool closeButton = true;
-    StartUp([&](TForm* splash) {
+    StartUp([&](TForm* splash, TSplashClock::time_point) {
         paintsAtPause = static_cast<TFSplashLogo*>(splash)->PaintCount();
         closeButton = splash->OuterWidget()->windowFlags().testFlag(Qt::WindowCloseButtonHint);
     });
