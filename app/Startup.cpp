@@ -75,8 +75,6 @@ void CreateStartupWindows() {
     InstallTemplates(ShippedTemplateFolder(), DM->DataFolder());
     Application->CreateForm<TFPredmet>(&FPredmet);
     Application->CreateForm<TFMessageBox>(&FMessageBox);
-    // Shown only after the pause, the main window then appears at once.
-    PaintOffScreen(FMain);
 }
 
 }  // namespace

@@ -311,9 +311,16 @@ void TCustomForm::ShowAndPaint(int timeoutMs) {
     QWidget* w = OuterWidget();
     QElapsedTimer clock;
     clock.start();
-    // Mapping is asynchronous on X11: before the window is exposed, painting shows nothing.
-    while ((!w->windowHandle() || !w->windowHandle()->isExposed()) && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Mapping is asynchronous on X11: before the window is exposed, painting shows nothing. The
+    // wait sleeps until the window system answers (or the timer ends it), not spinning.
+    while (!w->windowHandle() || !w->windowHandle()->isExposed()) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) break;
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(int(left));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     w->repaint();
     QCoreApplication::processEvents();
     QGuiApplication::sync();

@@ -2,11 +2,7 @@
 
 #include "platform/gui/StartupProbe.h"
 
-#include <algorithm>
-
 #include <QtCore/QThreadPool>
-#include <QtGui/QImage>
-#include <QtGui/QRegion>
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtEntry.h"
@@ -32,16 +28,4 @@ void DrawOnOneThreadUntilPainted(TCustomForm* form) {
     const int usual = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     TFirstPaintWatch::Watch(WindowOf(form), [usual] { QThreadPool::globalInstance()->setMaxThreadCount(usual); });
-}
-
-void PaintOffScreen(TCustomForm* form) {
-    form->HandleNeeded();
-    QWidget* w = form->OuterWidget();
-    const QSize size = w->size();
-    if (size.isEmpty()) return;
-    // The format of the window system's back buffer, whose glyph cache is the one filled.
-    constexpr int kStrip = 64;
-    QImage strip(size.width(), std::min(kStrip, size.height()), QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); y += strip.height())
-        w->render(&strip, QPoint(), QRegion(0, y, size.width(), strip.height()), QWidget::DrawChildren);
 }

@@ -10,12 +10,6 @@
 // waits while each is made and woken, which costs it more than the few tall fills of a window
 // (its scroll bars). The pool keeps to one thread until the form has been painted for the first
 // time, then gets its usual size again.
-//
-// PaintOffScreen: a window's first paint spends most of its time filling caches (the glyphs of
-// its fonts, the style's button faces), not drawing. Painting the form once into a throwaway
-// image, before it is shown, fills them while nothing waits for the window; its real first
-// paint then only draws. The image is a strip reused down the form, so that the warm-up adds
-// little memory.
 
 #include <functional>
 
@@ -26,5 +20,3 @@ void WatchStartupPaint(TCustomForm* form, std::function<void()> quit);
 // Call before the form is shown; the form must live until it has been painted or the Qt
 // application ends (the program's main form does).
 void DrawOnOneThreadUntilPainted(TCustomForm* form);
-// Makes the form's window (not shown) and paints it off the screen once; handles no events.
-void PaintOffScreen(TCustomForm* form);

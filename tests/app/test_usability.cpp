@@ -307,7 +307,20 @@ TEST_F(FailedStartTest, SaysWhyInAMessageBoxAndEndsWithAnError) {
         std::filesystem::copy_file(copy, DbFile);
         c.breakIt(*this);
         const size_t before = Boxes.Texts().size();
-        EXPECT_EQ(StartKaromil(nullptr), 1) << c.what;
+        // The splash keeps its second before the start says why it failed.
+        int pauses = 0;
+        size_t boxesAtPause = 0;
+        bool splashAtPause = false;
+        EXPECT_EQ(StartKaromil([&](TForm* splash, TSplashClock::time_point) {
+            ++pauses;
+            boxesAtPause = Boxes.Texts().size();
+            splashAtPause = splash->Showing();
+        }),
+            1)
+            << c.what;
+        EXPECT_EQ(pauses, 1) << c.what;
+        EXPECT_EQ(boxesAtPause, before) << c.what;
+        EXPECT_TRUE(splashAtPause) << c.what;
         ASSERT_EQ(Boxes.Texts().size(), before + 1) << c.what;
         const std::string& text = Boxes.Texts().back();
         ExpectedBoxes.push_back(text);
@@ -334,6 +347,65 @@ TEST(ErrorBoxShot, AnErrorBoxInCzech) {
         }
     });
     Application->ShowException(EDatabaseError("'31.02.2012' není platné datum pro pole 'Datum narození'."));
+}
+
+// --- the splash's second ------------------------------------------------------------------------
+
+// What the start makes, it makes while the splash stands, in its order; nothing else of it is
+// shown before the second is over.
+TEST_F(AppTest, TheStartMakesItsWindowsWhileTheSplashStands) {
+    FormatSettings().DateSeparator = U'/';
+    Application->SetTitle("");
+    struct {
+        int pauses = 0;
+        bool splashShowing = false;
+        bool shownBefore = false;
+        std::vector<std::string> made;
+        bool mainShowing = true;
+        bool mainWindowMade = true;
+        char32_t separator = 0;
+        std::string title;
+    } atPause;
+    StartUp([&](TForm* splash, TSplashClock::time_point shown) {
+        ++atPause.pauses;
+        atPause.splashShowing = splash->Showing();
+        atPause.shownBefore = shown <= TSplashClock::now();
+        for (int i = 0; i < Application->GetComponentCount(); ++i)
+            atPause.made.push_back(Application->GetComponent(i)->GetName());
+        atPause.mainShowing = FMain && FMain->Showing();
+        // Its window is made when it is shown, and placed then by its frame.
+        atPause.mainWindowMade = FMain && FMain->HandleAllocated();
+        atPause.separator = FormatSettings().DateSeparator;
+        atPause.title = Application->GetTitle();
+    });
+    EXPECT_EQ(atPause.pauses, 1);
+    EXPECT_TRUE(atPause.splashShowing);
+    EXPECT_TRUE(atPause.shownBefore);
+    const std::vector<std::string> expected{"FMain", "DM", "FPredmet", "FMessageBox"};
+    EXPECT_TRUE(
+        std::search(atPause.made.begin(), atPause.made.end(), expected.begin(), expected.end()) != atPause.made.end());
+    EXPECT_FALSE(atPause.mainShowing);
+    EXPECT_FALSE(atPause.mainWindowMade);
+    EXPECT_EQ(atPause.separator, U'.');
+    EXPECT_EQ(atPause.title, "Karomil");
+    // The splash is gone once the start is done; the main window shows with its data.
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        EXPECT_EQ(Screen->Forms(i)->GetName().rfind("FSplashLogo", 0), std::string::npos);
+    FMain->Show();
+    TestKit::ProcessEvents();
+    EXPECT_TRUE(FMain->Showing());
+    EXPECT_EQ(FMain->DBText1->Field()->GetAsString(), "Základní škola");
+}
+
+// The pause ends a second after the splash was shown, not a second after the windows were made.
+TEST(SplashPause, EndsASecondAfterTheSplashWasShown) {
+    const TSplashClock::time_point shown = TSplashClock::now() - std::chrono::milliseconds(900);
+    SplashPause(nullptr, shown);
+    EXPECT_GE(TSplashClock::now(), shown + kSplashSecond);
+    // A start slower than the second does not wait again.
+    const TSplashClock::time_point before = TSplashClock::now();
+    SplashPause(nullptr, before - std::chrono::seconds(2));
+    EXPECT_LT(TSplashClock::now() - before, std::chrono::milliseconds(500));
 }
 
 // --- how the windows look --------------------------------------------------------------------------

@@ -76,6 +76,18 @@ protected:
     }
 };
 
+// The main window, made during the splash's second and shown after it, is placed by its frame:
+// the frame where its bounds say, the client area below the title bar.
+TEST_F(X11FirstPaintTest, TheMainWindowsFrameLiesWhereItsBoundsSay) {
+    StartUp(nullptr);
+    FMain->Show();
+    const QPoint placed(FMain->GetLeft(), FMain->GetTop());
+    ASSERT_TRUE(x11test::WaitUntil([&] { return Exposed(FMain); }, 10000));
+    x11test::Settle(250);
+    EXPECT_EQ(FMain->OuterWidget()->frameGeometry().topLeft(), placed);
+    EXPECT_GT(FMain->OuterWidget()->geometry().top(), placed.y()) << "the client area lies below the title bar";
+}
+
 TEST_F(X11FirstPaintTest, ThePreviewOpenedMaximisedIsPaintedWhole) {
     Start();
     TModalScript script;
