@@ -6,8 +6,10 @@
 //   taskset -c N bench_startup [runs] [program] [minimal program] [database]
 //
 // (taskset -c N,M for two cores). The defaults are the binaries and the database of this build.
-// The splash pause of 1000 ms is part of the program's design; the figures are given with and
-// without it.
+// The splash stands 1000 ms by the program's design, counted from its being shown painted; the
+// program makes its windows within that second. The figures are given with and without the
+// second: without it, they are the time until the splash is shown painted and the time from the
+// second's end until the main window is painted.
 
 #include <fcntl.h>
 #include <spawn.h>
