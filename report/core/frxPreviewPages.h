@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -115,6 +116,13 @@ public:
 
     static constexpr int CacheSize = 50;
 
+    // A prepared object as a page is rebuilt from it: its dictionary name, its attribute text
+    // and its children, as views of the page's items or of the page's swapped text.
+    struct TPageNode {
+        std::string_view Name, Text;
+        int FirstChild = -1, Next = -1;  // indices into the page's nodes, -1 for none
+    };
+
 private:
     TfrxXMLItem* PagesItem();
     TfrxXMLItem* CurPageItem();
@@ -127,7 +135,8 @@ private:
     void WriteObject(TfrxComponent* obj, TfrxXMLItem* parent);
     void CheckMemory();
     TfrxComponent* RebuildPage(TfrxXMLItem* item);
-    void RebuildObject(TfrxXMLItem* item, TfrxComponent* parent, TfrxXMLSerializer& serializer);
+    void RebuildObject(const std::vector<TPageNode>& nodes, int index, TfrxComponent* parent,
+        TfrxXMLSerializer& serializer, std::string& text);
     TfrxComponent* PageObject(int index);
     void AddToCache(int index, std::unique_ptr<TfrxComponent> page);
     void CutOutline();

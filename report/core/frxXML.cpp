@@ -443,6 +443,10 @@ void TfrxXMLDocument::SaveToStream(TStream* stream) {
 
 void TfrxXMLDocument::CreateTempFile() {
     if (FTempStream) return;
+    if (SwapInMemory) {
+        FTempStream = std::make_unique<TMemoryStream>();
+        return;
+    }
     // Sound: the folder is taken whole; cutting it at 64 characters put the file elsewhere.
     FTempFileName = ::CreateTempFile(TempDir.empty() ? GetTempDir() : IncludeTrailingPathDelimiter(TempDir), "fr");
     FTempStream = std::make_unique<TFileStream>(FTempFileName, fmOpenReadWrite);
@@ -455,7 +459,7 @@ void TfrxXMLDocument::CreateTempFile() {
 void TfrxXMLDocument::DeleteTempFile() {
     if (!FTempStream) return;
     FTempStream.reset();
-    DeleteFile(FTempFileName);
+    if (!FTempFileName.empty()) DeleteFile(FTempFileName);
     FTempFileName.clear();
 }
 
@@ -488,4 +492,11 @@ void TfrxXMLDocument::LoadItem(TfrxXMLItem* item) {
     }
     item->Text = text;
     item->Loaded = true;
+}
+
+std::string_view TfrxXMLDocument::SwappedText(const TfrxXMLItem* item) const {
+    if (!item->Unloadable || item->Loaded || !item->FInSwapFile) return {};
+    const auto* memory = dynamic_cast<const TMemoryStream*>(FTempStream.get());
+    if (!memory || item->Offset >= uint64_t(memory->Size())) return {};
+    return std::string_view(static_cast<const char*>(memory->Memory()), size_t(memory->Size())).substr(item->Offset);
 }

@@ -14,6 +14,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Strings.h"
 #include "report/core/frxPlugins.h"
+#include "report/output/frxZLib.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxPDFElement, TObject)
 KAROMIL_IMPLEMENT_CLASS(TfrxPDFToolkit, TObject)
@@ -232,6 +233,11 @@ int TfrxPDFFile::AddFont(TFont* font) {
 }
 
 void TfrxPDFFile::AddXRef(TStream* stream) { XRef.push_back(stream->Position()); }
+
+TZBlockCompressor* TfrxPDFFile::PageCompressor() {
+    if (!FPageCompressor) FPageCompressor = std::make_unique<TZBlockCompressor>(zcMax);
+    return FPageCompressor.get();
+}
 
 namespace {
 struct OutlineNode {

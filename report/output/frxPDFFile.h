@@ -152,8 +152,20 @@ public:
     // was.
     void AddObject(TfrxView* view);
 
+    // Compresses the finished content now (when the document is compressed) and frees it, so
+    // that a long document holds each page's content only in its compressed form; nothing may be
+    // added to the page afterwards. Saving gives the same bytes either way.
+    void Pack();
+    bool Packed() const noexcept { return FPacked != nullptr; }
+
     void SaveToStream(TStream* stream) override;
+
+private:
+    std::unique_ptr<TMemoryStream> FPacked;  // the deflated content, once packed
+    int64_t FContentSize = 0;  // the content's size before it was packed
 };
+
+class TZBlockCompressor;
 
 class TfrxPDFFile : public TfrxPDFElement {
     KAROMIL_CLASS(TfrxPDFFile, TfrxPDFElement)
@@ -194,4 +206,9 @@ public:
     int AddFont(TFont* font);
     void AddXRef(TStream* stream);
     void SaveToStream(TStream* stream) override;
+    // The compressor of the page contents, one for the whole document.
+    TZBlockCompressor* PageCompressor();
+
+private:
+    std::unique_ptr<TZBlockCompressor> FPageCompressor;
 };

@@ -141,6 +141,14 @@ void TfrxPDFPage::AddImage(TBitmap* bitmap, double left, double top, double widt
     AddLn("Q");
 }
 
+void TfrxPDFPage::Pack() {
+    if (!Parent->Compressed || FPacked) return;
+    FPacked = std::make_unique<TMemoryStream>();
+    Parent->PageCompressor()->Compress(Content->Memory(), Content->Size(), FPacked.get());
+    FContentSize = Content->Size();
+    Content->Clear();
+}
+
 void TfrxPDFPage::SaveToStream(TStream* stream) {
     TfrxPDFElement::SaveToStream(stream);
     const int pd = Parent->PageBase + 2 * Number - 1, cs = pd + 1;
@@ -168,13 +176,12 @@ void TfrxPDFPage::SaveToStream(TStream* stream) {
     Parent->AddXRef(stream);
     WriteLn(stream, std::to_string(cs) + " 0 obj");
     if (Parent->Compressed) {
-        TMemoryStream packed;
-        frxCompressStream(Content.get(), &packed, zcMax);
+        Pack();
         WriteLn(stream,
-            "<< /Filter /FlateDecode /Length " + std::to_string(packed.Size()) + " /Length1 " +
-                std::to_string(Content->Size()) + " >>");
+            "<< /Filter /FlateDecode /Length " + std::to_string(FPacked->Size()) + " /Length1 " +
+                std::to_string(FContentSize) + " >>");
         WriteLn(stream, "stream");
-        stream->WriteBuffer(packed.Memory(), packed.Size());
+        stream->WriteBuffer(FPacked->Memory(), FPacked->Size());
         WriteLn(stream, "");
     } else {
         WriteLn(stream, "<< /Length " + std::to_string(Content->Size()) + " >>");
