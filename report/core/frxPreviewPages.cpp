@@ -525,7 +525,9 @@ TfrxComponent* TfrxPreviewPages::RebuildPage(TfrxXMLItem* item) {
         page->Assign(src);
         // A page swapped out to memory is rebuilt straight from its text: reading it back into
         // items would bring the whole document back into memory, one output at a time.
-        std::vector<TPageNode> nodes;
+        std::vector<TPageNode> nodes = std::move(FNodes);  // the room of the page before
+        auto giveBack = OnScopeExit([&] { FNodes = std::move(nodes); });
+        nodes.clear();
         int first = -1;
         if (!ParseSwappedPage(FDocument->SwappedText(item), nodes, first)) {
             FDocument->LoadItem(item);

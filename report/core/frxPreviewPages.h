@@ -164,6 +164,7 @@ private:
         std::unique_ptr<TfrxComponent> Page;
     };
     std::vector<TCached> FCache;  // the front is the most recently used
+    std::vector<TPageNode> FNodes;  // kept between rebuilds for its room
     int FMarkPage = -1, FMarkCount = 0, FMarkOutline = 0;
     int64_t FMemoryEstimate = 0;
     int FPrintCopies = 1;  // the printer's copy count of the document being printed

@@ -42,6 +42,8 @@ public:
 
 // "%.4f" with "." whatever the locale (a negative zero is written as zero).
 std::string frxPDFNumber(double value);
+// The same, appended to out.
+void frxAppendPDFNumber(std::string& out, double value);
 // A PDF name: bytes of 128 and above become "#" and two upper-case hexadecimal digits.
 std::string frxPDFHexName(std::string_view text);
 // The ISO 639 language of the system's locale ("cs"); empty when unknown.
@@ -161,6 +163,7 @@ public:
     void SaveToStream(TStream* stream) override;
 
 private:
+    std::string FScratch;  // where a text object's operators are put together
     std::unique_ptr<TMemoryStream> FPacked;  // the deflated content, once packed
     int64_t FContentSize = 0;  // the content's size before it was packed
 };
