@@ -1,6 +1,7 @@
 #include "report/core/frxPreviewPages.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -173,7 +174,10 @@ TfrxXMLItem* TfrxPreviewPages::CurPageItem() {
     // The page the engine works on is read back when it was swapped out: the engine returns
     // to earlier pages (columns, overwritten pages) and asks for their bands and last position.
     TfrxXMLItem* page = pages->Items(CurPageIndex);
-    FDocument->LoadItem(page);
+    if (!page->Loaded) {
+        FDocument->LoadItem(page);
+        FReloadedFrom = std::min(FReloadedFrom, CurPageIndex);
+    }
     return page;
 }
 
@@ -203,6 +207,7 @@ void TfrxPreviewPages::Clear() {
     FMemoryEstimate = 0;
     FMarkPage = -1;
     FMarkCount = FMarkOutline = 0;
+    FReloadedFrom = INT_MAX;
 }
 
 void TfrxPreviewPages::Initialize() {
@@ -327,12 +332,17 @@ void TfrxPreviewPages::CheckMemory() {
     for (int i = pages->Count() - 2; i >= 0; --i) {
         TfrxXMLItem* item = pages->Items(i);
         if (!item->Unloadable) continue;
-        if (!item->Loaded) break;
+        // Pages below one already out are out too, but for those read back since.
+        if (!item->Loaded) {
+            if (i > FReloadedFrom) continue;
+            break;
+        }
         // A cached copy of a swapped page would outlive what it was rebuilt from.
         FCache.erase(
             std::remove_if(FCache.begin(), FCache.end(), [i](const TCached& c) { return c.Index == i; }), FCache.end());
         FDocument->UnloadItem(item);
     }
+    FReloadedFrom = INT_MAX;
     FMemoryEstimate = 0;
 }
 

@@ -5,6 +5,7 @@
 // asked for, and up to 50 rebuilt pages are cached. Past a memory estimate, older pages go to
 // the document's swap file. The same store draws, prints, exports and hit-tests its pages.
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -165,6 +166,7 @@ private:
     };
     std::vector<TCached> FCache;  // the front is the most recently used
     std::vector<TPageNode> FNodes;  // kept between rebuilds for its room
+    int FReloadedFrom = INT_MAX;  // the lowest page read back for the engine since pages last went out
     int FMarkPage = -1, FMarkCount = 0, FMarkOutline = 0;
     int64_t FMemoryEstimate = 0;
     int FPrintCopies = 1;  // the printer's copy count of the document being printed
