@@ -294,6 +294,13 @@ std::string Obj(int n) { return std::to_string(n) + " 0 R"; }
 
 void TfrxPDFFile::SaveToStream(TStream* stream) {
     TfrxPDFElement::SaveToStream(stream);
+    // Every page's content is compressed before the fonts are written, and the page compressor
+    // is given back: an embedded font program is compressed with zlib tables of its own.
+    for (auto& page : Pages) {
+        page->Pack();
+        if (page->Packed()) page->Content->Clear();
+    }
+    FPageCompressor.reset();
     XRef.clear();
     OutlineNode root;
     int itemCount = 0;
