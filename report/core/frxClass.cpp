@@ -34,7 +34,12 @@ TComponent* OwnerFor(TComponent* owner) {
     return owner;
 }
 
-std::string FloatText(double v) { return FloatToStr(v); }
+// Whole numbers, most positions and sizes of prepared objects, come out as the general
+// conversion writes them (no decimals, no exponent below 10^15) without going through it.
+std::string FloatText(double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<int64_t>(v));
+    return FloatToStr(v);
+}
 bool Differs(double a, double b) { return std::fabs(a - b) > 0.0001; }
 }  // namespace
 

@@ -134,6 +134,7 @@ public:
 private:
     void WriteItem(TfrxXMLItem* item, int indent);
     void WriteLine(const std::string& line);
+    void EndLine();  // the line in the buffer is complete
     void Flush();
     TStream* FStream;
     std::string FBuffer;

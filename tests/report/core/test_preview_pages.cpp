@@ -111,6 +111,19 @@ TEST_F(PreparedPages, PagesAreDifferencesFromTheTemplates) {
     EXPECT_EQ(pages->Document()->Root()->FindItem("previewpages")->Items(2)->Items(2)->Prop("Caption"), "");
 }
 
+TEST_F(PreparedPages, PositionsAreWrittenAsTheGeneralConversionWritesThem) {
+    // Whole numbers take a shorter road to their text; the text must be the same.
+    TPText templ(nullptr);
+    templ.SetTop(0.5);
+    for (double v : {22.0, -3.0, 0.0, -0.0, 1.0e-5, 2.5, 718.1107, -40.25, 123456789012345.0, 999999999999999.0, 1.0e15,
+             -1.0e15, 4.0e17}) {
+        TPText obj(nullptr);
+        obj.SetTop(v);
+        EXPECT_NE(obj.Diff(&templ).find(" t=\"" + FloatToStr(v) + "\""), std::string::npos)
+            << v << " " << FloatToStr(v);
+    }
+}
+
 TEST_F(PreparedPages, SavedAndLoadedReportIsTheSame) {
     Build(4);
     pages->CurPageIndex = 2;
