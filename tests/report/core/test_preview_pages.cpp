@@ -8,6 +8,7 @@
 #include "PreparedFixture.h"
 #include "platform/classes/Streams.h"
 #include "platform/gui/TestKit.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxOutline.h"
@@ -112,16 +113,33 @@ TEST_F(PreparedPages, PagesAreDifferencesFromTheTemplates) {
 }
 
 TEST_F(PreparedPages, PositionsAreWrittenAsTheGeneralConversionWritesThem) {
-    // Whole numbers take a shorter road to their text; the text must be the same.
+    // Whole numbers take a shorter road to their text, and the last other one is kept; the
+    // text must be the same.
     TPText templ(nullptr);
     templ.SetTop(0.5);
-    for (double v : {22.0, -3.0, 0.0, -0.0, 1.0e-5, 2.5, 718.1107, -40.25, 123456789012345.0, 999999999999999.0, 1.0e15,
-             -1.0e15, 4.0e17}) {
-        TPText obj(nullptr);
-        obj.SetTop(v);
-        EXPECT_NE(obj.Diff(&templ).find(" t=\"" + FloatToStr(v) + "\""), std::string::npos)
-            << v << " " << FloatToStr(v);
+    auto check = [&] {
+        for (double v : {22.0, -3.0, 0.0, -0.0, 1.0e-5, 2.5, 718.1107, 718.1107, -40.25, 123456789012345.0,
+                 999999999999999.0, 1.0e15, -1.0e15, 4.0e17, 4.0e17}) {
+            TPText obj(nullptr);
+            obj.SetTop(v);
+            EXPECT_NE(obj.Diff(&templ).find(" t=\"" + FloatToStr(v) + "\""), std::string::npos) << v;
+        }
+    };
+    check();
+    // A value repeated after the decimal separator changed takes the new separator.
+    TPText obj(nullptr);
+    obj.SetTop(718.1107);
+    const std::string before = " t=\"" + FloatToStr(718.1107) + "\"";
+    EXPECT_NE(obj.Diff(&templ).find(before), std::string::npos);
+    {
+        TRollback<char32_t> point(
+            FormatSettings().DecimalSeparator, FormatSettings().DecimalSeparator == U'.' ? U',' : U'.');
+        const std::string after = " t=\"" + FloatToStr(718.1107) + "\"";
+        ASSERT_NE(after, before);
+        EXPECT_NE(obj.Diff(&templ).find(after), std::string::npos);
+        check();
     }
+    EXPECT_NE(obj.Diff(&templ).find(before), std::string::npos);
 }
 
 TEST_F(PreparedPages, SavedAndLoadedReportIsTheSame) {
