@@ -9,7 +9,8 @@
 //     --file PATH    export into this file (default: into memory, as bench_export_pdf does)
 //     --exports N    export N times (the peak is still one process's), each timed
 // Prints one line: peak RSS in KiB and MB, prepare time in ms and per page, each export's time in
-// ms (processor time of the process), the pages and the document's bytes.
+// ms (processor time of the process), the pages and the document's bytes. With $KAROMIL_FP3 set
+// to a file name the prepared report is saved there too (to compare two builds' pages).
 #include <sys/resource.h>
 
 #include <cstdio>

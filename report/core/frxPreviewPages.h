@@ -2,8 +2,10 @@
 // TfrxPreviewPages: the store of a report's prepared pages and the prepared report file
 // (".fp3"). Pages are kept as XML, each object as the difference from a template copy of the
 // design object it came from (the source pages); a page becomes real objects again only when
-// asked for, and up to 50 rebuilt pages are cached. Past a memory estimate, older pages go to
-// the document's swap file. The same store draws, prints, exports and hit-tests its pages.
+// asked for, and up to 50 rebuilt pages are cached. Finished pages go out as their text: to a
+// block of memory, or with the file cache past a memory estimate to the document's swap file;
+// a page out in memory is rebuilt straight from its text. The same store draws, prints,
+// exports and hit-tests its pages.
 
 #include <climits>
 #include <cstdint>
