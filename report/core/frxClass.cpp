@@ -4,6 +4,7 @@
 #include <cassert>
 #include <functional>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -34,7 +35,22 @@ TComponent* OwnerFor(TComponent* owner) {
     return owner;
 }
 
-std::string FloatText(double v) { return FloatToStr(v); }
+// Whole numbers, most positions and sizes of prepared objects, come out as the general
+// conversion writes them (no decimals, no exponent below 10^15) without going through it.
+std::string FloatText(double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<int64_t>(v));
+    // The others repeat (a band's width on every band of a page): the last text is kept, for its
+    // value and decimal separator.
+    thread_local double lastValue = 0;
+    thread_local char32_t lastPoint = 0;
+    thread_local std::string lastText;
+    const char32_t point = FormatSettings().DecimalSeparator;
+    if (point == lastPoint && std::memcmp(&v, &lastValue, sizeof v) == 0) return lastText;
+    lastText = FloatToStr(v);
+    lastValue = v;
+    lastPoint = point;
+    return lastText;
+}
 bool Differs(double a, double b) { return std::fabs(a - b) > 0.0001; }
 }  // namespace
 

@@ -165,6 +165,8 @@ bool TfrxHTMLTagsList::TryTag(std::u32string& text, size_t i) {
 }
 
 void TfrxHTMLTagsList::ParseTags(std::u32string& text) {
+    // A tag per character at most: the line's room is taken once, not grown character by character.
+    if (!FLines.empty()) FLines.back().reserve(FLines.back().size() + text.size());
     size_t i = 0;
     while (i < text.size()) {
         if (TagsEnabled && text[i] == U'<' && TryTag(text, i)) continue;

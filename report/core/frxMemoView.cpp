@@ -38,6 +38,19 @@ std::string ReplaceAllNoCase(const std::string& text, const std::string& token, 
     return out + text.substr(from);
 }
 
+// Whether text holds token, ASCII letter case ignored (as UpperCase does), without copying
+// either: an export asks this of every text of every page.
+bool ContainsTokenNoCase(std::string_view text, std::string_view token) {
+    if (token.empty()) return true;
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
+    for (size_t at = 0; at + token.size() <= text.size(); ++at) {
+        size_t i = 0;
+        while (i < token.size() && upper(text[at + i]) == upper(token[i])) ++i;
+        if (i == token.size()) return true;
+    }
+    return false;
+}
+
 // A value that is not text and equals zero; values that cannot be compared with 0 are not zero.
 bool IsZeroValue(const Variant& v) {
     if (v.IsString() || v.IsNull() || v.IsEmpty()) return false;
@@ -259,7 +272,7 @@ void TfrxCustomMemoView::InsertPageTotal() {
     if (!AllowExpressions) return;
     const std::string text = GetText();
     // Sound: every placeholder is filled in, not only the first one.
-    if (UpperCase(text).find(UpperCase(kPageTotalToken)) != std::string::npos)
+    if (ContainsTokenNoCase(text, kPageTotalToken))
         SetText(ReplaceAllNoCase(text, kPageTotalToken, IntToStr(PageTotal)));
 }
 
@@ -332,7 +345,8 @@ void TfrxCustomMemoView::SetupEngine(
     }
     BeginDraw(canvas, scaleX, scaleY, offsetX, offsetY);
     const TRect output = TextArea;
-    BeginDraw(canvas, 1, 1, 0, 0);
+    // The layout is made at scale 1 without offset: the same area when that is what was asked.
+    if (scaleX != 1 || scaleY != 1 || offsetX != 0 || offsetY != 0) BeginDraw(canvas, 1, 1, 0, 0);
     engine->SetArea(TextArea, output, scaleX, scaleY);
     engine->SetLines(FMemo.get());
 }

@@ -1,6 +1,7 @@
 #include "report/core/frxPreviewPages.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -44,6 +45,80 @@ int SourcePageIndexOf(const std::string& name) {
     int32_t n = -1;
     return TryStrToInt(name.substr(4, 5), n) ? n : -1;
 }
+// Appends the children of item (and theirs) as nodes; the first child's index, -1 for none.
+int AddItemNodes(const TfrxXMLItem* item, std::vector<TfrxPreviewPages::TPageNode>& nodes) {
+    int first = -1, previous = -1;
+    for (int i = 0; i < item->Count(); ++i) {
+        const TfrxXMLItem* child = item->Items(i);
+        const int at = int(nodes.size());
+        nodes.push_back({child->Name, child->Text});
+        if (previous < 0) first = at;
+        else nodes[size_t(previous)].Next = at;
+        previous = at;
+        const int sub = AddItemNodes(child, nodes);
+        nodes[size_t(at)].FirstChild = sub;
+    }
+    return first;
+}
+
+// The children of the element that text starts with, as nodes over the text. The text is the
+// document's own writing of a page (no comments, no indentation, values escaped so that no
+// "<" or ">" lies inside a tag); false for anything else, which is then read the usual way.
+bool ParseSwappedPage(std::string_view text, std::vector<TfrxPreviewPages::TPageNode>& nodes, int& first) {
+    first = -1;
+    if (text.empty()) return false;
+    std::vector<int> open;  // the elements open below the page
+    std::vector<int> last{-1};  // per level from the page's: its last child so far
+    bool pageOpen = false;
+    size_t pos = 0;
+    for (;;) {
+        const size_t lt = text.find('<', pos);
+        if (lt == std::string_view::npos) return false;
+        const size_t gt = text.find('>', lt + 1);
+        if (gt == std::string_view::npos) return false;
+        std::string_view tag = text.substr(lt + 1, gt - lt - 1);
+        pos = gt + 1;
+        if (!tag.empty() && tag.back() == ' ') tag.remove_suffix(1);
+        if (tag.empty() || tag[0] == '!' || tag[0] == '?' || tag.find('<') != std::string_view::npos) return false;
+        if (tag[0] == '/') {
+            if (!pageOpen) return false;
+            if (open.empty()) return true;  // the page's own end
+            open.pop_back();
+            last.pop_back();
+            continue;
+        }
+        const size_t blank = tag.find(' ');
+        std::string_view name = tag.substr(0, blank), attributes;
+        if (blank != std::string_view::npos) attributes = tag.substr(blank + 1);
+        bool empty = false;
+        if (!name.empty() && name.back() == '/') {
+            name.remove_suffix(1);
+            empty = true;
+        } else if (!attributes.empty() && attributes.back() == '/') {
+            attributes.remove_suffix(1);
+            empty = true;
+        }
+        if (name.empty()) return false;
+        if (!pageOpen) {
+            pageOpen = true;
+            if (empty) return true;
+            continue;
+        }
+        if (int(open.size()) >= frxMaxXMLDepth) return false;
+        const int at = int(nodes.size());
+        nodes.push_back({name, attributes});
+        int& previous = last.back();
+        if (previous >= 0) nodes[size_t(previous)].Next = at;
+        else if (open.empty()) first = at;
+        else nodes[size_t(open.back())].FirstChild = at;
+        previous = at;
+        if (!empty) {
+            open.push_back(at);
+            last.push_back(-1);
+        }
+    }
+}
+
 // The class of a page element: a registered report page class of that name, else an ordinary
 // report page.
 TClass PageClass(const std::string& name) {
@@ -96,7 +171,14 @@ TfrxXMLItem* TfrxPreviewPages::PagesItem() { return FDocument->Root()->FindItem(
 TfrxXMLItem* TfrxPreviewPages::CurPageItem() {
     TfrxXMLItem* pages = PagesItem();
     if (CurPageIndex < 0 || CurPageIndex >= pages->Count()) return nullptr;
-    return pages->Items(CurPageIndex);
+    // The page the engine works on is read back when it was swapped out: the engine returns
+    // to earlier pages (columns, overwritten pages) and asks for their bands and last position.
+    TfrxXMLItem* page = pages->Items(CurPageIndex);
+    if (!page->Loaded) {
+        FDocument->LoadItem(page);
+        FReloadedFrom = std::min(FReloadedFrom, CurPageIndex);
+    }
+    return page;
 }
 
 TfrxComponent* TfrxPreviewPages::TemplateOf(TfrxXMLItem* item) const { return FDictionary.GetObject(item->Name); }
@@ -125,6 +207,7 @@ void TfrxPreviewPages::Clear() {
     FMemoryEstimate = 0;
     FMarkPage = -1;
     FMarkCount = FMarkOutline = 0;
+    FReloadedFrom = INT_MAX;
 }
 
 void TfrxPreviewPages::Initialize() {
@@ -241,17 +324,25 @@ void TfrxPreviewPages::CheckMemory() {
     TfrxEngineOptions* opt = Report->GetEngineOptions();
     // Sound: the limit is reckoned in 64 bits; in 32 bits a limit of 2048 MB or more
     // overflowed and ended the run with an arithmetic error.
-    if (!opt->UseFileCache || FMemoryEstimate <= int64_t(opt->MaxMemSize) * (int64_t(1) << 20)) return;
+    // Without the file cache, finished pages are kept as their text in memory: a page's objects
+    // as XML items take several times the memory of that text.
+    if (opt->UseFileCache && FMemoryEstimate <= int64_t(opt->MaxMemSize) * (int64_t(1) << 20)) return;
+    FDocument->SwapInMemory = !opt->UseFileCache;
     TfrxXMLItem* pages = PagesItem();
     for (int i = pages->Count() - 2; i >= 0; --i) {
         TfrxXMLItem* item = pages->Items(i);
         if (!item->Unloadable) continue;
-        if (!item->Loaded) break;
+        // Pages below one already out are out too, but for those read back since.
+        if (!item->Loaded) {
+            if (i > FReloadedFrom) continue;
+            break;
+        }
         // A cached copy of a swapped page would outlive what it was rebuilt from.
         FCache.erase(
             std::remove_if(FCache.begin(), FCache.end(), [i](const TCached& c) { return c.Index == i; }), FCache.end());
         FDocument->UnloadItem(item);
     }
+    FReloadedFrom = INT_MAX;
     FMemoryEstimate = 0;
 }
 
@@ -281,6 +372,8 @@ void TfrxPreviewPages::ClearFirstPassPages() {
         // Anchors of the first pass stay: the final pass looks up pages of anchors ahead of it.
         for (int i = 0; i < root->Count(); ++i)
             if (!SameText(root->Items(i)->Name, "anchors")) root->Items(i)->Clear();
+        // No page is left, so nothing refers to the swapped first-pass pages any more.
+        FDocument->DeleteTempFile();
         FMarkOutline = 0;
     } else {
         TfrxXMLItem* pages = PagesItem();
@@ -399,35 +492,37 @@ void TfrxPreviewPages::PrepareTemplate(TTemplate& t) {
     t.Class = cls;
 }
 
-void TfrxPreviewPages::RebuildObject(TfrxXMLItem* item, TfrxComponent* parent, TfrxXMLSerializer& serializer) {
+void TfrxPreviewPages::RebuildObject(const std::vector<TPageNode>& nodes, int index, TfrxComponent* parent,
+    TfrxXMLSerializer& serializer, std::string& text) {
     serializer.LookupRoot = Report;  // as for a serializer of its own: without a report, each object finds its root
-    TfrxComponent* templ = TemplateOf(item);
+    const TPageNode& node = nodes[size_t(index)];
+    text.assign(node.Text);  // one buffer for the page's objects
+    TfrxComponent* templ = FDictionary.GetObject(node.Name);
     TfrxComponent* obj = nullptr;
     if (templ) {
         auto it = FTemplates.find(templ);
         if (it == FTemplates.end()) {
-            obj = frxAs<TfrxComponent>(serializer.CreateFromText(parent, templ->ClassName() + " " + item->Text));
+            obj = frxAs<TfrxComponent>(serializer.CreateFromText(parent, templ->ClassName() + " " + text));
         } else {
             TTemplate& t = it->second;
             if (!t.Prepared) PrepareTemplate(t);
-            obj = frxAs<TfrxComponent>(t.Class
-                    ? serializer.CreateFromAttributes(parent, t.Class, *t.Attributes, item->Text)
-                    : serializer.CreateFromText(parent, t.Text + " " + item->Text));
+            obj = frxAs<TfrxComponent>(t.Class ? serializer.CreateFromAttributes(parent, t.Class, *t.Attributes, text)
+                                               : serializer.CreateFromText(parent, t.Text + " " + text));
         }
         if (obj) obj->SetName(templ->GetName());
     } else {
-        obj = frxAs<TfrxComponent>(serializer.CreateFromText(parent, item->Name + " " + item->Text));
+        obj = frxAs<TfrxComponent>(serializer.CreateFromText(parent, std::string(node.Name) + " " + text));
     }
     if (!obj) return;
     if (obj->GetParent() != parent) obj->SetParent(parent);
-    for (int i = 0; i < item->Count(); ++i) RebuildObject(item->Items(i), obj, serializer);
+    for (int i = node.FirstChild; i >= 0; i = nodes[size_t(i)].Next) RebuildObject(nodes, i, obj, serializer, text);
 }
 
 TfrxComponent* TfrxPreviewPages::RebuildPage(TfrxXMLItem* item) {
-    FDocument->LoadItem(item);
     std::unique_ptr<TfrxComponent> page;
     const int source = SourcePageIndexOf(item->Name);
     if (source < 0) {
+        FDocument->LoadItem(item);
         // A page written whole (edited in the preview, or from a loaded file).
         page.reset(frxAs<TfrxComponent>(PageClass(item->Name)->CreateComponent(nullptr)));
         TfrxXMLSerializer serializer(nullptr);
@@ -438,10 +533,22 @@ TfrxComponent* TfrxPreviewPages::RebuildPage(TfrxXMLItem* item) {
         TfrxComponent* src = FSourcePages[size_t(source)].get();
         page.reset(frxAs<TfrxComponent>(src->ClassType()->CreateComponent(nullptr)));
         page->Assign(src);
+        // A page swapped out to memory is rebuilt straight from its text: reading it back into
+        // items would bring the whole document back into memory, one output at a time.
+        std::vector<TPageNode> nodes = std::move(FNodes);  // the room of the page before
+        auto giveBack = OnScopeExit([&] { FNodes = std::move(nodes); });
+        nodes.clear();
+        int first = -1;
+        if (!ParseSwappedPage(FDocument->SwappedText(item), nodes, first)) {
+            FDocument->LoadItem(item);
+            nodes.clear();
+            first = AddItemNodes(item, nodes);
+        }
         // One serializer for the page: what it reads is the page's own objects.
         TfrxXMLSerializer serializer(nullptr);
         serializer.LookupRoot = Report;
-        for (int i = 0; i < item->Count(); ++i) RebuildObject(item->Items(i), page.get(), serializer);
+        std::string text;
+        for (int i = first; i >= 0; i = nodes[size_t(i)].Next) RebuildObject(nodes, i, page.get(), serializer, text);
     }
     page->AlignChildren();
     return page.release();

@@ -2,14 +2,18 @@
 // TfrxPreviewPages: the store of a report's prepared pages and the prepared report file
 // (".fp3"). Pages are kept as XML, each object as the difference from a template copy of the
 // design object it came from (the source pages); a page becomes real objects again only when
-// asked for, and up to 50 rebuilt pages are cached. Past a memory estimate, older pages go to
-// the document's swap file. The same store draws, prints, exports and hit-tests its pages.
+// asked for, and up to 50 rebuilt pages are cached. Finished pages go out as their text: to a
+// block of memory, or with the file cache past a memory estimate to the document's swap file;
+// a page out in memory is rebuilt straight from its text. The same store draws, prints,
+// exports and hit-tests its pages.
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -115,6 +119,13 @@ public:
 
     static constexpr int CacheSize = 50;
 
+    // A prepared object as a page is rebuilt from it: its dictionary name, its attribute text
+    // and its children, as views of the page's items or of the page's swapped text.
+    struct TPageNode {
+        std::string_view Name, Text;
+        int FirstChild = -1, Next = -1;  // indices into the page's nodes, -1 for none
+    };
+
 private:
     TfrxXMLItem* PagesItem();
     TfrxXMLItem* CurPageItem();
@@ -127,7 +138,8 @@ private:
     void WriteObject(TfrxComponent* obj, TfrxXMLItem* parent);
     void CheckMemory();
     TfrxComponent* RebuildPage(TfrxXMLItem* item);
-    void RebuildObject(TfrxXMLItem* item, TfrxComponent* parent, TfrxXMLSerializer& serializer);
+    void RebuildObject(const std::vector<TPageNode>& nodes, int index, TfrxComponent* parent,
+        TfrxXMLSerializer& serializer, std::string& text);
     TfrxComponent* PageObject(int index);
     void AddToCache(int index, std::unique_ptr<TfrxComponent> page);
     void CutOutline();
@@ -155,6 +167,8 @@ private:
         std::unique_ptr<TfrxComponent> Page;
     };
     std::vector<TCached> FCache;  // the front is the most recently used
+    std::vector<TPageNode> FNodes;  // kept between rebuilds for its room
+    int FReloadedFrom = INT_MAX;  // the lowest page read back for the engine since pages last went out
     int FMarkPage = -1, FMarkCount = 0, FMarkOutline = 0;
     int64_t FMemoryEstimate = 0;
     int FPrintCopies = 1;  // the printer's copy count of the document being printed

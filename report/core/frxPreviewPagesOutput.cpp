@@ -213,10 +213,11 @@ void TfrxPreviewPages::ExportPage(
         filter->ExportObject(&back);
     }
     const std::vector<TfrxComponent*> all = frxAllObjectsOf(page);
+    const int pageTotal = GetCount();
     for (TfrxComponent* obj : all)
         if (auto* memo = frxAs<TfrxCustomMemoView>(obj)) {
             if (memo->GetHighlight()->Active) memo->SetFont(memo->GetHighlight()->GetFont());
-            memo->PageTotal = GetCount();
+            memo->PageTotal = pageTotal;
             memo->InsertPageTotal();
             // An auto-width text takes its width when drawn once.
             if (memo->AutoWidth) memo->Draw(scratch->Canvas(), 1, 1, 0, 0);

@@ -342,6 +342,10 @@ bool TfrxXMLReader::ReadItem(TfrxXMLItem* item, bool readAll, int depth) {
 
 void TfrxXMLWriter::WriteLine(const std::string& line) {
     FBuffer += line;
+    EndLine();
+}
+
+void TfrxXMLWriter::EndLine() {
     if (AutoIndent) FBuffer += "\r\n";
     if (FBuffer.size() > 4096) Flush();
 }
@@ -372,22 +376,29 @@ void TfrxXMLWriter::WriteItem(TfrxXMLItem* item, int indent) {
     auto forget = OnScopeExit([&] {
         if (readBack) item->Clear();
     });
-    std::string line = AutoIndent ? std::string(size_t(indent), ' ') : std::string();
-    line += '<';
-    line += item->Name;
+    // Written straight into the buffer: swapping pages out writes every prepared object.
+    std::string& out = FBuffer;
+    if (AutoIndent) out.append(size_t(indent), ' ');
+    out += '<';
+    out += item->Name;
     if (!item->Text.empty() || item->Unloadable) {
-        if (!item->Text.empty() && item->Text[0] != ' ') line += ' ';
-        line += item->Text;
+        if (!item->Text.empty() && item->Text[0] != ' ') out += ' ';
+        out += item->Text;
         if (item->Unloadable) {
-            if (item->Text.empty()) line += ' ';
-            line += "ld=\"0\"";
+            if (item->Text.empty()) out += ' ';
+            out += "ld=\"0\"";
         }
     }
-    line += item->Count() > 0 ? ">" : "/>";
-    WriteLine(line);
+    out += item->Count() > 0 ? ">" : "/>";
+    EndLine();
     for (int i = 0; i < item->Count(); ++i) WriteItem(item->Items(i), AutoIndent ? indent + 2 : 0);
-    if (item->Count() > 0)
-        WriteLine((AutoIndent ? std::string(size_t(indent), ' ') : std::string()) + "</" + item->Name + ">");
+    if (item->Count() > 0) {
+        if (AutoIndent) out.append(size_t(indent), ' ');
+        out += "</";
+        out += item->Name;
+        out += '>';
+        EndLine();
+    }
 }
 
 // --- document ------------------------------------------------------------------------------
@@ -443,6 +454,10 @@ void TfrxXMLDocument::SaveToStream(TStream* stream) {
 
 void TfrxXMLDocument::CreateTempFile() {
     if (FTempStream) return;
+    if (SwapInMemory) {
+        FTempStream = std::make_unique<TMemoryStream>();
+        return;
+    }
     // Sound: the folder is taken whole; cutting it at 64 characters put the file elsewhere.
     FTempFileName = ::CreateTempFile(TempDir.empty() ? GetTempDir() : IncludeTrailingPathDelimiter(TempDir), "fr");
     FTempStream = std::make_unique<TFileStream>(FTempFileName, fmOpenReadWrite);
@@ -455,7 +470,7 @@ void TfrxXMLDocument::CreateTempFile() {
 void TfrxXMLDocument::DeleteTempFile() {
     if (!FTempStream) return;
     FTempStream.reset();
-    DeleteFile(FTempFileName);
+    if (!FTempFileName.empty()) DeleteFile(FTempFileName);
     FTempFileName.clear();
 }
 
@@ -488,4 +503,11 @@ void TfrxXMLDocument::LoadItem(TfrxXMLItem* item) {
     }
     item->Text = text;
     item->Loaded = true;
+}
+
+std::string_view TfrxXMLDocument::SwappedText(const TfrxXMLItem* item) const {
+    if (!item->Unloadable || item->Loaded || !item->FInSwapFile) return {};
+    const auto* memory = dynamic_cast<const TMemoryStream*>(FTempStream.get());
+    if (!memory || item->Offset >= uint64_t(memory->Size())) return {};
+    return std::string_view(static_cast<const char*>(memory->Memory()), size_t(memory->Size())).substr(item->Offset);
 }

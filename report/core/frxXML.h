@@ -10,7 +10,8 @@
 //
 // Large documents can keep chosen items out of memory: UnloadItem writes an item's children to
 // a temporary swap file and LoadItem reads them back; a document loaded partially leaves the
-// items marked ld="0" in the source stream until asked for.
+// items marked ld="0" in the source stream until asked for. The swap may also be a block of
+// memory: an item's children as text take a fraction of the memory of their objects.
 
 #include <cstdint>
 #include <memory>
@@ -133,6 +134,7 @@ public:
 private:
     void WriteItem(TfrxXMLItem* item, int indent);
     void WriteLine(const std::string& line);
+    void EndLine();  // the line in the buffer is complete
     void Flush();
     TStream* FStream;
     std::string FBuffer;
@@ -147,6 +149,9 @@ public:
 
     bool AutoIndent = false;
     std::string TempDir;  // folder of the swap file; '' is the system's temporary folder
+    // Swapped items go to memory instead of a file; read when the swap is created, so a change
+    // holds from the next Clear (or DeleteTempFile) on.
+    bool SwapInMemory = false;
 
     TfrxXMLItem* Root() const noexcept { return FRoot.get(); }
     void Clear();  // frees the root's children and the swap file
@@ -158,6 +163,9 @@ public:
     void SaveToStream(TStream* stream);
     void LoadItem(TfrxXMLItem* item);
     void UnloadItem(TfrxXMLItem* item);
+    // The text an item was swapped out as (from its start tag to the end of the swap) while it
+    // is out and the swap is in memory; empty otherwise. Valid until the swap is next written.
+    std::string_view SwappedText(const TfrxXMLItem* item) const;
     void CreateTempFile();
     void DeleteTempFile();
     const std::string& TempFileName() const noexcept { return FTempFileName; }

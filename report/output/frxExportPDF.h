@@ -49,6 +49,7 @@ public:
     bool Start() override;
     void StartPage(TfrxReportPage* page, int index) override;
     void ExportObject(TfrxComponent* obj) override;
+    void FinishPage(TfrxReportPage* page, int index) override;
     void Finish() override;
 
     // The document of the running export (nil outside one); tests look into it.

@@ -23,6 +23,11 @@ void TfrxPDFExport::ExportObject(TfrxComponent* obj) {
     if (auto* view = frxAs<TfrxView>(obj); view && FPage) FPage->AddObject(view);
 }
 
+void TfrxPDFExport::FinishPage(TfrxReportPage*, int) {
+    // The page is complete: only its compressed content is kept until the document is written.
+    if (FPage) FPage->Pack();
+}
+
 namespace {
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;

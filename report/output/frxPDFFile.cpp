@@ -14,6 +14,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Strings.h"
 #include "report/core/frxPlugins.h"
+#include "report/output/frxZLib.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxPDFElement, TObject)
 KAROMIL_IMPLEMENT_CLASS(TfrxPDFToolkit, TObject)
@@ -41,7 +42,7 @@ void TfrxPDFElement::WriteLn(TStream* stream, std::string_view text) {
     Write(stream, "\r\n");
 }
 
-std::string frxPDFNumber(double value) {
+void frxAppendPDFNumber(std::string& out, double value) {
     // Page coordinates (below 100,000) are formatted through whole ten-thousandths: the same
     // digits as the general conversion, which is kept for large values and for values lying
     // so near a half ten-thousandth that the product could round the other way.
@@ -51,19 +52,31 @@ std::string frxPDFNumber(double value) {
         if (std::fabs(std::fabs(scaled - whole) - 0.5) > 1e-6) {
             const auto n = static_cast<int64_t>(whole);
             const uint64_t magnitude = n < 0 ? uint64_t(-n) : uint64_t(n);
-            std::string s = n < 0 ? "-" : "";
-            s += std::to_string(magnitude / 10000);
-            char fraction[6] = {'.', '0', '0', '0', '0', 0};
+            char buf[32];
+            char* end = buf + sizeof buf;
+            char* p = end;
             uint64_t f = magnitude % 10000;
-            for (int i = 4; i >= 1; --i, f /= 10) fraction[i] = char('0' + f % 10);
-            s += fraction;
-            return s;
+            for (int i = 0; i < 4; ++i, f /= 10) *--p = char('0' + f % 10);
+            *--p = '.';
+            uint64_t w = magnitude / 10000;
+            do {
+                *--p = char('0' + w % 10);
+                w /= 10;
+            } while (w != 0);
+            if (n < 0) *--p = '-';
+            out.append(p, end);
+            return;
         }
     }
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
-    std::string s(buf, res.ptr);
-    if (s == "-0.0000") s = "0.0000";
+    const std::string_view s(buf, size_t(res.ptr - buf));
+    out += s == "-0.0000" ? std::string_view("0.0000") : s;
+}
+
+std::string frxPDFNumber(double value) {
+    std::string s;
+    frxAppendPDFNumber(s, value);
     return s;
 }
 
@@ -148,6 +161,12 @@ std::string TfrxPDFToolkit::EscapeText(std::string_view bytes) {
 
 std::string TfrxPDFToolkit::ColorText(TColor color) {
     const TColor rgb = ColorToRGB(color);
+    // Nearly every colour written is the one written just before (the texts of a page share
+    // theirs); the text is kept for it.
+    thread_local bool known = false;
+    thread_local TColor lastRgb = 0;
+    thread_local std::string lastText;
+    if (known && rgb == lastRgb) return lastText;
     std::string r;
     for (int shift : {0, 8, 16}) {
         char buf[32];
@@ -155,6 +174,9 @@ std::string TfrxPDFToolkit::ColorText(TColor color) {
         if (!r.empty()) r += ' ';
         r.append(buf, res.ptr);
     }
+    known = true;
+    lastRgb = rgb;
+    lastText = r;
     return r;
 }
 
@@ -206,6 +228,9 @@ void TfrxPDFFile::Clear() {
 
 TfrxPDFPage* TfrxPDFFile::AddPage(double width, double height, double leftMargin, double topMargin, int sourceIndex) {
     auto page = std::make_unique<TfrxPDFPage>(this);
+    // A packed page hands on its emptied content buffer: the pages of a document have contents
+    // of about one size, and growing a new buffer for each costs more than the writing.
+    if (!Pages.empty() && Pages.back()->Packed()) page->Content.swap(Pages.back()->Content);
     page->Width = width * 0.75;
     page->Height = height * 0.75;
     page->MarginLeft = leftMargin * 0.5;
@@ -232,6 +257,11 @@ int TfrxPDFFile::AddFont(TFont* font) {
 }
 
 void TfrxPDFFile::AddXRef(TStream* stream) { XRef.push_back(stream->Position()); }
+
+TZBlockCompressor* TfrxPDFFile::PageCompressor() {
+    if (!FPageCompressor) FPageCompressor = std::make_unique<TZBlockCompressor>(zcMax);
+    return FPageCompressor.get();
+}
 
 namespace {
 struct OutlineNode {
@@ -264,6 +294,13 @@ std::string Obj(int n) { return std::to_string(n) + " 0 R"; }
 
 void TfrxPDFFile::SaveToStream(TStream* stream) {
     TfrxPDFElement::SaveToStream(stream);
+    // Every page's content is compressed before the fonts are written, and the page compressor
+    // is given back: an embedded font program is compressed with zlib tables of its own.
+    for (auto& page : Pages) {
+        page->Pack();
+        if (page->Packed()) page->Content->Clear();
+    }
+    FPageCompressor.reset();
     XRef.clear();
     OutlineNode root;
     int itemCount = 0;

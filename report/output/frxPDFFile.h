@@ -42,6 +42,8 @@ public:
 
 // "%.4f" with "." whatever the locale (a negative zero is written as zero).
 std::string frxPDFNumber(double value);
+// The same, appended to out.
+void frxAppendPDFNumber(std::string& out, double value);
 // A PDF name: bytes of 128 and above become "#" and two upper-case hexadecimal digits.
 std::string frxPDFHexName(std::string_view text);
 // The ISO 639 language of the system's locale ("cs"); empty when unknown.
@@ -152,8 +154,21 @@ public:
     // was.
     void AddObject(TfrxView* view);
 
+    // Compresses the finished content now (when the document is compressed) and frees it, so
+    // that a long document holds each page's content only in its compressed form; nothing may be
+    // added to the page afterwards. Saving gives the same bytes either way.
+    void Pack();
+    bool Packed() const noexcept { return FPacked != nullptr; }
+
     void SaveToStream(TStream* stream) override;
+
+private:
+    std::string FScratch;  // where a text object's operators are put together
+    std::unique_ptr<TMemoryStream> FPacked;  // the deflated content, once packed
+    int64_t FContentSize = 0;  // the content's size before it was packed
 };
+
+class TZBlockCompressor;
 
 class TfrxPDFFile : public TfrxPDFElement {
     KAROMIL_CLASS(TfrxPDFFile, TfrxPDFElement)
@@ -194,4 +209,9 @@ public:
     int AddFont(TFont* font);
     void AddXRef(TStream* stream);
     void SaveToStream(TStream* stream) override;
+    // The compressor of the page contents, one for the whole document.
+    TZBlockCompressor* PageCompressor();
+
+private:
+    std::unique_ptr<TZBlockCompressor> FPageCompressor;
 };

@@ -27,29 +27,66 @@ void TfrxPDFPage::AddTextLines(TFont* font, const std::vector<std::string>& line
     TfrxPDFFont* entry = Parent->Fonts[size_t(Parent->AddFont(font))].get();
     TfrxPDFToolkit* tk = Parent->Toolkit.get();
     const int size = font->GetSize();
-    AddLn("/F" + std::to_string(entry->Number - 1) + " " + std::to_string(size) + " Tf");
-    AddLn(TfrxPDFToolkit::ColorText(font->GetColor()) + " rg");
+    // The memo's operators are put together in one piece and written at once: a text object is
+    // a dozen short lines, and each write of its own costs more than composing it.
+    std::string& out = FScratch;
+    out.clear();
+    auto end = [&out] { out += "\r\n"; };
+    out += "/F";
+    out += std::to_string(entry->Number - 1);
+    out += ' ';
+    out += std::to_string(size);
+    out += " Tf";
+    end();
+    const std::string color = TfrxPDFToolkit::ColorText(font->GetColor());
+    out += color;
+    out += " rg";
+    end();
     tk->PrepareMemo(font, box.LineSpacing);
+    const bool underline = font->GetStyle().Contains(fsUnderline);
     const int n = int(lines.size());
     for (int k = 0; k < n; ++k) {
         const std::string& line = lines[size_t(k)];
         const std::string e = TfrxPDFToolkit::EscapeText(entry->Encode(line));
         if (Trim(e).empty()) continue;
-        AddLn("BT");
+        out += "BT";
+        end();
         const double x = ToX(tk->HorzPos(line, box.HAlign, box.Width - 2 * box.GapX, box.Left + box.GapX));
         const double y = ToY(tk->VertPos(box.VAlign, n, k, box.Height - 2 * box.GapY, box.Top + box.GapY - 1));
-        AddLn(N(x) + " " + N(y) + " Td");
-        AddLn("(" + e + ") Tj");
-        AddLn("ET");
-        if (font->GetStyle().Contains(fsUnderline)) {
-            AddLn(TfrxPDFToolkit::ColorText(font->GetColor()) + " RG");
-            AddLn(N(size * 0.08) + " w");
+        frxAppendPDFNumber(out, x);
+        out += ' ';
+        frxAppendPDFNumber(out, y);
+        out += " Td";
+        end();
+        out += '(';
+        out += e;
+        out += ") Tj";
+        end();
+        out += "ET";
+        end();
+        if (underline) {
+            out += color;
+            out += " RG";
+            end();
+            frxAppendPDFNumber(out, size * 0.08);
+            out += " w";
+            end();
             const double uy = y - size * 0.12;
-            AddLn(N(x) + " " + N(uy) + " m");
-            AddLn(N(x + tk->TextWidth(line) * 0.75) + " " + N(uy) + " l");
-            AddLn("S");
+            frxAppendPDFNumber(out, x);
+            out += ' ';
+            frxAppendPDFNumber(out, uy);
+            out += " m";
+            end();
+            frxAppendPDFNumber(out, x + tk->TextWidth(line) * 0.75);
+            out += ' ';
+            frxAppendPDFNumber(out, uy);
+            out += " l";
+            end();
+            out += 'S';
+            end();
         }
     }
+    Content->WriteBuffer(out.data(), int64_t(out.size()));
 }
 
 void TfrxPDFPage::AddFill(TColor color, double left, double top, double width, double height) {
@@ -141,6 +178,14 @@ void TfrxPDFPage::AddImage(TBitmap* bitmap, double left, double top, double widt
     AddLn("Q");
 }
 
+void TfrxPDFPage::Pack() {
+    if (!Parent->Compressed || FPacked) return;
+    FPacked = std::make_unique<TMemoryStream>();
+    Parent->PageCompressor()->Compress(Content->Memory(), Content->Size(), FPacked.get());
+    FContentSize = Content->Size();
+    Content->SetSize(0);  // the next page may take over its room
+}
+
 void TfrxPDFPage::SaveToStream(TStream* stream) {
     TfrxPDFElement::SaveToStream(stream);
     const int pd = Parent->PageBase + 2 * Number - 1, cs = pd + 1;
@@ -168,13 +213,12 @@ void TfrxPDFPage::SaveToStream(TStream* stream) {
     Parent->AddXRef(stream);
     WriteLn(stream, std::to_string(cs) + " 0 obj");
     if (Parent->Compressed) {
-        TMemoryStream packed;
-        frxCompressStream(Content.get(), &packed, zcMax);
+        Pack();
         WriteLn(stream,
-            "<< /Filter /FlateDecode /Length " + std::to_string(packed.Size()) + " /Length1 " +
-                std::to_string(Content->Size()) + " >>");
+            "<< /Filter /FlateDecode /Length " + std::to_string(FPacked->Size()) + " /Length1 " +
+                std::to_string(FContentSize) + " >>");
         WriteLn(stream, "stream");
-        stream->WriteBuffer(packed.Memory(), packed.Size());
+        stream->WriteBuffer(FPacked->Memory(), FPacked->Size());
         WriteLn(stream, "");
     } else {
         WriteLn(stream, "<< /Length " + std::to_string(Content->Size()) + " >>");

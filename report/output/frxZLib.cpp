@@ -91,3 +91,22 @@ void frxCompressStream(TStream* source, TStream* dest, TCompressionLevel level) 
     z.CopyFrom(source, 0);
     z.Finish();
 }
+
+TZBlockCompressor::TZBlockCompressor(TCompressionLevel level) { ZCompressCheck(deflateInit(&FZ, kLevels[level])); }
+
+TZBlockCompressor::~TZBlockCompressor() { deflateEnd(&FZ); }
+
+void TZBlockCompressor::Compress(const void* data, int64_t size, TMemoryStream* dest) {
+    ZCompressCheck(deflateReset(&FZ));
+    // The bound holds the whole result, so one call finishes the stream; the scratch space is
+    // kept for the next block and dest gets the exact size.
+    const size_t bound = deflateBound(&FZ, uLong(size));
+    if (FScratch.size() < bound) FScratch.resize(bound);
+    FZ.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+    FZ.avail_in = uInt(size);
+    FZ.next_out = FScratch.data();
+    FZ.avail_out = uInt(FScratch.size());
+    if (ZCompressCheck(deflate(&FZ, Z_FINISH)) != Z_STREAM_END) throw EZCompressionError(ZLibErrorText(Z_BUF_ERROR));
+    dest->Clear();
+    dest->WriteBuffer(FScratch.data(), int64_t(FZ.total_out));
+}

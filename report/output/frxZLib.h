@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <zlib.h>
 
@@ -72,3 +73,22 @@ int ZCompressCheck(int code);
 // Compresses the whole of source (from its start) into dest, which then holds the complete
 // compressed data.
 void frxCompressStream(TStream* source, TStream* dest, TCompressionLevel level);
+
+// Compresses whole blocks one after another with one zlib state, reset between blocks: each
+// block gives the bytes frxCompressStream gives for it, without setting zlib up (and zeroing
+// its quarter megabyte of tables) for every block. For the many small page contents of a PDF.
+class TZBlockCompressor {
+public:
+    // Raises EZCompressionError when zlib cannot start.
+    explicit TZBlockCompressor(TCompressionLevel level);
+    ~TZBlockCompressor();
+    TZBlockCompressor(const TZBlockCompressor&) = delete;
+    TZBlockCompressor& operator=(const TZBlockCompressor&) = delete;
+
+    // Replaces the contents of dest with the complete compressed form of the block.
+    void Compress(const void* data, int64_t size, TMemoryStream* dest);
+
+private:
+    z_stream FZ{};
+    std::vector<Bytef> FScratch;
+};

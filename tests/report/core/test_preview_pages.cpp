@@ -8,6 +8,7 @@
 #include "PreparedFixture.h"
 #include "platform/classes/Streams.h"
 #include "platform/gui/TestKit.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxOutline.h"
@@ -111,6 +112,36 @@ TEST_F(PreparedPages, PagesAreDifferencesFromTheTemplates) {
     EXPECT_EQ(pages->Document()->Root()->FindItem("previewpages")->Items(2)->Items(2)->Prop("Caption"), "");
 }
 
+TEST_F(PreparedPages, PositionsAreWrittenAsTheGeneralConversionWritesThem) {
+    // Whole numbers take a shorter road to their text, and the last other one is kept; the
+    // text must be the same.
+    TPText templ(nullptr);
+    templ.SetTop(0.5);
+    auto check = [&] {
+        for (double v : {22.0, -3.0, 0.0, -0.0, 1.0e-5, 2.5, 718.1107, 718.1107, -40.25, 123456789012345.0,
+                 999999999999999.0, 1.0e15, -1.0e15, 4.0e17, 4.0e17}) {
+            TPText obj(nullptr);
+            obj.SetTop(v);
+            EXPECT_NE(obj.Diff(&templ).find(" t=\"" + FloatToStr(v) + "\""), std::string::npos) << v;
+        }
+    };
+    check();
+    // A value repeated after the decimal separator changed takes the new separator.
+    TPText obj(nullptr);
+    obj.SetTop(718.1107);
+    const std::string before = " t=\"" + FloatToStr(718.1107) + "\"";
+    EXPECT_NE(obj.Diff(&templ).find(before), std::string::npos);
+    {
+        TRollback<char32_t> point(
+            FormatSettings().DecimalSeparator, FormatSettings().DecimalSeparator == U'.' ? U',' : U'.');
+        const std::string after = " t=\"" + FloatToStr(718.1107) + "\"";
+        ASSERT_NE(after, before);
+        EXPECT_NE(obj.Diff(&templ).find(after), std::string::npos);
+        check();
+    }
+    EXPECT_NE(obj.Diff(&templ).find(before), std::string::npos);
+}
+
 TEST_F(PreparedPages, SavedAndLoadedReportIsTheSame) {
     Build(4);
     pages->CurPageIndex = 2;
@@ -208,6 +239,53 @@ TEST_F(PreparedPages, MemoryLimitSwapsPagesOutAndBack) {
     EXPECT_EQ(Caption(frxPageComponent(other.PreviewPages()->GetPage(7))), "Řádek 8" + filler);
     report.GetEngineOptions()->MaxMemSize = 4096;
     EXPECT_NO_THROW(pages->AddPage(AsPage(design)));
+}
+
+TEST_F(PreparedPages, FinishedPagesAreKeptAsTextInMemoryAndRebuiltFromIt) {
+    // Without the file cache every finished page beyond the second goes out as its text, into
+    // memory; captions carry what the text has to escape.
+    const std::string filler = " <b>\"a\" & b > c</b>\r\n\tx";
+    Build(7, filler);
+    TfrxXMLItem* list = pages->Document()->Root()->FindItem("previewpages");
+    auto loaded = [&] {
+        std::string s;
+        for (int i = 0; i < list->Count(); ++i) s += list->Items(i)->Loaded ? '1' : '0';
+        return s;
+    };
+    EXPECT_EQ(loaded(), "1100011");  // the page before the current one may still be written to
+    EXPECT_EQ(pages->Document()->TempFileName(), "");  // no file
+    // Rebuilt from the text as written, and still out afterwards: output over all pages does not
+    // bring the document back into memory.
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 7; ++i) {
+            TfrxComponent* page = frxPageComponent(pages->GetPage(i));
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(Caption(page), "Řádek " + std::to_string(i + 1) + filler) << i;
+            EXPECT_DOUBLE_EQ(page->FindObject("Text1")->GetTop(), 10 + i);
+            EXPECT_DOUBLE_EQ(page->FindObject("Box1")->GetWidth(), 700);
+        }
+    EXPECT_EQ(loaded(), "1100011");
+    // The saved report reads the pages back the same.
+    TfrxReport other;
+    other.ShowProgress = false;
+    TStringStream in(Saved(pages));
+    other.PreviewPages()->LoadFromStream(&in);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(
+            Caption(frxPageComponent(other.PreviewPages()->GetPage(i))), "Řádek " + std::to_string(i + 1) + filler);
+    // The engine going back to a page that is out finds its objects there.
+    pages->CurPageIndex = 3;
+    EXPECT_EQ(pages->GetCurPosition(), 1);
+    text->Caption = "Dopsáno";
+    pages->AddObject(text);
+    pages->CurPageIndex = 6;
+    pages->AddPage(AsPage(design));  // page 3 goes out again with the object added
+    EXPECT_EQ(loaded(), "11000011");
+    pages->ClearCache();
+    std::vector<std::string> captions;
+    for (TfrxComponent* c : frxAllObjectsOf(frxPageComponent(pages->GetPage(3))))
+        if (auto* t = dynamic_cast<TPText*>(c)) captions.push_back(t->Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Řádek 4" + filler, "Dopsáno"}));
 }
 
 TEST_F(PreparedPages, CacheKeepsFiftyPages) {

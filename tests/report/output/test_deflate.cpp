@@ -124,3 +124,23 @@ TEST(Deflate, FailingTargetRaisesAndCompressStreamReports) {
     frxCompressStream(&source, &dest, zcMax);
     EXPECT_EQ(pdftest::Inflate(dest.DataString()), text);
 }
+
+TEST(Deflate, BlockCompressorGivesTheBytesOfAWholeStreamForEveryBlock) {
+    // One compressor, blocks one after another: small, empty, larger than the stream's 64 KB
+    // piece, noise that does not shrink, and small again after the large ones.
+    std::string pages;
+    for (int i = 0; i < 4000; ++i)
+        pages += "BT\r\n" + std::to_string(28.35 + i) + " 800.1234 Td\r\n(Novák) Tj\r\nET\r\n";
+    TZBlockCompressor blocks(zcMax);
+    for (const std::string& text :
+        {std::string("0 0 0 rg\r\n"), std::string(), pages, Noise(90000), std::string("Vysvědčení 1. pololetí")}) {
+        TStringStream source(text), whole;
+        frxCompressStream(&source, &whole, zcMax);
+        TMemoryStream block;
+        block.WriteBuffer("stale", 5);  // replaced, not appended to
+        blocks.Compress(text.data(), int64_t(text.size()), &block);
+        const std::string packed(static_cast<const char*>(block.Memory()), size_t(block.Size()));
+        EXPECT_EQ(packed, whole.DataString()) << text.size();
+        EXPECT_EQ(pdftest::Inflate(packed), text);
+    }
+}

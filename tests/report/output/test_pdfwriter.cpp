@@ -383,6 +383,34 @@ TEST_F(PdfWriter, ContentStreamLengths) {
     }
 }
 
+TEST_F(PdfWriter, PagesPackedWhenFinishedWriteTheSameDocument) {
+    // The export packs each page as it is finished and hands its buffer to the next one; the
+    // document must be the one written from pages kept whole until saving.
+    for (bool compressed : {true, false}) {
+        auto font = MakeFont("Arial", 10, {fsUnderline});
+        auto fill = [&](TfrxPDFPage* page, int p) {
+            page->AddFill(p % 2 ? clRed : clBlue, 10, 20, 100, 50);
+            TfrxPDFPage::TTextBox box;
+            box.Left = 5, box.Top = 10 * p, box.Width = 300, box.Height = 60;
+            box.HAlign = p % 2 ? haRight : haCenter;
+            page->AddTextLines(font.get(), {"Strana " + std::to_string(p + 1), "(příliš) \\ žluťoučký"}, box);
+            page->AddLine(clBlack, 1, 0, 0, 700, 0);
+        };
+        TfrxPDFFile whole, packed;
+        whole.Compressed = packed.Compressed = compressed;
+        for (int p = 0; p < 5; ++p) {
+            fill(whole.AddPage(kA4W, kA4H, 10, 10, p), p);
+            TfrxPDFPage* page = packed.AddPage(kA4W, kA4H, 10, 10, p);
+            fill(page, p);
+            page->Pack();
+            EXPECT_EQ(page->Packed(), compressed);
+        }
+        const std::string doc = Save(packed);
+        EXPECT_EQ(doc, Save(whole)) << compressed;
+        EXPECT_EQ(Count(doc, "/FlateDecode"), compressed ? 5 : 0);
+    }
+}
+
 namespace {
 const std::vector<std::string> kCzech = {"Vysvědčení", "Příliš žluťoučký kůň úpěl ďábelské ódy",
     "ŘEDITELSTVÍ ŠKOLY: Ťuhýk Ďáblík Ňuňu Ůly", "Chování: velmi dobré (1)"};
