@@ -412,6 +412,9 @@ void TCustomdxDBGrid::RefreshRecordNode(TdxTreeListNode*& node) {
     RefreshKeptValues = SameValues(before, ValuesOf(GridNode(node), GetColumnCount()));
     if (kept && SameSortValues(keys, SortKeysOf(node)) && SameSortValue(key, GridNode(node)->KeyValue)) KeepSortOrder();
     DoRefreshNodeData(node);
+    // The row would be painted exactly as it stands (only the program's handler could have
+    // changed something the values do not show).
+    if (RefreshKeptValues && !OnRefreshNodeData) return;
     if (IsRowAutoHeight() || (IsShowPreview() && IsAutoCalcPreviewLines())) {
         ResetNodeHeights();
         Invalidate();

@@ -1,6 +1,7 @@
 // A row painted again alone (the focus moved by the arrow keys, a record refreshed in place) is
-// drawn where it lies and the rows around it keep what they showed: the window then looks
-// exactly as when the whole grid is painted anew, grid lines on the rows' edges included.
+// drawn where it lies and the rows around it keep what they showed, and a record read again with
+// the values it had is not painted at all: the window then looks exactly as when the whole grid
+// is painted anew, grid lines on the rows' edges included.
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
@@ -51,5 +52,16 @@ TEST_F(DBGridFixture, ARowPaintedAloneLooksAsTheWholeGridPaintedAnew) {
     for (DS->First(); !DS->Eof(); DS->Next()) {}
     DS->GotoBookmark(at);
     DS->EnableControls();
-    Save(expectAsPaintedAnew("a walk back to the record"), "dbgrid_rows_repainted.png");
+    const QImage walkedBack = expectAsPaintedAnew("a walk back to the record");
+    // The same walk giving the record another class on the way: its row shows the new class.
+    DS->DisableControls();
+    DS->Edit();
+    DS->FieldByName("Trida")->SetAsString("9.Z");
+    DS->Post();
+    for (DS->First(); !DS->Eof(); DS->Next()) {}
+    DS->GotoBookmark(at);
+    DS->EnableControls();
+    const QImage edited = expectAsPaintedAnew("a walk that changed the record");
+    EXPECT_FALSE(edited == walkedBack);
+    Save(edited, "dbgrid_rows_repainted.png");
 }
