@@ -14,6 +14,26 @@ KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListControlNode, TdxTreeListTextNode)
 KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListControlDataLink, TDataLink)
 KAROMIL_IMPLEMENT_CLASS(TCustomdxDBTreeListControl, TCustomdxTreeListControl)
 
+namespace {
+// The same key for every lookup: the same kind and value (texts byte for byte). Keys of any
+// kind but these count as changed, which costs only a rebuilt index.
+bool SameNodeKey(const Variant& a, const Variant& b) {
+    if (a.VarType() != b.VarType()) return false;
+    switch (a.VarType()) {
+    case varEmpty:
+    case varNull: return true;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: return a.AsInt64() == b.AsInt64();
+    default: return a.IsString() && a.RawString() == b.RawString();
+    }
+}
+}  // namespace
+
 std::string dxDBGridLoadStr(int id) {
     static const bool added = (AddStringResources({
                                    {dxSConfirm, "Confirm"},
@@ -294,7 +314,10 @@ void TCustomdxDBTreeListControl::LoadColumnValue(TdxTreeListNode* node, TdxDBTre
 void TCustomdxDBTreeListControl::LoadNodeValues(TdxTreeListNode* node) {
     auto* n = static_cast<TdxDBTreeListControlNode*>(node);
     ForgetSortOrder();
-    n->KeyValue = FKeyTField ? FKeyTField->GetAsVariant() : Variant();
+    Variant key = FKeyTField ? FKeyTField->GetAsVariant() : Variant();
+    // A node found by its key (the grid's key index) is another node once the key changes.
+    if (!SameNodeKey(n->KeyValue, key)) NodesChanged();
+    n->KeyValue = std::move(key);
     n->FStrings.reserve(size_t(GetColumnCount()));
     if (FBoundColumnsValid) {
         for (TdxDBTreeListColumn* c : FBoundColumns) LoadColumnValue(node, c);

@@ -3,6 +3,7 @@
 
 #include "grid/dbgrid/dxDBGrid.h"
 #include "grid/dbgrid/dxDBGridFilter.h"
+#include "grid/dbgrid/dxDBGridPrivate.h"
 
 #include <algorithm>
 
@@ -53,6 +54,7 @@ TCustomdxDBGrid::TCustomdxDBGrid(TComponent* owner)
     SummarySeparator = ", ";
     PartialLoadBufferCount = 100;
     FSummaryGroups = std::make_unique<TdxDBGridSummaryGroups>(this);
+    FKeyIndex = std::make_unique<TdxDBGridKeyIndex>();
     Registry().push_back(this);
 }
 
@@ -381,16 +383,6 @@ void TCustomdxDBGrid::SyncFocusedNode() {
     RefreshEditorValue();
 }
 
-TdxDBGridNode* TCustomdxDBGrid::FindNodeByKey(const Variant& key) const {
-    if (key.IsEmpty() || key.IsNull()) return nullptr;
-    for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext()) {
-        if (n->GetHasChildren()) continue;
-        auto* g = static_cast<TdxDBGridNode*>(n);
-        if (dxVarCompare(g->KeyValue, key) == 0) return g;
-    }
-    return nullptr;
-}
-
 void TCustomdxDBGrid::LocateFocusedNodeByKey() {
     // Without navigation the focus does not follow the dataset in the loading modes.
     if (!LoadOptions.CanNavigation && !IsBufferedMode()) return;
@@ -527,6 +519,10 @@ void TdxDBGridNode::DeleteRecord() {
     }
     g->EditingNode = node;
     g->EditingKeyValue = key;
+    // Sound: the change the delete sends is no echo of the move above (a Locate onto
+    // the record the dataset already stood on leaves the echo flag set). Taken for one, it
+    // would skip the refresh, and the deleted record's row would stay in the grid.
+    g->LocateEcho = false;
     try {
         link->DataSet()->Delete();
     } catch (...) {

@@ -31,6 +31,7 @@
 
 class TCustomdxDBGrid;
 class TdxDBGridFilter;
+class TdxDBGridKeyIndex;
 class TdxDBGridFilterPopupListBox;
 
 // The grid's node: a node with children is a group node.
@@ -213,6 +214,8 @@ public:
     void SyncFocusedNode();
     // Moves the dataset to the record with key; the change it causes is the grid's own echo.
     bool LocateByKey(const Variant& key);
+    // The record node with key (the first in tree order when several carry it): from the key
+    // index when it can tell, else by a walk of the tree.
     TdxDBGridNode* FindNodeByKey(const Variant& key) const;
     // Brings the dataset to the node's record: by key when the grid locates, else by its load
     // position. False when the dataset does not stand on that record afterwards (a record
@@ -368,6 +371,11 @@ public:
     // One edited record is refreshed in place and moved to its group (SmartRefresh).
     virtual void MoveAfterEdit(TdxTreeListNode* node);
     void RefreshRecordNode(TdxTreeListNode*& node) override;
+    // Set by RefreshRecordNode: the record came back with every value the node had.
+    bool RefreshKeptValues = false;
+    // After a refresh that changed no value: a sort of the records would move none of them
+    // and no group order needs making again.
+    bool OrderStandsAfterRefresh();
     // Frees node together with every ancestor it would leave without children.
     void FreeNodeWithEmptyAncestors(TdxTreeListNode* node);
     // The footer summaries accumulate one record node's stored values (after an edit moved
@@ -671,6 +679,9 @@ private:
     std::unique_ptr<TdxDBGridFilter> FFilter;
     TdxDBGridFilterPopupListBox* FFilterDropDown = nullptr;
     std::vector<TdxTreeListNode*> FFilteredOut;
+    // Record nodes by key for FindNodeByKey (dxDBGridPrivate.h); a cache, so a const lookup
+    // may fill it.
+    std::unique_ptr<TdxDBGridKeyIndex> FKeyIndex;
 };
 
 // --- the grid's plain column classes ---------------------------------------------------------

@@ -1,11 +1,13 @@
 // Bringing the loaded nodes up to date after the dataset changed, from the heaviest way to the
 // lightest: the full reload, the reload that keeps the group nodes (and so their expanded
 // state), the refresh of one edited record in place (SmartRefresh) and the node of a record
-// being inserted.
+// being inserted; and the lookup of a record's node by key that all of them end with.
 
 #include <algorithm>
+#include <bit>
 
 #include "grid/dbgrid/dxDBGrid.h"
+#include "grid/dbgrid/dxDBGridPrivate.h"
 #include "grid/treelist/dxTLSort.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -37,12 +39,169 @@ bool SameSortValues(const std::vector<Variant>& a, const std::vector<Variant>& b
     return true;
 }
 
+// Everything reading a record into a node writes there: the key, the preview text and, per
+// column, the text and the stored values.
+struct TNodeValues {
+    Variant Key;
+    std::string Description;
+    std::vector<std::string> Texts;
+    std::vector<TNodeVariantData> Data;
+};
+
+TNodeValues ValuesOf(const TdxDBGridNode* node, int columns) {
+    TNodeValues v{node->KeyValue, node->Description, {}, {}};
+    v.Texts.reserve(size_t(columns));
+    v.Data.resize(size_t(columns));
+    for (int i = 0; i < columns; ++i) {
+        v.Texts.push_back(node->GetString(i));
+        node->GetColumnData(i, v.Data[size_t(i)]);
+    }
+    return v;
+}
+
+// The same stored value: the same kind and value (texts byte for byte). Kinds that need more
+// than that to compare count as different.
+bool SameStoredValue(const Variant& a, const Variant& b) {
+    if (a.VarType() != b.VarType()) return false;
+    switch (a.VarType()) {
+    case varEmpty:
+    case varNull: return true;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varBoolean:
+    case varCurrency: return a == b;
+    case varSingle:
+    case varDouble:
+    case varDate: return a.AsDouble() == b.AsDouble();  // NaN never equal: taken as changed
+    default: return a.IsString() && a.RawString() == b.RawString();
+    }
+}
+
+bool SameValues(const TNodeValues& a, const TNodeValues& b) {
+    if (!SameStoredValue(a.Key, b.Key) || a.Description != b.Description || a.Texts != b.Texts) return false;
+    for (size_t i = 0; i < a.Data.size(); ++i) {
+        const TNodeVariantData &x = a.Data[i], &y = b.Data[i];
+        if (x.StoredFlags != y.StoredFlags || !SameStoredValue(x.FieldValue, y.FieldValue) ||
+            !SameStoredValue(x.LookupKeyValue, y.LookupKeyValue))
+            return false;
+    }
+    return true;
+}
+
 // The record node a (group) node stands for: its first child, repeatedly.
 TdxTreeListNode* FirstRecordNode(TdxTreeListNode* node) {
     while (node && node->GetHasChildren()) node = node->GetFirstChild();
     return node;
 }
 }  // namespace
+
+// --- record nodes by key ------------------------------------------------------------------------
+
+namespace {
+// The mark of a key that two or more record nodes carry; only its address is used.
+char SharedKeyMark;
+TdxTreeListNode* SharedKey() { return reinterpret_cast<TdxTreeListNode*>(&SharedKeyMark); }
+
+uint64_t MixKey(int64_t key) {
+    // Keys are mostly consecutive numbers: the bits are spread before they pick a slot.
+    uint64_t x = uint64_t(key);
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    return x ^ (x >> 33);
+}
+}  // namespace
+
+bool TdxDBGridKeyIndex::WholeNumber(const Variant& key, int64_t& value) {
+    switch (key.VarType()) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: value = key.AsInt64(); return true;
+    default: return false;
+    }
+}
+
+void TdxDBGridKeyIndex::Clear() noexcept {
+    std::vector<TSlot>().swap(FSlots);
+    FBuilt = FAsked = FUsable = false;
+}
+
+TdxDBGridKeyIndex::TSlot* TdxDBGridKeyIndex::Slot(int64_t key) noexcept {
+    const size_t mask = FSlots.size() - 1;
+    size_t i = size_t(MixKey(key)) & mask;
+    while (FSlots[i].Node && FSlots[i].Key != key) i = (i + 1) & mask;
+    return &FSlots[i];
+}
+
+void TdxDBGridKeyIndex::Build(const TCustomdxTreeList& tree) {
+    FBuilt = true;
+    FBuiltAt = tree.GetNodesStamp();
+    FUsable = false;
+    FSlots.clear();
+    std::vector<std::pair<int64_t, TdxTreeListNode*>> keyed;
+    for (TdxTreeListNode* n = tree.GetFirstNode(); n; n = n->GetNext()) {
+        if (n->GetHasChildren()) continue;
+        const Variant& key = static_cast<TdxDBGridNode*>(n)->KeyValue;
+        if (key.IsEmpty() || key.IsNull()) continue;  // equal to no key a lookup asks for
+        int64_t value;
+        // A key of another kind may equal a whole number (5.0 and 5): the walk decides then.
+        if (!WholeNumber(key, value)) return;
+        keyed.emplace_back(value, n);
+    }
+    // At most four fifths full, so a probe ends soon.
+    FSlots.assign(std::bit_ceil(std::max<size_t>(8, keyed.size() + keyed.size() / 4 + 1)), TSlot());
+    for (const auto& [key, node] : keyed) {
+        TSlot* slot = Slot(key);
+        slot->Node = slot->Node ? SharedKey() : node;
+        slot->Key = key;
+    }
+    FUsable = true;
+}
+
+bool TdxDBGridKeyIndex::Find(const TCustomdxTreeList& tree, const Variant& key, TdxTreeListNode*& node) {
+    int64_t value;
+    if (!WholeNumber(key, value)) return false;
+    const uint64_t stamp = tree.GetNodesStamp();
+    if (!FBuilt || FBuiltAt != stamp) {
+        if (!FAsked || FAskedAt != stamp) {
+            // The first lookup since the nodes changed walks; a second one pays for the index.
+            Clear();
+            FAsked = true;
+            FAskedAt = stamp;
+            return false;
+        }
+        Build(tree);
+    }
+    if (!FUsable) return false;
+    TdxTreeListNode* const found = Slot(value)->Node;
+    if (!found || found == SharedKey()) return false;
+    if (found->GetHasChildren() || dxVarCompare(static_cast<TdxDBGridNode*>(found)->KeyValue, key) != 0) {
+        // Changed past the stamp: built again on a later lookup.
+        Clear();
+        return false;
+    }
+    node = found;
+    return true;
+}
+
+TdxDBGridNode* TCustomdxDBGrid::FindNodeByKey(const Variant& key) const {
+    if (key.IsEmpty() || key.IsNull()) return nullptr;
+    TdxTreeListNode* node = nullptr;
+    if (FKeyIndex->Find(*this, key, node)) return GridNode(node);
+    for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext())
+        if (!n->GetHasChildren() && dxVarCompare(GridNode(n)->KeyValue, key) == 0) return GridNode(n);
+    return nullptr;
+}
 
 // --- full reload ---------------------------------------------------------------------------------
 
@@ -160,15 +319,23 @@ void TCustomdxDBGrid::SmartRefresh() {
     if (IsBufferedMode() || !KeyTField() || !LoadOptions.CanNavigation) return;
     const Variant key = KeyTField()->GetAsVariant();
     auto findKey = [&](TdxTreeListNode* except) -> TdxTreeListNode* {
+        // The index answers only for a key one record node carries.
+        if (TdxTreeListNode* only = nullptr; FKeyIndex->Find(*this, key, only)) return only == except ? nullptr : only;
         for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext())
             if (n != except && !n->GetHasChildren() && HasKey(n, key)) return n;
         return nullptr;
     };
     bool found = false;
+    // The record read again came back with every value it had, and no row was being edited or
+    // inserted (their node is new or was written by the editor).
+    bool unchanged = false;
+    const bool editing = EditingNode != nullptr;
     TdxTreeListNode* node = findKey(nullptr);
     if (node) {
+        RefreshKeptValues = false;
         RefreshRecordNode(node);
         found = true;
+        unchanged = RefreshKeptValues && !editing;
     }
     if (EditingNode) {
         TdxTreeListNode* edited = FirstRecordNode(GetFocusedNode());
@@ -186,10 +353,14 @@ void TCustomdxDBGrid::SmartRefresh() {
             RefreshRecordNode(edited);
             node = edited;
             found = true;
+            unchanged = false;
         }
         EditingNode = nullptr;
     }
     if (!found) return;
+    // Nothing the filter, the groups, the summaries or the order go by has changed: they stand
+    // as they are, and only the record's row is painted again (RefreshRecordNode asked for it).
+    if (unchanged && OrderStandsAfterRefresh()) return;
     if (IsNodeFilterActive()) {
         BindFilterColumns();
         if (node) FilterNode(node);
@@ -197,6 +368,15 @@ void TCustomdxDBGrid::SmartRefresh() {
     } else {
         MoveAfterEdit(node);
     }
+}
+
+bool TCustomdxDBGrid::OrderStandsAfterRefresh() {
+    // A group order by summaries is sorted again whatever changed (SortGroupsBySummary).
+    for (TdxDBTreeListColumn* g : FGroupColumns)
+        if (g->GetSortBySummary() && g->GetSorted() != csNone) return false;
+    TdxDBTreeListColumn* column = GetRecordSortColumn();
+    return !column || column->GetSorted() == csNone ||
+        IsSortOrderKeptFor(GroupColumnCount(), column->GetIndex(), column->GetSorted() == csDown);
 }
 
 void TCustomdxDBGrid::RefreshRecordNode(TdxTreeListNode*& node) {
@@ -227,9 +407,14 @@ void TCustomdxDBGrid::RefreshRecordNode(TdxTreeListNode*& node) {
         keys = SortKeysOf(node);
         key = GridNode(node)->KeyValue;
     }
+    const TNodeValues before = ValuesOf(GridNode(node), GetColumnCount());
     LoadNodeValues(node);
+    RefreshKeptValues = SameValues(before, ValuesOf(GridNode(node), GetColumnCount()));
     if (kept && SameSortValues(keys, SortKeysOf(node)) && SameSortValue(key, GridNode(node)->KeyValue)) KeepSortOrder();
     DoRefreshNodeData(node);
+    // The row would be painted exactly as it stands (only the program's handler could have
+    // changed something the values do not show).
+    if (RefreshKeptValues && !OnRefreshNodeData) return;
     if (IsRowAutoHeight() || (IsShowPreview() && IsAutoCalcPreviewLines())) {
         ResetNodeHeights();
         Invalidate();

@@ -125,6 +125,7 @@ TdxTreeListNode* TCustomdxTreeList::Insert(TdxTreeListNode* before) {
 void TCustomdxTreeList::ClearNodes() {
     const bool destroying = IsDestroying();
     ForgetSortOrder();
+    NodesChanged();
     if (!destroying) BeginUpdate();
     FClearingNodes = true;
     TryFinally(
@@ -196,6 +197,7 @@ void TCustomdxTreeList::RepaintAll() {
 
 void TCustomdxTreeList::NodeAdded(TdxTreeListNode* node) {
     ForgetSortOrder();
+    NodesChanged();
     ForgetEditorCell(nullptr);
     if (!IsDestroying()) CloseEditor();
     if (!FTopNode) SetTopVisibleNode(node);
@@ -213,6 +215,7 @@ void TCustomdxTreeList::NodeAdded(TdxTreeListNode* node) {
 void TCustomdxTreeList::NodeDeleted(
     TdxTreeListNode* node, TdxTreeListNode* prevNode, TdxTreeListNode* nextVisibleNode, bool isLast, bool wasVisible) {
     ForgetSortOrder();
+    NodesChanged();
     if (OnDeletion) OnDeletion(this, node);
     if (FClearingNodes) return;
     if (IsNodeSelected(node)) SetNodeSelected(node, false);

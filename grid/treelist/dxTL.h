@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grid/editors/dxCntner.h"
@@ -1088,10 +1089,19 @@ public:
     // value was written and no column or option changed since (dxTLSort.cpp). Whatever makes
     // such a change calls ForgetSortOrder.
     bool IsSortOrderKept() const noexcept;
+    // Counts the changes that may alter which nodes a lookup by identity finds: a node added,
+    // freed, moved, detached or given or stripped of children, and a descendant's note that a
+    // node's identifying value changed. Whoever keeps node references aside (the grid's key
+    // index) compares it with the count it was built at.
+    uint64_t GetNodesStamp() const noexcept { return FNodesStamp; }
+    void NodesChanged() noexcept { ++FNodesStamp; }
     void ForgetSortOrder() noexcept;
     // For a caller that read one node's values again and found its sort keys (SortKeysOf) and
     // its tie-break as they were: the order kept before stands again.
     void KeepSortOrder() noexcept;
+    // True when SortNodes (level, column, descending) would trust the order as it stands and
+    // move nothing.
+    bool IsSortOrderKeptFor(int level, int column, bool descending);
     // The node's sort values for the columns the last sort went by (none before any sort).
     std::vector<Variant> SortKeysOf(TdxTreeListNode* node);
     // False for a column whose sort value is not the node's own (a group's summary): an order
@@ -1337,6 +1347,10 @@ private:
     void EndEditing(bool refocus);
     bool FFocusLoss = false;
     int FEditorInitColumn = -1;
+    // The keys a sort by column goes by, the primary first; false when such an order is never
+    // trusted (dxTLSort.cpp).
+    bool SortKeysFor(int column, bool descending, std::vector<std::pair<int, bool>>& keys);
     bool FClearingNodes = false;
+    uint64_t FNodesStamp = 0;
     std::vector<TdxTreeListNode*> FExtraNodes;
 };

@@ -132,6 +132,7 @@ void TdxTreeListNode::SetSelected(bool value) { FOwner->SetNodeSelected(this, va
 void TdxTreeListNode::SetHasChildren(bool value) {
     if (value == FHasChildren) return;
     FHasChildren = value || Count() > 0;
+    FOwner->NodesChanged();
     FOwner->InvalidateNode(this, false);
 }
 
@@ -156,6 +157,7 @@ TdxTreeListNode* TdxTreeListNode::InsertChild(TdxTreeListNode* before) {
 void TdxTreeListNode::AddToRootList() {
     FOwner->FRoots.push_back(this);
     FOwner->ForgetSortOrder();
+    FOwner->NodesChanged();
     FOwner->CacheChangedWhileLocked();
 }
 
@@ -168,6 +170,7 @@ void TdxTreeListNode::MoveRootTo(int rootIndex, TdxTreeListNode* newParent) {
     newParent->FHasChildren = true;
     FParent = newParent;
     FOwner->ForgetSortOrder();
+    FOwner->NodesChanged();
     FOwner->CacheChangedWhileLocked();
 }
 
@@ -182,6 +185,7 @@ void TdxTreeListNode::MoveChildrenToRoot() {
     FHasChildren = FOwner->GetNodeHasChildren(this);
     FExpanded = false;
     FOwner->ForgetSortOrder();
+    FOwner->NodesChanged();
     FOwner->StoreFocusedNode(this);
     FOwner->CacheChangedWhileLocked();
 }
@@ -196,6 +200,7 @@ bool TdxTreeListNode::CanMove(TdxTreeListNode* destination, TdxTreeListNodeAttac
 
 void TdxTreeListNode::Detach() {
     FOwner->ForgetSortOrder();
+    FOwner->NodesChanged();
     if (FParent) {
         TNodeList& list = *FParent->FChildren;
         list.erase(list.begin() + PositionIn(list));
@@ -221,6 +226,7 @@ void TdxTreeListNode::MoveTo(TdxTreeListNode* destination, TdxTreeListNodeAttach
     TdxTreeListNode* const siblingParent = destination == this ? FParent : nullptr;
     TCustomdxTreeList* const owner = FOwner;
     owner->ForgetSortOrder();
+    owner->NodesChanged();
     owner->BeginUpdate();
     TryFinally(
         [&] {

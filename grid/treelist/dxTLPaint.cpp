@@ -786,6 +786,13 @@ void TCustomdxTreeList::PaintRowCells(TdxTreeListPaintContext& pc) {
     dc->SelectFont(GetFont()->Data());
     int y = info.RowsRect.Top;
     for (const TdxTreeListRowDrawInfo& row : info.Rows) {
+        // A row the region being painted does not reach (a refresh or a hot-tracking move
+        // invalidates one row) keeps what the window shows of it. A pixel either side counts:
+        // a row's lines may lie on its neighbours' edge.
+        if (!RectVisible(dc, TRect(info.RowsRect.Left, y - 1, info.RowsRect.Right, y + row.Height + 1))) {
+            y += row.Height;
+            continue;
+        }
         TdxTreeListNode* node = row.Node;
         BeginNodePaint(node);
         auto end = OnScopeExit([&] { EndNodePaint(node); });

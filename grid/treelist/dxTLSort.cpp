@@ -146,14 +146,9 @@ std::vector<Variant> TCustomdxTreeList::SortKeysOf(TdxTreeListNode* node) {
     return values;
 }
 
-void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
-    TScreen* const screen = Screen;
-    const TCursor saved = screen->GetCursor();
-    auto restore = OnScopeExit([&] { screen->SetCursor(saved); });
-    if (IsShowHourGlass()) screen->SetCursor(crHourGlass);
-
+bool TCustomdxTreeList::SortKeysFor(int column, bool descending, std::vector<std::pair<int, bool>>& keys) {
     // The keys SortNodeList will go by, the primary first.
-    std::vector<std::pair<int, bool>> keys;
+    keys.clear();
     bool keepable = !OnCompare;
     if (UseMultiSort(column) && GetSortedColumnCount() > 1) {
         for (int k = 0; k < GetSortedColumnCount(); ++k)
@@ -162,6 +157,22 @@ void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
         keys.emplace_back(column, descending);
     }
     for (const auto& key : keys) keepable = keepable && CanKeepSortOrder(key.first);
+    return keepable;
+}
+
+bool TCustomdxTreeList::IsSortOrderKeptFor(int level, int column, bool descending) {
+    std::vector<std::pair<int, bool>> keys;
+    return SortKeysFor(column, descending, keys) && FPrivate->SortMemory.Matches(level, keys);
+}
+
+void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
+    TScreen* const screen = Screen;
+    const TCursor saved = screen->GetCursor();
+    auto restore = OnScopeExit([&] { screen->SetCursor(saved); });
+    if (IsShowHourGlass()) screen->SetCursor(crHourGlass);
+
+    std::vector<std::pair<int, bool>> keys;
+    const bool keepable = SortKeysFor(column, descending, keys);
     TdxTreeListSortMemory& memory = FPrivate->SortMemory;
     // Nothing changed since the same sort left every list in order: the lists are not read again.
     const bool trusted = keepable && memory.Matches(level, keys);
