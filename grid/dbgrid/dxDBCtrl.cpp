@@ -305,7 +305,7 @@ void TCustomdxDBTreeListControl::LoadNodeValues(TdxTreeListNode* node) {
     if (FPreviewField) n->Description = ReadPreviewText();
 }
 
-void TCustomdxDBTreeListControl::StoreNodeText(TdxTreeListNode* node, int column, std::string&& text) {
+void TCustomdxDBTreeListControl::StoreNodeText(TdxTreeListNode* node, int column, Variant&& text) {
     if (column < 0) return;
     ForgetSortOrder();
     auto& strings = static_cast<TdxTreeListTextNode*>(node)->FStrings;
@@ -314,14 +314,22 @@ void TCustomdxDBTreeListControl::StoreNodeText(TdxTreeListNode* node, int column
 }
 
 void TCustomdxDBTreeListControl::BeginLoadNodes() {
-    FBoundColumns.clear();
+    EndLoadNodes();
     for (int i = 0; i < GetColumnCount(); ++i)
-        if (auto* c = ColumnByIndex(i); c && c->GetField()) FBoundColumns.push_back(c);
+        if (auto* c = ColumnByIndex(i); c && c->GetField()) {
+            FBoundColumns.push_back(c);
+            c->FLoadControl = this;
+            c->FLoadIndex = i;
+        }
     FBoundColumnsValid = true;
 }
 
 void TCustomdxDBTreeListControl::EndLoadNodes() noexcept {
     FBoundColumnsValid = false;
+    for (TdxDBTreeListColumn* c : FBoundColumns) {
+        c->FLoadControl = nullptr;
+        c->FLoadIndex = -1;
+    }
     FBoundColumns.clear();
 }
 

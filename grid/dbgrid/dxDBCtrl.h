@@ -217,9 +217,9 @@ public:
     virtual void LoadColumnValue(TdxTreeListNode* node, TdxDBTreeListColumn* column);
     // Key value, every bound column, and the preview text, from the current record.
     virtual void LoadNodeValues(TdxTreeListNode* node);
-    // The node's string for the column, taken over without a copy (the set-node-string
-    // operation of a load).
-    virtual void StoreNodeText(TdxTreeListNode* node, int column, std::string&& text);
+    // The node's string for the column (a string Variant, or Null/Empty for none), taken over
+    // without a copy (the set-node-string operation of a load).
+    virtual void StoreNodeText(TdxTreeListNode* node, int column, Variant&& text);
     // Around a load of many nodes: the bound columns are listed once, not per node. No
     // column may come or go in between.
     void BeginLoadNodes();
@@ -383,6 +383,11 @@ public:
     virtual void SetFieldName(const std::string& value);
     virtual bool NeedsFieldValue() { return false; }
     virtual void LoadNodeData(TdxTreeListNode* node);
+    // The text GetNodeText gives, as the field's own stored string (shared with the record, not
+    // copied; Null when the field is null), where the column shows that string as it stands;
+    // False otherwise, and the load reads GetNodeText. A kind that overrides GetNodeText
+    // overrides this too.
+    virtual bool GetNodeTextValue(TdxTreeListNode* node, Variant& text);
     virtual TdxInplaceEdit* CreateFilterEdit(TComponent* owner);
     // Makes the editor of the custom filter dialog: the stand-alone mask editor
     // (TCustomdxFilterEdit) here; a kind with an editor of its own makes its filter editor.
@@ -436,7 +441,12 @@ public:
     }
 
 private:
+    friend class TCustomdxDBTreeListControl;
     bool FDisableGrouping = false;
+    // Set by the control around a load of many nodes (BeginLoadNodes): the control and the
+    // column's index there, so that no cell of the load looks them up again.
+    TCustomdxDBTreeListControl* FLoadControl = nullptr;
+    int FLoadIndex = -1;
     std::string FFieldName;
     TdxSummaryType FSummaryType = cstNone;
     bool FSortBySummary = false;

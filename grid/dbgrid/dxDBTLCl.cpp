@@ -57,6 +57,15 @@ void TdxDBTreeListMemoColumn::GetNodeText(TdxTreeListNode* node, std::string& te
         text = Utf8Copy(text, 1, MaxDisplayLength);
 }
 
+bool TdxDBTreeListMemoColumn::GetNodeTextValue(TdxTreeListNode* node, Variant& text) {
+    (void)node;
+    TField* field = GetField();
+    if (!field || !field->GetAsStringValue(text)) return false;
+    // A text the display limit cuts is a text of its own.
+    return MaxDisplayLength < 0 || !text.IsString() || int64_t(text.RawString().size()) <= MaxDisplayLength ||
+        Utf8Length(text.RawString()) <= MaxDisplayLength;
+}
+
 const TdxInplaceEditClass& TdxDBTreeListMemoColumn::GetEditClass() const { return dxInplaceMemoEditClass(); }
 
 TdxInplaceEdit* TdxDBTreeListMemoColumn::CreateEditor(TComponent* owner) { return new TdxInplaceMemoEdit(owner); }

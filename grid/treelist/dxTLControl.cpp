@@ -123,7 +123,7 @@ void TCustomdxTreeListControl::MoveColumnData(int fromIndex, int toIndex) {
         auto& strings = text->FStrings;
         const size_t need = size_t(std::max(fromIndex, toIndex)) + 1;
         if (strings.size() < need) strings.resize(need);
-        std::string moving = std::move(strings[size_t(fromIndex)]);
+        Variant moving = std::move(strings[size_t(fromIndex)]);
         strings.erase(strings.begin() + fromIndex);
         strings.insert(strings.begin() + toIndex, std::move(moving));
     };

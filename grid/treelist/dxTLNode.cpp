@@ -386,14 +386,26 @@ void TdxTreeListNode::SetCachedHeight(int height, int lineCount) noexcept {
 
 const std::string& TdxTreeListTextNode::GetString(int column) const {
     static const std::string empty;
-    return column >= 0 && column < int(FStrings.size()) ? FStrings[size_t(column)] : empty;
+    if (column < 0 || column >= int(FStrings.size())) return empty;
+    const Variant& v = FStrings[size_t(column)];
+    return v.IsString() ? v.RawString() : empty;
+}
+
+const Variant& TdxTreeListTextNode::GetStringValue(int column) const {
+    static const Variant none;
+    return column >= 0 && column < int(FStrings.size()) ? FStrings[size_t(column)] : none;
 }
 
 void TdxTreeListTextNode::SetString(int column, const std::string& text) {
     if (column < 0) return;
+    SetStringValue(column, text.empty() ? Variant() : Variant(text));
+}
+
+void TdxTreeListTextNode::SetStringValue(int column, Variant&& text) {
+    if (column < 0) return;
     GetOwner()->ForgetSortOrder();
     if (column >= int(FStrings.size())) FStrings.resize(size_t(column) + 1);
-    FStrings[size_t(column)] = text;
+    FStrings[size_t(column)] = std::move(text);
 }
 
 void TdxTreeListTextNode::DeleteString(int column) {

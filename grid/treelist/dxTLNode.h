@@ -158,13 +158,18 @@ public:
     int FImageIndex = 0;
     int FSelectedIndex = -1;
     int FStateIndex = -1;
-    // Entry i is the text of the column with absolute index i.
-    std::vector<std::string> FStrings;
+    // Entry i is the text of the column with absolute index i: a string Variant, which a
+    // loaded text shares with the record it came from, or Empty/Null for no text.
+    std::vector<Variant> FStrings;
 
     // Empty beyond the stored strings.
     const std::string& GetString(int column) const;
+    // The stored entry itself (Empty beyond the stored strings).
+    const Variant& GetStringValue(int column) const;
     // Pads with empty strings up to `column` first.
     void SetString(int column, const std::string& text);
+    // Keeps text (a string Variant, or Null/Empty for none) as it is, without a copy.
+    void SetStringValue(int column, Variant&& text);
     // Drops string `column` (a column was destroyed: the later ones shift down).
     void DeleteString(int column);
 };

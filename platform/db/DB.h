@@ -338,6 +338,13 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);  // through OnSetText when assigned
     std::string DisplayText() const;
+    // The same texts without a copy, for readers of many records (a grid's load): text gets
+    // the record's own string Variant, shared with the dataset, and the call answers True; a
+    // null field gives a Null text. False (text untouched) where the text would not be the
+    // stored string as it stands (an OnGetText handler, an edit mask, a converted value, a
+    // field kind without a stored text): the caller reads GetAsString or DisplayText then.
+    bool GetAsStringValue(Variant& text) const { return GetStoredText(text); }
+    bool GetDisplayTextValue(Variant& text) const { return !OnGetText && GetStoredDisplayText(text); }
 
     // Copies the value of another field (or clears on nullptr); other sources as TPersistent.
     void Assign(TPersistent* source) override;
@@ -372,6 +379,10 @@ protected:
     friend class TFields;
     friend class TFieldDef;
     virtual void GetText(std::string& text, bool displayText) const;
+    // What GetAsStringValue and GetDisplayTextValue read: a kind whose GetAsString or GetText
+    // gives its stored string as it stands answers it here (nothing by default).
+    virtual bool GetStoredText(Variant&) const { return false; }
+    virtual bool GetStoredDisplayText(Variant&) const { return false; }
     virtual void SetTextValue(const std::string& text) { SetAsString(text); }
     // Turns the value read from the dataset into the field's Variant, in place (as it stands here).
     virtual void NativeToVariant(Variant&) const {}
@@ -534,6 +545,10 @@ public:
     // --- blobs
     // The caller owns the stream; one opened for writing stores its content when freed.
     virtual TStream* CreateBlobStream(TField* field, TBlobStreamMode mode);
+    // The content a blob stream opened for reading would hold, as the record's own Variant
+    // (shared, not copied; Null for a null blob), when the dataset can give it so: True.
+    // False by default; a dataset that overrides CreateBlobStream leaves it so or matches it.
+    virtual bool GetBlobValue(TField* field, Variant& value);
 
     // An error that cannot be raised (inside a destructor, while a module loads, in a blob
     // stream's clean-up) goes through InternalHandleException to the process-wide error hook.

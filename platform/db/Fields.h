@@ -23,6 +23,8 @@ public:
 
 protected:
     void GetText(std::string& text, bool displayText) const override;
+    bool GetStoredText(Variant& text) const override;
+    bool GetStoredDisplayText(Variant& text) const override;
     int GetDefaultWidth() const override { return Size(); }
 };
 
@@ -270,6 +272,7 @@ public:
 protected:
     TBlobField(TComponent* owner, TFieldType type);
     void GetText(std::string& text, bool displayText) const override;
+    bool GetStoredText(Variant& text) const override;
     void AssignTo(TPersistent* dest) override;  // into TStrings
 };
 

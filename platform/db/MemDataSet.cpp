@@ -344,6 +344,18 @@ bool TMemDataSet::GetFieldData(TField* field, Variant* buffer) {
     return true;
 }
 
+// The blob stream of TDataSet holds the field's stored text; handed over as it is stored.
+bool TMemDataSet::GetBlobValue(TField* field, Variant& value) {
+    Variant v;
+    if (!field->GetData(&v)) {
+        value = Variant::Null();
+        return true;
+    }
+    if (!v.IsString()) return false;
+    value = std::move(v);
+    return true;
+}
+
 void TMemDataSet::SetFieldData(TField* field, const Variant* buffer) {
     if (field->FieldKind() != fkData && field->FieldKind() != fkInternalCalc) {
         TDataSet::SetFieldData(field, buffer);

@@ -58,6 +58,7 @@ public:
     bool GetFieldData(TField* field, Variant* buffer) override;
     void SetFieldData(TField* field, const Variant* buffer) override;
     TRecBuf GetActiveRecordBuffer() const override;
+    bool GetBlobValue(TField* field, Variant& value) override;
 
 protected:
     TRecBuf AllocRecordBuffer() override;
