@@ -272,3 +272,49 @@ TEST_F(FieldTest, TypedCharactersEachFieldTakes) {
             EXPECT_FALSE(F(c.Field)->IsValidChar(*p)) << c.Field << " " << int(*p);
     }
 }
+
+// The texts a reader of many records takes over without a copy: the same text as GetAsString
+// and DisplayText wherever they answer, and no answer where the text would not be the stored
+// string as it stands.
+TEST_F(FieldTest, StoredTextsAreTheFieldsTextsShared) {
+    F("S")->SetAsString("Žák");
+    F("I")->SetAsInteger(7);
+    F("M")->SetAsString("Poznámka třídního učitele");
+    Variant a, b;
+    ASSERT_TRUE(F("S")->GetDisplayTextValue(a));
+    EXPECT_EQ(a.RawString(), F("S")->DisplayText());
+    ASSERT_TRUE(F("S")->GetAsStringValue(b));
+    EXPECT_EQ(&a.RawString(), &b.RawString());  // one string, not two copies
+    ASSERT_TRUE(F("M")->GetAsStringValue(a));
+    EXPECT_EQ(a.RawString(), F("M")->GetAsString());
+    EXPECT_FALSE(F("M")->GetDisplayTextValue(a));  // its display text is "(MEMO)"
+    EXPECT_FALSE(F("I")->GetAsStringValue(a));  // a number becomes a text by conversion
+    // Null fields answer Null, like IsNull.
+    F("G")->Clear();
+    ASSERT_TRUE(F("G")->GetAsStringValue(a));
+    EXPECT_TRUE(a.IsNull());
+    F("M")->Clear();
+    ASSERT_TRUE(F("M")->GetAsStringValue(a));
+    EXPECT_TRUE(a.IsNull());
+    EXPECT_EQ(F("M")->GetAsString(), "");
+    // An edit mask or an OnGetText handler makes a display text of its own.
+    F("S")->SetEditMask("!>L;0;_");
+    EXPECT_FALSE(F("S")->GetDisplayTextValue(a));
+    EXPECT_TRUE(F("S")->GetAsStringValue(a));
+    F("S")->SetEditMask("");
+    F("S")->OnGetText = [](TField*, std::string& text, bool) { text = "jiný"; };
+    EXPECT_FALSE(F("S")->GetDisplayTextValue(a));
+    F("S")->OnGetText = nullptr;
+    // What a blob stream writes is read back the short way.
+    {
+        std::unique_ptr<TStream> s(DS->CreateBlobStream(F("M"), bmWrite));
+        const std::string text = "řádek";
+        s->WriteBuffer(text.data(), int64_t(text.size()));
+    }
+    ASSERT_TRUE(F("M")->GetAsStringValue(a));
+    EXPECT_EQ(a.RawString(), "řádek");
+    EXPECT_EQ(F("M")->GetAsString(), "řádek");
+    DS->Post();
+    EXPECT_EQ(F("M")->GetAsString(), "řádek");
+    EXPECT_EQ(F("S")->GetAsString(), "Žák");
+}
