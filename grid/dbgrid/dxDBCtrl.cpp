@@ -295,7 +295,8 @@ void TCustomdxDBTreeListControl::LoadNodeValues(TdxTreeListNode* node) {
     auto* n = static_cast<TdxDBTreeListControlNode*>(node);
     ForgetSortOrder();
     n->KeyValue = FKeyTField ? FKeyTField->GetAsVariant() : Variant();
-    n->FStrings.reserve(size_t(GetColumnCount()));
+    // Every column's slot at once: the texts are then stored without growing the list.
+    if (n->FStrings.size() < size_t(GetColumnCount())) n->FStrings.resize(size_t(GetColumnCount()));
     if (FBoundColumnsValid) {
         for (TdxDBTreeListColumn* c : FBoundColumns) LoadColumnValue(node, c);
     } else {
