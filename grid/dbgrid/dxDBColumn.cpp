@@ -133,20 +133,19 @@ void TdxDBTreeListColumn::LoadNodeData(TdxTreeListNode* node) {
     TCustomdxDBTreeListControl* control = placed ? FLoadControl : GetControl();
     if (!control) return;
     const int index = placed ? FLoadIndex : GetIndex();
-    // The field's own string where the column shows it as stored: shared with the record, and
-    // it tells whether the field is null on the way.
-    Variant text;
-    const bool stored = HasPlainValueText() && GetNodeTextValue(node, text);
-    const bool isNull = stored && text.IsNull();
+    // The field's own string where the column shows it as stored: not copied on the way, and
+    // it tells whether the field is null.
+    std::string_view view;
+    bool isNull = false;
+    const bool stored = HasPlainValueText() && GetNodeTextView(node, view, isNull);
     if (stored) {
-        if (!text.IsString() || text.RawString().empty()) text = Variant();
+        control->StoreNodeText(node, index, view);
     } else {
         std::string s;
         GetNodeText(node, s);
         if (!HasPlainValueText()) ValueToText(Variant(std::move(s)), s);
-        if (!s.empty()) text = Variant(std::move(s));
+        control->StoreNodeText(node, index, s);
     }
-    control->StoreNodeText(node, index, std::move(text));
     TNodeVariantData data;
     if (FField) {
         const TFieldType type = FField->DataType();
@@ -166,9 +165,9 @@ void TdxDBTreeListColumn::LoadNodeData(TdxTreeListNode* node) {
     if (data.StoredFlags != 0 || n->HasColumnData(index)) n->SetColumnData(index, data);
 }
 
-bool TdxDBTreeListColumn::GetNodeTextValue(TdxTreeListNode* node, Variant& text) {
+bool TdxDBTreeListColumn::GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull) {
     (void)node;
-    return FField && FField->GetDisplayTextValue(text);
+    return FField && FField->GetDisplayTextView(text, isNull);
 }
 
 void TdxDBTreeListColumn::GetNodeText(TdxTreeListNode* node, std::string& text) {

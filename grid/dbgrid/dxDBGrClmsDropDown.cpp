@@ -953,9 +953,9 @@ void TdxDBTreeListBlobColumn::GetNodeText(TdxTreeListNode* node, std::string& te
     }
 }
 
-bool TdxDBTreeListBlobColumn::GetNodeTextValue(TdxTreeListNode* node, Variant& text) {
+bool TdxDBTreeListBlobColumn::GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull) {
     // Icons and type names are texts of their own: read through GetNodeText.
-    (void)node, (void)text;
+    (void)node, (void)text, (void)isNull;
     return false;
 }
 

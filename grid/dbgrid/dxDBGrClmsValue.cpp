@@ -1054,9 +1054,9 @@ void TdxDBTreeListWrapperColumn::GetNodeText(TdxTreeListNode* node, std::string&
     else inherited::GetNodeText(node, text);
 }
 
-bool TdxDBTreeListWrapperColumn::GetNodeTextValue(TdxTreeListNode* node, Variant& text) {
+bool TdxDBTreeListWrapperColumn::GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull) {
     // A reference column's text is read its own way.
-    return !GetReferenceColumn(node) && inherited::GetNodeTextValue(node, text);
+    return !GetReferenceColumn(node) && inherited::GetNodeTextView(node, text, isNull);
 }
 
 void TdxDBTreeListWrapperColumn::PrepareViewData(

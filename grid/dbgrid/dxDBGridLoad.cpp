@@ -360,7 +360,7 @@ TdxTreeListNode* TCustomdxDBGrid::GroupNodeOf(TdxTreeListNode* record, int first
         TNodeVariantData data;
         from->GetColumnData(column->GetIndex(), data);
         to->SetColumnData(column->GetIndex(), data);
-        to->SetStringValue(column->GetIndex(), Variant(from->GetStringValue(column->GetIndex())));
+        to->SetString(column->GetIndex(), from->GetString(column->GetIndex()));
         to->RecordIndex = from->RecordIndex;
         if (notify) DoRefreshNodeData(group);
     }
@@ -398,7 +398,6 @@ void TCustomdxDBGrid::GetNodeValue(TdxTreeListNode* node, int column, Variant& v
     TNodeVariantData data;
     n->GetColumnData(column, data);
     if (data.StoredFlags & TNodeVariantData::FieldValueStored) value = data.FieldValue;
-    else if (const Variant& text = n->GetStringValue(column); text.VarType() == varString) value = text;
     else value = Variant(n->GetString(column));
 }
 

@@ -57,13 +57,13 @@ void TdxDBTreeListMemoColumn::GetNodeText(TdxTreeListNode* node, std::string& te
         text = Utf8Copy(text, 1, MaxDisplayLength);
 }
 
-bool TdxDBTreeListMemoColumn::GetNodeTextValue(TdxTreeListNode* node, Variant& text) {
+bool TdxDBTreeListMemoColumn::GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull) {
     (void)node;
     TField* field = GetField();
-    if (!field || !field->GetAsStringValue(text)) return false;
+    if (!field || !field->GetAsStringView(text, isNull)) return false;
     // A text the display limit cuts is a text of its own.
-    return MaxDisplayLength < 0 || !text.IsString() || int64_t(text.RawString().size()) <= MaxDisplayLength ||
-        Utf8Length(text.RawString()) <= MaxDisplayLength;
+    return MaxDisplayLength < 0 || int64_t(text.size()) <= MaxDisplayLength ||
+        Utf8Length(std::string(text)) <= MaxDisplayLength;
 }
 
 const TdxInplaceEditClass& TdxDBTreeListMemoColumn::GetEditClass() const { return dxInplaceMemoEditClass(); }

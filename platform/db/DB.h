@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/classes/Alignment.h"
@@ -338,13 +339,16 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);  // through OnSetText when assigned
     std::string DisplayText() const;
-    // The same texts without a copy, for readers of many records (a grid's load): text gets
-    // the record's own string Variant, shared with the dataset, and the call answers True; a
-    // null field gives a Null text. False (text untouched) where the text would not be the
-    // stored string as it stands (an OnGetText handler, an edit mask, a converted value, a
-    // field kind without a stored text): the caller reads GetAsString or DisplayText then.
-    bool GetAsStringValue(Variant& text) const { return GetStoredText(text); }
-    bool GetDisplayTextValue(Variant& text) const { return !OnGetText && GetStoredDisplayText(text); }
+    // The same texts without a copy, for readers of many records (a grid's load): text views
+    // the string stored in the current record (valid until the record buffer changes: the
+    // next move, edit, post or read of a field) and isNull tells a null field; True. False
+    // (nothing set) where the text would not be the stored string as it stands (an OnGetText
+    // handler, an edit mask, a converted value, a dataset that keeps no stored value to view):
+    // the caller reads GetAsString or DisplayText then.
+    bool GetAsStringView(std::string_view& text, bool& isNull) const { return GetStoredText(text, isNull); }
+    bool GetDisplayTextView(std::string_view& text, bool& isNull) const {
+        return !OnGetText && GetStoredDisplayText(text, isNull);
+    }
 
     // Copies the value of another field (or clears on nullptr); other sources as TPersistent.
     void Assign(TPersistent* source) override;
@@ -379,10 +383,13 @@ protected:
     friend class TFields;
     friend class TFieldDef;
     virtual void GetText(std::string& text, bool displayText) const;
-    // What GetAsStringValue and GetDisplayTextValue read: a kind whose GetAsString or GetText
+    // What GetAsStringView and GetDisplayTextView read: a kind whose GetAsString or GetText
     // gives its stored string as it stands answers it here (nothing by default).
-    virtual bool GetStoredText(Variant&) const { return false; }
-    virtual bool GetStoredDisplayText(Variant&) const { return false; }
+    virtual bool GetStoredText(std::string_view&, bool&) const { return false; }
+    virtual bool GetStoredDisplayText(std::string_view&, bool&) const { return false; }
+    // The stored string itself, for those: False when the dataset keeps no value to view or the
+    // value is not a string.
+    bool ViewStoredString(std::string_view& text, bool& isNull) const;
     virtual void SetTextValue(const std::string& text) { SetAsString(text); }
     // Turns the value read from the dataset into the field's Variant, in place (as it stands here).
     virtual void NativeToVariant(Variant&) const {}
@@ -567,6 +574,13 @@ public:
     // Calculated and lookup fields are served here from TRecordBuffer::CalcValues; a dataset
     // answers its data fields and calls this one for the others.
     virtual bool GetFieldData(TField* field, Variant* buffer);
+    // The value GetFieldData would copy, in place in the current record (valid until the record
+    // buffer changes); nullptr where the dataset keeps none to view (the default). For a blob
+    // field only where its blob stream holds that same value.
+    virtual const Variant* GetFieldDataRef(TField* field) {
+        (void)field;
+        return nullptr;
+    }
     virtual void SetFieldData(TField* field, const Variant* buffer);
     // The buffer field access uses in the current state (nullptr when there is none).
     virtual TRecBuf GetActiveRecordBuffer() const;

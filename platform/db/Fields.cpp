@@ -73,20 +73,6 @@ void TStringField::GetText(std::string& text, bool displayText) const {
     if (displayText && !EditMask().empty()) text = FormatMaskText(EditMask(), text);
 }
 
-bool TStringField::GetStoredText(Variant& text) const {
-    Variant v;
-    if (!GetData(&v)) {
-        text = Variant::Null();
-        return true;
-    }
-    // Anything but a text would be converted by GetAsString.
-    if (!v.IsString()) return false;
-    text = std::move(v);
-    return true;
-}
-
-bool TStringField::GetStoredDisplayText(Variant& text) const { return EditMask().empty() && GetStoredText(text); }
-
 TWideStringField::TWideStringField(TComponent* owner) : TStringField(owner) { SetDataType(ftWideString); }
 
 TGuidField::TGuidField(TComponent* owner) : TStringField(owner) {
@@ -480,11 +466,6 @@ void TBlobField::SetAsString(const std::string& value) {
     if (!DataSet()) DatabaseErrorFmt(DBConsts::SMissingDataSet, {DisplayName()});
     std::unique_ptr<TStream> s(DataSet()->CreateBlobStream(this, bmWrite));
     if (!value.empty()) s->WriteBuffer(value.data(), int64_t(value.size()));
-}
-
-bool TBlobField::GetStoredText(Variant& text) const {
-    if (!DataSet()) DatabaseErrorFmt(DBConsts::SMissingDataSet, {DisplayName()});
-    return DataSet()->GetBlobValue(const_cast<TBlobField*>(this), text);
 }
 
 Variant TBlobField::GetAsVariant() const {

@@ -59,6 +59,7 @@ public:
     void SetFieldData(TField* field, const Variant* buffer) override;
     TRecBuf GetActiveRecordBuffer() const override;
     bool GetBlobValue(TField* field, Variant& value) override;
+    const Variant* GetFieldDataRef(TField* field) override;
 
 protected:
     TRecBuf AllocRecordBuffer() override;
