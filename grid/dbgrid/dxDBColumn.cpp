@@ -126,28 +126,48 @@ void TdxDBTreeListColumn::SetFieldName(const std::string& value) {
 // --- node data -----------------------------------------------------------------------------------
 
 void TdxDBTreeListColumn::LoadNodeData(TdxTreeListNode* node) {
-    TCustomdxDBTreeListControl* control = GetControl();
+    // Inside a load the control has told the column where it stands (BeginLoadNodes); the
+    // check keeps a column moved by a handler since then right.
+    const bool placed = FLoadControl && FLoadIndex < FLoadControl->GetColumnCount() &&
+        FLoadControl->GetColumn(FLoadIndex) == this;
+    TCustomdxDBTreeListControl* control = placed ? FLoadControl : GetControl();
     if (!control) return;
-    const int index = GetIndex();
-    std::string text;
-    GetNodeText(node, text);
-    if (!HasPlainValueText()) ValueToText(Variant(std::move(text)), text);
-    control->StoreNodeText(node, index, std::move(text));
+    const int index = placed ? FLoadIndex : GetIndex();
+    // The field's own string where the column shows it as stored: not copied on the way, and
+    // it tells whether the field is null.
+    std::string_view view;
+    bool isNull = false;
+    const bool stored = HasPlainValueText() && GetNodeTextView(node, view, isNull);
+    if (stored) {
+        control->StoreNodeText(node, index, view);
+    } else {
+        std::string s;
+        GetNodeText(node, s);
+        if (!HasPlainValueText()) ValueToText(Variant(std::move(s)), s);
+        control->StoreNodeText(node, index, s);
+    }
     TNodeVariantData data;
     if (FField) {
         const TFieldType type = FField->DataType();
         const bool stringField = type == ftString || type == ftFixedChar || type == ftWideString || type == ftGuid;
         if (KeepsFieldValue(type) || (stringField && (FField->OnGetText || !FField->EditMask().empty())) ||
-            NeedsFieldValue() || FField->IsNull()) {
+            NeedsFieldValue() || (stored ? isNull : FField->IsNull())) {
             data.StoredFlags |= TNodeVariantData::FieldValueStored;
-            data.FieldValue = FField->GetAsVariant();
+            data.FieldValue = isNull ? Variant::Null() : FField->GetAsVariant();
         }
         if (FField->Lookup() && FField->DataSet()) {
             data.StoredFlags |= TNodeVariantData::LookupKeyStored;
             data.LookupKeyValue = FField->DataSet()->GetFieldValues(FField->KeyFields);
         }
     }
-    static_cast<TdxDBTreeListControlNode*>(node)->SetColumnData(index, data);
+    // Most cells keep nothing besides their text; the string slot is already in place.
+    auto* n = static_cast<TdxDBTreeListControlNode*>(node);
+    if (data.StoredFlags != 0 || n->HasColumnData(index)) n->SetColumnData(index, data);
+}
+
+bool TdxDBTreeListColumn::GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull) {
+    (void)node;
+    return FField && FField->GetDisplayTextView(text, isNull);
 }
 
 void TdxDBTreeListColumn::GetNodeText(TdxTreeListNode* node, std::string& text) {

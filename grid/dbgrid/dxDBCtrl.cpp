@@ -61,7 +61,10 @@ bool TdxDBTreeListControlNode::HasColumnData(int index) const {
 void TdxDBTreeListControlNode::SetColumnData(int index, const TNodeVariantData& data) {
     if (index < 0) return;
     GetOwner()->ForgetSortOrder();
-    if (int(FStrings.size()) <= index) FStrings.resize(size_t(index) + 1);
+    // A load collecting the row's texts makes the slots with them.
+    if (FStrings.size() <= size_t(index) &&
+        !static_cast<const TCustomdxDBTreeListControl*>(GetOwner())->IsCollectingTextsOf(this))
+        FStrings.resize(size_t(index) + 1);
     // An empty record reads like none: nothing is kept for a plain text (most cells).
     if (data.StoredFlags == 0 && !HasColumnData(index)) return;
     if (int(FData.size()) <= index) FData.resize(size_t(index) + 1);
@@ -318,33 +321,70 @@ void TCustomdxDBTreeListControl::LoadNodeValues(TdxTreeListNode* node) {
     // A node found by its key (the grid's key index) is another node once the key changes.
     if (!SameNodeKey(n->KeyValue, key)) NodesChanged();
     n->KeyValue = std::move(key);
-    n->FStrings.reserve(size_t(GetColumnCount()));
-    if (FBoundColumnsValid) {
-        for (TdxDBTreeListColumn* c : FBoundColumns) LoadColumnValue(node, c);
-    } else {
-        for (int i = 0; i < GetColumnCount(); ++i)
-            if (auto* c = ColumnByIndex(i); c && c->GetField()) LoadColumnValue(node, c);
+    // The columns' texts are collected (the fields' own strings, not copied) and the row's
+    // block is made once from them; a column that stored nothing keeps its text.
+    const size_t columns = size_t(GetColumnCount());
+    bool collect = true;
+    auto each = [&](auto work) {
+        if (FBoundColumnsValid) {
+            for (TdxDBTreeListColumn* c : FBoundColumns) work(c);
+        } else {
+            for (size_t i = 0; i < columns; ++i)
+                if (auto* c = ColumnByIndex(int(i)); c && c->GetField()) work(c);
+        }
+    };
+    // A column that asks the program about the node while it loads sees its texts as they are
+    // stored, one by one.
+    each([&](TdxDBTreeListColumn* c) { collect = collect && !c->ReadsNodeWhileLoading(); });
+    if (!collect) {
+        each([&](TdxDBTreeListColumn* c) { LoadColumnValue(node, c); });
+        if (FPreviewField) n->Description = ReadPreviewText();
+        return;
     }
+    FRowTexts.assign(columns, TRowText());
+    FRowBytes.clear();
+    FRowTextsOf = n;
+    auto collected = OnScopeExit([this] { FRowTextsOf = nullptr; });
+    each([&](TdxDBTreeListColumn* c) { LoadColumnValue(node, c); });
+    FRowTextsOf = nullptr;
+    TdxNodeStrings& strings = n->FStrings;
+    const size_t old = strings.size();
+    strings.Rebuild(std::max(old, columns), [&](size_t i) {
+        if (i < FRowTexts.size() && FRowTexts[i].Stored)
+            return std::string_view(FRowBytes).substr(FRowTexts[i].At, FRowTexts[i].Size);
+        return i < old ? strings[i] : std::string_view();
+    });
     if (FPreviewField) n->Description = ReadPreviewText();
 }
 
-void TCustomdxDBTreeListControl::StoreNodeText(TdxTreeListNode* node, int column, std::string&& text) {
+void TCustomdxDBTreeListControl::StoreNodeText(TdxTreeListNode* node, int column, std::string_view text) {
     if (column < 0) return;
     ForgetSortOrder();
-    auto& strings = static_cast<TdxTreeListTextNode*>(node)->FStrings;
-    if (int(strings.size()) <= column) strings.resize(size_t(column) + 1);
-    strings[size_t(column)] = std::move(text);
+    if (node == FRowTextsOf && size_t(column) < FRowTexts.size()) {
+        FRowTexts[size_t(column)] = TRowText{uint32_t(FRowBytes.size()), uint32_t(text.size()), true};
+        FRowBytes.append(text);
+        return;
+    }
+    static_cast<TdxTreeListTextNode*>(node)->SetString(column, text);
 }
 
 void TCustomdxDBTreeListControl::BeginLoadNodes() {
-    FBoundColumns.clear();
+    EndLoadNodes();
     for (int i = 0; i < GetColumnCount(); ++i)
-        if (auto* c = ColumnByIndex(i); c && c->GetField()) FBoundColumns.push_back(c);
+        if (auto* c = ColumnByIndex(i); c && c->GetField()) {
+            FBoundColumns.push_back(c);
+            c->FLoadControl = this;
+            c->FLoadIndex = i;
+        }
     FBoundColumnsValid = true;
 }
 
 void TCustomdxDBTreeListControl::EndLoadNodes() noexcept {
     FBoundColumnsValid = false;
+    for (TdxDBTreeListColumn* c : FBoundColumns) {
+        c->FLoadControl = nullptr;
+        c->FLoadIndex = -1;
+    }
     FBoundColumns.clear();
 }
 

@@ -217,9 +217,10 @@ public:
     virtual void LoadColumnValue(TdxTreeListNode* node, TdxDBTreeListColumn* column);
     // Key value, every bound column, and the preview text, from the current record.
     virtual void LoadNodeValues(TdxTreeListNode* node);
-    // The node's string for the column, taken over without a copy (the set-node-string
-    // operation of a load).
-    virtual void StoreNodeText(TdxTreeListNode* node, int column, std::string&& text);
+    // The node's string for the column (the set-node-string operation of a load).
+    virtual void StoreNodeText(TdxTreeListNode* node, int column, std::string_view text);
+    // True while LoadNodeValues collects node's texts (its block is made after the columns).
+    bool IsCollectingTextsOf(const TdxTreeListNode* node) const noexcept { return node && node == FRowTextsOf; }
     // Around a load of many nodes: the bound columns are listed once, not per node. No
     // column may come or go in between.
     void BeginLoadNodes();
@@ -299,6 +300,15 @@ private:
     TField* FPreviewField = nullptr;
     std::vector<TdxDBTreeListColumn*> FBoundColumns;
     bool FBoundColumnsValid = false;
+    // The texts of the row LoadNodeValues is reading: per column its place in FRowBytes, or
+    // none stored.
+    struct TRowText {
+        uint32_t At = 0, Size = 0;
+        bool Stored = false;
+    };
+    std::vector<TRowText> FRowTexts;
+    std::string FRowBytes;
+    TdxTreeListNode* FRowTextsOf = nullptr;
 };
 
 // --- the data-bound column -------------------------------------------------------------------
@@ -383,6 +393,14 @@ public:
     virtual void SetFieldName(const std::string& value);
     virtual bool NeedsFieldValue() { return false; }
     virtual void LoadNodeData(TdxTreeListNode* node);
+    // The text GetNodeText gives, as a view of the field's own stored string (valid until the
+    // record buffer changes; isNull for a null field), where the column shows that string as it
+    // stands; False otherwise, and the load reads GetNodeText. A kind that overrides
+    // GetNodeText overrides this too.
+    virtual bool GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull);
+    // True for a kind that hands the node to the program's handlers while its value loads: the
+    // load stores each column's text at once then, so that they read the row as it fills.
+    virtual bool ReadsNodeWhileLoading() const { return false; }
     virtual TdxInplaceEdit* CreateFilterEdit(TComponent* owner);
     // Makes the editor of the custom filter dialog: the stand-alone mask editor
     // (TCustomdxFilterEdit) here; a kind with an editor of its own makes its filter editor.
@@ -436,7 +454,12 @@ public:
     }
 
 private:
+    friend class TCustomdxDBTreeListControl;
     bool FDisableGrouping = false;
+    // Set by the control around a load of many nodes (BeginLoadNodes): the control and the
+    // column's index there, so that no cell of the load looks them up again.
+    TCustomdxDBTreeListControl* FLoadControl = nullptr;
+    int FLoadIndex = -1;
     std::string FFieldName;
     TdxSummaryType FSummaryType = cstNone;
     bool FSortBySummary = false;

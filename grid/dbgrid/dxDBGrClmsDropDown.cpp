@@ -953,6 +953,12 @@ void TdxDBTreeListBlobColumn::GetNodeText(TdxTreeListNode* node, std::string& te
     }
 }
 
+bool TdxDBTreeListBlobColumn::GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull) {
+    // Icons and type names are texts of their own: read through GetNodeText.
+    (void)node, (void)text, (void)isNull;
+    return false;
+}
+
 void TdxDBTreeListBlobColumn::StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) {
     auto* e = dynamic_cast<TdxInplaceBlobEdit*>(editor);
     if (GetField() && e) {

@@ -519,6 +519,7 @@ public:
     virtual TGraphicClass GetGraphicClass(TdxTreeListNode* node);
 
     void GetNodeText(TdxTreeListNode* node, std::string& text) override;
+    bool GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull) override;
     void StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     bool SupportsBlobData() override { return true; }

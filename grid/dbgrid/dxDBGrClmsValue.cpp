@@ -1054,6 +1054,11 @@ void TdxDBTreeListWrapperColumn::GetNodeText(TdxTreeListNode* node, std::string&
     else inherited::GetNodeText(node, text);
 }
 
+bool TdxDBTreeListWrapperColumn::GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull) {
+    // A reference column's text is read its own way.
+    return !GetReferenceColumn(node) && inherited::GetNodeTextView(node, text, isNull);
+}
+
 void TdxDBTreeListWrapperColumn::PrepareViewData(
     TdxEditViewData& viewData, const TdxTreeListCellViewData& cell, const TRect& bounds) {
     // The view data is this column's (a text view data): the reference fills what it knows.

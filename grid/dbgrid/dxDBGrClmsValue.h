@@ -389,6 +389,8 @@ public:
     void LoadEditorValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     void LoadNodeData(TdxTreeListNode* node) override;
     void GetNodeText(TdxTreeListNode* node, std::string& text) override;
+    bool GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull) override;
+    bool ReadsNodeWhileLoading() const override { return bool(OnGetReferenceColumn); }
     void PrepareViewData(TdxEditViewData& viewData, const TdxTreeListCellViewData& cell, const TRect& bounds) override;
     void InitEditor(TdxInplaceEdit* editor) override;
     bool WantsImmediateClick(int x, int y, bool wasFocused) override;

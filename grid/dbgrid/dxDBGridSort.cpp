@@ -173,7 +173,7 @@ void TCustomdxDBGrid::GetNodeSortValue(TdxTreeListNode* node, int column, Varian
         return;
     }
     if (!c || c->GetValueType() == varString) {
-        std::string text = n->GetString(column);
+        std::string text(n->GetString(column));
         value = Variant(IsCaseInsensitive() ? AnsiUpperCase(text) : text);
         return;
     }

@@ -57,6 +57,15 @@ void TdxDBTreeListMemoColumn::GetNodeText(TdxTreeListNode* node, std::string& te
         text = Utf8Copy(text, 1, MaxDisplayLength);
 }
 
+bool TdxDBTreeListMemoColumn::GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull) {
+    (void)node;
+    TField* field = GetField();
+    if (!field || !field->GetAsStringView(text, isNull)) return false;
+    // A text the display limit cuts is a text of its own.
+    return MaxDisplayLength < 0 || int64_t(text.size()) <= MaxDisplayLength ||
+        Utf8Length(std::string(text)) <= MaxDisplayLength;
+}
+
 const TdxInplaceEditClass& TdxDBTreeListMemoColumn::GetEditClass() const { return dxInplaceMemoEditClass(); }
 
 TdxInplaceEdit* TdxDBTreeListMemoColumn::CreateEditor(TComponent* owner) { return new TdxInplaceMemoEdit(owner); }

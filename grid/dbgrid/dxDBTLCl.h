@@ -38,6 +38,7 @@ public:
     void RestoreDefaults() override;
     void StoreEditValue(TdxTreeListNode* node, TdxInplaceEdit* editor, Variant& value) override;
     void GetNodeText(TdxTreeListNode* node, std::string& text) override;
+    bool GetNodeTextView(TdxTreeListNode* node, std::string_view& text, bool& isNull) override;
     const TdxInplaceEditClass& GetEditClass() const override;
     TdxInplaceEdit* CreateEditor(TComponent* owner) override;
     void InitEditor(TdxInplaceEdit* editor) override;

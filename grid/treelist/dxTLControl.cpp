@@ -122,10 +122,16 @@ void TCustomdxTreeListControl::MoveColumnData(int fromIndex, int toIndex) {
         if (!text) return;
         auto& strings = text->FStrings;
         const size_t need = size_t(std::max(fromIndex, toIndex)) + 1;
-        if (strings.size() < need) strings.resize(need);
-        std::string moving = std::move(strings[size_t(fromIndex)]);
-        strings.erase(strings.begin() + fromIndex);
-        strings.insert(strings.begin() + toIndex, std::move(moving));
+        const size_t from = size_t(fromIndex), to = size_t(toIndex);
+        // The entry at from leaves and comes back in at to, the rest keep their order.
+        strings.Rebuild(std::max(strings.size(), need), [&](size_t i) {
+            auto at = [&](size_t k) { return k < strings.size() ? strings[k] : std::string_view(); };
+            if (i == to) return at(from);
+            size_t k = i;
+            if (from < to && i >= from && i < to) k = i + 1;
+            else if (from > to && i > to && i <= from) k = i - 1;
+            return at(k);
+        });
     };
     for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext()) move(n);
     for (TdxTreeListNode* n : ExtraNodes()) move(n);

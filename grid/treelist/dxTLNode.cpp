@@ -390,18 +390,65 @@ void TdxTreeListNode::SetCachedHeight(int height, int lineCount) noexcept {
     FHeightStamp = FOwner->FHeightStamp;
 }
 
-const std::string& TdxTreeListTextNode::GetString(int column) const {
-    static const std::string empty;
-    return column >= 0 && column < int(FStrings.size()) ? FStrings[size_t(column)] : empty;
+std::string_view TdxTreeListTextNode::GetString(int column) const {
+    return column >= 0 && size_t(column) < FStrings.size() ? FStrings[size_t(column)] : std::string_view();
 }
 
-void TdxTreeListTextNode::SetString(int column, const std::string& text) {
+void TdxTreeListTextNode::SetString(int column, std::string_view text) {
     if (column < 0) return;
     GetOwner()->ForgetSortOrder();
-    if (column >= int(FStrings.size())) FStrings.resize(size_t(column) + 1);
-    FStrings[size_t(column)] = text;
+    if (size_t(column) >= FStrings.size()) {
+        const size_t old = FStrings.size();
+        FStrings.Rebuild(size_t(column) + 1, [&](size_t i) {
+            return i < old ? FStrings[i] : i == size_t(column) ? text : std::string_view();
+        });
+        return;
+    }
+    FStrings.Set(size_t(column), text);
 }
 
 void TdxTreeListTextNode::DeleteString(int column) {
-    if (column >= 0 && column < int(FStrings.size())) FStrings.erase(FStrings.begin() + column);
+    if (column >= 0 && size_t(column) < FStrings.size()) FStrings.Erase(size_t(column));
+}
+
+// --- the texts of a row --------------------------------------------------------------------------
+
+uint32_t TdxNodeStrings::End(size_t index) const noexcept {
+    uint32_t end;
+    std::memcpy(&end, FBlock.get() + index * 4, 4);
+    return end;
+}
+
+std::string_view TdxNodeStrings::operator[](size_t index) const noexcept {
+    assert(index < FCount);
+    const uint32_t from = index == 0 ? 0 : End(index - 1);
+    return std::string_view(FBlock.get() + size_t(FCount) * 4 + from, End(index) - from);
+}
+
+void TdxNodeStrings::Adopt(std::unique_ptr<char[]> block, size_t count) noexcept {
+    FBlock = std::move(block);
+    FCount = uint32_t(count);
+}
+
+void TdxNodeStrings::resize(size_t count) {
+    if (count == FCount) return;
+    const size_t old = FCount;
+    Rebuild(count, [&](size_t i) { return i < old ? (*this)[i] : std::string_view(); });
+}
+
+void TdxNodeStrings::Set(size_t index, std::string_view text) {
+    const std::string_view was = (*this)[index];
+    if (was.size() == text.size()) {
+        if (!text.empty()) std::memmove(const_cast<char*>(was.data()), text.data(), text.size());
+        return;
+    }
+    Rebuild(FCount, [&](size_t i) { return i == index ? text : (*this)[i]; });
+}
+
+void TdxNodeStrings::Erase(size_t index) {
+    Rebuild(FCount - 1, [&](size_t i) { return (*this)[i < index ? i : i + 1]; });
+}
+
+void TdxNodeStrings::Insert(size_t index, std::string_view text) {
+    Rebuild(FCount + 1, [&](size_t i) { return i < index ? (*this)[i] : i == index ? text : (*this)[i - 1]; });
 }

@@ -10,9 +10,12 @@
 // the root nodes. Nodes are made by the owner's CreateNode and linked by the operations below;
 // never construct and link them by hand. GUI thread only.
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/classes/Object.h"
@@ -149,6 +152,58 @@ private:
     int FDisplayHint = -1;  // position in the owner's display-order cache (dxTLCache.cpp)
 };
 
+// The texts of a node's cells, kept in one block: the end offset of every entry, then the
+// texts' bytes side by side. One allocation a row, and a row's texts next to each other (a sort
+// that gathers its keys, or a row being painted, touches one block). Entries are views into the
+// block, valid until the next change.
+class TdxNodeStrings {
+public:
+    TdxNodeStrings() = default;
+    TdxNodeStrings(const TdxNodeStrings&) = delete;
+    TdxNodeStrings& operator=(const TdxNodeStrings&) = delete;
+
+    size_t size() const noexcept { return FCount; }
+    bool empty() const noexcept { return FCount == 0; }
+    std::string_view operator[](size_t index) const noexcept;  // index < size()
+    // New entries are empty; entries beyond count go.
+    void resize(size_t count);
+    void Set(size_t index, std::string_view text);  // index < size()
+    void Erase(size_t index);  // index < size()
+    void Insert(size_t index, std::string_view text);  // index <= size()
+    // Every entry at once, in one allocation: entry i becomes textOf(i) (which may still look at
+    // the old entries).
+    template <class TextOf>
+    void Rebuild(size_t count, TextOf textOf);
+
+private:
+    uint32_t End(size_t index) const noexcept;
+    void Adopt(std::unique_ptr<char[]> block, size_t count) noexcept;
+
+    std::unique_ptr<char[]> FBlock;  // FCount 32-bit ends, then the bytes
+    uint32_t FCount = 0;
+};
+
+template <class TextOf>
+void TdxNodeStrings::Rebuild(size_t count, TextOf textOf) {
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i) bytes += std::string_view(textOf(i)).size();
+    if (count == 0) {
+        Adopt(nullptr, 0);
+        return;
+    }
+    if (bytes > UINT32_MAX - count * 4) throw EOutOfMemory("Texty řádku jsou příliš dlouhé");
+    std::unique_ptr<char[]> block(new char[count * 4 + bytes]);
+    char* out = block.get() + count * 4;
+    uint32_t end = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view t = textOf(i);
+        if (!t.empty()) std::memcpy(out + end, t.data(), t.size());
+        end += uint32_t(t.size());
+        std::memcpy(block.get() + i * 4, &end, 4);
+    }
+    Adopt(std::move(block), count);
+}
+
 // The node of the column-owning tree-list control.
 class TdxTreeListTextNode : public TdxTreeListNode {
     KAROMIL_CLASS(TdxTreeListTextNode, TdxTreeListNode)
@@ -159,12 +214,12 @@ public:
     int FSelectedIndex = -1;
     int FStateIndex = -1;
     // Entry i is the text of the column with absolute index i.
-    std::vector<std::string> FStrings;
+    TdxNodeStrings FStrings;
 
-    // Empty beyond the stored strings.
-    const std::string& GetString(int column) const;
+    // Empty beyond the stored strings; valid until the node's strings change.
+    std::string_view GetString(int column) const;
     // Pads with empty strings up to `column` first.
-    void SetString(int column, const std::string& text);
+    void SetString(int column, std::string_view text);
     // Drops string `column` (a column was destroyed: the later ones shift down).
     void DeleteString(int column);
 };

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/classes/Alignment.h"
@@ -338,6 +339,16 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);  // through OnSetText when assigned
     std::string DisplayText() const;
+    // The same texts without a copy, for readers of many records (a grid's load): text views
+    // the string stored in the current record (valid until the record buffer changes: the
+    // next move, edit, post or read of a field) and isNull tells a null field; True. False
+    // (nothing set) where the text would not be the stored string as it stands (an OnGetText
+    // handler, an edit mask, a converted value, a dataset that keeps no stored value to view):
+    // the caller reads GetAsString or DisplayText then.
+    bool GetAsStringView(std::string_view& text, bool& isNull) const { return GetStoredText(text, isNull); }
+    bool GetDisplayTextView(std::string_view& text, bool& isNull) const {
+        return !OnGetText && GetStoredDisplayText(text, isNull);
+    }
 
     // Copies the value of another field (or clears on nullptr); other sources as TPersistent.
     void Assign(TPersistent* source) override;
@@ -372,6 +383,13 @@ protected:
     friend class TFields;
     friend class TFieldDef;
     virtual void GetText(std::string& text, bool displayText) const;
+    // What GetAsStringView and GetDisplayTextView read: a kind whose GetAsString or GetText
+    // gives its stored string as it stands answers it here (nothing by default).
+    virtual bool GetStoredText(std::string_view&, bool&) const { return false; }
+    virtual bool GetStoredDisplayText(std::string_view&, bool&) const { return false; }
+    // The stored string itself, for those: False when the dataset keeps no value to view or the
+    // value is not a string.
+    bool ViewStoredString(std::string_view& text, bool& isNull) const;
     virtual void SetTextValue(const std::string& text) { SetAsString(text); }
     // Turns the value read from the dataset into the field's Variant, in place (as it stands here).
     virtual void NativeToVariant(Variant&) const {}
@@ -534,6 +552,10 @@ public:
     // --- blobs
     // The caller owns the stream; one opened for writing stores its content when freed.
     virtual TStream* CreateBlobStream(TField* field, TBlobStreamMode mode);
+    // The content a blob stream opened for reading would hold, as the record's own Variant
+    // (shared, not copied; Null for a null blob), when the dataset can give it so: True.
+    // False by default; a dataset that overrides CreateBlobStream leaves it so or matches it.
+    virtual bool GetBlobValue(TField* field, Variant& value);
 
     // An error that cannot be raised (inside a destructor, while a module loads, in a blob
     // stream's clean-up) goes through InternalHandleException to the process-wide error hook.
@@ -552,6 +574,13 @@ public:
     // Calculated and lookup fields are served here from TRecordBuffer::CalcValues; a dataset
     // answers its data fields and calls this one for the others.
     virtual bool GetFieldData(TField* field, Variant* buffer);
+    // The value GetFieldData would copy, in place in the current record (valid until the record
+    // buffer changes); nullptr where the dataset keeps none to view (the default). For a blob
+    // field only where its blob stream holds that same value.
+    virtual const Variant* GetFieldDataRef(TField* field) {
+        (void)field;
+        return nullptr;
+    }
     virtual void SetFieldData(TField* field, const Variant* buffer);
     // The buffer field access uses in the current state (nullptr when there is none).
     virtual TRecBuf GetActiveRecordBuffer() const;

@@ -1039,6 +1039,8 @@ private:
 };
 }  // namespace
 
+bool TDataSet::GetBlobValue(TField*, Variant&) { return false; }
+
 TStream* TDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode) {
     if (mode != bmRead) {
         if (!IsWriteMode(FState)) DatabaseError(DBConsts::SNotEditing);

@@ -401,6 +401,23 @@ void TField::FocusControl() {
 
 bool TField::IsNull() const { return !GetData(nullptr); }
 
+bool TField::ViewStoredString(std::string_view& text, bool& isNull) const {
+    // A value under validation is read through GetData.
+    if (FIsValidating || !FDataSet) return false;
+    const Variant* v = FDataSet->GetFieldDataRef(const_cast<TField*>(this));
+    if (!v) return false;
+    if (v->IsNull() || v->IsEmpty()) {
+        text = {};
+        isNull = true;
+        return true;
+    }
+    // Anything but a text would be converted by GetAsString.
+    if (!v->IsString()) return false;
+    text = v->RawString();
+    isNull = false;
+    return true;
+}
+
 void TField::AccessError(const char* typeName) const {
     DatabaseErrorFmt(DBConsts::SFieldAccess, {DisplayName(), typeName});
 }

@@ -447,6 +447,9 @@ TGraphicField::TGraphicField(TComponent* owner) : TBlobField(owner, ftGraphic) {
 
 std::string TBlobField::GetAsString() const {
     if (!DataSet()) DatabaseErrorFmt(DBConsts::SMissingDataSet, {DisplayName()});
+    // One copy of the content where the dataset hands it over without a stream.
+    if (Variant v; DataSet()->GetBlobValue(const_cast<TBlobField*>(this), v))
+        return v.IsString() ? v.RawString() : std::string();
     std::unique_ptr<TStream> s(DataSet()->CreateBlobStream(const_cast<TBlobField*>(this), bmRead));
     std::string out;
     if (!s) return out;

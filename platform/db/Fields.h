@@ -23,6 +23,10 @@ public:
 
 protected:
     void GetText(std::string& text, bool displayText) const override;
+    bool GetStoredText(std::string_view& text, bool& isNull) const override { return ViewStoredString(text, isNull); }
+    bool GetStoredDisplayText(std::string_view& text, bool& isNull) const override {
+        return EditMask().empty() && ViewStoredString(text, isNull);
+    }
     int GetDefaultWidth() const override { return Size(); }
 };
 
@@ -270,6 +274,7 @@ public:
 protected:
     TBlobField(TComponent* owner, TFieldType type);
     void GetText(std::string& text, bool displayText) const override;
+    bool GetStoredText(std::string_view& text, bool& isNull) const override { return ViewStoredString(text, isNull); }
     void AssignTo(TPersistent* dest) override;  // into TStrings
 };
 

@@ -344,6 +344,33 @@ bool TMemDataSet::GetFieldData(TField* field, Variant* buffer) {
     return true;
 }
 
+// The blob streams are TDataSet's, which hold this same value.
+const Variant* TMemDataSet::GetFieldDataRef(TField* field) {
+    if (field->FieldKind() != fkData && field->FieldKind() != fkInternalCalc) return nullptr;
+    const std::vector<Variant>* values;
+    if (State() == dsFilter && FScanRow) {
+        values = &FScanRow->Values;
+    } else {
+        TRecBuf b = GetActiveRecordBuffer();
+        if (!b) return nullptr;
+        values = &Buf(b)->Values;
+    }
+    const size_t i = size_t(field->FieldNo() - 1);
+    return field->FieldNo() > 0 && i < values->size() ? &(*values)[i] : nullptr;
+}
+
+// The blob stream of TDataSet holds the field's stored text; handed over as it is stored.
+bool TMemDataSet::GetBlobValue(TField* field, Variant& value) {
+    Variant v;
+    if (!field->GetData(&v)) {
+        value = Variant::Null();
+        return true;
+    }
+    if (!v.IsString()) return false;
+    value = std::move(v);
+    return true;
+}
+
 void TMemDataSet::SetFieldData(TField* field, const Variant* buffer) {
     if (field->FieldKind() != fkData && field->FieldKind() != fkInternalCalc) {
         TDataSet::SetFieldData(field, buffer);

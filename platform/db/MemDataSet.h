@@ -58,6 +58,8 @@ public:
     bool GetFieldData(TField* field, Variant* buffer) override;
     void SetFieldData(TField* field, const Variant* buffer) override;
     TRecBuf GetActiveRecordBuffer() const override;
+    bool GetBlobValue(TField* field, Variant& value) override;
+    const Variant* GetFieldDataRef(TField* field) override;
 
 protected:
     TRecBuf AllocRecordBuffer() override;

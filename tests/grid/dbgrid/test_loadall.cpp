@@ -1,7 +1,7 @@
 // Load-all: the nodes of every record, group nodes, the top row, and the grid's answers to the
 // dataset's notifications (its own Locate, other grids, inserts).
 
-#include "tests/grid/dbgrid/DBGridFixture.h"
+#include "tests/grid/dbgrid/DBGridKeysFixture.h"
 
 using namespace dbgtest;
 
@@ -296,5 +296,75 @@ TEST_F(DBGridFixture, ACurrentRecordInACollapsedGroupMovesToTheGroupsFirstRecord
         Grid->ReloadKeepingGroups();
         EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 5);
         Grid->ColumnByFieldName("Trida")->SetGroupIndex(-1);
+    }
+}
+
+// --- the texts a load keeps ---------------------------------------------------------------------
+
+// A load keeps the record's own strings: every cell must still read what the dataset shows
+// (memo columns: the memo's text), a Null stays Null as the node's value, and an edit typed
+// into the grid or made to the record elsewhere changes that record's row alone.
+TEST_F(DBGridKeysFixture, LoadedTextsAreTheRecordsTextsAndFollowTheirEdits) {
+    Col("Jmeno");
+    Col("Trida");
+    Col("Poznamka", Grid, TdxDBGridMemoColumn::StaticClass());
+    std::vector<Card> cards = FiveCards();
+    cards[2].Trida = nullptr;
+    cards[3].Poznamka = "Žluťoučký kůň úpěl ďábelské ódy";
+    OpenShownLoadAll(cards);
+    DS->First();
+    for (int i = 0; i < Grid->Count(); ++i, DS->Next()) {
+        TdxTreeListNode* n = Grid->Items(i);
+        EXPECT_EQ(n->Strings(0), DS->FieldByName("Jmeno")->DisplayText()) << i;
+        EXPECT_EQ(n->Strings(1), DS->FieldByName("Trida")->DisplayText()) << i;
+        EXPECT_EQ(n->Strings(2), DS->FieldByName("Poznamka")->GetAsString()) << i;
+        EXPECT_EQ(n->Values(1).IsNull(), i == 2) << i;
+    }
+    Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoEditing}));
+    Grid->SetFocusedNode(Grid->Items(1));
+    Grid->SetFocusedColumn(0);
+    Press(VK_F2);
+    ASSERT_EQ(Grid->GetState(), tsEditing);
+    gridinput::Press(VK_END);
+    gridinput::Press(VK_HOME, {ssShift});
+    gridinput::Type("Šťastná Eva");
+    gridinput::Press(VK_RETURN);
+    gridinput::Press(VK_DOWN);  // leaving the row posts it
+    TestKit::ProcessEvents();
+    EXPECT_EQ(DS->State(), dsBrowse);
+    EXPECT_EQ(
+        Texts(0), (std::vector<std::string>{"Novák Jan", "Šťastná Eva", "Chalupa Petr", "Čermák Jiří", "Horák Adam"}));
+    ASSERT_TRUE(DS->Locate("ID", Variant(2), {}));
+    EXPECT_EQ(DS->FieldByName("Jmeno")->GetAsString(), "Šťastná Eva");
+    // The memo of another record, written through a blob stream elsewhere.
+    ASSERT_TRUE(DS->Locate("ID", Variant(4), {}));
+    DS->Edit();
+    DS->FieldByName("Poznamka")->SetAsString("Nová poznámka");
+    DS->Post();
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Texts(2), (std::vector<std::string>{"Pochvala třídního učitele", "", "", "Nová poznámka", ""}));
+    EXPECT_EQ(Texts(1), (std::vector<std::string>{"1.A", "1.A", "", "2.A", "2.A"}));
+}
+
+// A memo text the column's display limit cuts is loaded cut, by characters, the rest whole.
+TEST_F(DBGridFixture, ALoadedMemoTextIsCutToTheColumnsDisplayLimit) {
+    auto* memo = static_cast<TdxDBTreeListMemoColumn*>(Col("Poznamka", Grid, TdxDBGridMemoColumn::StaticClass()));
+    std::vector<Card> cards = FiveCards();
+    cards[1].Poznamka = "Čeština";
+    struct Case {
+        int Limit;
+        std::vector<std::string> Shown;
+    };
+    const Case cases[] = {
+        {7, {"Pochval", "Čeština", "", "", ""}},
+        {3, {"Poc", "Češ", "", "", ""}},
+        {-1, {"Pochvala třídního učitele", "Čeština", "", "", ""}},
+    };
+    Fill(cards);
+    for (const Case& c : cases) {
+        memo->MaxDisplayLength = c.Limit;
+        Grid->SetDataSource(nullptr);
+        OpenLoadAll();
+        EXPECT_EQ(Texts(0), c.Shown) << c.Limit;
     }
 }

@@ -55,13 +55,13 @@ public:
         Text(n)->SetString(column, value.IsNull() ? std::string() : value.AsString());
     }
     void AssignEditValue(TdxTreeListNode* n, int column, const Variant& value, TdxInplaceEdit* editor) override {
-        Assigned.push_back(Text(n)->GetString(0) + ":" + std::to_string(column) + "=" + value.AsString());
+        Assigned.push_back(std::string(Text(n)->GetString(0)) + ":" + std::to_string(column) + "=" + value.AsString());
         inherited::AssignEditValue(n, column, value, editor);
     }
     void LayoutRecalculated() override { ++LayoutPasses; }
 
     static std::string Name(const TdxTreeListNode* n) {
-        return n ? static_cast<const TdxTreeListTextNode*>(n)->GetString(0) : std::string("nil");
+        return n ? std::string(static_cast<const TdxTreeListTextNode*>(n)->GetString(0)) : std::string("nil");
     }
     TdxTreeListNode* Find(const std::string& name) const {
         for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext())

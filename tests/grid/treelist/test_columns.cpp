@@ -237,6 +237,33 @@ TEST_F(ColumnsFixture, SetNodeStringPadsWithEmptyStrings) {
     EXPECT_EQ(n->Strings(5), "z");
 }
 
+// A row keeps its texts in one block: every change keeps the other entries as they were.
+TEST(NodeStringsTest, ChangesKeepTheOtherTexts) {
+    TdxNodeStrings s;
+    auto all = [&] {
+        std::string out;
+        for (size_t i = 0; i < s.size(); ++i) out += std::string(s[i]) + "|";
+        return out;
+    };
+    s.resize(3);
+    EXPECT_EQ(all(), "|||");
+    s.Set(1, "Čermák");
+    s.Set(0, "1.A");
+    EXPECT_EQ(all(), "1.A|Čermák||");
+    s.Set(0, "2.B");  // the same length: in place
+    s.Set(1, s[0]);  // a text of the block itself
+    EXPECT_EQ(all(), "2.B|2.B||");
+    s.Insert(0, "Žák");
+    s.Insert(4, "konec");
+    EXPECT_EQ(all(), "Žák|2.B|2.B||konec|");
+    s.Erase(1);
+    EXPECT_EQ(all(), "Žák|2.B||konec|");
+    s.resize(2);
+    EXPECT_EQ(all(), "Žák|2.B|");
+    s.resize(0);
+    EXPECT_TRUE(s.empty());
+}
+
 TEST_F(ColumnsFixture, AssignedValuesAreTheStoredOnes) {
     TdxTreeListColumn* a = Column("A");
     a->SetCaption("X");

@@ -272,3 +272,55 @@ TEST_F(FieldTest, TypedCharactersEachFieldTakes) {
             EXPECT_FALSE(F(c.Field)->IsValidChar(*p)) << c.Field << " " << int(*p);
     }
 }
+
+// The texts a reader of many records takes without a copy: the same text as GetAsString and
+// DisplayText wherever they answer, and no answer where the text would not be the stored string
+// as it stands.
+TEST_F(FieldTest, StoredTextViewsAreTheFieldsTexts) {
+    F("S")->SetAsString("Žák");
+    F("I")->SetAsInteger(7);
+    F("M")->SetAsString("Poznámka třídního učitele");
+    std::string_view a, b;
+    bool isNull = true;
+    ASSERT_TRUE(F("S")->GetDisplayTextView(a, isNull));
+    EXPECT_EQ(a, F("S")->DisplayText());
+    EXPECT_FALSE(isNull);
+    ASSERT_TRUE(F("S")->GetAsStringView(b, isNull));
+    EXPECT_EQ(a.data(), b.data());  // the stored string itself, not two copies
+    ASSERT_TRUE(F("M")->GetAsStringView(a, isNull));
+    EXPECT_EQ(a, F("M")->GetAsString());
+    EXPECT_FALSE(F("M")->GetDisplayTextView(a, isNull));  // its display text is "(MEMO)"
+    EXPECT_FALSE(F("I")->GetAsStringView(a, isNull));  // a number becomes a text by conversion
+    // Null fields answer null, like IsNull; an empty text is no null.
+    F("G")->Clear();
+    ASSERT_TRUE(F("G")->GetAsStringView(a, isNull));
+    EXPECT_TRUE(isNull);
+    EXPECT_TRUE(a.empty());
+    F("M")->Clear();
+    ASSERT_TRUE(F("M")->GetAsStringView(a, isNull));
+    EXPECT_TRUE(isNull);
+    EXPECT_EQ(F("M")->GetAsString(), "");
+    F("G")->SetAsString("");
+    ASSERT_TRUE(F("G")->GetAsStringView(a, isNull));
+    EXPECT_EQ(isNull, F("G")->IsNull());
+    // An edit mask or an OnGetText handler makes a display text of its own.
+    F("S")->SetEditMask("!>L;0;_");
+    EXPECT_FALSE(F("S")->GetDisplayTextView(a, isNull));
+    EXPECT_TRUE(F("S")->GetAsStringView(a, isNull));
+    F("S")->SetEditMask("");
+    F("S")->OnGetText = [](TField*, std::string& text, bool) { text = "jiný"; };
+    EXPECT_FALSE(F("S")->GetDisplayTextView(a, isNull));
+    F("S")->OnGetText = nullptr;
+    // What a blob stream writes is read back the short ways.
+    {
+        std::unique_ptr<TStream> s(DS->CreateBlobStream(F("M"), bmWrite));
+        const std::string text = "řádek";
+        s->WriteBuffer(text.data(), int64_t(text.size()));
+    }
+    ASSERT_TRUE(F("M")->GetAsStringView(a, isNull));
+    EXPECT_EQ(a, "řádek");
+    EXPECT_EQ(F("M")->GetAsString(), "řádek");
+    DS->Post();
+    EXPECT_EQ(F("M")->GetAsString(), "řádek");
+    EXPECT_EQ(F("S")->GetAsString(), "Žák");
+}
