@@ -53,7 +53,7 @@ TNodeValues ValuesOf(const TdxDBGridNode* node, int columns) {
     v.Texts.reserve(size_t(columns));
     v.Data.resize(size_t(columns));
     for (int i = 0; i < columns; ++i) {
-        v.Texts.push_back(node->GetString(i));
+        v.Texts.emplace_back(node->GetString(i));
         node->GetColumnData(i, v.Data[size_t(i)]);
     }
     return v;
