@@ -761,6 +761,7 @@ void TKDaoTable::InternalClose() {
         }
     FRecordsetOpen = false;
     FReadPlan.clear();  // it points at the fields, which may go now
+    FReadPlanCount = 0;
     FOptionsValue = 0;
     FSortText.clear();
     BindFields(false);
@@ -964,6 +965,7 @@ size_t CutPoint(const std::string& text, int limit) {
 void TKDaoTable::BuildReadPlan() {
     const int n = FieldDefs()->Count();
     FReadPlan.assign(size_t(n), TReadSlot{});
+    FReadPlanCount = FReadPlan.size();
     FTakeTexts = false;
     FTakeMask.clear();
     FSlotOrdinals.clear();
@@ -1020,7 +1022,9 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
         const TReadSlot* plan = FReadPlan.data();
         const int* ordinals = useFieldObjects ? FSlotOrdinals.data() : nullptr;
         Variant* values = r->Values.data();
-        uint8_t* modified = r->Modified.data();
+        // Every value read below is as read: none is written (a field without a column has
+        // none written either).
+        std::fill(r->Modified.begin(), r->Modified.end(), uint8_t(0));
         for (int i = 0; i < n; ++i) {
             const TReadSlot& slot = plan[i];
             Variant& entry = values[i];
@@ -1063,7 +1067,6 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
             } else {
                 entry = Variant::Null();
             }
-            modified[i] = 0;
         }
     } catch (const Dao::EDaoError& e) {
         if (e.Number() == Dao::errRecordDeleted || e.Number() == Dao::errNoCurrentRecord) return false;
@@ -1079,13 +1082,32 @@ bool TKDaoTable::IsGuidField(const TField* field) const {
 // --- field data ---------------------------------------------------------------------------------
 
 std::string TKDaoTable::BlobContent(TField* field, TKDaoRecord* r) {
+    Variant shared;
+    std::string copy;
+    return BlobSource(field, r, shared, copy) ? shared.RawString() : copy;
+}
+
+namespace {
+// A String value is handed on as it is (its text shared, not copied); anything else is
+// converted into copy. True for the former.
+bool ShareOrCopy(const Variant& v, Variant& shared, std::string& copy) {
+    if (v.VarType() == varString) {
+        shared = v;
+        return true;
+    }
+    copy = VarToStr(v);
+    return false;
+}
+}  // namespace
+
+bool TKDaoTable::BlobSource(TField* field, TKDaoRecord* r, Variant& shared, std::string& copy) {
     const size_t i = size_t(field->FieldNo() - 1);
     const bool cached = (field->DataType() == ftMemo && FCacheMemos) || (field->DataType() == ftBlob && FCacheBlobs);
     const Variant& v = r->Values[i];
     // A value written in this edit, a cached one and a new record's default are in the buffer.
     if (r->Modified[i] || cached || (State() == dsInsert && r->Position == -1))
-        return v.IsNull() ? std::string() : VarToStr(v);
-    if (v.IsNull()) return std::string();  // no content: nothing to fetch
+        return !v.IsNull() && ShareOrCopy(v, shared, copy);
+    if (v.IsNull()) return false;  // no content: nothing to fetch
     // Fetched from DAO: the recordset goes to the buffer's record and comes back. A failure is
     // the caller's error; the way back is taken in any case.
     int32_t saved = 0;
@@ -1110,16 +1132,16 @@ std::string TKDaoTable::BlobContent(TField* field, TKDaoRecord* r) {
         throw;
     }
     const Variant& content = *read;
-    if (content.IsNull() || content.IsEmpty()) return std::string();
-    if (content.IsString()) return content.RawString();  // a memo: copied once
+    if (content.IsNull() || content.IsEmpty()) return false;
+    if (content.IsString()) return ShareOrCopy(content, shared, copy);  // a memo: not copied
     // A binary column answers its bytes as a byte array: they are the contents as they stand.
     if (content.IsArray()) {
-        std::string bytes;
         for (int b = VarArrayLowBound(content, 1); b <= VarArrayHighBound(content, 1); ++b)
-            bytes += char(uint8_t(content.GetElement({b}).AsInteger()));
-        return bytes;
+            copy += char(uint8_t(content.GetElement({b}).AsInteger()));
+        return false;
     }
-    return VarToStr(content);
+    copy = VarToStr(content);
+    return false;
 }
 
 namespace {
@@ -1129,39 +1151,57 @@ namespace {
 }
 }  // namespace
 
-bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
-    // A field bound to a column, not a blob (most reads): the way its read slot describes.
+// flatten: the value's copy is made here, not in a call (the compiler keeps Variant's copy
+// and destruction out of line otherwise); the other ways are calls of their own.
+[[gnu::flatten]] bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
+    // A field bound to a column, not a blob, read while browsing (most reads): the active
+    // buffer's value as its read slot describes it. FieldNo 0 (no column) wraps past the plan.
+    const size_t i = size_t(int64_t(field->FieldNo()) - 1);
+    if (i < FReadPlanCount) [[likely]] {
+        const TReadSlot& slot = FReadPlan[i];
+        if (slot.Field == field && slot.Plain && State() == dsBrowse && FRecordsetOpen) [[likely]] {
+            const auto* r = static_cast<const TKDaoRecord*>(ActiveBuffer());  // none when empty
+            if (!r || i >= r->Values.size()) [[unlikely]]
+                return false;
+            const Variant& v = r->Values[i];
+            if (v.IsNull()) return false;
+            if (!buffer) return true;
+            // A value read from the recordset was cut to the field's size then: only one written
+            // since (or a new record's default) is looked at.
+            if (slot.TextLimit > 0 && v.IsString() && (r->Position == -1 || i >= r->Modified.size() || r->Modified[i]))
+                [[unlikely]]
+                return CopyPlainValue(slot, v, *buffer);
+            // The reader's buffer is mostly a fresh one (an Empty value holds nothing to
+            // release): the copy is made in place.
+            if (buffer->IsEmpty()) std::construct_at(buffer, v);
+            else *buffer = v;
+            return true;
+        }
+    }
+    return GetSlowFieldData(field, buffer);
+}
+
+bool TKDaoTable::CopyPlainValue(const TReadSlot& slot, const Variant& v, Variant& buffer) {
+    // A text longer than the field (a value stored by another program) reads cut to its size.
+    if (v.IsString() && LongerThan(v.RawString(), slot.TextLimit)) CutText(v.RawString(), slot.TextLimit, buffer);
+    else buffer = v;
+    return true;
+}
+
+bool TKDaoTable::GetSlowFieldData(TField* field, Variant* buffer) {
     const int no = field->FieldNo();
     const TReadSlot* slot = no >= 1 && size_t(no) <= FReadPlan.size() ? &FReadPlan[size_t(no - 1)] : nullptr;
     if (!slot || slot->Field != field || !slot->Plain) return GetOtherFieldData(field, buffer);
     if (!FRecordsetOpen) return false;
-    // Browsing (most reads), the buffer is the active one, as GetActiveRecordBuffer says.
-    TRecBuf active = State() == dsBrowse ? ActiveBuffer() : GetActiveRecordBuffer();  // none when empty
-    auto* r = static_cast<TKDaoRecord*>(active);
+    auto* r = static_cast<TKDaoRecord*>(GetActiveRecordBuffer());
     if (!r || size_t(no) > r->Values.size()) return false;
     const size_t i = size_t(no - 1);
     const Variant& v = r->Values[i];
     if (v.IsNull()) return false;
     if (!buffer) return true;
-    // A text longer than the field (a value stored by another program) reads cut to its size. A
-    // value read from the recordset was cut then: only one written since (or a new record's
-    // default) is looked at.
-    if (slot->TextLimit > 0 && (r->Position == -1 || i >= r->Modified.size() || r->Modified[i]) && v.IsString()) {
-        const std::string& text = v.RawString();
-        if (LongerThan(text, slot->TextLimit)) {
-            CutText(text, slot->TextLimit, *buffer);
-            return true;
-        }
-    }
-    // The reader's buffer is mostly a fresh one: the copy is made in place. Otherwise copy and
-    // swap: the assignment's checks and call spared on every read.
-    if (buffer->IsEmpty()) {
-        std::destroy_at(buffer);  // an Empty value holds nothing
-        std::construct_at(buffer, v);
-    } else {
-        Variant copy(v);
-        buffer->Swap(copy);
-    }
+    if (slot->TextLimit > 0 && (r->Position == -1 || i >= r->Modified.size() || r->Modified[i]))
+        return CopyPlainValue(*slot, v, *buffer);
+    *buffer = v;
     return true;
 }
 
@@ -1183,9 +1223,15 @@ bool TKDaoTable::GetOtherFieldData(TField* field, Variant* buffer) {
 
 bool TKDaoTable::GetTextFieldData(TField* field, TKDaoRecord* r, const Variant& v, Variant& buffer) {
     if (field->IsBlob()) {
-        std::string c = BlobContent(field, r);
-        if (c.empty()) return false;
-        buffer = Variant(std::move(c));
+        Variant shared;
+        std::string copy;
+        if (BlobSource(field, r, shared, copy)) {
+            if (shared.RawString().empty()) return false;
+            buffer = std::move(shared);
+        } else {
+            if (copy.empty()) return false;
+            buffer = Variant(std::move(copy));
+        }
         return true;
     }
     // A text longer than the field (a value stored by another program) reads cut to its size.

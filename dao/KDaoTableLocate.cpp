@@ -658,7 +658,20 @@ TKBlobStream::TKBlobStream(TField* field, TBlobStreamMode mode)
         Truncate();
         return;
     }
+    if (mode == bmRead) {
+        FSharing = FTable->BlobSource(field, FRecord, FShared, FContent);
+        if (FSharing) FSharedText = FShared.RawString();
+        return;
+    }
     FContent = FTable->BlobContent(field, FRecord);
+}
+
+void TKBlobStream::Own() {
+    if (!FSharing) return;
+    FContent.assign(FSharedText);
+    FSharing = false;
+    FSharedText = {};
+    FShared = Variant();
 }
 
 TKBlobStream::~TKBlobStream() {
@@ -672,9 +685,10 @@ TKBlobStream::~TKBlobStream() {
 }
 
 int64_t TKBlobStream::Read(void* buffer, int64_t count) {
-    if (!FOpened || count <= 0 || FPosition >= int64_t(FContent.size())) return 0;
-    const int64_t n = std::min(count, int64_t(FContent.size()) - FPosition);
-    std::memcpy(buffer, FContent.data() + FPosition, size_t(n));
+    const std::string_view content = Content();
+    if (!FOpened || count <= 0 || FPosition >= int64_t(content.size())) return 0;
+    const int64_t n = std::min(count, int64_t(content.size()) - FPosition);
+    std::memcpy(buffer, content.data() + FPosition, size_t(n));
     FPosition += n;
     return n;
 }
@@ -695,7 +709,7 @@ int64_t TKBlobStream::Write(const void* buffer, int64_t count) {
 int64_t TKBlobStream::Seek(int64_t offset, int origin) {
     int64_t p = origin == soFromBeginning ? offset
         : origin == soFromCurrent         ? FPosition + offset
-        : origin == soFromEnd             ? int64_t(FContent.size()) + offset
+        : origin == soFromEnd             ? int64_t(Content().size()) + offset
                                           : -1;
     if (p < 0) return -1;  // before the start: refused, position unchanged
     FPosition = p;
@@ -711,6 +725,7 @@ void TKBlobStream::SetSize(int64_t newSize) {
 
 void TKBlobStream::Truncate() {
     if (!FOpened || !FRecord) return;
+    Own();
     FContent.resize(size_t(FPosition), '\0');
     Store();
 }
