@@ -984,9 +984,26 @@ void TKDaoTable::BuildReadPlan() {
             slot.Kind = TReadKind::BlobSize;
         else slot.Kind = TReadKind::Value;
         slot.Plain = slot.Kind == TReadKind::Value && !slot.Field->IsBlob();
-        if (slot.Kind == TReadKind::Value && slot.Text) FTakeTexts = true;
+        if (slot.Kind == TReadKind::Value && slot.Text) {
+            FTakeTexts = true;
+            // No more bytes than the limit's characters: not longer than the limit.
+            slot.TakeUpTo = slot.TextLimit > 0 ? slot.TextLimit : int64_t(Dao::Recordset::kNoTextSize) - 1;
+        }
     }
 }
+
+namespace {
+// Assignments of the record load, without the calls the compiler keeps Variant's assignment
+// and destruction in otherwise.
+[[gnu::flatten]] inline void SetNull(Variant& v) {
+    Variant null = Variant::Null();
+    v.Swap(null);
+}
+[[gnu::flatten]] inline void SetBoolean(Variant& v, bool b) {
+    Variant value(b);
+    v.Swap(value);
+}
+}  // namespace
 
 bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDaoRecord* r) {
     FDatabase->IdleEngine();
@@ -1019,6 +1036,7 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
         // row again should anybody ask it for one of them; the rest it answers as read.
         const Variant* row = nullptr;
         Variant* lent = nullptr;
+        const uint32_t* sizes = nullptr;  // the lent texts' lengths, when the recordset knows them
         const TReadSlot* plan = FReadPlan.data();
         const int* ordinals = useFieldObjects ? FSlotOrdinals.data() : nullptr;
         Variant* values = r->Values.data();
@@ -1031,12 +1049,19 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
             if (slot.Kind == TReadKind::Value) {  // most values
                 try {
                     if (!row) {
-                        if (useFieldObjects && FTakeTexts) row = lent = rs.LendCurrentValues(&FTakeMask);
+                        if (useFieldObjects && FTakeTexts) row = lent = rs.LendCurrentValues(&FTakeMask, &sizes);
                         if (!row) row = rs.CurrentValues();
                     }
                     const int ordinal = ordinals ? ordinals[i] : rs.GetFields().Item(i).GetOrdinal();
                     const Variant& dao = row[ordinal];
-                    if (slot.Text && dao.IsString()) {  // most values: the conversion below in short
+                    // A length known means a text read as such (kNoTextSize is above any TakeUpTo).
+                    const int64_t size = sizes ? int64_t(sizes[ordinal]) : int64_t(Dao::Recordset::kNoTextSize);
+                    if (size <= slot.TakeUpTo) {
+                        // Most values: a lent text whose length says it needs no cut, taken
+                        // without looking into it ('' reads Null).
+                        if (size == 0) SetNull(entry);
+                        else entry.Swap(lent[ordinal]);  // the recordset gets storage back
+                    } else if (slot.Text && dao.IsString()) {  // the conversion below in short
                         const std::string& text = dao.RawString();
                         const size_t cut = CutPoint(text, slot.TextLimit);
                         if (text.empty()) entry = Variant::Null();
@@ -1045,7 +1070,7 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
                         else if (lent) entry.Swap(lent[ordinal]);  // the recordset gets storage back
                         else entry.AssignText(text);
                     } else if (slot.Type == ftBoolean && dao.VarType() == varBoolean) {
-                        entry = Variant(dao.RawInt() != 0);  // the next most: as the conversion does it
+                        SetBoolean(entry, dao.RawInt() != 0);  // the next most: as the conversion does it
                     } else {
                         DaoToNativeInto(slot.Type, dao, slot.Guid, entry);
                         if (entry.IsString()) {

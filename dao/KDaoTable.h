@@ -363,6 +363,9 @@ private:
         bool Text = false;  // a text type: a text value is copied as it stands ('' reads Null)
         bool Plain = false;  // Kind Value and no blob: GetFieldData hands the value over as it is
         int TextLimit = 0;  // characters a text reads cut to (0: no limit)
+        // A text lent by the recordset with a known length of at most this many bytes needs no
+        // cut and is taken as it stands; -1 (nothing taken so) but for a text Value slot.
+        int64_t TakeUpTo = -1;
     };
     std::vector<TReadSlot> FReadPlan;
     size_t FReadPlanCount = 0;  // FReadPlan's size, which every field read compares with
