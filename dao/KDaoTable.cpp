@@ -66,6 +66,7 @@ void TKDaoRecord::CopyFrom(const TKDaoRecord& o) {
     BookmarkValue = o.BookmarkValue;
     Values = o.Values;
     Modified = o.Modified;
+    AsRead = o.AsRead;
     CalcValues = o.CalcValues;
 }
 
@@ -931,6 +932,7 @@ void TKDaoTable::InternalInitRecord(TRecBuf buffer) {
     r->Flag = bfInserted;
     r->BookmarkValue = 0;
     r->Position = -1;
+    r->AsRead = false;
 }
 
 Variant TKDaoTable::DefaultValue(size_t i, const TField* field) const {
@@ -1007,6 +1009,7 @@ namespace {
 
 bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDaoRecord* r) {
     FDatabase->IdleEngine();
+    r->AsRead = false;  // until every value is read
     r->BookmarkValue = FBookmarkable ? CurrentBookmarkValue(rs) : 0;
     r->Position = FRecordPos;
     r->Flag = bfCurrent;
@@ -1097,6 +1100,7 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
         if (e.Number() == Dao::errRecordDeleted || e.Number() == Dao::errNoCurrentRecord) return false;
         throw;
     }
+    r->AsRead = r->Position != -1;  // a new record's values are looked at as written ones
     return true;
 }
 
@@ -1193,9 +1197,8 @@ namespace {
             if (!buffer) return true;
             // A value read from the recordset was cut to the field's size then: only one written
             // since (or a new record's default) is looked at.
-            if (slot.TextLimit > 0 && v.IsString() && (r->Position == -1 || i >= r->Modified.size() || r->Modified[i]))
-                [[unlikely]]
-                return CopyPlainValue(slot, v, *buffer);
+            if (slot.TextLimit > 0 && !r->AsRead && v.IsString()) [[unlikely]]
+                return CopyPlainValue(slot, *r, i, v, *buffer);
             // The reader's buffer is mostly a fresh one (an Empty value holds nothing to
             // release): the copy is made in place.
             if (buffer->IsEmpty()) std::construct_at(buffer, v);
@@ -1206,9 +1209,13 @@ namespace {
     return GetSlowFieldData(field, buffer);
 }
 
-bool TKDaoTable::CopyPlainValue(const TReadSlot& slot, const Variant& v, Variant& buffer) {
-    // A text longer than the field (a value stored by another program) reads cut to its size.
-    if (v.IsString() && LongerThan(v.RawString(), slot.TextLimit)) CutText(v.RawString(), slot.TextLimit, buffer);
+bool TKDaoTable::CopyPlainValue(
+    const TReadSlot& slot, const TKDaoRecord& r, size_t i, const Variant& v, Variant& buffer) {
+    // A text longer than the field (a value stored by another program) reads cut to its size:
+    // one written since the load, or a new record's default.
+    const bool written = r.Position == -1 || i >= r.Modified.size() || r.Modified[i];
+    if (written && v.IsString() && LongerThan(v.RawString(), slot.TextLimit))
+        CutText(v.RawString(), slot.TextLimit, buffer);
     else buffer = v;
     return true;
 }
@@ -1224,8 +1231,7 @@ bool TKDaoTable::GetSlowFieldData(TField* field, Variant* buffer) {
     const Variant& v = r->Values[i];
     if (v.IsNull()) return false;
     if (!buffer) return true;
-    if (slot->TextLimit > 0 && (r->Position == -1 || i >= r->Modified.size() || r->Modified[i]))
-        return CopyPlainValue(*slot, v, *buffer);
+    if (slot->TextLimit > 0) return CopyPlainValue(*slot, *r, i, v, *buffer);
     *buffer = v;
     return true;
 }
@@ -1284,6 +1290,7 @@ void TKDaoTable::SetFieldData(TField* field, const Variant* buffer) {
     const size_t i = size_t(field->FieldNo() - 1);
     r->Values[i] = std::move(v);
     r->Modified[i] = 1;
+    r->AsRead = false;
     const TDataSetState s = State();
     if (s != dsCalcFields && s != dsFilter && s != dsNewValue && s != dsInternalCalc)
         DataEvent(deFieldChange, reinterpret_cast<intptr_t>(field));

@@ -31,6 +31,10 @@ struct TKDaoRecord : TRecordBuffer {
     // has content (Null when empty) and is fetched from DAO when asked for.
     std::vector<Variant> Values;
     std::vector<uint8_t> Modified;  // 1 once set: only these are written by a post
+    // Every value as the last load read it (and cut it to its field): none written since and
+    // no new record. Set by the load only; whatever writes a value or makes the record new
+    // clears it.
+    bool AsRead = false;
     void CopyFrom(const TKDaoRecord& other);  // header, values and flags (never shared)
 };
 
@@ -81,6 +85,9 @@ public:
     std::string_view Content() const noexcept { return FSharing ? FSharedText : std::string_view(FContent); }
 
 private:
+    friend class TKDaoTable;
+    // Opened by the table that knows itself to be the field's dataset: no cast asked.
+    TKBlobStream(TField* field, TBlobStreamMode mode, TKDaoTable* table);
     void Store();
     void Own();  // the shared text copied into FContent before it is changed
     TField* FField;
@@ -302,7 +309,8 @@ private:
     // GetFieldData apart from a Plain slot's value read while browsing (editing, the old
     // values, calculated fields, blobs ...), and a Plain value that may need cutting.
     [[gnu::noinline]] bool GetSlowFieldData(TField* field, Variant* buffer);
-    [[gnu::noinline]] static bool CopyPlainValue(const TReadSlot& slot, const Variant& v, Variant& buffer);
+    [[gnu::noinline]] static bool CopyPlainValue(
+        const TReadSlot& slot, const TKDaoRecord& r, size_t i, const Variant& v, Variant& buffer);
     // GetFieldData of a field without a Plain read slot (blobs, calculated fields ...).
     [[gnu::noinline]] bool GetOtherFieldData(TField* field, Variant* buffer);
     // GetFieldData of a text or blob value v of record r.

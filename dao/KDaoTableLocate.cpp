@@ -641,12 +641,18 @@ std::string TKDaoIndexDefs::FindIndexForFields(const std::string& fieldList) con
 
 // --- blob stream --------------------------------------------------------------------------------
 
-TStream* TKDaoTable::CreateBlobStream(TField* field, TBlobStreamMode mode) { return new TKBlobStream(field, mode); }
+TStream* TKDaoTable::CreateBlobStream(TField* field, TBlobStreamMode mode) {
+    if (field && field->DataSet() == this) return new TKBlobStream(field, mode, this);
+    return new TKBlobStream(field, mode);
+}
 
 KAROMIL_IMPLEMENT_CLASS(TKBlobStream, TStream)
 
 TKBlobStream::TKBlobStream(TField* field, TBlobStreamMode mode)
-    : FField(field), FTable(dynamic_cast<TKDaoTable*>(field->DataSet())), FRecord(nullptr), FMode(mode) {
+    : TKBlobStream(field, mode, dynamic_cast<TKDaoTable*>(field->DataSet())) {}
+
+TKBlobStream::TKBlobStream(TField* field, TBlobStreamMode mode, TKDaoTable* table)
+    : FField(field), FTable(table), FRecord(nullptr), FMode(mode) {
     if (!FTable) throw EInvalidCast("Invalid class typecast");
     FRecord = static_cast<TKDaoRecord*>(FTable->GetActiveRecordBuffer());
     if (!FRecord || field->FieldNo() < 1) {
@@ -735,5 +741,6 @@ void TKBlobStream::Store() {
     const size_t i = size_t(FField->FieldNo() - 1);
     FRecord->Values[i] = FContent.empty() ? Variant::Null() : Variant(FContent);  // an empty blob is no value
     FRecord->Modified[i] = 1;
+    FRecord->AsRead = false;
     FModified = true;
 }
