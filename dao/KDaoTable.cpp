@@ -763,6 +763,7 @@ void TKDaoTable::InternalClose() {
     FRecordsetOpen = false;
     FReadPlan.clear();  // it points at the fields, which may go now
     FReadPlanCount = 0;
+    FNextRead = 0;
     FOptionsValue = 0;
     FSortText.clear();
     BindFields(false);
@@ -968,6 +969,7 @@ void TKDaoTable::BuildReadPlan() {
     const int n = FieldDefs()->Count();
     FReadPlan.assign(size_t(n), TReadSlot{});
     FReadPlanCount = FReadPlan.size();
+    FNextRead = 0;
     FTakeTexts = false;
     FTakeMask.clear();
     FSlotOrdinals.clear();
@@ -985,7 +987,8 @@ void TKDaoTable::BuildReadPlan() {
             !((slot.Type == ftMemo && FCacheMemos) || (slot.Type == ftBlob && FCacheBlobs)))
             slot.Kind = TReadKind::BlobSize;
         else slot.Kind = TReadKind::Value;
-        slot.Plain = slot.Kind == TReadKind::Value && !slot.Field->IsBlob();
+        // Plain only in the slot the field's number names: a field read is known by its slot.
+        slot.Plain = slot.Kind == TReadKind::Value && !slot.Field->IsBlob() && slot.Field->FieldNo() == i + 1;
         if (slot.Kind == TReadKind::Value && slot.Text) {
             FTakeTexts = true;
             // No more bytes than the limit's characters: not longer than the limit.
@@ -1184,11 +1187,17 @@ namespace {
 // and destruction out of line otherwise); the other ways are calls of their own.
 [[gnu::flatten]] bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
     // A field bound to a column, not a blob, read while browsing (most reads): the active
-    // buffer's value as its read slot describes it. FieldNo 0 (no column) wraps past the plan.
-    const size_t i = size_t(int64_t(field->FieldNo()) - 1);
+    // buffer's value as its read slot describes it. Readers mostly go through the fields in
+    // order: the slot after the last one read is tried first, which spares a look into the
+    // field for its number (a Plain slot is the one its field's number names). FieldNo 0 (no
+    // column) wraps past the plan.
+    size_t i = FNextRead;
+    if (i >= FReadPlanCount || FReadPlan[i].Field != field || !FReadPlan[i].Plain)
+        i = size_t(int64_t(field->FieldNo()) - 1);
     if (i < FReadPlanCount) [[likely]] {
         const TReadSlot& slot = FReadPlan[i];
         if (slot.Field == field && slot.Plain && State() == dsBrowse && FRecordsetOpen) [[likely]] {
+            FNextRead = i + 1;
             const auto* r = static_cast<const TKDaoRecord*>(ActiveBuffer());  // none when empty
             if (!r || i >= r->Values.size()) [[unlikely]]
                 return false;

@@ -377,6 +377,7 @@ private:
     };
     std::vector<TReadSlot> FReadPlan;
     size_t FReadPlanCount = 0;  // FReadPlan's size, which every field read compares with
+    size_t FNextRead = 0;  // the slot after the one last read while browsing
     // The texts read as values are taken over from the recordset's row instead of copied; the
     // recordset is told which (FTakeMask, by its ordinals), so that it still answers the memos
     // fetched later from that row. Both worked out at the first read after the field objects
