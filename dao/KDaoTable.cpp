@@ -1026,9 +1026,11 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
         FSlotOrdinals.assign(size_t(n), -1);
         FTakeMask.assign(FFieldObjects.size(), 0);
         for (int i = 0; i < n && size_t(i) < FFieldObjects.size(); ++i) {
-            const TReadSlot& slot = FReadPlan[size_t(i)];
+            TReadSlot& slot = FReadPlan[size_t(i)];
             const int ordinal = FFieldObjects[size_t(i)] ? FFieldObjects[size_t(i)]->GetOrdinal() : -1;
             FSlotOrdinals[size_t(i)] = ordinal;
+            slot.MemoColumn = ordinal >= 0 && size_t(ordinal) < FTakeMask.size() &&
+                FFieldObjects[size_t(i)]->GetType() == Dao::dbMemo;
             if (slot.Kind == TReadKind::Value && slot.Text && ordinal >= 0 && size_t(ordinal) < FTakeMask.size())
                 FTakeMask[size_t(ordinal)] = 1;
         }
@@ -1093,8 +1095,15 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
             } else if (slot.Kind == TReadKind::Skip) {
                 continue;
             } else if (slot.Kind == TReadKind::BlobSize) {
-                Dao::Field& df = useFieldObjects ? *FFieldObjects[size_t(i)] : rs.GetFields().Item(i);
-                entry = df.HasContent() ? Variant(true) : Variant::Null();
+                // A memo has content when its text has a length; the length lent with the row
+                // answers without a look into the text.
+                if (sizes && slot.MemoColumn && sizes[ordinals[i]] != Dao::Recordset::kNoTextSize) {
+                    if (sizes[ordinals[i]] > 0) SetBoolean(entry, true);
+                    else SetNull(entry);
+                } else {
+                    Dao::Field& df = useFieldObjects ? *FFieldObjects[size_t(i)] : rs.GetFields().Item(i);
+                    entry = df.HasContent() ? Variant(true) : Variant::Null();
+                }
             } else {
                 entry = Variant::Null();
             }

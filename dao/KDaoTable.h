@@ -374,6 +374,7 @@ private:
         // A text lent by the recordset with a known length of at most this many bytes needs no
         // cut and is taken as it stands; -1 (nothing taken so) but for a text Value slot.
         int64_t TakeUpTo = -1;
+        bool MemoColumn = false;  // the column is a memo (known once the field objects are)
     };
     std::vector<TReadSlot> FReadPlan;
     size_t FReadPlanCount = 0;  // FReadPlan's size, which every field read compares with
