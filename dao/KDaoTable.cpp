@@ -66,6 +66,7 @@ void TKDaoRecord::CopyFrom(const TKDaoRecord& o) {
     BookmarkValue = o.BookmarkValue;
     Values = o.Values;
     Modified = o.Modified;
+    AsRead = o.AsRead;
     CalcValues = o.CalcValues;
 }
 
@@ -761,6 +762,8 @@ void TKDaoTable::InternalClose() {
         }
     FRecordsetOpen = false;
     FReadPlan.clear();  // it points at the fields, which may go now
+    FReadPlanCount = 0;
+    FNextRead = 0;
     FOptionsValue = 0;
     FSortText.clear();
     BindFields(false);
@@ -930,6 +933,7 @@ void TKDaoTable::InternalInitRecord(TRecBuf buffer) {
     r->Flag = bfInserted;
     r->BookmarkValue = 0;
     r->Position = -1;
+    r->AsRead = false;
 }
 
 Variant TKDaoTable::DefaultValue(size_t i, const TField* field) const {
@@ -964,6 +968,8 @@ size_t CutPoint(const std::string& text, int limit) {
 void TKDaoTable::BuildReadPlan() {
     const int n = FieldDefs()->Count();
     FReadPlan.assign(size_t(n), TReadSlot{});
+    FReadPlanCount = FReadPlan.size();
+    FNextRead = 0;
     FTakeTexts = false;
     FTakeMask.clear();
     FSlotOrdinals.clear();
@@ -981,13 +987,32 @@ void TKDaoTable::BuildReadPlan() {
             !((slot.Type == ftMemo && FCacheMemos) || (slot.Type == ftBlob && FCacheBlobs)))
             slot.Kind = TReadKind::BlobSize;
         else slot.Kind = TReadKind::Value;
-        slot.Plain = slot.Kind == TReadKind::Value && !slot.Field->IsBlob();
-        if (slot.Kind == TReadKind::Value && slot.Text) FTakeTexts = true;
+        // Plain only in the slot the field's number names: a field read is known by its slot.
+        slot.Plain = slot.Kind == TReadKind::Value && !slot.Field->IsBlob() && slot.Field->FieldNo() == i + 1;
+        if (slot.Kind == TReadKind::Value && slot.Text) {
+            FTakeTexts = true;
+            // No more bytes than the limit's characters: not longer than the limit.
+            slot.TakeUpTo = slot.TextLimit > 0 ? slot.TextLimit : int64_t(Dao::Recordset::kNoTextSize) - 1;
+        }
     }
 }
 
+namespace {
+// Assignments of the record load, without the calls the compiler keeps Variant's assignment
+// and destruction in otherwise.
+[[gnu::flatten]] inline void SetNull(Variant& v) {
+    Variant null = Variant::Null();
+    v.Swap(null);
+}
+[[gnu::flatten]] inline void SetBoolean(Variant& v, bool b) {
+    Variant value(b);
+    v.Swap(value);
+}
+}  // namespace
+
 bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDaoRecord* r) {
     FDatabase->IdleEngine();
+    r->AsRead = false;  // until every value is read
     r->BookmarkValue = FBookmarkable ? CurrentBookmarkValue(rs) : 0;
     r->Position = FRecordPos;
     r->Flag = bfCurrent;
@@ -1001,9 +1026,11 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
         FSlotOrdinals.assign(size_t(n), -1);
         FTakeMask.assign(FFieldObjects.size(), 0);
         for (int i = 0; i < n && size_t(i) < FFieldObjects.size(); ++i) {
-            const TReadSlot& slot = FReadPlan[size_t(i)];
+            TReadSlot& slot = FReadPlan[size_t(i)];
             const int ordinal = FFieldObjects[size_t(i)] ? FFieldObjects[size_t(i)]->GetOrdinal() : -1;
             FSlotOrdinals[size_t(i)] = ordinal;
+            slot.MemoColumn = ordinal >= 0 && size_t(ordinal) < FTakeMask.size() &&
+                FFieldObjects[size_t(i)]->GetType() == Dao::dbMemo;
             if (slot.Kind == TReadKind::Value && slot.Text && ordinal >= 0 && size_t(ordinal) < FTakeMask.size())
                 FTakeMask[size_t(ordinal)] = 1;
         }
@@ -1017,22 +1044,32 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
         // row again should anybody ask it for one of them; the rest it answers as read.
         const Variant* row = nullptr;
         Variant* lent = nullptr;
+        const uint32_t* sizes = nullptr;  // the lent texts' lengths, when the recordset knows them
         const TReadSlot* plan = FReadPlan.data();
         const int* ordinals = useFieldObjects ? FSlotOrdinals.data() : nullptr;
         Variant* values = r->Values.data();
-        uint8_t* modified = r->Modified.data();
+        // Every value read below is as read: none is written (a field without a column has
+        // none written either).
+        std::fill(r->Modified.begin(), r->Modified.end(), uint8_t(0));
         for (int i = 0; i < n; ++i) {
             const TReadSlot& slot = plan[i];
             Variant& entry = values[i];
             if (slot.Kind == TReadKind::Value) {  // most values
                 try {
                     if (!row) {
-                        if (useFieldObjects && FTakeTexts) row = lent = rs.LendCurrentValues(&FTakeMask);
+                        if (useFieldObjects && FTakeTexts) row = lent = rs.LendCurrentValues(&FTakeMask, &sizes);
                         if (!row) row = rs.CurrentValues();
                     }
                     const int ordinal = ordinals ? ordinals[i] : rs.GetFields().Item(i).GetOrdinal();
                     const Variant& dao = row[ordinal];
-                    if (slot.Text && dao.IsString()) {  // most values: the conversion below in short
+                    // A length known means a text read as such (kNoTextSize is above any TakeUpTo).
+                    const int64_t size = sizes ? int64_t(sizes[ordinal]) : int64_t(Dao::Recordset::kNoTextSize);
+                    if (size <= slot.TakeUpTo) {
+                        // Most values: a lent text whose length says it needs no cut, taken
+                        // without looking into it ('' reads Null).
+                        if (size == 0) SetNull(entry);
+                        else entry.Swap(lent[ordinal]);  // the recordset gets storage back
+                    } else if (slot.Text && dao.IsString()) {  // the conversion below in short
                         const std::string& text = dao.RawString();
                         const size_t cut = CutPoint(text, slot.TextLimit);
                         if (text.empty()) entry = Variant::Null();
@@ -1041,7 +1078,7 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
                         else if (lent) entry.Swap(lent[ordinal]);  // the recordset gets storage back
                         else entry.AssignText(text);
                     } else if (slot.Type == ftBoolean && dao.VarType() == varBoolean) {
-                        entry = Variant(dao.RawInt() != 0);  // the next most: as the conversion does it
+                        SetBoolean(entry, dao.RawInt() != 0);  // the next most: as the conversion does it
                     } else {
                         DaoToNativeInto(slot.Type, dao, slot.Guid, entry);
                         if (entry.IsString()) {
@@ -1058,17 +1095,24 @@ bool TKDaoTable::LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDa
             } else if (slot.Kind == TReadKind::Skip) {
                 continue;
             } else if (slot.Kind == TReadKind::BlobSize) {
-                Dao::Field& df = useFieldObjects ? *FFieldObjects[size_t(i)] : rs.GetFields().Item(i);
-                entry = df.HasContent() ? Variant(true) : Variant::Null();
+                // A memo has content when its text has a length; the length lent with the row
+                // answers without a look into the text.
+                if (sizes && slot.MemoColumn && sizes[ordinals[i]] != Dao::Recordset::kNoTextSize) {
+                    if (sizes[ordinals[i]] > 0) SetBoolean(entry, true);
+                    else SetNull(entry);
+                } else {
+                    Dao::Field& df = useFieldObjects ? *FFieldObjects[size_t(i)] : rs.GetFields().Item(i);
+                    entry = df.HasContent() ? Variant(true) : Variant::Null();
+                }
             } else {
                 entry = Variant::Null();
             }
-            modified[i] = 0;
         }
     } catch (const Dao::EDaoError& e) {
         if (e.Number() == Dao::errRecordDeleted || e.Number() == Dao::errNoCurrentRecord) return false;
         throw;
     }
+    r->AsRead = r->Position != -1;  // a new record's values are looked at as written ones
     return true;
 }
 
@@ -1079,13 +1123,32 @@ bool TKDaoTable::IsGuidField(const TField* field) const {
 // --- field data ---------------------------------------------------------------------------------
 
 std::string TKDaoTable::BlobContent(TField* field, TKDaoRecord* r) {
+    Variant shared;
+    std::string copy;
+    return BlobSource(field, r, shared, copy) ? shared.RawString() : copy;
+}
+
+namespace {
+// A String value is handed on as it is (its text shared, not copied); anything else is
+// converted into copy. True for the former.
+bool ShareOrCopy(const Variant& v, Variant& shared, std::string& copy) {
+    if (v.VarType() == varString) {
+        shared = v;
+        return true;
+    }
+    copy = VarToStr(v);
+    return false;
+}
+}  // namespace
+
+bool TKDaoTable::BlobSource(TField* field, TKDaoRecord* r, Variant& shared, std::string& copy) {
     const size_t i = size_t(field->FieldNo() - 1);
     const bool cached = (field->DataType() == ftMemo && FCacheMemos) || (field->DataType() == ftBlob && FCacheBlobs);
     const Variant& v = r->Values[i];
     // A value written in this edit, a cached one and a new record's default are in the buffer.
     if (r->Modified[i] || cached || (State() == dsInsert && r->Position == -1))
-        return v.IsNull() ? std::string() : VarToStr(v);
-    if (v.IsNull()) return std::string();  // no content: nothing to fetch
+        return !v.IsNull() && ShareOrCopy(v, shared, copy);
+    if (v.IsNull()) return false;  // no content: nothing to fetch
     // Fetched from DAO: the recordset goes to the buffer's record and comes back. A failure is
     // the caller's error; the way back is taken in any case.
     int32_t saved = 0;
@@ -1110,16 +1173,16 @@ std::string TKDaoTable::BlobContent(TField* field, TKDaoRecord* r) {
         throw;
     }
     const Variant& content = *read;
-    if (content.IsNull() || content.IsEmpty()) return std::string();
-    if (content.IsString()) return content.RawString();  // a memo: copied once
+    if (content.IsNull() || content.IsEmpty()) return false;
+    if (content.IsString()) return ShareOrCopy(content, shared, copy);  // a memo: not copied
     // A binary column answers its bytes as a byte array: they are the contents as they stand.
     if (content.IsArray()) {
-        std::string bytes;
         for (int b = VarArrayLowBound(content, 1); b <= VarArrayHighBound(content, 1); ++b)
-            bytes += char(uint8_t(content.GetElement({b}).AsInteger()));
-        return bytes;
+            copy += char(uint8_t(content.GetElement({b}).AsInteger()));
+        return false;
     }
-    return VarToStr(content);
+    copy = VarToStr(content);
+    return false;
 }
 
 namespace {
@@ -1129,39 +1192,65 @@ namespace {
 }
 }  // namespace
 
-bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
-    // A field bound to a column, not a blob (most reads): the way its read slot describes.
+// flatten: the value's copy is made here, not in a call (the compiler keeps Variant's copy
+// and destruction out of line otherwise); the other ways are calls of their own.
+[[gnu::flatten]] bool TKDaoTable::GetFieldData(TField* field, Variant* buffer) {
+    // A field bound to a column, not a blob, read while browsing (most reads): the active
+    // buffer's value as its read slot describes it. Readers mostly go through the fields in
+    // order: the slot after the last one read is tried first, which spares a look into the
+    // field for its number (a Plain slot is the one its field's number names). FieldNo 0 (no
+    // column) wraps past the plan.
+    size_t i = FNextRead;
+    if (i >= FReadPlanCount || FReadPlan[i].Field != field || !FReadPlan[i].Plain)
+        i = size_t(int64_t(field->FieldNo()) - 1);
+    if (i < FReadPlanCount) [[likely]] {
+        const TReadSlot& slot = FReadPlan[i];
+        if (slot.Field == field && slot.Plain && State() == dsBrowse && FRecordsetOpen) [[likely]] {
+            FNextRead = i + 1;
+            const auto* r = static_cast<const TKDaoRecord*>(ActiveBuffer());  // none when empty
+            if (!r || i >= r->Values.size()) [[unlikely]]
+                return false;
+            const Variant& v = r->Values[i];
+            if (v.IsNull()) return false;
+            if (!buffer) return true;
+            // A value read from the recordset was cut to the field's size then: only one written
+            // since (or a new record's default) is looked at.
+            if (slot.TextLimit > 0 && !r->AsRead && v.IsString()) [[unlikely]]
+                return CopyPlainValue(slot, *r, i, v, *buffer);
+            // The reader's buffer is mostly a fresh one (an Empty value holds nothing to
+            // release): the copy is made in place.
+            if (buffer->IsEmpty()) std::construct_at(buffer, v);
+            else *buffer = v;
+            return true;
+        }
+    }
+    return GetSlowFieldData(field, buffer);
+}
+
+bool TKDaoTable::CopyPlainValue(
+    const TReadSlot& slot, const TKDaoRecord& r, size_t i, const Variant& v, Variant& buffer) {
+    // A text longer than the field (a value stored by another program) reads cut to its size:
+    // one written since the load, or a new record's default.
+    const bool written = r.Position == -1 || i >= r.Modified.size() || r.Modified[i];
+    if (written && v.IsString() && LongerThan(v.RawString(), slot.TextLimit))
+        CutText(v.RawString(), slot.TextLimit, buffer);
+    else buffer = v;
+    return true;
+}
+
+bool TKDaoTable::GetSlowFieldData(TField* field, Variant* buffer) {
     const int no = field->FieldNo();
     const TReadSlot* slot = no >= 1 && size_t(no) <= FReadPlan.size() ? &FReadPlan[size_t(no - 1)] : nullptr;
     if (!slot || slot->Field != field || !slot->Plain) return GetOtherFieldData(field, buffer);
     if (!FRecordsetOpen) return false;
-    // Browsing (most reads), the buffer is the active one, as GetActiveRecordBuffer says.
-    TRecBuf active = State() == dsBrowse ? ActiveBuffer() : GetActiveRecordBuffer();  // none when empty
-    auto* r = static_cast<TKDaoRecord*>(active);
+    auto* r = static_cast<TKDaoRecord*>(GetActiveRecordBuffer());
     if (!r || size_t(no) > r->Values.size()) return false;
     const size_t i = size_t(no - 1);
     const Variant& v = r->Values[i];
     if (v.IsNull()) return false;
     if (!buffer) return true;
-    // A text longer than the field (a value stored by another program) reads cut to its size. A
-    // value read from the recordset was cut then: only one written since (or a new record's
-    // default) is looked at.
-    if (slot->TextLimit > 0 && (r->Position == -1 || i >= r->Modified.size() || r->Modified[i]) && v.IsString()) {
-        const std::string& text = v.RawString();
-        if (LongerThan(text, slot->TextLimit)) {
-            CutText(text, slot->TextLimit, *buffer);
-            return true;
-        }
-    }
-    // The reader's buffer is mostly a fresh one: the copy is made in place. Otherwise copy and
-    // swap: the assignment's checks and call spared on every read.
-    if (buffer->IsEmpty()) {
-        std::destroy_at(buffer);  // an Empty value holds nothing
-        std::construct_at(buffer, v);
-    } else {
-        Variant copy(v);
-        buffer->Swap(copy);
-    }
+    if (slot->TextLimit > 0) return CopyPlainValue(*slot, *r, i, v, *buffer);
+    *buffer = v;
     return true;
 }
 
@@ -1183,9 +1272,15 @@ bool TKDaoTable::GetOtherFieldData(TField* field, Variant* buffer) {
 
 bool TKDaoTable::GetTextFieldData(TField* field, TKDaoRecord* r, const Variant& v, Variant& buffer) {
     if (field->IsBlob()) {
-        std::string c = BlobContent(field, r);
-        if (c.empty()) return false;
-        buffer = Variant(std::move(c));
+        Variant shared;
+        std::string copy;
+        if (BlobSource(field, r, shared, copy)) {
+            if (shared.RawString().empty()) return false;
+            buffer = std::move(shared);
+        } else {
+            if (copy.empty()) return false;
+            buffer = Variant(std::move(copy));
+        }
         return true;
     }
     // A text longer than the field (a value stored by another program) reads cut to its size.
@@ -1213,6 +1308,7 @@ void TKDaoTable::SetFieldData(TField* field, const Variant* buffer) {
     const size_t i = size_t(field->FieldNo() - 1);
     r->Values[i] = std::move(v);
     r->Modified[i] = 1;
+    r->AsRead = false;
     const TDataSetState s = State();
     if (s != dsCalcFields && s != dsFilter && s != dsNewValue && s != dsInternalCalc)
         DataEvent(deFieldChange, reinterpret_cast<intptr_t>(field));

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct TKDaoRecord : TRecordBuffer {
     // has content (Null when empty) and is fetched from DAO when asked for.
     std::vector<Variant> Values;
     std::vector<uint8_t> Modified;  // 1 once set: only these are written by a post
+    // Every value as the last load read it (and cut it to its field): none written since and
+    // no new record. Set by the load only; whatever writes a value or makes the record new
+    // clears it.
+    bool AsRead = false;
     void CopyFrom(const TKDaoRecord& other);  // header, values and flags (never shared)
 };
 
@@ -73,14 +78,18 @@ public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, int origin) override;
-    int64_t Size() const override { return int64_t(FContent.size()); }
+    int64_t Size() const override { return int64_t(Content().size()); }
     int64_t Position() const override { return FPosition; }
     void SetSize(int64_t newSize) override;
     void Truncate();
-    const std::string& Content() const noexcept { return FContent; }
+    std::string_view Content() const noexcept { return FSharing ? FSharedText : std::string_view(FContent); }
 
 private:
+    friend class TKDaoTable;
+    // Opened by the table that knows itself to be the field's dataset: no cast asked.
+    TKBlobStream(TField* field, TBlobStreamMode mode, TKDaoTable* table);
     void Store();
+    void Own();  // the shared text copied into FContent before it is changed
     TField* FField;
     TKDaoTable* FTable;
     TKDaoRecord* FRecord;
@@ -89,6 +98,11 @@ private:
     bool FModified = false;
     int64_t FPosition = 0;
     std::string FContent;
+    // A stream opened for reading shares a String content instead of copying it (FSharing):
+    // FShared holds it, so nobody writes into its text meanwhile, and FSharedText shows it.
+    bool FSharing = false;
+    Variant FShared;
+    std::string_view FSharedText;
 };
 
 class TKDaoTable : public TDataSet {
@@ -240,6 +254,9 @@ public:
     int OptionsValue() const { return FOptionsValue; }
     // The blob's content for record r (from the value list or fetched from DAO).
     std::string BlobContent(TField* field, TKDaoRecord* r);
+    // The same without a copy where it can: a String value (of the buffer or the recordset) is
+    // put in shared, its text shared, and true answered; any other content is put in copy.
+    bool BlobSource(TField* field, TKDaoRecord* r, Variant& shared, std::string& copy);
     bool IsGuidField(const TField* field) const;
     void RefreshParams();
     int32_t CurrentBookmarkValue(Dao::Recordset& rs);
@@ -288,8 +305,14 @@ private:
     void SetReopeningFlag(bool& flag, bool value);
     void LoadIndexDefs();
     bool LoadRecordValues(Dao::Recordset& rs, bool useFieldObjects, TKDaoRecord* buffer);
+    struct TReadSlot;
+    // GetFieldData apart from a Plain slot's value read while browsing (editing, the old
+    // values, calculated fields, blobs ...), and a Plain value that may need cutting.
+    [[gnu::noinline]] bool GetSlowFieldData(TField* field, Variant* buffer);
+    [[gnu::noinline]] static bool CopyPlainValue(
+        const TReadSlot& slot, const TKDaoRecord& r, size_t i, const Variant& v, Variant& buffer);
     // GetFieldData of a field without a Plain read slot (blobs, calculated fields ...).
-    bool GetOtherFieldData(TField* field, Variant* buffer);
+    [[gnu::noinline]] bool GetOtherFieldData(TField* field, Variant* buffer);
     // GetFieldData of a text or blob value v of record r.
     bool GetTextFieldData(TField* field, TKDaoRecord* r, const Variant& v, Variant& buffer);
     bool RecordAccepted(TKDaoRecord* buffer);
@@ -348,8 +371,14 @@ private:
         bool Text = false;  // a text type: a text value is copied as it stands ('' reads Null)
         bool Plain = false;  // Kind Value and no blob: GetFieldData hands the value over as it is
         int TextLimit = 0;  // characters a text reads cut to (0: no limit)
+        // A text lent by the recordset with a known length of at most this many bytes needs no
+        // cut and is taken as it stands; -1 (nothing taken so) but for a text Value slot.
+        int64_t TakeUpTo = -1;
+        bool MemoColumn = false;  // the column is a memo (known once the field objects are)
     };
     std::vector<TReadSlot> FReadPlan;
+    size_t FReadPlanCount = 0;  // FReadPlan's size, which every field read compares with
+    size_t FNextRead = 0;  // the slot after the one last read while browsing
     // The texts read as values are taken over from the recordset's row instead of copied; the
     // recordset is told which (FTakeMask, by its ordinals), so that it still answers the memos
     // fetched later from that row. Both worked out at the first read after the field objects

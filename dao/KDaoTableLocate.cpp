@@ -641,12 +641,18 @@ std::string TKDaoIndexDefs::FindIndexForFields(const std::string& fieldList) con
 
 // --- blob stream --------------------------------------------------------------------------------
 
-TStream* TKDaoTable::CreateBlobStream(TField* field, TBlobStreamMode mode) { return new TKBlobStream(field, mode); }
+TStream* TKDaoTable::CreateBlobStream(TField* field, TBlobStreamMode mode) {
+    if (field && field->DataSet() == this) return new TKBlobStream(field, mode, this);
+    return new TKBlobStream(field, mode);
+}
 
 KAROMIL_IMPLEMENT_CLASS(TKBlobStream, TStream)
 
 TKBlobStream::TKBlobStream(TField* field, TBlobStreamMode mode)
-    : FField(field), FTable(dynamic_cast<TKDaoTable*>(field->DataSet())), FRecord(nullptr), FMode(mode) {
+    : TKBlobStream(field, mode, dynamic_cast<TKDaoTable*>(field->DataSet())) {}
+
+TKBlobStream::TKBlobStream(TField* field, TBlobStreamMode mode, TKDaoTable* table)
+    : FField(field), FTable(table), FRecord(nullptr), FMode(mode) {
     if (!FTable) throw EInvalidCast("Invalid class typecast");
     FRecord = static_cast<TKDaoRecord*>(FTable->GetActiveRecordBuffer());
     if (!FRecord || field->FieldNo() < 1) {
@@ -658,7 +664,20 @@ TKBlobStream::TKBlobStream(TField* field, TBlobStreamMode mode)
         Truncate();
         return;
     }
+    if (mode == bmRead) {
+        FSharing = FTable->BlobSource(field, FRecord, FShared, FContent);
+        if (FSharing) FSharedText = FShared.RawString();
+        return;
+    }
     FContent = FTable->BlobContent(field, FRecord);
+}
+
+void TKBlobStream::Own() {
+    if (!FSharing) return;
+    FContent.assign(FSharedText);
+    FSharing = false;
+    FSharedText = {};
+    FShared = Variant();
 }
 
 TKBlobStream::~TKBlobStream() {
@@ -672,9 +691,10 @@ TKBlobStream::~TKBlobStream() {
 }
 
 int64_t TKBlobStream::Read(void* buffer, int64_t count) {
-    if (!FOpened || count <= 0 || FPosition >= int64_t(FContent.size())) return 0;
-    const int64_t n = std::min(count, int64_t(FContent.size()) - FPosition);
-    std::memcpy(buffer, FContent.data() + FPosition, size_t(n));
+    const std::string_view content = Content();
+    if (!FOpened || count <= 0 || FPosition >= int64_t(content.size())) return 0;
+    const int64_t n = std::min(count, int64_t(content.size()) - FPosition);
+    std::memcpy(buffer, content.data() + FPosition, size_t(n));
     FPosition += n;
     return n;
 }
@@ -695,7 +715,7 @@ int64_t TKBlobStream::Write(const void* buffer, int64_t count) {
 int64_t TKBlobStream::Seek(int64_t offset, int origin) {
     int64_t p = origin == soFromBeginning ? offset
         : origin == soFromCurrent         ? FPosition + offset
-        : origin == soFromEnd             ? int64_t(FContent.size()) + offset
+        : origin == soFromEnd             ? int64_t(Content().size()) + offset
                                           : -1;
     if (p < 0) return -1;  // before the start: refused, position unchanged
     FPosition = p;
@@ -711,6 +731,7 @@ void TKBlobStream::SetSize(int64_t newSize) {
 
 void TKBlobStream::Truncate() {
     if (!FOpened || !FRecord) return;
+    Own();
     FContent.resize(size_t(FPosition), '\0');
     Store();
 }
@@ -720,5 +741,6 @@ void TKBlobStream::Store() {
     const size_t i = size_t(FField->FieldNo() - 1);
     FRecord->Values[i] = FContent.empty() ? Variant::Null() : Variant(FContent);  // an empty blob is no value
     FRecord->Modified[i] = 1;
+    FRecord->AsRead = false;
     FModified = true;
 }

@@ -698,6 +698,7 @@ void TKDaoTable::InternalPost() {
         if (!editing && !FBookmarkable) {
             InternalLast();
             r->Position = FRecordPos - 1;
+            r->AsRead = false;
         }
         if (!editing) InternalLast();
     } catch (const Dao::EDaoError&) {

@@ -453,8 +453,11 @@ public:
     // in their place, and the recordset reads the record again before it next answers one.
     // With `takes` (one mark per ordinal) the reader takes only the marked ones: the others
     // are still answered from the row as read. nullptr while editing (the values are the edit
-    // buffer's then: CurrentValues).
-    Variant* LendCurrentValues(const std::vector<char>* takes = nullptr);
+    // buffer's then: CurrentValues). With `textSizes`, it is pointed at the byte length of
+    // each value that is a text column's text (kNoTextSize for the others), so the reader
+    // need not look into a text to know it; nullptr when the row's lengths are not known.
+    static constexpr uint32_t kNoTextSize = UINT32_MAX;
+    Variant* LendCurrentValues(const std::vector<char>* takes = nullptr, const uint32_t** textSizes = nullptr);
 
     bool GetBOF() const;
     bool GetEOF() const;

@@ -83,6 +83,12 @@ struct Recordset::Impl {
     int64_t CurId = 0;
     uint64_t Generation = 0;
     std::vector<Variant> Cur;
+    // The byte length of each text in Cur as read (detail::kNotText for the other values), for
+    // a reader the values are lent to; valid only while CurSizesValid (Cur as read, by ReadRow
+    // or from the block).
+    std::vector<uint32_t> CurSizes;
+    bool CurSizesValid = false;
+    bool WantSizes = false;  // a reader has asked for them: kept from then on
     bool Lent = false;  // Cur's values handed out by LendCurrentValues: read again before use
     // Which of them the reader may have taken (by ordinal; empty: any). The others still hold
     // the row's own values and are answered as they stand: a reader that takes the texts and
@@ -105,6 +111,7 @@ struct Recordset::Impl {
     // read (the row is missing), 1 read, 2 handed to Cur.
     std::vector<int64_t> BlockIds;
     std::vector<std::vector<Variant>> BlockRows;
+    std::vector<std::vector<uint32_t>> BlockSizes;  // CurSizes of each of BlockRows
     std::vector<char> BlockState;
     size_t BlockHint = 0;
     sqlite3_int64 BlockChanges = -1;
@@ -184,13 +191,23 @@ struct Recordset::Impl {
         BlockHint = 0;
         BlockState.assign(BlockIds.size(), 0);
         if (BlockRows.size() < BlockIds.size()) BlockRows.resize(BlockIds.size());
+        if (BlockSizes.size() < BlockRows.size()) BlockSizes.resize(BlockRows.size());
         while (st->Step()) {
             const long k = BlockSlot(sqlite3_column_int64(st->get(), 0));
             if (k < 0 || BlockState[size_t(k)]) continue;  // a row others added: not in this recordset
             std::vector<Variant>& row = BlockRows[size_t(k)];
             row.resize(Cols.size());
             // Into the slot's values: their text buffers from earlier rows are reused.
-            for (size_t i = 0; i < Cols.size(); ++i) detail::ReadStoredInto(st->get(), int(i) + 1, *Cols[i], row[i]);
+            if (WantSizes) {
+                std::vector<uint32_t>& sizes = BlockSizes[size_t(k)];
+                sizes.resize(Cols.size());
+                for (size_t i = 0; i < Cols.size(); ++i)
+                    sizes[i] = detail::ReadStoredSizedInto(st->get(), int(i) + 1, *Cols[i], row[i]);
+            } else {
+                BlockSizes[size_t(k)].clear();
+                for (size_t i = 0; i < Cols.size(); ++i)
+                    detail::ReadStoredInto(st->get(), int(i) + 1, *Cols[i], row[i]);
+            }
             BlockState[size_t(k)] = 1;
         }
         BlockHint = 0;
@@ -209,6 +226,8 @@ struct Recordset::Impl {
         }
         if (k < 0 || BlockState[size_t(k)] != 1) return false;
         std::swap(Cur, BlockRows[size_t(k)]);  // Cur's old storage goes back to the block
+        std::swap(CurSizes, BlockSizes[size_t(k)]);
+        CurSizesValid = CurSizes.size() == Cur.size();
         BlockState[size_t(k)] = 2;
         Lent = false;
         return true;
@@ -237,9 +256,17 @@ struct Recordset::Impl {
             RowStmt = Stmt(*Conn, "SELECT " + SelectList() + " FROM " + QuoteIdent(TableName()) + " WHERE rowid = ?1");
         sqlite3_bind_int64(RowStmt.get(), 1, id);
         CurVersion = 0;
+        CurSizesValid = false;
         if (!RowStmt.Step()) return false;
         Cur.resize(Cols.size());
-        for (size_t i = 0; i < Cols.size(); ++i) detail::ReadStoredInto(RowStmt.get(), int(i), *Cols[i], Cur[i]);
+        if (WantSizes) {
+            CurSizes.resize(Cols.size());
+            for (size_t i = 0; i < Cols.size(); ++i)
+                CurSizes[i] = detail::ReadStoredSizedInto(RowStmt.get(), int(i), *Cols[i], Cur[i]);
+            CurSizesValid = true;
+        } else {
+            for (size_t i = 0; i < Cols.size(); ++i) detail::ReadStoredInto(RowStmt.get(), int(i), *Cols[i], Cur[i]);
+        }
         // Taken while the statement still holds its read lock: the version of what was read.
         CurVersion = FileVersion();
         sqlite3_reset(RowStmt.get());
@@ -252,6 +279,7 @@ struct Recordset::Impl {
     void Reread() {
         if (Ks->Copied) {
             Cur = Ks->Rows[size_t(Pos)];
+            CurSizesValid = false;
             Lent = false;
         } else if (!ReadRow(CurId)) {
             GoTo(Pos, 0);  // gone meanwhile: passed to the usual handling of a vanished row (3167)
@@ -292,6 +320,7 @@ struct Recordset::Impl {
             const int64_t id = Ks->Ids[size_t(p)];
             if (Ks->Copied) {
                 Cur = Ks->Rows[size_t(p)];
+                CurSizesValid = false;
                 Lent = false;
                 break;
             }
@@ -430,14 +459,19 @@ const Variant* Recordset::CurrentValues() {
     return m.Cur.data();
 }
 
-Variant* Recordset::LendCurrentValues(const std::vector<char>* takes) {
+Variant* Recordset::LendCurrentValues(const std::vector<char>* takes, const uint32_t** textSizes) {
     auto& m = *FImpl;
+    if (textSizes) *textSizes = nullptr;
     if (!m.Buf.empty()) return nullptr;
     m.CheckCurrent();
     if (m.Lent) m.Reread();
     m.Lent = true;
     if (takes && takes->size() == m.Cur.size()) m.LentMask.assign(takes->begin(), takes->end());
     else m.LentMask.clear();
+    if (textSizes) {
+        if (m.CurSizesValid && m.CurSizes.size() == m.Cur.size()) *textSizes = m.CurSizes.data();
+        m.WantSizes = true;  // for the rows read from now on
+    }
     return m.Cur.data();
 }
 
@@ -722,6 +756,7 @@ void Recordset::Update() {
             m.LastModified = m.CurId;
             m.DropBlock();
             m.Cur = std::move(stored);
+            m.CurSizesValid = false;
             m.Lent = false;
             m.CurVersion = m.FileVersion();  // our own commit, the last write to the file
         }

@@ -664,7 +664,9 @@ Variant ReadStored(sqlite3_stmt* s, int i, const Column& c) {
     }
 }
 
-void ReadStoredInto(sqlite3_stmt* s, int i, const Column& c, Variant& out) {
+namespace {
+// ReadStoredInto and ReadStoredSizedInto in one: each has it inlined, the former dropping the length.
+[[gnu::always_inline]] inline uint32_t ReadInto(sqlite3_stmt* s, int i, const Column& c, Variant& out) {
     // The connection is used by one thread at a time (opened without SQLite's mutex), so the
     // column is taken once and its type, text and length read from it without three entries
     // into the statement.
@@ -672,7 +674,7 @@ void ReadStoredInto(sqlite3_stmt* s, int i, const Column& c, Variant& out) {
     const int st = sqlite3_value_type(v);
     if (st == SQLITE_NULL) {
         out = Variant::Null();
-        return;
+        return kNotText;
     }
     switch (c.Type) {
     case dbText:
@@ -680,37 +682,43 @@ void ReadStoredInto(sqlite3_stmt* s, int i, const Column& c, Variant& out) {
         const unsigned char* t = sqlite3_value_text(v);
         // No text for a value that is not Null: SQLite ran out of memory converting it.
         if (!t) throw std::bad_alloc();
-        out.AssignText(std::string_view(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(v))));
-        return;
+        const int bytes = sqlite3_value_bytes(v);
+        out.AssignText(std::string_view(reinterpret_cast<const char*>(t), size_t(bytes)));
+        return uint32_t(bytes);
     }
     case dbBoolean:
         if (st == SQLITE_INTEGER) {
             out = Variant(sqlite3_value_int64(v) != 0);
-            return;
+            return kNotText;
         }
         break;
     case dbLong:
         if (st == SQLITE_INTEGER) {
             out = Variant(int(sqlite3_value_int64(v)));
-            return;
+            return kNotText;
         }
         break;
     case dbDouble:
         if (st == SQLITE_INTEGER || st == SQLITE_FLOAT) {
             out = Variant(sqlite3_value_double(v));
-            return;
+            return kNotText;
         }
         break;
     case dbDate:
         if (st == SQLITE_INTEGER || st == SQLITE_FLOAT) {
             out = Variant::FromDate(sqlite3_value_double(v));
-            return;
+            return kNotText;
         }
         break;
     default: break;
     }
     out = ReadStored(s, i, c);
+    return kNotText;
 }
+}  // namespace
+
+void ReadStoredInto(sqlite3_stmt* s, int i, const Column& c, Variant& out) { ReadInto(s, i, c, out); }
+uint32_t ReadStoredSizedInto(sqlite3_stmt* s, int i, const Column& c, Variant& out) { return ReadInto(s, i, c, out); }
 
 std::string JetDefaultFromSql(const std::string& sqlDefault, int type) {
     std::string d = Trim(sqlDefault);

@@ -140,6 +140,10 @@ void BindStored(sqlite3_stmt* s, int index, const Variant& v, const Column* c);
 Variant ReadStored(sqlite3_stmt* s, int index, const Column& c);
 // The same into `out`, whose own text buffer is reused when nothing else shares it.
 void ReadStoredInto(sqlite3_stmt* s, int index, const Column& c, Variant& out);
+// The same, answering the text's length in bytes when the value is a text column's text, else
+// kNotText.
+constexpr uint32_t kNotText = Recordset::kNoTextSize;
+uint32_t ReadStoredSizedInto(sqlite3_stmt* s, int index, const Column& c, Variant& out);
 // Converts an assigned value to the column's value kind; false when it does not convert.
 bool Normalize(const Variant& in, const Column& c, Variant& out);
 // The value a Jet DefaultValue text stands for (Null when none or engine-generated).

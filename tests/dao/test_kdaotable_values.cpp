@@ -115,4 +115,108 @@ TEST_F(KDaoValues, EveryFieldKindReadsInItsOwnType) {
     EXPECT_TRUE(t->FieldByName("PochvalyA")->IsNull());
 }
 
+// A table long enough that the recordset reads ahead, several times, rows of every kind of
+// value: a text that fits, one longer than its field in characters or only in bytes, '' and
+// Null; memos empty, short and long; dates, Booleans, amounts and GUIDs.
+class KDaoValueKinds : public KDaoValues {
+protected:
+    std::string ExtraSchema() const override {
+        return R"sql(
+CREATE TABLE Hodnoty (ID INTEGER PRIMARY KEY AUTOINCREMENT, Kratky TEXT(5) COLLATE CZECH,
+  Poznamka LONGTEXT COLLATE CZECH, Datum DATETIME, Ano YESNO, Castka CURRENCY, Klic GUID);
+)sql";
+    }
+    static constexpr int kRows = 300;
+    // The stored text of row r (1-based) and what the field reads ("" for Null).
+    struct TextCase {
+        const char* stored;  // nullptr: Null
+        const char* reads;
+    };
+    static const TextCase& Text(int r) {
+        static const TextCase cases[] = {{nullptr, ""}, {"", ""}, {"abc", "abc"}, {"čšřžý", "čšřžý"},
+            {"abcdefgh", "abcde"}, {"Žluťoučký", "Žluťo"}, {"abcde", "abcde"}, {"Ž", "Ž"}};
+        return cases[r % 8];
+    }
+    static std::string Memo(int r) {
+        switch (r % 5) {
+        case 0: return "";  // Null
+        case 1: return "";  // '' stored
+        case 2: return "Dík";
+        case 3: return std::string(70000, 'x') + "č" + std::to_string(r);
+        default: return "Pochvala ředitele školy č. " + std::to_string(r);
+        }
+    }
+    void Fill() {
+        std::string sql = "BEGIN;";
+        for (int r = 1; r <= kRows; ++r) {
+            const TextCase& t = Text(r);
+            const std::string memo = Memo(r);
+            sql += "INSERT INTO Hodnoty (Kratky, Poznamka, Datum, Ano, Castka, Klic) VALUES (";
+            sql += t.stored ? "'" + std::string(t.stored) + "'" : "NULL";
+            sql += r % 5 == 0 ? ", NULL" : ", '" + memo + "'";
+            sql += r % 3 == 0 ? ", NULL" : ", " + std::to_string(38000 + r) + ".25";
+            sql += r % 4 == 0 ? ", NULL" : r % 2 ? ", -1" : ", 0";
+            sql += r % 6 == 0 ? ", NULL" : ", " + std::to_string(r) + ".1234";
+            sql += r % 7 == 0 ? ", NULL);" : ", '{6F9619FF-8B86-D011-B42D-00C04FC9" + std::to_string(6400 + r) + "}');";
+        }
+        Other(sql + "COMMIT;");
+    }
+    // Every field's value of every record, as a text per field (Null marked apart from '').
+    static std::vector<std::string> Rows(TKDaoTable* t, bool editing) {
+        std::vector<std::string> out;
+        for (t->First(); !t->Eof(); t->Next()) {
+            if (editing) t->Edit();
+            std::string row;
+            for (TField* f : t->Fields()->List()) {
+                const Variant v = f->GetAsVariant();
+                row += v.IsNull() ? "<null>" : VarTypeAsText(v.VarType()) + ":" + VarToStr(v);
+                row += '|';
+            }
+            if (editing) t->Cancel();
+            out.push_back(row);
+        }
+        return out;
+    }
+};
+
+TEST_F(KDaoValueKinds, EveryValueReadsTheSameBrowsingEditingAndFromASnapshot) {
+    Fill();
+    for (const bool cacheMemos : {false, true}) {
+        TKDaoTable* t = Table("Hodnoty");
+        t->SetCacheMemos(cacheMemos);
+        t->Open();
+        TField* text = t->FieldByName("Kratky");
+        TField* memo = t->FieldByName("Poznamka");
+        int r = 0;
+        for (t->First(); !t->Eof(); t->Next()) {
+            ++r;
+            EXPECT_EQ(text->IsNull(), std::string(Text(r).reads).empty()) << r;
+            EXPECT_EQ(text->GetAsString(), Text(r).reads) << r;
+            EXPECT_EQ(VarToStr(text->GetAsVariant()), Text(r).reads) << r;
+            EXPECT_EQ(memo->IsNull(), Memo(r).empty()) << r;
+            EXPECT_EQ(memo->GetAsString(), Memo(r)) << r;
+            const Variant m = memo->GetAsVariant();
+            EXPECT_EQ(m.IsNull() ? std::string() : m.RawString(), Memo(r)) << r;
+            EXPECT_EQ(t->FieldByName("Datum")->IsNull(), r % 3 == 0) << r;
+            EXPECT_EQ(t->FieldByName("Ano")->IsNull(), r % 4 == 0) << r;
+            if (r % 4) EXPECT_EQ(t->FieldByName("Ano")->GetAsBoolean(), r % 2 == 1) << r;
+            EXPECT_EQ(t->FieldByName("Klic")->IsNull(), r % 7 == 0) << r;
+        }
+        EXPECT_EQ(r, kRows);
+        // The same values through the edit buffer's way and from a snapshot (its rows copied
+        // at open), read in the other order of fields too.
+        const std::vector<std::string> browsing = Rows(t, false);
+        EXPECT_EQ(Rows(t, true), browsing) << cacheMemos;
+        TKDaoTable* snap = Table("Hodnoty", 4);
+        snap->SetCacheMemos(cacheMemos);
+        snap->Open();
+        EXPECT_EQ(Rows(snap, false), browsing) << cacheMemos;
+        ASSERT_EQ(browsing.size(), size_t(kRows));
+        EXPECT_NE(browsing[2].find("|String:čšřžý|"), std::string::npos) << browsing[2];  // row 3
+        EXPECT_NE(browsing[3].find("|String:abcde|"), std::string::npos) << browsing[3];  // row 4, cut
+        snap->Close();
+        t->Close();
+    }
+}
+
 }  // namespace

@@ -176,6 +176,44 @@ TEST_F(Values, AReaderTakingOnlySomeValuesLeavesTheOthersAsRead) {
     ExpectSame(memo.GetValue(), ExpectedMemo(3), 3);
 }
 
+// A reader asking for the texts' lengths gets them for the rows read from then on: each the
+// byte length of the text lent (Null and the other kinds none); a snapshot's copied rows and
+// the edit buffer give none.
+TEST_F(Values, LentTextLengthsAreThoseOfTheTextsLent) {
+    auto rs = Dynaset("Radky");
+    Field& text = rs->GetFields().Item("Text");
+    Field& memo = rs->GetFields().Item("Memo");
+    Field& number = rs->GetFields().Item("Cislo");
+    int known = 0;
+    for (int i = 0; !rs->GetEOF(); rs->MoveNext(), ++i) {
+        const uint32_t* sizes = nullptr;
+        Variant* row = rs->LendCurrentValues(nullptr, &sizes);
+        ASSERT_NE(row, nullptr);
+        if (!sizes) continue;  // a row read before the lengths were asked for
+        ++known;
+        for (Field* f : {&text, &memo}) {
+            const Variant& v = row[f->GetOrdinal()];
+            const uint32_t size = sizes[f->GetOrdinal()];
+            if (v.IsNull()) EXPECT_EQ(size, Recordset::kNoTextSize) << i;
+            else EXPECT_EQ(size, v.RawString().size()) << i;
+        }
+        EXPECT_EQ(sizes[number.GetOrdinal()], Recordset::kNoTextSize) << i;
+    }
+    EXPECT_GT(known, kRows / 2);  // the rows after the first block read ahead
+    rs->MoveFirst();
+    rs->Edit();
+    const uint32_t* sizes = reinterpret_cast<const uint32_t*>(&known);
+    EXPECT_EQ(rs->LendCurrentValues(nullptr, &sizes), nullptr);
+    EXPECT_EQ(sizes, nullptr);
+    rs->CancelUpdate();
+    auto snap = Db->OpenRecordset("Radky", dbOpenSnapshot, 0, dbOptimistic);
+    for (int i = 0; !snap->GetEOF(); snap->MoveNext(), ++i) {
+        const uint32_t* none = nullptr;
+        ASSERT_NE(snap->LendCurrentValues(nullptr, &none), nullptr);
+        EXPECT_EQ(none, nullptr) << i;
+    }
+}
+
 // Whether a memo has content answers as its size does, along a walk of Null, '' and texts.
 TEST_F(Values, HasContentAnswersAsTheSizeDoes) {
     auto rs = Dynaset("Radky");
