@@ -12,7 +12,7 @@
 //     the same rows shown and painted. Goal: at most 1x;
 //   - a walk of the linked dataset inside DisableControls/EnableControls that ends at the last
 //     record (the grid reloads) beside the same walk of an unlinked copy plus one reload of the
-//     grid; and a walk that goes back to its record (no reload) beside the unlinked walk alone.
+//     grid at that last record; and a walk that goes back to its record (no reload) beside the unlinked walk alone.
 //     Goal: at most 1x;
 //   - memory: the heap the loaded grid holds beside the heap of a QTableView over a model of the
 //     same rows (a QStandardItemModel, and the leanest model: six QStrings a row). Goal: at most
@@ -336,17 +336,32 @@ int main(int argc, char** argv) {
             data->Locate("ID", Variant(kRows / 2), {});
             TestKit::ProcessEvents();
             for (int r = 0; r < rounds && want("walk"); ++r) {
-                const double plain = TimeMs([&] { Walk(copy, false); });
-                const double again = TimeMs([&] {
-                    grid->ReloadKeepingGroups();
+                // Which side goes first alternates, so neither always meets what the other leaves behind.
+                auto anchor = [&] {
+                    const double plain = TimeMs([&] { Walk(copy, false); });
+                    // The reload the linked walk asks for starts where that walk ends.
+                    data->Last();
                     TestKit::ProcessEvents();
-                });
-                reload.Values.push_back(again);
-                unlinkedEndPlusReload.Values.push_back(plain + again);
-                linkedEnd.Values.push_back(TimeMs([&] {
-                    Walk(data, false);
-                    TestKit::ProcessEvents();
-                }));
+                    const double again = TimeMs([&] {
+                        grid->ReloadKeepingGroups();
+                        TestKit::ProcessEvents();
+                    });
+                    reload.Values.push_back(again);
+                    unlinkedEndPlusReload.Values.push_back(plain + again);
+                };
+                auto linked = [&] {
+                    linkedEnd.Values.push_back(TimeMs([&] {
+                        Walk(data, false);
+                        TestKit::ProcessEvents();
+                    }));
+                };
+                if (r % 2 == 0) {
+                    anchor();
+                    linked();
+                } else {
+                    linked();
+                    anchor();
+                }
                 data->Locate("ID", Variant(kRows / 2), {});
                 TestKit::ProcessEvents();
                 unlinkedBack.Values.push_back(TimeMs([&] { Walk(copy, true); }));
