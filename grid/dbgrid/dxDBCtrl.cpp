@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "grid/dbgrid/dxDBGridPrivate.h"
 #include "platform/db/Fields.h"
 #include "platform/gui/StringTable.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -13,26 +14,6 @@
 KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListControlNode, TdxTreeListTextNode)
 KAROMIL_IMPLEMENT_CLASS(TdxDBTreeListControlDataLink, TDataLink)
 KAROMIL_IMPLEMENT_CLASS(TCustomdxDBTreeListControl, TCustomdxTreeListControl)
-
-namespace {
-// The same key for every lookup: the same kind and value (texts byte for byte). Keys of any
-// kind but these count as changed, which costs only a rebuilt index.
-bool SameNodeKey(const Variant& a, const Variant& b) {
-    if (a.VarType() != b.VarType()) return false;
-    switch (a.VarType()) {
-    case varEmpty:
-    case varNull: return true;
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return a.AsInt64() == b.AsInt64();
-    default: return a.IsString() && a.RawString() == b.RawString();
-    }
-}
-}  // namespace
 
 std::string dxDBGridLoadStr(int id) {
     static const bool added = (AddStringResources({
@@ -319,7 +300,7 @@ void TCustomdxDBTreeListControl::LoadNodeValues(TdxTreeListNode* node) {
     ForgetSortOrder();
     Variant key = FKeyTField ? FKeyTField->GetAsVariant() : Variant();
     // A node found by its key (the grid's key index) is another node once the key changes.
-    if (!SameNodeKey(n->KeyValue, key)) NodesChanged();
+    if (!SameStoredValue(n->KeyValue, key)) NodesChanged();
     n->KeyValue = std::move(key);
     // The columns' texts are collected (the fields' own strings, not copied) and the row's
     // block is made once from them; a column that stored nothing keeps its text.

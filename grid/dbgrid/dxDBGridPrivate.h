@@ -19,6 +19,11 @@ class Variant;
 //     is left to the walk, which finds the first in tree order;
 //   - a node it gives is checked to be a record node with that key, and a key it lacks is
 //     searched by the walk too, so a key written past the stamp can cost time, never a wrong row.
+// The same stored value: the same kind and value (texts byte for byte). Kinds that need more
+// than that to compare count as different. A node's key compared so stays the same key for
+// every lookup.
+bool SameStoredValue(const Variant& a, const Variant& b);
+
 class TdxDBGridKeyIndex {
 public:
     // True with node set (a record node with that key) when the index can answer; false when

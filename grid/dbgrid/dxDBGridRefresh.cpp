@@ -59,29 +59,6 @@ TNodeValues ValuesOf(const TdxDBGridNode* node, int columns) {
     return v;
 }
 
-// The same stored value: the same kind and value (texts byte for byte). Kinds that need more
-// than that to compare count as different.
-bool SameStoredValue(const Variant& a, const Variant& b) {
-    if (a.VarType() != b.VarType()) return false;
-    switch (a.VarType()) {
-    case varEmpty:
-    case varNull: return true;
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-    case varBoolean:
-    case varCurrency: return a == b;
-    case varSingle:
-    case varDouble:
-    case varDate: return a.AsDouble() == b.AsDouble();  // NaN never equal: taken as changed
-    default: return a.IsString() && a.RawString() == b.RawString();
-    }
-}
-
 bool SameValues(const TNodeValues& a, const TNodeValues& b) {
     if (!SameStoredValue(a.Key, b.Key) || a.Description != b.Description || a.Texts != b.Texts) return false;
     for (size_t i = 0; i < a.Data.size(); ++i) {
@@ -99,6 +76,21 @@ TdxTreeListNode* FirstRecordNode(TdxTreeListNode* node) {
     return node;
 }
 }  // namespace
+
+bool SameStoredValue(const Variant& a, const Variant& b) {
+    if (a.VarType() != b.VarType()) return false;
+    if (a.IsInteger()) return a == b;
+    switch (a.VarType()) {
+    case varEmpty:
+    case varNull: return true;
+    case varBoolean:
+    case varCurrency: return a == b;
+    case varSingle:
+    case varDouble:
+    case varDate: return a.AsDouble() == b.AsDouble();  // NaN never equal: taken as changed
+    default: return a.IsString() && a.RawString() == b.RawString();
+    }
+}
 
 // --- record nodes by key ------------------------------------------------------------------------
 
@@ -119,16 +111,9 @@ uint64_t MixKey(int64_t key) {
 }  // namespace
 
 bool TdxDBGridKeyIndex::WholeNumber(const Variant& key, int64_t& value) {
-    switch (key.VarType()) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: value = key.AsInt64(); return true;
-    default: return false;
-    }
+    if (!key.IsInteger()) return false;
+    value = key.AsInt64();
+    return true;
 }
 
 void TdxDBGridKeyIndex::Clear() noexcept {
