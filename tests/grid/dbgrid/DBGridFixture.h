@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -131,6 +132,32 @@ protected:
         for (TdxTreeListNode* node = grid->GetFirstNode(); node; node = node->GetNext()) ++n;
         return n;
     }
+
+    // A program's walk of every record of the grid's dataset inside DisableControls and
+    // EnableControls, back to the record it began at: change runs first within the bracket,
+    // each at every record.
+    void WalkAndBack(const std::function<void()>& change = {}, const std::function<void()>& each = {}) {
+        const TBookmark at = DS->GetBookmark();
+        DS->DisableControls();
+        if (change) change();
+        for (DS->First(); !DS->Eof(); DS->Next())
+            if (each) each();
+        DS->GotoBookmark(at);
+        DS->EnableControls();
+        TestKit::ProcessEvents();
+    }
+
+    // Where the grid draws the header of the column with that absolute index (empty: not shown).
+    TRect HeaderRect(int header) {
+        TdxTreeListDrawInfo info;
+        Grid->CalcDrawInfo(info);
+        TRect r{0, 0, 0, 0};
+        for (const auto& h : info.Headers)
+            if (h.AbsoluteIndex == header) r = h.Rect;
+        Grid->FreeDrawInfo(info);
+        return r;
+    }
+    static TPoint Middle(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 
     // A click on a column's header (its left part: away from the drop-down button and the
     // sizing edge), with the modifier keys held; the form is shown first if it is not.

@@ -26,21 +26,11 @@ protected:
         Form->Show();
         TestKit::ProcessEvents();
     }
-    TRect HeaderRect(int header) {
-        TdxTreeListDrawInfo info;
-        Grid->CalcDrawInfo(info);
-        TRect r{0, 0, 0, 0};
-        for (const auto& h : info.Headers)
-            if (h.AbsoluteIndex == header) r = h.Rect;
-        Grid->FreeDrawInfo(info);
-        return r;
-    }
     TRect ButtonRect(int i) {
         TRect r;
         Grid->GetGroupColumnRect(i, r);
         return r;
     }
-    static TPoint Middle(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
     void Drag(TPoint from, TPoint to) {
         TestKit::MouseDown(Grid, from);
         TestKit::MouseMove(Grid, TPoint{from.X + 10, from.Y}, Qt::LeftButton);

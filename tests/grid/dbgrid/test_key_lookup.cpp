@@ -50,12 +50,7 @@ protected:
     }
     std::vector<int> RecordKeys() {
         std::vector<int> keys;
-        const TBookmark at = DS->GetBookmark();
-        DS->DisableControls();
-        for (DS->First(); !DS->Eof(); DS->Next()) keys.push_back(DS->FieldByName("ID")->GetAsInteger());
-        DS->GotoBookmark(at);
-        DS->EnableControls();
-        TestKit::ProcessEvents();
+        WalkAndBack({}, [&] { keys.push_back(DS->FieldByName("ID")->GetAsInteger()); });
         return keys;
     }
     // The focused row stands for the dataset's record (a group row for the first record of a
@@ -85,15 +80,10 @@ protected:
             }
     }
     // A program's walk of the grid's dataset from record id back to it.
-    void WalkAndBack(int id) {
+    void WalkFromAndBack(int id) {
         ASSERT_TRUE(DS->Locate("ID", Variant(id), {}));
         TestKit::ProcessEvents();
-        const TBookmark at = DS->GetBookmark();
-        DS->DisableControls();
-        for (DS->First(); !DS->Eof(); DS->Next()) {}
-        DS->GotoBookmark(at);
-        DS->EnableControls();
-        TestKit::ProcessEvents();
+        WalkAndBack();
         ExpectFocusOnRecord("after the walk from " + std::to_string(id));
     }
     // The focus on the record with key id, in the column of field, by the keyboard.
@@ -120,16 +110,6 @@ protected:
         TestKit::ProcessEvents();
         ASSERT_EQ(DS->State(), dsBrowse);
     }
-    TRect HeaderRect(int header) {
-        TdxTreeListDrawInfo info;
-        Grid->CalcDrawInfo(info);
-        TRect r{0, 0, 0, 0};
-        for (const auto& h : info.Headers)
-            if (h.AbsoluteIndex == header) r = h.Rect;
-        Grid->FreeDrawInfo(info);
-        return r;
-    }
-    static TPoint Middle(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
     void Drag(TPoint from, TPoint to) {
         TestKit::MouseDown(Grid, from);
         TestKit::MouseMove(Grid, TPoint{from.X + 10, from.Y}, Qt::LeftButton);
@@ -244,8 +224,8 @@ TEST_F(KeyLookup, AfterEveryChangeOfTheRowsTheFocusFindsTheRightRow) {
         if (c.MovesRows) EXPECT_NE(Grid->GetNodesStamp(), stamp) << "the change did not reach what the lookups keep";
         EXPECT_EQ(NodeKeys(), c.Rows);
         // From the first and the last record the grid shows.
-        WalkAndBack(*NodeKeys().begin());
-        WalkAndBack(*NodeKeys().rbegin());
+        WalkFromAndBack(*NodeKeys().begin());
+        WalkFromAndBack(*NodeKeys().rbegin());
         VisitEveryRecord();
         EXPECT_EQ(NodeKeys(), c.Rows);
     }
@@ -256,7 +236,7 @@ TEST_F(KeyLookup, AfterEveryChangeOfTheRowsTheFocusFindsTheRightRow) {
 TEST_F(KeyLookup, AWalkBackChangesNothingTheLookupsKeep) {
     VisitEveryRecord();
     const uint64_t stamp = Grid->GetNodesStamp();
-    WalkAndBack(4);
-    WalkAndBack(7);
+    WalkFromAndBack(4);
+    WalkFromAndBack(7);
     EXPECT_EQ(Grid->GetNodesStamp(), stamp);
 }

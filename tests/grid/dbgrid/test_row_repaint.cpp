@@ -47,20 +47,14 @@ TEST_F(DBGridFixture, ARowPaintedAloneLooksAsTheWholeGridPaintedAnew) {
     TestKit::Key(Qt::Key_Down);
     expectAsPaintedAnew("Down twice more");
     // A walk of the dataset back to the record it started from paints that record's row.
-    const TBookmark at = DS->GetBookmark();
-    DS->DisableControls();
-    for (DS->First(); !DS->Eof(); DS->Next()) {}
-    DS->GotoBookmark(at);
-    DS->EnableControls();
+    WalkAndBack();
     const QImage walkedBack = expectAsPaintedAnew("a walk back to the record");
     // The same walk giving the record another class on the way: its row shows the new class.
-    DS->DisableControls();
-    DS->Edit();
-    DS->FieldByName("Trida")->SetAsString("9.Z");
-    DS->Post();
-    for (DS->First(); !DS->Eof(); DS->Next()) {}
-    DS->GotoBookmark(at);
-    DS->EnableControls();
+    WalkAndBack([&] {
+        DS->Edit();
+        DS->FieldByName("Trida")->SetAsString("9.Z");
+        DS->Post();
+    });
     const QImage edited = expectAsPaintedAnew("a walk that changed the record");
     EXPECT_FALSE(edited == walkedBack);
     Save(edited, "dbgrid_rows_repainted.png");

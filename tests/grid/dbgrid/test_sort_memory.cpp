@@ -115,12 +115,7 @@ TEST_F(SortMemory, ARefreshThatChangedNoSortValueKeepsIt) {
     DS->Locate("ID", Variant(3), {});
     TestKit::ProcessEvents();
     KeptAtRefresh.clear();
-    const TBookmark at = DS->GetBookmark();
-    DS->DisableControls();
-    for (DS->First(); !DS->Eof(); DS->Next()) {}
-    DS->GotoBookmark(at);
-    DS->EnableControls();
-    TestKit::ProcessEvents();
+    WalkAndBack();
     EXPECT_EQ(KeptAtRefresh, std::vector<bool>{true});
     EXPECT_TRUE(Grid->IsSortOrderKept());
     EXPECT_EQ(Texts(0), kByName);
