@@ -25,9 +25,6 @@
 #include <malloc.h>
 
 #include <QtCore/QAbstractTableModel>
-#include <QtCore/QCollator>
-#include <QtCore/QLocale>
-#include <QtCore/QSortFilterProxyModel>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTableView>
@@ -44,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CzechProxy.h"
 #include "bench/MainGrid.h"
 #include "platform/db/MemDataSet.h"
 #include "platform/gui/Application.h"
@@ -153,19 +151,6 @@ size_t Walk(TDataSet* ds, bool back, bool shown = false) {
 }
 
 // --- Qt ------------------------------------------------------------------------------------------
-
-class TCzechProxy : public QSortFilterProxyModel {
-public:
-    TCzechProxy() { FCollator.setCaseSensitivity(Qt::CaseSensitive); }
-
-protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
-        return FCollator.compare(left.data().toString(), right.data().toString()) < 0;
-    }
-
-private:
-    QCollator FCollator{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
-};
 
 std::unique_ptr<QStandardItemModel> NewModel() {
     auto model = std::make_unique<QStandardItemModel>(0, 6);

@@ -10,9 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QCollator>
-#include <QtCore/QLocale>
-#include <QtCore/QSortFilterProxyModel>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTableView>
@@ -23,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CzechProxy.h"
 #include "bench/MainGrid.h"
 #include "grid/treelist/dxTLControl.h"
 #include "platform/db/MemDataSet.h"
@@ -103,19 +101,6 @@ void BM_TreeList_SortByName(benchmark::State& state) {
 BENCHMARK(BM_TreeList_SortByName)->Unit(benchmark::kMillisecond);
 
 // --- Qt: a table view over a sorting proxy with a Czech collator -------------------------------
-
-class TCzechProxy : public QSortFilterProxyModel {
-public:
-    TCzechProxy() { FCollator.setCaseSensitivity(Qt::CaseSensitive); }
-
-protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
-        return FCollator.compare(left.data().toString(), right.data().toString()) < 0;
-    }
-
-private:
-    QCollator FCollator{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
-};
 
 struct TQtRig {
     std::unique_ptr<QStandardItemModel> Model;

@@ -119,6 +119,16 @@ protected:
         return c;
     }
     void Bind() { Grid->SetDataSource(Source); }
+    // Editing allowed, the data bound, the form shown and active, the focus on the first row's
+    // second column (the kind under test, after the columns added before it).
+    void ShowForEditing() {
+        Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoEditing}));
+        Bind();
+        TestKit::ShowAndActivate(Form.get());
+        Grid->SetFocus();
+        Grid->SetFocusedNode(Grid->Items(0));
+        Grid->SetFocusedColumn(1);
+    }
 
     void TearDown() override {
         Form.reset();

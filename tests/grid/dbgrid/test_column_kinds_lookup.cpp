@@ -24,12 +24,7 @@ protected:
         Open(GetParam());
         AddColumn(TdxDBGridMaskColumn::StaticClass(), "Odkaz");
         Column = static_cast<TdxDBGridLookupColumn*>(AddColumn(TdxDBGridLookupColumn::StaticClass(), "Predmet"));
-        Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoEditing}));
-        Bind();
-        TestKit::ShowAndActivate(Form.get());
-        Grid->SetFocus();
-        Grid->SetFocusedNode(Grid->Items(0));
-        Grid->SetFocusedColumn(1);
+        ShowForEditing();
         ASSERT_TRUE(Items->Locate("ID", Variant(1), {}));
     }
     TdxInplaceLookupEdit* Edit() {

@@ -22,12 +22,7 @@ protected:
         AddColumn(TdxDBGridMaskColumn::StaticClass(), "Odkaz");
         Column = static_cast<TdxDBTreeListPickColumn*>(AddColumn(TdxDBGridPickColumn::StaticClass(), "Volba"));
         Column->GetItems()->SetText("výborný\nchvalitebný\ndobrý");
-        Grid->SetOptionsBehavior(Grid->GetOptionsBehavior() | dxSet({edgoEditing}));
-        Bind();
-        TestKit::ShowAndActivate(Form.get());
-        Grid->SetFocus();
-        Grid->SetFocusedNode(Grid->Items(0));
-        Grid->SetFocusedColumn(1);
+        ShowForEditing();
     }
     // The cell's editor, opened with F2.
     TdxInplacePickEdit* Edit() {

@@ -19,31 +19,17 @@ using namespace TestKit;
 
 namespace {
 
-class RoutesTest : public ::testing::Test {
+class RoutesTest : public formstest::FormFixture {
 protected:
-    void SetUp() override {
-        EnsureApplication();
-        Form = new TForm(&Owner);
-        Form->SetBounds(0, 0, 400, 200);
-    }
-    void TearDown() override {
-        if (Form->GetVisible()) Form->Hide();
-        ProcessEvents();
-    }
-    TComponent Owner{nullptr};
-    TForm* Form = nullptr;
+    RoutesTest() : FormFixture(400, 200) {}
 };
 
 // The line edit inside the edit control lies under the pointer; it leaves the wheel, which goes
 // on to the control (as Qt hands on a wheel event from the window system), and no further once
 // the control takes it.
 TEST_F(RoutesTest, AWheelOverAHostedLineEditReachesItsControl) {
-    auto* panel = new TPanel(Form);
-    panel->SetParent(Form);
-    panel->SetBounds(10, 10, 300, 100);
-    auto* edit = new TEdit(Form);
-    edit->SetParent(panel);
-    edit->SetBounds(10, 10, 150, 22);
+    auto* panel = Add<TPanel>(10, 10, 300, 100);
+    auto* edit = Add<TEdit>(10, 10, 150, 22, panel);
     std::vector<int> turns;
     int panelTurns = 0;
     edit->OnMouseWheel = [&](TObject*, TShiftState, int delta, TPoint, bool& handled) {
@@ -101,9 +87,7 @@ TEST_F(RoutesTest, AFramedWindowKeepsTheClientItWasGiven) {
 // closed: the window that opened it has the keyboard again, and the next Alt and letter opens its
 // menu (the test's menu-bar hook stands for the drop-down and chooses the item).
 TEST_F(RoutesTest, AfterADialogFromTheMenuBarAltAndALetterReachTheMenuAgain) {
-    auto* edit = new TEdit(Form);
-    edit->SetParent(Form);
-    edit->SetBounds(10, 10, 100, 22);
+    auto* edit = Add<TEdit>(10, 10, 100, 22);
     auto* menu = new TMainMenu(Form);
     auto* file = new TMenuItem(Form);
     file->SetCaption("&Soubor");
@@ -190,12 +174,8 @@ TEST_F(RoutesTest, AfterADialogFromTheMenuBarAltAndALetterReachTheMenuAgain) {
 // A window's own scroll bar lies in its frame, outside the client: a press there reaches the bar,
 // and the bar keeps the drag that leaves it (Qt's implicit grab), as with a real mouse.
 TEST_F(RoutesTest, AScrollBarsThumbFollowsADragThatLeavesTheBar) {
-    auto* box = new TScrollBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 200, 150);
-    auto* tall = new TPanel(box);
-    tall->SetParent(box);
-    tall->SetBounds(0, 0, 150, 1000);
+    auto* box = Add<TScrollBox>(10, 10, 200, 150);
+    Add<TPanel>(0, 0, 150, 1000, box);  // taller than the box: it scrolls
     ShowAndActivate(Form);
     TControlScrollBar* bar = box->GetVertScrollBar();
     bar->Tracking = true;  // the box follows the thumb while it is dragged

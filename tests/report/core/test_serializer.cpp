@@ -33,6 +33,23 @@ std::string Hex(std::initializer_list<std::string> parts) {
     for (const std::string& p : parts) ms.WriteBuffer(p.data(), int64_t(p.size()));
     return frxStreamToHex(&ms);
 }
+
+struct TBoxWithTwoViews {
+    TTestBox* Box;
+    TTestView* A;
+    TTestView* B;
+};
+
+// The box "Box1" on the report holding the views "A" and "B".
+TBoxWithTwoViews AddBoxWithTwoViews(TfrxReport& report) {
+    auto* box = new TTestBox(&report);
+    box->SetName("Box1");
+    auto* a = new TTestView(box);
+    a->SetName("A");
+    auto* b = new TTestView(box);
+    b->SetName("B");
+    return {box, a, b};
+}
 }  // namespace
 
 TEST(FrxSerializer, EmptyReportIsOneElementWithTheExactAttributes) {
@@ -58,12 +75,7 @@ TEST(FrxSerializer, EmptyReportIsOneElementWithTheExactAttributes) {
 TEST(FrxSerializer, EveryPropertyKindSurvivesARoundTrip) {
     RegisterTestClasses();
     TfrxReport report;
-    auto* box = new TTestBox(&report);
-    box->SetName("Box1");
-    auto* a = new TTestView(box);
-    a->SetName("A");
-    auto* b = new TTestView(box);
-    b->SetName("B");
+    auto [box, a, b] = AddBoxWithTwoViews(report);
     a->SetBounds(12.5, 3, 100.25, 18);
     a->SetVisible(false);
     a->GetFont()->SetName("Times New Roman");
@@ -338,12 +350,7 @@ TEST(FrxSerializer, ComponentTextAndSingleElements) {
 TEST(FrxSerializer, AttributesParsedOnceMakeWhatTheTextMakes) {
     RegisterTestClasses();
     TfrxReport report;
-    auto* box = new TTestBox(&report);
-    box->SetName("Box1");
-    auto* a = new TTestView(box);
-    a->SetName("A");
-    auto* b = new TTestView(box);
-    b->SetName("B");
+    auto [box, a, b] = AddBoxWithTwoViews(report);
     a->SetBounds(12.5, 3, 100.25, 18);
     a->GetFont()->SetName("Times New Roman");
     a->GetFont()->SetStyle(TFontStyles{fsBold, fsItalic});

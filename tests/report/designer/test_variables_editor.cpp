@@ -41,11 +41,19 @@ protected:
             s += std::string(size_t(items->Item(i)->GetLevel()), '-') + items->Item(i)->GetText() + ";";
         return s;
     }
-    static TTreeNode* Find(const TfrxVarEditorForm& f, const std::string& text) {
-        TTreeNodes* items = f.VarTree->GetItems();
+    static TTreeNode* Find(TTreeView* tree, const std::string& text) {
+        TTreeNodes* items = tree->GetItems();
         for (int i = 0; i < items->Count(); ++i)
             if (items->Item(i)->GetText() == text) return items->Item(i);
         return nullptr;
+    }
+    static TTreeNode* Find(const TfrxVarEditorForm& f, const std::string& text) { return Find(f.VarTree, text); }
+    // The report's dataset "Vys" with the one field "Jmeno".
+    void AddVysDataSet() {
+        auto* ds = new TfrxUserDataSet(&Report);
+        ds->SetUserName("Vys");
+        ds->GetFields()->Add("Jmeno");
+        Report.DataSets()->Add(ds);
     }
     void SchoolVariables() {
         TfrxVariables* v = Report.Variables();
@@ -418,19 +426,14 @@ TEST_F(VariablesTest, FilesAreLoadedIntoTheCopyAndABadFileChangesNothing) {
 
 TEST_F(VariablesTest, ExpressionEditorInsertsFromTheDataTree) {
     TfrxDesignerForm* designer = Open();
-    auto* ds = new TfrxUserDataSet(&Report);
-    ds->SetUserName("Vys");
-    ds->GetFields()->Add("Jmeno");
-    Report.DataSets()->Add(ds);
+    AddVysDataSet();
     SetShowModalHook([](TCustomForm* f) {
         auto* e = dynamic_cast<TfrxExprEditorForm*>(f);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->GetCaption(), "Editor výrazů");
         EXPECT_EQ(e->ExprMemo->GetText(), "1 + ");
         TTreeView* tree = e->DataTree()->DataTree;
-        TTreeNode* field = nullptr;
-        for (int i = 0; i < tree->GetItems()->Count(); ++i)
-            if (tree->GetItems()->Item(i)->GetText() == "Jmeno") field = tree->GetItems()->Item(i);
+        TTreeNode* field = Find(tree, "Jmeno");
         ASSERT_NE(field, nullptr);
         e->DataTree()->Tabs->SetActivePageIndex(0);
         e->ExprMemo->SetSelStart(4);
@@ -468,10 +471,7 @@ TEST_F(VariablesTest, ExpressionEditorInsertsFromTheDataTree) {
 // A field dragged with the mouse from the expression editor's tree into its text goes in there.
 TEST_F(VariablesTest, AFieldDraggedIntoTheExpressionGoesIn) {
     TfrxDesignerForm* designer = Open();
-    auto* ds = new TfrxUserDataSet(&Report);
-    ds->SetUserName("Vys");
-    ds->GetFields()->Add("Jmeno");
-    Report.DataSets()->Add(ds);
+    AddVysDataSet();
     SetShowModalHook([](TCustomForm* f) {
         auto* e = dynamic_cast<TfrxExprEditorForm*>(f);
         ASSERT_NE(e, nullptr);
@@ -479,9 +479,7 @@ TEST_F(VariablesTest, AFieldDraggedIntoTheExpressionGoesIn) {
         e->DataTree()->Tabs->SetActivePageIndex(0);
         TestKit::ProcessEvents();
         TTreeView* tree = e->DataTree()->DataTree;
-        TTreeNode* field = nullptr;
-        for (int i = 0; i < tree->GetItems()->Count(); ++i)
-            if (tree->GetItems()->Item(i)->GetText() == "Jmeno") field = tree->GetItems()->Item(i);
+        TTreeNode* field = Find(tree, "Jmeno");
         ASSERT_NE(field, nullptr);
         e->ExprMemo->SetSelStart(4);
         const TRect r = tree->NodeRect(field, true);
