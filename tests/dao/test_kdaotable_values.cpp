@@ -199,7 +199,9 @@ TEST_F(KDaoValueKinds, EveryValueReadsTheSameBrowsingEditingAndFromASnapshot) {
             EXPECT_EQ(m.IsNull() ? std::string() : m.RawString(), Memo(r)) << r;
             EXPECT_EQ(t->FieldByName("Datum")->IsNull(), r % 3 == 0) << r;
             EXPECT_EQ(t->FieldByName("Ano")->IsNull(), r % 4 == 0) << r;
-            if (r % 4) EXPECT_EQ(t->FieldByName("Ano")->GetAsBoolean(), r % 2 == 1) << r;
+            if (r % 4) {
+                EXPECT_EQ(t->FieldByName("Ano")->GetAsBoolean(), r % 2 == 1) << r;
+            }
             EXPECT_EQ(t->FieldByName("Klic")->IsNull(), r % 7 == 0) << r;
         }
         EXPECT_EQ(r, kRows);
