@@ -35,6 +35,11 @@ function(karomil_module target)
   karomil_precompile(${target} ${M_PRECOMPILE})
   if(KAROMIL_UNITY AND M_UNITY_BATCH)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${M_UNITY_BATCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # In a batch GCC takes one file's local types, used in another file's classes, for a leak
+      # of internal linkage; each file alone has none.
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 

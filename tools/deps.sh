@@ -3,17 +3,17 @@
 # installs the missing ones. Sourced by tools/run.sh, tools/test.sh and .ci/run.
 
 KAROMIL_PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config lld
+  build-essential clang-14 cmake ninja-build ccache pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev
+  qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libgl-dev libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev
   libxlsxwriter-dev libcups2-dev libwmf-dev libemf2svg-dev qt6-svg-dev
   cups-daemon cups-client cups-core-drivers poppler-utils qpdf mupdf-tools ghostscript python3-openpyxl python3-pil
   fonts-liberation2 fonts-dejavu-core
   xvfb openbox xdotool x11-utils
 )
-# The checked build of the tests and fuzz harnesses (tools/build.sh) needs clang with libFuzzer
-# and the sanitizer runtimes, and the symbolizer for stack traces.
-KAROMIL_TEST_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
+# The checked build of the fuzzers (tools/build.sh) needs libFuzzer and the sanitizer runtimes,
+# and the symbolizer for stack traces.
+KAROMIL_TEST_PACKAGES=(libclang-rt-14-dev llvm-14)
 # The convention checks of tools/check_conventions.sh (run by CI) need the formatter and git.
 KAROMIL_CHECK_PACKAGES=(clang-format git python3)
 

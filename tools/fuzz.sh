@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer harnesses of tests/fuzz, each for a bounded time on its seed corpus, as many
-# at once as there are cores. The harnesses come out of the checked build that the tests use
-# (tools/build.sh): after tools/test.sh nothing is compiled again. Fails when a harness finds a
+# at once as there are cores. The harnesses come out of the checked build (tools/build.sh: clang
+# and the sanitizers), configured and built here when needed. Fails when a harness finds a
 # crash, a leak, a slow input (timeout) or an out-of-memory; the log then shows the report and
 # the input that caused it, in base64 and in hex.
 #
@@ -11,9 +11,9 @@
 #                          gets its share of the cores, at least 5 s and at most 60 s
 #   KAROMIL_FUZZ_SECONDS   time per harness instead (the long runs by hand: e.g. 600)
 #   KAROMIL_FUZZ_JOBS      harnesses run at once (default: all cores)
-#   KAROMIL_BUILD_DIR      build tree (default build)
+#   KAROMIL_CHECKED_BUILD_DIR  build tree (default build-checked)
 #
-# New inputs a run finds stay in the build tree (build/fuzz-out/<harness>/corpus); the seed
+# New inputs a run finds stay in the build tree (build-checked/fuzz-out/<harness>/corpus); the seed
 # corpus in tests/fuzz/corpus is only read.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +21,7 @@ source tools/deps.sh
 source tools/build.sh
 karomil_ensure_packages "${KAROMIL_TEST_PACKAGES[@]}"
 jobs=${KAROMIL_FUZZ_JOBS:-$(nproc)}
-build=$(karomil_build_dir)
+build=$(karomil_checked_build_dir)
 
 # harness, dictionary (or -), longest input, extra options. The registry keeps one store per
 # file for the process, so every input of its harness leaves a (small) entry behind: the leak

@@ -1,9 +1,12 @@
 #include "platform/gui/TestKit.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QPointer>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
@@ -26,6 +29,16 @@ void EnsureApplication() {
 
 void ProcessEvents() {
     for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+}
+
+bool WaitFor(const std::function<bool()>& done, int boundMs) {
+    const QDeadlineTimer bound(boundMs);
+    for (;;) {
+        ProcessEvents();
+        if (done()) return true;
+        if (bound.hasExpired()) return false;
+        QThread::msleep(2);
+    }
 }
 
 void ShowAndActivate(TCustomForm* form) {
@@ -232,6 +245,22 @@ QImage Grab(TControl* c) {
     TPoint p{0, 0};
     QWidget* w = Target(c, p);
     return w->grab(QRect(p.X, p.Y, c->GetWidth(), c->GetHeight())).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage GrabWindows() {
+    EnsureApplication();
+    ProcessEvents();
+    QRect area;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (w->isVisible()) area |= w->geometry();
+    if (area.isEmpty()) return QImage();
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    for (QWidget* w : windows)
+        if (w->isVisible()) painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+    return picture;
 }
 
 // --- spy ----------------------------------------------------------------------------------------

@@ -22,6 +22,13 @@ void ProcessEvents();
 // Shows the form and makes it the active window.
 void ShowAndActivate(TCustomForm* form);
 
+// A wait that only a hang reaches: a test waits for the event it checks, never a guessed time,
+// so a busy machine makes it slower, not red.
+constexpr int kHangMs = 60000;
+// Handles events until done() holds (answers true) or boundMs passed (false). done() may look at
+// things outside the program (the X server's screen), so it is asked again every few ms.
+bool WaitFor(const std::function<bool()>& done, int boundMs = kHangMs);
+
 // Mouse input at a client point of the control (graphic controls: through their parent).
 void MouseMove(
     TControl* c, TPoint p, Qt::MouseButtons held = Qt::NoButton, Qt::KeyboardModifiers mods = Qt::NoModifier);
@@ -48,6 +55,9 @@ void Key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const std::stri
 
 // The control as it paints now.
 QImage Grab(TControl* c);
+// Every visible window as it paints now, at its place over white, in the area they cover
+// together: a picture of what a person sees, pop-ups included, without the empty screen around.
+QImage GrabWindows();
 
 // Records every message that reaches the control's WndProc, then passes it on.
 class TMessageSpy {

@@ -71,7 +71,7 @@ private:
         steps.pop_front();
         // A window the step leaves open would hang the test: close it after a while and say so.
         const int showing = ++FShowings;
-        QTimer::singleShot(8000, f->OuterWidget(), [this, f, showing] {
+        QTimer::singleShot(TestKit::kHangMs, f->OuterWidget(), [this, f, showing] {
             if (f->FormState().Contains(fsModal) && showing == FShowings) {
                 ADD_FAILURE() << "modal window " << f->GetName() << " left open";
                 f->SetModalResult(mrAbort);

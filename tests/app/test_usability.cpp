@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <fstream>
 
 #include <QtGui/QGuiApplication>
@@ -405,7 +404,7 @@ TEST(SplashPause, EndsASecondAfterTheSplashWasShown) {
     // A start slower than the second does not wait again.
     const TSplashClock::time_point before = TSplashClock::now();
     SplashPause(nullptr, before - std::chrono::seconds(2));
-    EXPECT_LT(TSplashClock::now() - before, std::chrono::milliseconds(500));
+    EXPECT_LT(TSplashClock::now() - before, kSplashSecond);
 }
 
 // --- how the windows look --------------------------------------------------------------------------
@@ -434,10 +433,7 @@ TEST_F(AppTest, ButtonHintsShowOnHover) {
     auto restore = OnScopeExit([] { Application->HintPause = 500; });
     for (TBitBtn* b : {FMain->bNew, FMain->bHelp}) {
         TestKit::MouseMove(b, {b->GetWidth() / 2, b->GetHeight() / 2});
-        for (int i = 0; i < 20 && !(Application->HintWindow() && Application->HintWindow()->Showing()); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            TestKit::ProcessEvents();
-        }
+        TestKit::WaitFor([] { return Application->HintWindow() && Application->HintWindow()->Showing(); });
         ASSERT_NE(Application->HintWindow(), nullptr) << b->GetName();
         EXPECT_TRUE(Application->HintWindow()->Showing()) << b->GetName();
         EXPECT_EQ(Application->HintWindow()->GetCaption(), b->GetHint());

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "platform/gui/Application.h"
+#include "platform/gui/TestKit.h"
 
 namespace x11test {
 namespace {
@@ -94,7 +95,7 @@ public:
             const pid_t wm = Spawn({openbox, "--sm-disable"});
             QElapsedTimer clock;
             clock.start();
-            while (clock.elapsed() < 10000) {
+            while (clock.elapsed() < TestKit::kHangMs) {
                 if (Run(xprop + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos) {
                     gProblem.clear();
                     return;
@@ -137,20 +138,10 @@ void ClickAt(int x, int y) {
 
 void PressKey(const std::string& key) { Run("xdotool key " + key); }
 
-QImage GrabScreen() {
+QImage GrabArea(const QRect& area) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(0).toImage() : QImage();
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        Application->ProcessMessages();
-        QThread::msleep(5);
-    }
-    return true;
+    if (!screen || area.isEmpty()) return QImage();
+    return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
 
 void Settle(int ms) {

@@ -6,6 +6,7 @@
 // Without the programs installed every test is skipped and says why. KAROMIL_X11_LOG names a
 // file for the server's and the window manager's messages (default: none).
 
+#include <QtCore/QRect>
 #include <QtGui/QImage>
 
 #include <functional>
@@ -26,11 +27,11 @@ void ClickAt(int x, int y);
 // A real key stroke through the X server (an xdotool key name: "Return"), to the window that
 // has the X input focus.
 void PressKey(const std::string& key);
-// The whole screen as the X server holds it, frames included.
-QImage GrabScreen();
-// Handles events until the condition holds or the time is over; answers the condition.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
-// Handles events for the given time.
+// A part of the screen as the X server holds it (a window's area, its frame included when
+// asked): only what some window drew, never the empty root beside it.
+QImage GrabArea(const QRect& area);
+// Handles events for the given time: the window manager's turn after a click whose effect is
+// the absence of a change (it can only let such a check pass, never fail it).
 void Settle(int ms);
 
 }  // namespace x11test

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/UFTisk.h"
+#include "platform/gui/TestKit.h"
 #include "platform/settings/IniFiles.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesignerOptions.h"
@@ -44,35 +45,43 @@ protected:
     static bool Black(QRgb p) { return qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16; }
 
     // Waits for the window's first showing, which must be at its final size (maximised: the
-    // screen's work area), and samples its far corner and the middles of its far edges; an
-    // unpainted part of the window is black on the X server. Answers what was wrong, empty when all was painted.
+    // screen's work area), then for its paint: the far corner and the middles of the far edges,
+    // black on the X server while nothing is drawn there, must take the window's own colours
+    // without any input. A part the first paint leaves out stays black, and only the bound of a
+    // hang ends the wait. Answers what was wrong, empty when all was painted.
     std::string FirstPaint(TCustomForm* f, bool maximised, const std::string& shot) {
         // The size it had when it was first exposed is the size of its first paint.
-        if (!x11test::WaitUntil([&] { return Exposed(f); }, 10000)) return "never shown";
+        if (!TestKit::WaitFor([&] { return Exposed(f); })) return "never shown";
         const QRect first = OnScreen(f);
         if (maximised && first.width() < 1000)
             return "first shown at " + std::to_string(first.width()) + " x " + std::to_string(first.height()) +
                 ", maximised only afterwards";
-        const bool ready = x11test::WaitUntil(
-            [&] {
-                if (!maximised) return true;
-                const QWindow* w = f->OuterWidget()->windowHandle();
-                return (w->windowStates() & Qt::WindowMaximized) && OnScreen(f).width() > 1000;
-            },
-            10000);
+        const bool ready = TestKit::WaitFor([&] {
+            if (!maximised) return true;
+            const QWindow* w = f->OuterWidget()->windowHandle();
+            return (w->windowStates() & Qt::WindowMaximized) && OnScreen(f).width() > 1000;
+        });
         if (!ready) return "never shown maximised";
-        x11test::Settle(250);  // the painting of the first show, and no second chance
-        const QImage screen = x11test::GrabScreen();
-        if (!shot.empty()) screen.save(QString::fromStdString(shot));
         const QRect r = OnScreen(f);
         const QPoint samples[] = {r.bottomRight() - QPoint(3, 3), QPoint(r.center().x(), r.bottom() - 3),
             QPoint(r.right() - 3, r.center().y())};
-        std::string wrong;
-        for (QPoint p : samples)
-            if (screen.valid(p) && Black(screen.pixel(p)))
-                wrong += "black at (" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ") of " +
-                    std::to_string(r.width()) + " x " + std::to_string(r.height()) + "; ";
-        return wrong;
+        QImage window;
+        auto unpainted = [&] {
+            std::string wrong;
+            for (QPoint p : samples) {
+                const QPoint at = p - r.topLeft();
+                if (!window.valid(at) || Black(window.pixel(at)))
+                    wrong += "black at (" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ") of " +
+                        std::to_string(r.width()) + " x " + std::to_string(r.height()) + "; ";
+            }
+            return wrong;
+        };
+        TestKit::WaitFor([&] {
+            window = x11test::GrabArea(r);
+            return unpainted().empty();
+        });
+        if (!shot.empty()) window.save(QString::fromStdString(shot));
+        return unpainted();
     }
 };
 
@@ -82,8 +91,13 @@ TEST_F(X11FirstPaintTest, TheMainWindowsFrameLiesWhereItsBoundsSay) {
     StartUp(nullptr);
     FMain->Show();
     const QPoint placed(FMain->GetLeft(), FMain->GetTop());
-    ASSERT_TRUE(x11test::WaitUntil([&] { return Exposed(FMain); }, 10000));
-    x11test::Settle(250);
+    ASSERT_TRUE(TestKit::WaitFor([&] { return Exposed(FMain); }));
+    // The window manager frames the window after it is exposed, and Qt learns the frame later
+    // still: wait for the place to come, which only a misplaced window never does.
+    TestKit::WaitFor([&] {
+        return FMain->OuterWidget()->frameGeometry().topLeft() == placed &&
+            FMain->OuterWidget()->geometry().top() > placed.y();
+    });
     EXPECT_EQ(FMain->OuterWidget()->frameGeometry().topLeft(), placed);
     EXPECT_GT(FMain->OuterWidget()->geometry().top(), placed.y()) << "the client area lies below the title bar";
 }

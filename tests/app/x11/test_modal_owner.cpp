@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/UFVys.h"
+#include "platform/gui/TestKit.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/x11/X11Session.h"
 
@@ -42,12 +43,12 @@ protected:
 
 TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) {
     Start();
-    ASSERT_TRUE(x11test::WaitUntil([] { return Mapped(FMain); }, 10000));
+    ASSERT_TRUE(TestKit::WaitFor([] { return Mapped(FMain); }));
     TModalScript script;
     bool checked = false;
     script.On("FVys", [&](TCustomForm* form) {
         auto* editor = static_cast<TFVys*>(form);
-        ASSERT_TRUE(x11test::WaitUntil([&] { return Mapped(editor); }, 10000));
+        ASSERT_TRUE(TestKit::WaitFor([&] { return Mapped(editor); }));
         // OK with no teacher's name: the warning opens over the editor.
         Press(editor->BitBtn2);
         Press(editor->BitBtn1);  // Storno
@@ -57,7 +58,7 @@ TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) 
         for (int i = 0; i < Screen->FormCount(); ++i)
             if (Screen->Forms(i)->GetName() == "FVys") editor = Screen->Forms(i);
         ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(x11test::WaitUntil([&] { return Mapped(box) && x11test::ActiveWindow() == Id(box); }, 10000))
+        ASSERT_TRUE(TestKit::WaitFor([&] { return Mapped(box) && x11test::ActiveWindow() == Id(box); }))
             << "the warning never became the active window";
         // Clicks on the editor beside the box, three times over, as a person does who thinks the
         // program hung.
@@ -69,25 +70,27 @@ TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) 
             x11test::ClickAt(x + 15 * i, y);
             x11test::Settle(300);
         }
-        x11test::WaitUntil([&] { return x11test::ActiveWindow() == Id(box); }, 3000);
+        TestKit::WaitFor([&] { return x11test::ActiveWindow() == Id(box); });
         EXPECT_EQ(x11test::ActiveWindow(), Id(box)) << "the box lost the activation to the clicked editor";
         EXPECT_EQ(QApplication::activeWindow(), box->OuterWidget());
         EXPECT_GT(Level(Id(box)), Level(Id(editor))) << "the box fell behind the editor";
         EXPECT_GE(Level(Id(editor)), 0);
-        x11test::GrabScreen().save("/tmp/karomil-x11-box-over-editor.png");
+        x11test::GrabArea(QRect(QPoint(std::min(b.Left, e.Left), std::min(b.Top, e.Top)),
+                              QPoint(std::max(b.Right, e.Right), std::max(b.Bottom, e.Bottom))))
+            .save("/tmp/karomil-x11-box-over-editor.png");
         // A click on the main window, where it shows beside the editor, does not bury the box
         // either.
         const TRect m = FMain->GetBoundsRect();
         if (m.Left + 10 < e.Left) {
             x11test::ClickAt(m.Left + 5, (m.Top + m.Bottom) / 2);
             x11test::Settle(300);
-            x11test::WaitUntil([&] { return x11test::ActiveWindow() == Id(box); }, 3000);
+            TestKit::WaitFor([&] { return x11test::ActiveWindow() == Id(box); });
             EXPECT_EQ(x11test::ActiveWindow(), Id(box)) << "the box lost the activation to the main window";
             EXPECT_GT(Level(Id(box)), Level(Id(FMain))) << "the box fell behind the main window";
         }
         // The box takes the keys: a real Enter presses its OK.
         x11test::PressKey("Return");
-        x11test::WaitUntil([&] { return box->GetModalResult() != mrNone; }, 3000);
+        TestKit::WaitFor([&] { return box->GetModalResult() != mrNone; });
         EXPECT_EQ(box->GetModalResult(), mrOk) << "the box did not take the key";
         if (box->GetModalResult() == mrNone) box->SetModalResult(mrOk);
         checked = true;

@@ -13,10 +13,14 @@ using namespace dbgtest;
 
 namespace {
 
-// What the screen shows (the windows as last painted, not painted anew for the picture).
-QImage OnScreen() {
+// What the screen shows of the form's window: its pixels as last painted, not painted anew for
+// the picture, and nothing of the screen around it, which no window drew.
+QImage OnScreen(TCustomForm* form) {
     TestKit::ProcessEvents();
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(form->OuterWidget()->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -28,12 +32,12 @@ TEST_F(DBGridFixture, ARowPaintedAloneLooksAsTheWholeGridPaintedAnew) {
     Grid->LoadOptions.SmartRefresh = true;
     TestKit::ShowAndActivate(Form.get());
     TestKit::ProcessEvents();
-    const QImage untouched = OnScreen();
+    const QImage untouched = OnScreen(Form.get());
     // The picture after a change that painted rows alone, beside the whole grid painted anew.
     auto expectAsPaintedAnew = [this](const char* change) -> QImage {
-        const QImage rowByRow = OnScreen();
+        const QImage rowByRow = OnScreen(Form.get());
         Grid->Invalidate();
-        const QImage whole = OnScreen();
+        const QImage whole = OnScreen(Form.get());
         EXPECT_FALSE(whole.isNull()) << change;
         EXPECT_TRUE(rowByRow == whole) << change;
         return rowByRow;

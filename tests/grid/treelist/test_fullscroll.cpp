@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 
@@ -102,7 +103,7 @@ protected:
         QObject::connect(Safety.get(), &QTimer::timeout, [this] {
             if (Grid->IsFullScrolling()) TestKit::Key(Qt::Key_Escape);
         });
-        Safety->start(5000);
+        Safety->start(TestKit::kHangMs);
         TestKit::MouseDown(Grid, Press, Qt::MiddleButton);
         Ended = !Grid->IsFullScrolling();
         StepTimer->stop();
@@ -139,8 +140,9 @@ TEST_F(FullScrollFixture, MovingAwayScrollsAndTheReleaseAfterwardsEndsIt) {
     Run({[this] { TestKit::MouseMove(Grid, TPoint(Press.X, Press.Y + 120), Qt::MiddleButton); },
         [] { TestKit::ProcessEvents(); }, Record(),
         [this] {
-            // Speed 12: a line every tick of 20 ms; wait for a few.
-            for (int i = 0; i < 20 && Grid->GetTopIndex() < 3; ++i) {
+            // Speed 12: a line every tick of 20 ms; wait for a few, however late the ticks come.
+            const QDeadlineTimer bound(TestKit::kHangMs);
+            while (Grid->GetTopIndex() < 3 && !bound.hasExpired()) {
                 QEventLoop wait;
                 QTimer::singleShot(20, &wait, &QEventLoop::quit);
                 wait.exec();

@@ -19,24 +19,8 @@
 
 namespace formstest {
 
-// Runs the event loop until cond holds, waiting inside it for the next event (a timer, a posted
-// message) instead of sleeping a guessed time; false when timeoutMs passed first.
-inline bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = 5000) {
-    TestKit::ProcessEvents();
-    const QDeadlineTimer deadline(timeoutMs);
-    QTimer wake;  // ends the last wait at the deadline, when nothing else comes
-    wake.setSingleShot(true);
-    wake.start(timeoutMs);
-    while (!cond()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        TestKit::ProcessEvents();
-    }
-    return true;
-}
-
 // Shows form modally; once its loop runs, drive() sends input. A stuck loop ends with mrAbort
-// after two seconds so that a failing test does not hang.
+// after the bound of a hang so that a failing test does not hang.
 inline TModalResult RunModal(TCustomForm* form, std::function<void()> drive) {
     SetShowModalHook([drive](TCustomForm*) { drive(); });
     QTimer guard;
@@ -45,7 +29,7 @@ inline TModalResult RunModal(TCustomForm* form, std::function<void()> drive) {
         ADD_FAILURE() << "modal loop did not end";
         form->SetModalResult(mrAbort);
     });
-    guard.start(2000);
+    guard.start(TestKit::kHangMs);
     const TModalResult r = form->ShowModal();
     SetShowModalHook(nullptr);
     return r;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 
 #include <functional>
 #include <string>
@@ -19,12 +18,9 @@ namespace {
 
 class BarrierTest : public formstest::FormFixture {};
 
-// Handles events until the error box has been shown count times, at most a second.
+// Handles events until the error box has been shown count times.
 bool WaitForBoxes(const TModalAnswerer& answers, size_t count) {
-    QElapsedTimer t;
-    t.start();
-    while (answers.Texts().size() < count && t.elapsed() < 1000) ProcessEvents();
-    return answers.Texts().size() >= count;
+    return TestKit::WaitFor([&] { return answers.Texts().size() >= count; });
 }
 
 }  // namespace

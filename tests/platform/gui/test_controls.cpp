@@ -365,7 +365,7 @@ TEST_F(ControlsTest, WindowTimersByControlAndId) {
     });
     EXPECT_TRUE(TimerRunning(A->WindowHandle(), 7));
     Take();
-    formstest::WaitUntil([&] { return !Log.empty() && callbacks != 0; });
+    TestKit::WaitFor([&] { return !Log.empty() && callbacks != 0; });
     KillTimer(A->WindowHandle(), 7);
     EXPECT_FALSE(TimerRunning(A->WindowHandle(), 7));
     EXPECT_FALSE(TimerRunning(B->WindowHandle(), 1));

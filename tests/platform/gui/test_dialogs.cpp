@@ -186,7 +186,7 @@ TEST(DialogsTest, OpenDialogShowsDatesAndSizesInCzech) {
             header = model->headerData(3, Qt::Horizontal).toString();
             seen = true;
         }
-        if (seen || clock.elapsed() > 10000) {
+        if (seen || clock.elapsed() > TestKit::kHangMs) {
             if (seen) dialog->grab().save("/tmp/karomil-open-dialog-czech.png");
             dialog->reject();
         }

@@ -240,14 +240,13 @@ TEST_F(ExtCtrlsTest, TimerFiresWhileEnabled) {
     t.OnTimer = [&](TObject*) { ++ticks; };
     t.SetInterval(10);
     EXPECT_TRUE(t.Running());
-    QElapsedTimer clock;
-    clock.start();
-    while (ticks < 2 && clock.elapsed() < 2000) Application->ProcessMessages();
-    EXPECT_GE(ticks, 2);
+    EXPECT_TRUE(TestKit::WaitFor([&] { return ticks >= 2; }));
     t.SetEnabled(false);
     EXPECT_FALSE(t.Running());
     const int before = ticks;
-    clock.restart();
+    // Stopped: five intervals pass without a tick (a slow machine can only let this pass).
+    QElapsedTimer clock;
+    clock.start();
     while (clock.elapsed() < 50) Application->ProcessMessages();
     EXPECT_EQ(ticks, before);
     t.SetInterval(0);
@@ -274,9 +273,7 @@ TEST_F(ExtCtrlsTest, TimerHandlerExceptionReachesTheApplication) {
         throw Exception("chyba časovače");
     };
     TModalAnswerer answer;
-    QElapsedTimer clock;
-    clock.start();
-    while (t.GetEnabled() && clock.elapsed() < 2000) Application->ProcessMessages();
+    EXPECT_TRUE(TestKit::WaitFor([&] { return !t.GetEnabled(); }));
     EXPECT_EQ(Application->ExceptionCount(), before + 1);
 }
 

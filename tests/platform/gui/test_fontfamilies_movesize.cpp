@@ -57,7 +57,9 @@ TEST(MoveSizeEnd, AWindowSystemMoveOrSizeEndsWithOneExitSizeMove) {
     form.OuterWidget()->resize(340, 230);
     TestKit::ProcessEvents();
     EXPECT_EQ(exits(), 0);
-    Settle(500);
+    // Stillness ends it: once, whenever the end's timer gets its turn.
+    EXPECT_TRUE(TestKit::WaitFor([&] { return exits() > 0; }));
+    TestKit::ProcessEvents();
     EXPECT_EQ(exits(), 1);
     EXPECT_EQ(form.GetWidth(), 340);
 }

@@ -22,7 +22,7 @@ protected:
     // form is held down, so that such a late click is counted too.
     void AltKey(int qtKey, const char* text) {
         Key(qtKey, Qt::AltModifier, text);
-        EXPECT_TRUE(formstest::WaitUntil([this] {
+        EXPECT_TRUE(TestKit::WaitFor([this] {
             for (const QAbstractButton* b : Form->OuterWidget()->findChildren<QAbstractButton*>())
                 if (b->isDown()) return false;
             return true;

@@ -3,7 +3,6 @@
 // enter/leave of graphic controls. Offscreen platform.
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QStyleHints>
@@ -277,10 +276,7 @@ TEST_F(WindowCoreTest, CaretInvertsThePixelsBelowItAndBlinks) {
     // It blinks at the system's rate: one phase is half the cursor flash time.
     ASSERT_EQ(GetCaretBlinkTime(), UINT(QGuiApplication::styleHints()->cursorFlashTime() / 2));
     ASSERT_GT(GetCaretBlinkTime(), 0u);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < qint64(GetCaretBlinkTime()) + 150) ProcessEvents();
-    EXPECT_FALSE(lit(5, 6)) << "dark phase";
+    EXPECT_TRUE(TestKit::WaitFor([&] { return !lit(5, 6); })) << "no dark phase";
 
     // Moving it shows it at once, at the new place.
     SetCaretPos(30, 20);

@@ -3,9 +3,7 @@
 // inspector), one test per task. Pictures for looking at are written when KAROMIL_SHOT_DIR
 // names a folder.
 #include <QtCore/QDir>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
-#include <QtGui/QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +16,6 @@
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/settings/IniFiles.h"
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QThread>
 #include "report/core/frxBands.h"
 #include "report/core/frxDMPClass.h"
 #include "report/core/frxDataSet.h"
@@ -117,13 +113,12 @@ protected:
         QDir().mkpath(QString::fromUtf8(dir));
         img.save(QString::fromUtf8(dir) + "/" + name);
     }
-    // The whole screen, pop-up windows included.
+    // The windows on the screen, pop-up windows included.
     static void ScreenShot(const char* name) {
-        TestKit::ProcessEvents();
         const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR");
         if (dir.isEmpty()) return;
         QDir().mkpath(QString::fromUtf8(dir));
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(dir) + "/" + name);
+        TestKit::GrabWindows().save(QString::fromUtf8(dir) + "/" + name);
     }
     int Undos() const { return Form->UndoBuffer()->UndoCount(); }
     ~WalkThrough() override {
@@ -711,12 +706,7 @@ TEST_F(WalkThrough, ToolBarPaletteAndScriptButtonsShowTheirHints) {
         if (!first && b->GetVisible()) first = b;
     ASSERT_NE(first, nullptr);
     TestKit::MouseMove(first, {5, 5});
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 1500 && !(Application->HintWindow() && Application->HintWindow()->GetVisible())) {
-        TestKit::ProcessEvents();
-        QThread::msleep(20);
-    }
+    TestKit::WaitFor([] { return Application->HintWindow() && Application->HintWindow()->GetVisible(); });
     ASSERT_NE(Application->HintWindow(), nullptr);
     EXPECT_TRUE(Application->HintWindow()->GetVisible());
     EXPECT_EQ(Application->HintWindow()->GetCaption(), first->GetHint());

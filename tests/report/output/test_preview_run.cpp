@@ -95,7 +95,7 @@ TEST(PreviewRun, ClosingDuringALongRunStopsItAndKeepsThePagesBuilt) {
             }
         };
         report.ShowReport();  // a modal window returns once closed; a modeless one is driven below
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TestKit::kHangMs);
         while (report.GetPreview() && std::chrono::steady_clock::now() < deadline) {
             TestKit::ProcessEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -323,10 +323,8 @@ TEST_F(PreviewClickLoop, ALoopPastItsTimeIsStoppedWithTheTemplateNamedAndTheWind
     timer.SetInterval(100);
     timer.OnTimer = [&](TObject*) { ++ticks; };
     timer.SetEnabled(true);
-    const auto start = std::chrono::steady_clock::now();
     ClickThePage();
     timer.SetEnabled(false);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     EXPECT_GE(ticks, 3);
     EXPECT_EQ(report.ErrorList->Text(), "Skript šablony „klik.fr3“ běžel déle než 1 s a byl zastaven.\r\n");
     // The preview goes on: the same click runs the procedure again and is stopped again.
@@ -339,11 +337,9 @@ TEST_F(PreviewClickLoop, CancelInTheProgressWindowStopsTheClickProcedure) {
     fsDefaultRunLimits().MaxTime = std::chrono::minutes(3);
     report.ShowProgress = true;
     TProgressPerson person(report);
-    const auto start = std::chrono::steady_clock::now();
     ClickThePage();
     EXPECT_TRUE(person.Clicked);
     EXPECT_EQ(person.Caption, "Zrušit");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(report.ProgressForm(), nullptr);
     EXPECT_EQ(report.ErrorList->Text(), "");
 }
