@@ -1085,9 +1085,11 @@ public:
     virtual bool IsSortedColumnDescending(int index) { return (void)index, false; }
     virtual int GetSortedColumnIndex(int index) { return index; }
     virtual bool UseMultiSort(int column) { return (void)column, IsMultiSort(); }
-    // The order the last SortNodes left still stands: no node came, went or moved, no node
-    // value was written and no column or option changed since (dxTLSort.cpp). Whatever makes
-    // such a change calls ForgetSortOrder.
+    // The order the last SortNodes left still stands as far as the control was told: no node
+    // came, went or moved, no node value was written and no column or option changed since
+    // (dxTLSort.cpp). Whatever makes such a change calls ForgetSortOrder. SortNodes itself never
+    // goes by it (a descendant's keys may change unannounced): it reads the keys again and
+    // leaves a list that is still in order as it stands.
     bool IsSortOrderKept() const noexcept;
     // Counts the changes that may alter which nodes a lookup by identity finds: a node added,
     // freed, moved, detached or given or stripped of children, and a descendant's note that a
@@ -1099,8 +1101,8 @@ public:
     // For a caller that read one node's values again and found its sort keys (SortKeysOf) and
     // its tie-break as they were: the order kept before stands again.
     void KeepSortOrder() noexcept;
-    // True when SortNodes (level, column, descending) would trust the order as it stands and
-    // move nothing.
+    // True when the order kept (IsSortOrderKept) is the one SortNodes (level, column,
+    // descending) made.
     bool IsSortOrderKeptFor(int level, int column, bool descending);
     // The node's sort values for the columns the last sort went by (none before any sort).
     std::vector<Variant> SortKeysOf(TdxTreeListNode* node);
