@@ -13,11 +13,19 @@
 // What the control remembers while sizing, pressing, dragging and hot tracking lives in the
 // private header dxTLPrivate.h, which only the sources that use it include.
 //
-// What this file implements: construction and defaults, the root-node list, the update
-// bracket, the node notifications that keep focus and references valid when nodes come and
-// go, the display-order cache (dxTLCache.cpp) and the event dispatchers. Operations whose
-// behaviour belongs to the layout, painting, scrolling, input and editing code are declared
-// here with empty bodies until that code exists; each says so.
+// Where the class is implemented, one concern per file: dxTL.cpp construction and defaults,
+// the root-node list, the update bracket, the node notifications that keep focus and
+// references valid when nodes come and go, and the event dispatchers; dxTLCache.cpp the
+// display-order cache; dxTLOptions.cpp the option sets; dxTLLayout.cpp, dxTLWidths.cpp,
+// dxTLRowHeight.cpp and dxTLHitTest.cpp the layout pass, widths, row heights and hit testing;
+// dxTLPaint.cpp (over the primitives of dxTLDraw.h) the painting; dxTLScroll.cpp and
+// dxTLFullScroll.cpp scrolling; dxTLKeyboard.cpp, dxTLMouse.cpp, dxTLPress.cpp and
+// dxTLHotTrack.cpp the input; dxTLNavigation.cpp focus moves and the incremental search;
+// dxTLEditing.cpp the in-place editor; dxTLSizing.cpp sizing; dxTLDragDrop.cpp,
+// dxTLDragFeedback.cpp and dxTLNodeDrag.cpp dragging; dxTLSort.cpp the sort engine. The
+// operations with empty bodies here are hooks where the base has nothing to do; descendants
+// fill them in (the column-owning control, dxTLControl.h, whose best fit and stored layout
+// are dxTLBestFit.cpp and dxTLStore.cpp, and the data-aware grid).
 //
 // Coordinates are client pixels at 96 dpi. GUI thread only.
 
