@@ -184,11 +184,16 @@ TEST_F(DBGridFixture, WithoutNavigationOnlyTheBufferedRowsMoveTheTable) {
             TestKit::ShowAndActivate(Form.get());
             gridinput::FocusOn(Grid);
             ASSERT_EQ(Grid->Count(), 8) << "every card on the screen";
-            if (byClick) {
+            auto clickRow = [&](int row) {
                 TRect r;
-                Grid->GetCellRect(Grid->GetAbsoluteNode(3), 0, r);
+                Grid->GetCellRect(Grid->GetAbsoluteNode(row), 0, r);
                 TestKit::Click(Grid, Middle(r));
+                TestKit::ProcessEvents();
+            };
+            if (byClick) {
+                clickRow(3);
             } else {
+                clickRow(0);  // the keyboard comes to the grid (or to the editor the click opened)
                 for (int i = 0; i < 3; ++i) gridinput::Press(VK_DOWN);
             }
             TestKit::ProcessEvents();

@@ -360,9 +360,9 @@ TEST_F(TwoRowBandFixture, DownFromTheTopHeaderRowStaysOnTheNodeUnlessTheWholeRow
         ASSERT_TRUE(Grid->GetOptions() & tloRowSelect) << "the default";
         if (!c.rowSelect) Grid->SetOptions(Grid->GetOptions() & ~tloRowSelect);
         Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxVertThrough);
-        gridinput::FocusOn(Grid);
-        TestKit::Key(Qt::Key_Home, Qt::ControlModifier);
-        TestKit::Key(Qt::Key_Left, Qt::ControlModifier);
+        TRect cell;
+        Grid->GetCellRect(Grid->GetFirstNode(), Grid->GetVisibleIndex(0), cell);
+        TestKit::Click(Grid, TPoint{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
         TestKit::ProcessEvents();
         ASSERT_EQ(At(), "Anna/Jméno");
         EXPECT_EQ(Press(Qt::Key_Down), c.after);
