@@ -31,7 +31,7 @@ ACTION_WORDS = {
     "Drop", "Drops", "Dropped",
     "Press", "Presses", "Pressed", "Pressing",
     "Select", "Selects",
-    "Enter", "Escape", "Esc", "Tab", "Shortcut", "Shortcuts",
+    "Enter", "Escape", "Esc", "Tab", "Shortcut", "Shortcuts", "Arrow", "Arrows",
     "Wheel", "Scroll", "Scrolls", "Mouse", "Hover", "Paste",
 }
 INPUT_CALLS = (
@@ -54,6 +54,11 @@ NOUNS = [
     ("Select", {"Row", "Invert"}, None),
     ("Tab", None, {"Captions", "Scroll", "Keeps"}),
     ("Scroll", {"Tab"}, None),
+    # arrows drawn (a button's, the indicator's, the drag marks) and the arrow cursor, not
+    # the arrow keys
+    ("Arrow", {"Else", "Indicator", "The"}, None),
+    ("Arrow", None, {"Button", "Buttons", "Cursor"}),
+    ("Arrows", {"Both", "Its", "The"}, None),
     # a clipboard text parsed, not pasted by a person
     ("Paste", None, {"Splits"}),
     # dropped as discarded, not as the end of a drag

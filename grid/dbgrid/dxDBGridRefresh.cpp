@@ -384,7 +384,7 @@ void TCustomdxDBGrid::RefreshRecordNode(TdxTreeListNode*& node) {
         if (!node) return;
     }
     // A record read again with the same sort values and key leaves the order as it stood:
-    // a later sort need not read every node to find that out.
+    // the refresh need not sort the rows again (OrderStandsAfterRefresh).
     const bool kept = IsSortOrderKept();
     std::vector<Variant> keys;
     Variant key;

@@ -13,11 +13,19 @@
 // What the control remembers while sizing, pressing, dragging and hot tracking lives in the
 // private header dxTLPrivate.h, which only the sources that use it include.
 //
-// What this file implements: construction and defaults, the root-node list, the update
-// bracket, the node notifications that keep focus and references valid when nodes come and
-// go, the display-order cache (dxTLCache.cpp) and the event dispatchers. Operations whose
-// behaviour belongs to the layout, painting, scrolling, input and editing code are declared
-// here with empty bodies until that code exists; each says so.
+// Where the class is implemented, one concern per file: dxTL.cpp construction and defaults,
+// the root-node list, the update bracket, the node notifications that keep focus and
+// references valid when nodes come and go, and the event dispatchers; dxTLCache.cpp the
+// display-order cache; dxTLOptions.cpp the option sets; dxTLLayout.cpp, dxTLWidths.cpp,
+// dxTLRowHeight.cpp and dxTLHitTest.cpp the layout pass, widths, row heights and hit testing;
+// dxTLPaint.cpp (over the primitives of dxTLDraw.h) the painting; dxTLScroll.cpp and
+// dxTLFullScroll.cpp scrolling; dxTLKeyboard.cpp, dxTLMouse.cpp, dxTLPress.cpp and
+// dxTLHotTrack.cpp the input; dxTLNavigation.cpp focus moves and the incremental search;
+// dxTLEditing.cpp the in-place editor; dxTLSizing.cpp sizing; dxTLDragDrop.cpp,
+// dxTLDragFeedback.cpp and dxTLNodeDrag.cpp dragging; dxTLSort.cpp the sort engine. The
+// operations with empty bodies here are hooks where the base has nothing to do; descendants
+// fill them in (the column-owning control, dxTLControl.h, whose best fit and stored layout
+// are dxTLBestFit.cpp and dxTLStore.cpp, and the data-aware grid).
 //
 // Coordinates are client pixels at 96 dpi. GUI thread only.
 
@@ -1085,9 +1093,11 @@ public:
     virtual bool IsSortedColumnDescending(int index) { return (void)index, false; }
     virtual int GetSortedColumnIndex(int index) { return index; }
     virtual bool UseMultiSort(int column) { return (void)column, IsMultiSort(); }
-    // The order the last SortNodes left still stands: no node came, went or moved, no node
-    // value was written and no column or option changed since (dxTLSort.cpp). Whatever makes
-    // such a change calls ForgetSortOrder.
+    // The order the last SortNodes left still stands as far as the control was told: no node
+    // came, went or moved, no node value was written and no column or option changed since
+    // (dxTLSort.cpp). Whatever makes such a change calls ForgetSortOrder. SortNodes itself never
+    // goes by it (a descendant's keys may change unannounced): it reads the keys again and
+    // leaves a list that is still in order as it stands.
     bool IsSortOrderKept() const noexcept;
     // Counts the changes that may alter which nodes a lookup by identity finds: a node added,
     // freed, moved, detached or given or stripped of children, and a descendant's note that a
@@ -1099,8 +1109,8 @@ public:
     // For a caller that read one node's values again and found its sort keys (SortKeysOf) and
     // its tie-break as they were: the order kept before stands again.
     void KeepSortOrder() noexcept;
-    // True when SortNodes (level, column, descending) would trust the order as it stands and
-    // move nothing.
+    // True when the order kept (IsSortOrderKept) is the one SortNodes (level, column,
+    // descending) made.
     bool IsSortOrderKeptFor(int level, int column, bool descending);
     // The node's sort values for the columns the last sort went by (none before any sort).
     std::vector<Variant> SortKeysOf(TdxTreeListNode* node);

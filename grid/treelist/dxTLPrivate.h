@@ -142,8 +142,8 @@ public:
 // What the last node sort left in order (dxTLSort.cpp): the level it sorted and the columns,
 // with their directions, it sorted by. Kept stays true only while nothing the order stands on
 // has changed since: no node came, went or moved, no node value was written, no column or
-// option changed. A sort asked again for the same level and columns then trusts the order
-// instead of reading every node's keys.
+// option changed. The data-aware grid's refresh of one record asks it (IsSortOrderKeptFor)
+// before it sorts again; SortNodes only records it.
 class TdxTreeListSortMemory {
 public:
     bool Kept = false;

@@ -174,9 +174,10 @@ void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
     std::vector<std::pair<int, bool>> keys;
     const bool keepable = SortKeysFor(column, descending, keys);
     TdxTreeListSortMemory& memory = FPrivate->SortMemory;
-    // Nothing changed since the same sort left every list in order: the lists are not read again.
-    const bool trusted = keepable && memory.Matches(level, keys);
     memory.Kept = false;
+    // Every list is read again even when the same sort left it in order and nothing was said
+    // to change since: a descendant's keys may change without a word to the control. A list
+    // still in order costs one pass over its keys (SortNodeList) and moves nothing.
 
     // Parents before children; `depth` counts down to the lists that are sorted.
     int lists = 0;
@@ -193,7 +194,7 @@ void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
     FSortListsKept = 0;
     TryFinally(
         [&] {
-            if (!trusted) sortLevel(sortLevel, FRoots, level);
+            sortLevel(sortLevel, FRoots, level);
             memory.Level = level;
             memory.Keys = std::move(keys);
             memory.Kept = keepable;
@@ -201,7 +202,7 @@ void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
         [&] {
             // The display order is made again only when some list moved: the lists the sort
             // engine found already in order report themselves kept.
-            if (!trusted && FSortListsKept != lists) RefreshVisibleNodes();
+            if (FSortListsKept != lists) RefreshVisibleNodes();
             EndUpdate();
         });
 }

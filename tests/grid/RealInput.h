@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionSlider>
@@ -104,9 +107,20 @@ inline void Type(const std::string& utf8) {
 }
 
 // Makes sure the control has the keyboard (its window active, the focus on it) before keys go.
+// Under a window manager the window becomes active some time after it was shown: the event
+// loop runs until the focus arrives (five seconds only a hang reaches).
 inline void FocusOn(TWinControl* c) {
     if (!c->Focused()) c->SetFocus();
     TestKit::ProcessEvents();
+    const QDeadlineTimer deadline(5000);
+    QTimer wake;  // ends the last wait at the deadline, when nothing else comes
+    wake.setSingleShot(true);
+    wake.start(5000);
+    while (!c->Focused() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!c->Focused()) c->SetFocus();
+        TestKit::ProcessEvents();
+    }
     ASSERT_TRUE(c->Focused()) << "keys would not reach the control";
 }
 

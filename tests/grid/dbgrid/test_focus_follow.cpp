@@ -2,6 +2,7 @@
 // focus stays where the user put it.
 
 #include "tests/grid/dbgrid/DBGridFixture.h"
+#include "tests/grid/RealInput.h"
 
 using namespace dbgtest;
 
@@ -147,4 +148,56 @@ TEST_F(DBGridFixture, WithSeekDetailAClickedGroupRowFocusesItsFirstCard) {
     TestKit::ProcessEvents();
     EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 4);
     EXPECT_EQ(Grid->GetFocusedNode(), Grid->FindNodeByKey(Variant(4)));
+}
+
+// Without navigation the table stays on its record while the user walks the rows of a load-all
+// or a partially loaded grid; the rows of a buffered grid are the table's own record buffer, so
+// there the focused row is the current record whatever the option says.
+TEST_F(DBGridFixture, WithoutNavigationOnlyTheBufferedRowsMoveTheTable) {
+    struct Case {
+        const char* name;
+        TdxDBGridOptionDB mode;  // edgoCanNavigation stays off
+        int idAfter;
+    };
+    const Case cases[] = {
+        {"load-all", edgoLoadAllRecords, 1},
+        {"partial", edgoPartialLoad, 1},
+        {"buffered", edgoUseBookmarks, 4},
+    };
+    for (const Case& c : cases)
+        for (bool byClick : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (byClick ? ", a click" : ", Down three times"));
+            TearDown();
+            SetUp();
+            std::vector<Card> cards = FiveCards();
+            cards.push_back({6, "Dvořák Ota", "3.A", 2, ""});
+            cards.push_back({7, "Fiala Jan", "3.A", 1, ""});
+            cards.push_back({8, "Gregor Eva", "3.B", 3, ""});
+            Fill(cards);
+            Grid->SetKeyField("ID");
+            Col("Jmeno");
+            Col("Trida");
+            Grid->SetOptionsDB(dxSet({edgoUseBookmarks, c.mode}));
+            ASSERT_FALSE(Grid->LoadOptions.CanNavigation);
+            DS->Open();
+            Grid->SetDataSource(Source);
+            TestKit::ShowAndActivate(Form.get());
+            gridinput::FocusOn(Grid);
+            ASSERT_EQ(Grid->Count(), 8) << "every card on the screen";
+            auto clickRow = [&](int row) {
+                TRect r;
+                Grid->GetCellRect(Grid->GetAbsoluteNode(row), 0, r);
+                TestKit::Click(Grid, Middle(r));
+                TestKit::ProcessEvents();
+            };
+            if (byClick) {
+                clickRow(3);
+            } else {
+                clickRow(0);  // the keyboard comes to the grid (or to the editor the click opened)
+                for (int i = 0; i < 3; ++i) gridinput::Press(VK_DOWN);
+            }
+            TestKit::ProcessEvents();
+            EXPECT_EQ(Grid->GetFocusedAbsoluteIndex(), 3);
+            EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), c.idAfter);
+        }
 }

@@ -103,7 +103,7 @@ TEST_F(SortMemory, EveryChangeOfOrderValuesOrSortColumnsIsForgotten) {
 
 // A posted row whose sort values stayed as they were leaves the rows where they stood, and a walk
 // of the dataset back to its record leaves the order kept: the refreshed record's values are
-// the ones it had, so the sort after it trusts the order.
+// the ones it had, so the refresh leaves the rows as they stand without sorting them again.
 TEST_F(SortMemory, ARefreshThatChangedNoSortValueKeepsIt) {
     FocusCard(3, 1);
     TypeAndPost("9.Z");

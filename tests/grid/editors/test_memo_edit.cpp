@@ -82,16 +82,20 @@ TEST_F(MemoEditTest, EnterTypesALineBreakAndStaysInTheEditor) {
 
 TEST_F(MemoEditTest, ArrowsGoToTheHostOnlyWhenAllIsSelected) {
     Memo->SetText("jedna\rdvě");
+    gridinput::FocusOn(Memo);
     Memo->Perform(EM_SETSEL, 2, 2);
-    Memo->Perform(WM_KEYDOWN, VK_DOWN);
+    gridinput::Press(VK_DOWN);
     EXPECT_TRUE(Container->KeysDown.empty());
     EXPECT_EQ(Container->EditorKeys.size(), 1u) << "the host hears of it";
+    EXPECT_EQ(Memo->Perform(EM_LINEFROMCHAR, WPARAM(Memo->GetSelStart())), 1) << "the caret went down a line";
     Memo->SelectAll();
-    Memo->Perform(WM_KEYDOWN, VK_DOWN);
+    gridinput::Press(VK_DOWN);
     ASSERT_EQ(Container->KeysDown.size(), 1u);
     EXPECT_EQ(Container->KeysDown[0].Key, VK_DOWN);
-    Memo->Perform(WM_KEYDOWN, VK_UP, 0);
-    EXPECT_EQ(Container->KeysDown.size(), 2u);
+    EXPECT_EQ(Memo->GetSelLength(), Memo->GetTextLength()) << "the memo did not move its caret";
+    gridinput::Press(VK_UP);
+    ASSERT_EQ(Container->KeysDown.size(), 2u);
+    EXPECT_EQ(Container->KeysDown[1].Key, VK_UP);
 }
 
 TEST_F(MemoEditTest, SelectingAllInACellShowsTheFirstLine) {

@@ -339,3 +339,32 @@ TEST_F(TwoRowBandFixture, UpAndDownWalkTheHeaderRowsOfABand) {
     EXPECT_EQ(Press(Qt::Key_Up), "Bohouš/Jméno");
     EXPECT_EQ(Press(Qt::Key_Down), "Cecílie/Jméno");
 }
+
+// Down from a cell of a band's top header row goes to the row below it within the same node;
+// but where the whole row is focused (tloRowSelect, on in the options' defaults) there is no
+// cell to move within the band, and Down moves to the next node.
+TEST_F(TwoRowBandFixture, DownFromTheTopHeaderRowStaysOnTheNodeUnlessTheWholeRowIsFocused) {
+    struct Case {
+        const char* name;
+        bool rowSelect;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a cell focused", false, "Anna/Obec"},
+        {"the whole row focused", true, "Bohouš/Jméno"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(Grid->GetOptions() & tloRowSelect) << "the default";
+        if (!c.rowSelect) Grid->SetOptions(Grid->GetOptions() & ~tloRowSelect);
+        Grid->SetOptionsEx(Grid->GetOptionsEx() | tlxVertThrough);
+        TRect cell;
+        Grid->GetCellRect(Grid->GetFirstNode(), Grid->GetVisibleIndex(0), cell);
+        TestKit::Click(Grid, TPoint{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+        TestKit::ProcessEvents();
+        ASSERT_EQ(At(), "Anna/Jméno");
+        EXPECT_EQ(Press(Qt::Key_Down), c.after);
+    }
+}

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,61 @@ TEST_F(SortFixture, EqualKeysTakeTheSameOrderFromAnyStartingOrder) {
     ASSERT_NE(T.List(), first);
     T.SortNodes(0, 0, false);
     EXPECT_EQ(T.List(), first) << "the tie-break depends on the nodes alone";
+}
+
+// A descendant's sort values may change without a word to the control; sorting again by the
+// same column must go by the values as they are now, in every list the sort reaches and by
+// every sorted column, and a list the new values leave in order stays as it stands.
+TEST_F(SortFixture, ASecondSortGoesByValuesTheDescendantChangedSince) {
+    using TValues = std::map<std::string, std::vector<Variant>>;
+    auto one = [](int v) { return std::vector<Variant>{Variant(v)}; };
+    auto two = [](int a, int b) { return std::vector<Variant>{Variant(a), Variant(b)}; };
+    struct Case {
+        const char* name;
+        int level;
+        bool multi;
+        const char* roots;  // created in this order; A gets the children A2, A1
+        TValues first, then;
+        const char *sorted, *sortedThen;  // the rows shown after each sort
+    };
+    const Case cases[] = {
+        {"the roots", 0, false, "F E D C B A",
+            {{"A", one(1)}, {"D", one(2)}, {"B", one(3)}, {"C", one(4)}, {"F", one(5)}, {"E", one(6)}},
+            {{"A", one(6)}, {"B", one(5)}, {"C", one(4)}, {"D", one(3)}, {"E", one(2)}, {"F", one(1)}},
+            "A A2 A1 D B C F E", "F E D C B A A2 A1"},
+        {"every level", -1, false, "B A", {{"A", one(1)}, {"B", one(2)}, {"A1", one(1)}, {"A2", one(2)}},
+            {{"A", one(2)}, {"B", one(1)}, {"A1", one(2)}, {"A2", one(1)}}, "A A1 A2 B", "B A A2 A1"},
+        {"the children only", 1, false, "B A", {{"A", one(1)}, {"B", one(2)}, {"A1", one(1)}, {"A2", one(2)}},
+            {{"A", one(2)}, {"B", one(1)}, {"A1", one(2)}, {"A2", one(1)}}, "B A A1 A2", "B A A2 A1"},
+        {"the second sorted column", 0, true, "C B A", {{"A", two(1, 1)}, {"B", two(1, 2)}, {"C", two(0, 0)}},
+            {{"A", two(1, 2)}, {"B", two(1, 1)}, {"C", two(0, 0)}}, "C A A2 A1 B", "C B A A2 A1"},
+        {"new values, the same order", 0, false, "C B A", {{"A", one(1)}, {"B", one(2)}, {"C", one(3)}},
+            {{"A", one(-5)}, {"B", one(0)}, {"C", one(9)}}, "A A2 A1 B C", "A A2 A1 B C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKeyedTree t;
+        if (c.multi) {
+            t.SetOptionsEx(t.GetOptionsEx() | tlxMultiSort);
+            t.Sorted = {{0, false}, {1, false}};
+        }
+        t.BeginUpdate();
+        std::istringstream roots(c.roots);
+        for (std::string name; roots >> name;) {
+            TdxTreeListNode* n = Named(t.Add(), name);
+            if (name != "A") continue;
+            Named(n->AddChild(), "A2");
+            Named(n->AddChild(), "A1");
+            n->SetExpanded(true);
+        }
+        t.EndUpdate();
+        t.Keys = c.first;
+        t.SortNodes(c.level, 0, false);
+        ASSERT_EQ(t.Display(), c.sorted);
+        t.Keys = c.then;
+        t.SortNodes(c.level, 0, false);
+        EXPECT_EQ(t.Display(), c.sortedThen);
+    }
 }
 
 TEST_F(SortFixture, AComparisonHandlerReplacesTheKeys) {
