@@ -110,10 +110,10 @@ constexpr TMenuRow<VI> kViewItems[] = {
 static_assert(EveryItemHasARow(kViewItems), "a view item without a caption");
 
 using MI = TfrxMemoMenuItem;
-constexpr TMenuRow<MI> kMemoItems[] = {{MI::Format, "mvFormat"}, {MI::Clear, "mvClear"},
-    {MI::AutoWidth, "mvAutoWidth"}, {MI::WordWrap, "mvWWrap"}, {MI::SuppressRepeated, "mvSuppress"},
-    {MI::HideZeros, "mvHideZ"}, {MI::AllowExpressions, "mvExpr"}, {MI::AllowHTMLTags, "mvHTML"},
-    {MI::Stretch, "mvStretch"}, {MI::StretchToMax, "mvStretchToMax"}};
+constexpr TMenuRow<MI> kMemoItems[] = {{MI::Format, "mvFormat"}, {MI::Clear, "mvClear"}, {MI::AutoWidth, "mvAutoWidth"},
+    {MI::WordWrap, "mvWWrap"}, {MI::SuppressRepeated, "mvSuppress"}, {MI::HideZeros, "mvHideZ"},
+    {MI::AllowExpressions, "mvExpr"}, {MI::AllowHTMLTags, "mvHTML"}, {MI::Stretch, "mvStretch"},
+    {MI::StretchToMax, "mvStretchToMax"}};
 static_assert(EveryItemHasARow(kMemoItems), "a memo item without a caption");
 
 using LI = TfrxLineMenuItem;
@@ -121,8 +121,8 @@ constexpr TMenuRow<LI> kLineItems[] = {{LI::Diagonal, "lvDiagonal"}, {LI::Stretc
 static_assert(EveryItemHasARow(kLineItems), "a line item without a caption");
 
 using PI = TfrxPictureMenuItem;
-constexpr TMenuRow<PI> kPictureItems[] = {
-    {PI::AutoSize, "pvAutoSize"}, {PI::Stretch, "mvStretch"}, {PI::Center, "pvCenter"}, {PI::KeepAspectRatio, "pvAspect"}};
+constexpr TMenuRow<PI> kPictureItems[] = {{PI::AutoSize, "pvAutoSize"}, {PI::Stretch, "mvStretch"},
+    {PI::Center, "pvCenter"}, {PI::KeepAspectRatio, "pvAspect"}};
 static_assert(EveryItemHasARow(kPictureItems), "a picture item without a caption");
 
 using BI = TfrxBandMenuItem;

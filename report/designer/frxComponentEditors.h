@@ -38,7 +38,14 @@ TfrxEditorDialogs& frxEditorDialogs();
 // The context-menu items of the editors, as the items carry them in their Tags: each editor's
 // own numbering (the numbers the items have always had). A memo's or line's menu holds the view
 // items too, a band kind's menu the common band items, so those numbers do not overlap.
-enum class TfrxViewMenuItem { Shift = 50, ShiftOver = 51, Visible = 52, Printable = 53, First = Shift, Last = Printable };
+enum class TfrxViewMenuItem {
+    Shift = 50,
+    ShiftOver = 51,
+    Visible = 52,
+    Printable = 53,
+    First = Shift,
+    Last = Printable
+};
 enum class TfrxMemoMenuItem {
     Format = 1,
     Clear = 2,
@@ -54,7 +61,14 @@ enum class TfrxMemoMenuItem {
     Last = StretchToMax
 };
 enum class TfrxLineMenuItem { Diagonal = 0, Stretch = 1, First = Diagonal, Last = Stretch };
-enum class TfrxPictureMenuItem { AutoSize = 0, Stretch = 1, Center = 2, KeepAspectRatio = 3, First = AutoSize, Last = KeepAspectRatio };
+enum class TfrxPictureMenuItem {
+    AutoSize = 0,
+    Stretch = 1,
+    Center = 2,
+    KeepAspectRatio = 3,
+    First = AutoSize,
+    Last = KeepAspectRatio
+};
 enum class TfrxBandMenuItem {
     Stretch = 10,
     AllowSplit = 11,
@@ -75,8 +89,18 @@ enum class TfrxDataBandMenuItem {
 };
 enum class TfrxHeaderMenuItem { ReprintOnNewPage = 0, First = ReprintOnNewPage, Last = ReprintOnNewPage };
 enum class TfrxPageHeaderMenuItem { PrintOnFirstPage = 0, First = PrintOnFirstPage, Last = PrintOnFirstPage };
-enum class TfrxPageFooterMenuItem { PrintOnFirstPage = 0, PrintOnLastPage = 1, First = PrintOnFirstPage, Last = PrintOnLastPage };
-enum class TfrxGroupHeaderMenuItem { KeepTogether = 0, ReprintOnNewPage = 1, First = KeepTogether, Last = ReprintOnNewPage };
+enum class TfrxPageFooterMenuItem {
+    PrintOnFirstPage = 0,
+    PrintOnLastPage = 1,
+    First = PrintOnFirstPage,
+    Last = PrintOnLastPage
+};
+enum class TfrxGroupHeaderMenuItem {
+    KeepTogether = 0,
+    ReprintOnNewPage = 1,
+    First = KeepTogether,
+    Last = ReprintOnNewPage
+};
 enum class TfrxSubreportMenuItem { PrintOnParent = 0, First = PrintOnParent, Last = PrintOnParent };
 
 // Whether the number names a memo item (its numbers have a gap). The switch has no default, so

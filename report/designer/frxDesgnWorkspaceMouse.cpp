@@ -65,13 +65,13 @@ constexpr TColor kSilver = TColor(0xC0C0C0);
 SH LineHandle(const TfrxCustomLineView* line, SH h, double W, double H) {
     if (line->Diagonal) return h == SH::TopLeft ? SH::LineStart : h == SH::BottomRight ? SH::LineEnd : SH::None;
     if (W == 0)
-        h = (h == SH::TopLeft || h == SH::TopRight) ? SH::TopMiddle
+        h = (h == SH::TopLeft || h == SH::TopRight)         ? SH::TopMiddle
             : (h == SH::BottomRight || h == SH::BottomLeft) ? SH::BottomMiddle
-                                                          : SH::None;
+                                                            : SH::None;
     if (H == 0)
-        h = (h == SH::TopLeft || h == SH::BottomLeft) ? SH::LeftMiddle
+        h = (h == SH::TopLeft || h == SH::BottomLeft)     ? SH::LeftMiddle
             : (h == SH::BottomRight || h == SH::TopRight) ? SH::RightMiddle
-                                                        : SH::None;
+                                                          : SH::None;
     return h;
 }
 

@@ -200,8 +200,8 @@ TEST_F(AuthorFaults, TheReplaceDialogGrowsToShowItsOptionsAndButtons) {
             windowHeight = TestKit::Grab(dialog).height();
             const TRect client = dialog->ClientRectInWindow();
             for (TControl* b : {static_cast<TControl*>(dialog->OkB), static_cast<TControl*>(dialog->CancelB)})
-                buttonsBottom = std::max(buttonsBottom,
-                    dialog->ScreenToClient(b->ClientToScreen({0, b->GetHeight()})).Y + client.Top);
+                buttonsBottom = std::max(
+                    buttonsBottom, dialog->ScreenToClient(b->ClientToScreen({0, b->GetHeight()})).Y + client.Top);
             if (dialog->ReplacePanel->GetVisible()) replaceTop = dialog->ReplacePanel->GetTop();
             form->SetModalResult(mrCancel);
         });
@@ -262,8 +262,8 @@ TEST_F(AuthorFaults, ToolBarsShownAgainFromTheViewMenuAreSeenAndTheCheckMarksSay
         return std::map<std::string, bool>{{"Standardní", Form->StandardTB->GetIsVisible()},
             {"Text", Form->TextTB->GetIsVisible()}, {"Rámeček", Form->FrameTB->GetIsVisible()},
             {"Paleta zarovnání", Form->AlignTB->GetIsVisible()}, {"Nástroje", Form->ExtraToolsTB->GetIsVisible()},
-            {"Inspektor objektů", Form->ObjectInspector->GetVisible()},
-            {"Strom dat", Form->DataTreeForm->GetVisible()}, {"Strom reportu", Form->ReportTreeForm->GetVisible()}};
+            {"Inspektor objektů", Form->ObjectInspector->GetVisible()}, {"Strom dat", Form->DataTreeForm->GetVisible()},
+            {"Strom reportu", Form->ReportTreeForm->GetVisible()}};
     };
     auto open = [&] {
         TestKit::ShowAndActivate(Form.get());

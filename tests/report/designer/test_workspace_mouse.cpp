@@ -136,10 +136,14 @@ TEST_F(WorkspaceMouse, HandleTable) {
         TfrxSizeHandle handle;
         double l, t, w, h;  // after dragging the handle by (+10, +6)
     };
-    for (const Case& k : {Case{100, 100, TfrxSizeHandle::TopLeft, 110, 106, 30, 14}, Case{140, 120, TfrxSizeHandle::BottomRight, 100, 100, 50, 26},
-             Case{140, 100, TfrxSizeHandle::TopRight, 100, 106, 50, 14}, Case{100, 120, TfrxSizeHandle::BottomLeft, 110, 100, 30, 26},
-             Case{140, 110, TfrxSizeHandle::RightMiddle, 100, 100, 50, 20}, Case{100, 110, TfrxSizeHandle::LeftMiddle, 110, 100, 30, 20},
-             Case{120, 100, TfrxSizeHandle::TopMiddle, 100, 106, 40, 14}, Case{120, 120, TfrxSizeHandle::BottomMiddle, 100, 100, 40, 26}}) {
+    for (const Case& k : {Case{100, 100, TfrxSizeHandle::TopLeft, 110, 106, 30, 14},
+             Case{140, 120, TfrxSizeHandle::BottomRight, 100, 100, 50, 26},
+             Case{140, 100, TfrxSizeHandle::TopRight, 100, 106, 50, 14},
+             Case{100, 120, TfrxSizeHandle::BottomLeft, 110, 100, 30, 26},
+             Case{140, 110, TfrxSizeHandle::RightMiddle, 100, 100, 50, 20},
+             Case{100, 110, TfrxSizeHandle::LeftMiddle, 110, 100, 30, 20},
+             Case{120, 100, TfrxSizeHandle::TopMiddle, 100, 106, 40, 14},
+             Case{120, 120, TfrxSizeHandle::BottomMiddle, 100, 100, 40, 26}}) {
         Page->Clear();
         auto* memo = Add<TfrxMemoView>(Page, "Memo1", 100, 100, 40, 20);
         Ws->GridAlign = false;
