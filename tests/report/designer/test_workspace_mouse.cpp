@@ -161,6 +161,50 @@ TEST_F(WorkspaceMouse, HandleTable) {
     }
 }
 
+TEST_F(WorkspaceMouse, LinesKeepOnlyTheHandlesAtTheirEnds) {
+    struct Case {
+        const char* Line;
+        double hx, hy;
+        TfrxSizeHandle handle;
+        TCursor cursor;
+    };
+    const Case cases[] = {
+        {"diagonal", 100, 100, TfrxSizeHandle::LineStart, crCross},
+        {"diagonal", 200, 180, TfrxSizeHandle::LineEnd, crCross},
+        {"diagonal", 200, 100, TfrxSizeHandle::None, crDefault},
+        {"vertical", 300, 100, TfrxSizeHandle::TopMiddle, crSizeNS},
+        {"vertical", 300, 180, TfrxSizeHandle::BottomMiddle, crSizeNS},
+        {"horizontal", 100, 300, TfrxSizeHandle::LeftMiddle, crSizeWE},
+        {"horizontal", 180, 300, TfrxSizeHandle::RightMiddle, crSizeWE},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.Line) + " " + std::to_string(int(k.handle)));
+        Page->Clear();
+        TfrxLineView* line = std::string(k.Line) == "diagonal" ? Add<TfrxLineView>(Page, "Line1", 100, 100, 100, 80)
+            : std::string(k.Line) == "vertical"                ? Add<TfrxLineView>(Page, "Line1", 300, 100, 0, 80)
+                                                               : Add<TfrxLineView>(Page, "Line1", 100, 300, 80, 0);
+        line->Diagonal = std::string(k.Line) == "diagonal";
+        Ws->GridAlign = false;
+        Show();
+        Select({line});
+        Hover(k.hx, k.hy);
+        EXPECT_EQ(Ws->HandleUnderMouse(), k.handle);
+        EXPECT_EQ(Ws->GetCursor(), k.cursor);
+    }
+    // The diagonal's end dragged: the line follows, not flipped into a box.
+    Page->Clear();
+    auto* diag = Add<TfrxLineView>(Page, "Line1", 100, 100, 100, 80);
+    diag->Diagonal = true;
+    Show();
+    Select({diag});
+    Hover(200, 180);
+    Press(200, 180);
+    Drag(90, 70);
+    Release(90, 70);
+    EXPECT_DOUBLE_EQ(diag->GetWidth(), -10);
+    EXPECT_DOUBLE_EQ(diag->GetHeight(), -30);
+}
+
 TEST_F(WorkspaceMouse, BandTopEdgeMovesTheBandButNotItsChildren) {
     auto* band = Add<TfrxMasterData>(Page, "MasterData1", 0, 100, 700, 60);
     auto* memo = Add<TfrxMemoView>(band, "Memo1", 10, 30, 50, 20);
