@@ -90,8 +90,6 @@ bool IsMenuKey(TWinControl* control, WORD key, TShiftState shift) {
     for (TControl* c = control; c; c = c->GetParent()) {
         if (TPopupMenu* m = c->GetPopupMenu(); m && m->IsShortCut(key, shift)) return true;
     }
-    if (TCustomForm* f = GetParentForm(control)) {
-        if (TMainMenu* m = f->GetMenu(); m && m->IsShortCut(key, shift)) return true;
-    }
+    if (TCustomForm* f = GetParentForm(control)) return f->IsShortCut(key, shift);
     return false;
 }

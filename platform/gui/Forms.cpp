@@ -145,6 +145,21 @@ void TCustomForm::ApplyWindowFlags() {
     }
 }
 
+void TCustomForm::BoundsChanged(const TRect& oldBounds) {
+    // A fixed frame holds the window's size at the window system: a size the program gives the
+    // window (a dialog that grows a row when it opens) becomes the size held.
+    const bool fixed = HandleAllocated() && !GetParent() && FBorderStyle != bsSizeable &&
+        FBorderStyle != bsSizeToolWin && FBorderStyle != bsNone;
+    if (fixed && (oldBounds.Width() != GetWidth() || oldBounds.Height() != GetHeight())) {
+        OuterWidget()->setMinimumSize(0, 0);
+        OuterWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    TScrollingWinControl::BoundsChanged(oldBounds);
+    if (fixed && HandleAllocated()) OuterWidget()->setFixedSize(GetWidth(), GetHeight());
+}
+
+bool TCustomForm::IsShortCut(WORD key, TShiftState shift) { return FMenu && FMenu->IsShortCut(key, shift); }
+
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
     if (v == FBorderStyle) return;
     FBorderStyle = v;

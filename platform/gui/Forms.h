@@ -92,6 +92,10 @@ public:
     // Opens the bar's top item: its OnClick, then its items dropped down below it, then the chosen
     // item's Click. False when the item is not on the bar or is disabled.
     bool TrackMenuBarItem(TMenuItem* item);
+    // A shortcut key pressed in the form (after the focused control's pop-up menus): the main
+    // menu's item with it is clicked; true when the key was taken. A form may leave keys to
+    // its focused control first.
+    virtual bool IsShortCut(WORD key, TShiftState shift);
     // Hides the form (or, when modal, ends the modal loop with mrCancel) after CloseQuery and OnClose.
     void Close();
     virtual bool CloseQuery();
@@ -148,6 +152,7 @@ protected:
     void CreateWindowHandle(const TCreateParams& params) override;
     void PaintWindow(HDC dc) override;
     void VisibleChanging() override;
+    void BoundsChanged(const TRect& oldBounds) override;
     virtual void Activate();
     virtual void Deactivate();
     virtual void DoClose(TCloseAction& action);

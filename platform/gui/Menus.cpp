@@ -10,6 +10,7 @@
 #include "platform/gui/ActnList.h"
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/ControlsPrivate.h"
+#include "platform/gui/QtEntry.h"
 
 KAROMIL_IMPLEMENT_CLASS_WITH_PROPS(TMenuItem, TComponent, {
     KAROMIL_PROP(Caption);
@@ -271,6 +272,11 @@ bool TMenu::IsShortCut(WORD key, TShiftState shift) {
 
 QMenu* TMenu::BuildQMenu(TMenuItem* item, QWidget* parent) {
     auto* menu = new QMenu(parent);
+    FillQMenu(menu, item);
+    return menu;
+}
+
+void TMenu::FillQMenu(QMenu* menu, TMenuItem* item) {
     for (int i = 0; i < item->Count(); ++i) {
         TMenuItem* child = item->Items(i);
         if (!child->GetVisible()) continue;
@@ -284,6 +290,13 @@ QMenu* TMenu::BuildQMenu(TMenuItem* item, QWidget* parent) {
         if (child->Count() > 0) {
             QMenu* sub = BuildQMenu(child, menu);
             sub->setTitle(text);
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [this, child, sub] {
+                gui_detail::Guarded([&] {
+                    child->Click();
+                    sub->clear();
+                    FillQMenu(sub, child);
+                });
+            });
             a = menu->addMenu(sub);
         } else {
             a = menu->addAction(text);
@@ -297,7 +310,6 @@ QMenu* TMenu::BuildQMenu(TMenuItem* item, QWidget* parent) {
             a->setIcon(QIcon(QPixmap::fromImage(ImageListImage(FImages, child->GetImageIndex()))));
         a->setData(QVariant::fromValue(quintptr(child)));
     }
-    return menu;
 }
 
 // --- TPopupMenu ------------------------------------------------------------------------------

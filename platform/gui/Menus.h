@@ -123,13 +123,16 @@ public:
     bool IsShortCut(WORD key, TShiftState shift);
     // Called by the items when something shown changed.
     virtual void MenuChanged(TMenuItem* item);
-    // The Qt menu of an item's children (built afresh), for showing; owned by the caller.
+    // The Qt menu of an item's children (built afresh), for showing; owned by the caller. An
+    // item with a list of its own runs its OnClick each time that list opens, as on Windows,
+    // and the list then shows its items as that left them (check marks, enabled states).
     QMenu* BuildQMenu(TMenuItem* item, QWidget* parent);
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    void FillQMenu(QMenu* menu, TMenuItem* item);
     std::unique_ptr<TMenuItem> FItems;
     TCustomImageList* FImages = nullptr;
 };

@@ -177,6 +177,14 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     return k;
 }
 
+// A window the program has disabled (every other window while a modal one is open) takes no
+// mouse or keyboard input, as on Windows: a press on it only activates it, which hands the
+// activation on to the modal window. Qt itself hands the input on to disabled windows.
+bool InputRefused(TWinControl* c) {
+    QWidget* w = c->ClientWidget();
+    return w && !w->window()->isEnabled();
+}
+
 }  // namespace
 
 // --- the translation ---------------------------------------------------------------------------
@@ -190,7 +198,7 @@ TCanvas* TWindowBridge::PaintDC(TWinControl* c) {
 
 void TWindowBridge::DeliverMouse(TWinControl* c, QMouseEvent* e) {
     QWidget* client = c->ClientWidget();
-    if (!client) return;
+    if (!client || InputRefused(c)) return;
     const QPoint global = e->globalPosition().toPoint();
     const TPoint screen = FromQPoint(global);
     gui_detail::SetMessageTime(DWORD(e->timestamp()), screen);
@@ -251,6 +259,7 @@ void TWindowBridge::DeliverMouse(TWinControl* c, QMouseEvent* e) {
 }
 
 void TWindowBridge::DeliverKey(TWinControl* c, QKeyEvent* e) {
+    if (InputRefused(c)) return;
     gui_detail::SetMessageTime(DWORD(e->timestamp()), gInput.MessagePos);
     const WORD vk = VirtualKeyOf(e);
     const bool alt = e->modifiers() & Qt::AltModifier;
@@ -369,6 +378,7 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: DeliverMouse(c, static_cast<QMouseEvent*>(e)); return true;
     case QEvent::Wheel: {
+        if (InputRefused(c)) return true;
         auto* we = static_cast<QWheelEvent*>(e);
         int& accumulated = gInput.WheelAccumulated;
         accumulated += we->angleDelta().y();

@@ -1,6 +1,7 @@
 #include "report/designer/frxComponentEditors.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/classes/StringList.h"
 #include "platform/gui/Bitmaps.h"
@@ -62,6 +63,96 @@ std::vector<T*> SelectedOf(const TfrxComponentEditor& e) {
     } else if (auto* t = dynamic_cast<T*>(e.Component); t && Modifiable(t)) out.push_back(t);
     return out;
 }
+
+// --- the menus' items: each enum's items with the text keys of their captions
+
+template <class E>
+struct TMenuRow {
+    E Item;
+    const char* Key;
+};
+
+// Whether a number between an enum's First and Last names one of its items (only the memo's
+// numbers have a gap).
+template <class E>
+constexpr bool Names(E) {
+    return true;
+}
+constexpr bool Names(TfrxMemoMenuItem item) { return frxIsMemoMenuItem(item); }
+
+template <class E, size_t N>
+constexpr bool EveryItemHasARow(const TMenuRow<E> (&rows)[N]) {
+    for (int v = int(E::First); v <= int(E::Last); ++v) {
+        if (!Names(E(v))) continue;
+        bool found = false;
+        for (const TMenuRow<E>& row : rows) found = found || row.Item == E(v);
+        if (!found) return false;
+    }
+    return true;
+}
+
+// The item a menu item's Tag names; nothing for a number that is none of E's.
+template <class E>
+std::optional<E> ItemOf(int tag) {
+    if (tag < int(E::First) || tag > int(E::Last) || !Names(E(tag))) return std::nullopt;
+    return E(tag);
+}
+
+template <class E, size_t N>
+void AddItem(TfrxComponentEditor& editor, const TMenuRow<E> (&rows)[N], E item, bool checked) {
+    for (const TMenuRow<E>& row : rows)
+        if (row.Item == item) editor.AddMenuItem(frxResText(row.Key), int(item), checked);
+}
+
+using VI = TfrxViewMenuItem;
+constexpr TMenuRow<VI> kViewItems[] = {
+    {VI::Shift, "mvShift"}, {VI::ShiftOver, "mvShiftOver"}, {VI::Visible, "mvVisible"}, {VI::Printable, "mvPrintable"}};
+static_assert(EveryItemHasARow(kViewItems), "a view item without a caption");
+
+using MI = TfrxMemoMenuItem;
+constexpr TMenuRow<MI> kMemoItems[] = {{MI::Format, "mvFormat"}, {MI::Clear, "mvClear"}, {MI::AutoWidth, "mvAutoWidth"},
+    {MI::WordWrap, "mvWWrap"}, {MI::SuppressRepeated, "mvSuppress"}, {MI::HideZeros, "mvHideZ"},
+    {MI::AllowExpressions, "mvExpr"}, {MI::AllowHTMLTags, "mvHTML"}, {MI::Stretch, "mvStretch"},
+    {MI::StretchToMax, "mvStretchToMax"}};
+static_assert(EveryItemHasARow(kMemoItems), "a memo item without a caption");
+
+using LI = TfrxLineMenuItem;
+constexpr TMenuRow<LI> kLineItems[] = {{LI::Diagonal, "lvDiagonal"}, {LI::Stretch, "mvStretch"}};
+static_assert(EveryItemHasARow(kLineItems), "a line item without a caption");
+
+using PI = TfrxPictureMenuItem;
+constexpr TMenuRow<PI> kPictureItems[] = {{PI::AutoSize, "pvAutoSize"}, {PI::Stretch, "mvStretch"},
+    {PI::Center, "pvCenter"}, {PI::KeepAspectRatio, "pvAspect"}};
+static_assert(EveryItemHasARow(kPictureItems), "a picture item without a caption");
+
+using BI = TfrxBandMenuItem;
+constexpr TMenuRow<BI> kBandItems[] = {{BI::Stretch, "mvStretch"}, {BI::AllowSplit, "bvSplit"},
+    {BI::KeepChild, "bvKeepChild"}, {BI::PrintChildIfInvisible, "bvPrintChild"}, {BI::StartNewPage, "bvStartPage"}};
+static_assert(EveryItemHasARow(kBandItems), "a band item without a caption");
+
+using DI = TfrxDataBandMenuItem;
+constexpr TMenuRow<DI> kDataBandItems[] = {{DI::PrintIfDetailEmpty, "bvPrintIfEmpty"},
+    {DI::FooterAfterEach, "bvFooterAfterEach"}, {DI::KeepTogether, "bvKeepDetail"}, {DI::KeepFooter, "bvKeepFooter"},
+    {DI::KeepHeader, "bvKeepHeader"}};
+static_assert(EveryItemHasARow(kDataBandItems), "a data band item without a caption");
+
+constexpr TMenuRow<TfrxHeaderMenuItem> kHeaderItems[] = {{TfrxHeaderMenuItem::ReprintOnNewPage, "bvReprint"}};
+static_assert(EveryItemHasARow(kHeaderItems), "a header item without a caption");
+
+constexpr TMenuRow<TfrxPageHeaderMenuItem> kPageHeaderItems[] = {
+    {TfrxPageHeaderMenuItem::PrintOnFirstPage, "bvOnFirst"}};
+static_assert(EveryItemHasARow(kPageHeaderItems), "a page header item without a caption");
+
+using FI = TfrxPageFooterMenuItem;
+constexpr TMenuRow<FI> kPageFooterItems[] = {{FI::PrintOnFirstPage, "bvOnFirst"}, {FI::PrintOnLastPage, "bvOnLast"}};
+static_assert(EveryItemHasARow(kPageFooterItems), "a page footer item without a caption");
+
+using GI = TfrxGroupHeaderMenuItem;
+constexpr TMenuRow<GI> kGroupHeaderItems[] = {{GI::KeepTogether, "bvKeepGroup"}, {GI::ReprintOnNewPage, "bvReprint"}};
+static_assert(EveryItemHasARow(kGroupHeaderItems), "a group header item without a caption");
+
+constexpr TMenuRow<TfrxSubreportMenuItem> kSubreportItems[] = {{TfrxSubreportMenuItem::PrintOnParent, "srParent"}};
+static_assert(EveryItemHasARow(kSubreportItems), "a subreport item without a caption");
 }  // namespace
 
 // --- views ------------------------------------------------------------------------------------
@@ -69,21 +160,22 @@ std::vector<T*> SelectedOf(const TfrxComponentEditor& e) {
 void TfrxViewEditor::GetMenuItems() {
     auto* v = dynamic_cast<TfrxView*>(Component);
     if (!v) return;
-    AddMenuItem(frxResText("mvShift"), 50, v->ShiftMode == smAlways);
-    AddMenuItem(frxResText("mvShiftOver"), 51, v->ShiftMode == smWhenOverlapped);
-    AddMenuItem(frxResText("mvVisible"), 52, v->GetVisible());
-    AddMenuItem(frxResText("mvPrintable"), 53, v->Printable);
+    AddItem(*this, kViewItems, VI::Shift, v->ShiftMode == smAlways);
+    AddItem(*this, kViewItems, VI::ShiftOver, v->ShiftMode == smWhenOverlapped);
+    AddItem(*this, kViewItems, VI::Visible, v->GetVisible());
+    AddItem(*this, kViewItems, VI::Printable, v->Printable);
 }
 
 bool TfrxViewEditor::ExecuteMenuItem(int tag, bool checked) {
-    if (tag < 50 || tag > 53) return false;
+    const std::optional<VI> item = ItemOf<VI>(tag);
+    if (!item) return false;
     bool result = false;
     for (TfrxView* v : SelectedOf<TfrxView>(*this)) {
-        switch (tag) {
-        case 50: v->ShiftMode = checked ? smAlways : smDontShift; break;
-        case 51: v->ShiftMode = checked ? smWhenOverlapped : smDontShift; break;
-        case 52: v->SetVisible(checked); break;
-        default: v->Printable = checked; break;
+        switch (*item) {
+        case VI::Shift: v->ShiftMode = checked ? smAlways : smDontShift; break;
+        case VI::ShiftOver: v->ShiftMode = checked ? smWhenOverlapped : smDontShift; break;
+        case VI::Visible: v->SetVisible(checked); break;
+        case VI::Printable: v->Printable = checked; break;
         }
         result = true;
     }
@@ -93,43 +185,44 @@ bool TfrxViewEditor::ExecuteMenuItem(int tag, bool checked) {
 void TfrxCustomMemoEditor::GetMenuItems() {
     auto* m = dynamic_cast<TfrxCustomMemoView*>(Component);
     if (!m) return;
-    AddMenuItem(frxResText("mvFormat"), 1, false);
-    AddMenuItem(frxResText("mvClear"), 2, false);
+    AddItem(*this, kMemoItems, MI::Format, false);
+    AddItem(*this, kMemoItems, MI::Clear, false);
     AddMenuItem("-", -1, false);
-    AddMenuItem(frxResText("mvAutoWidth"), 3, m->AutoWidth);
-    AddMenuItem(frxResText("mvWWrap"), 4, m->WordWrap);
-    AddMenuItem(frxResText("mvSuppress"), 5, m->SuppressRepeated);
-    AddMenuItem(frxResText("mvHideZ"), 6, m->HideZeros);
-    AddMenuItem(frxResText("mvExpr"), 7, m->AllowExpressions);
-    if (!dynamic_cast<TfrxDMPMemoView*>(m)) AddMenuItem(frxResText("mvHTML"), 8, m->AllowHTMLTags);
+    AddItem(*this, kMemoItems, MI::AutoWidth, m->AutoWidth);
+    AddItem(*this, kMemoItems, MI::WordWrap, m->WordWrap);
+    AddItem(*this, kMemoItems, MI::SuppressRepeated, m->SuppressRepeated);
+    AddItem(*this, kMemoItems, MI::HideZeros, m->HideZeros);
+    AddItem(*this, kMemoItems, MI::AllowExpressions, m->AllowExpressions);
+    if (!dynamic_cast<TfrxDMPMemoView*>(m)) AddItem(*this, kMemoItems, MI::AllowHTMLTags, m->AllowHTMLTags);
     AddMenuItem("-", -1, false);
-    AddMenuItem(frxResText("mvStretch"), 40, m->StretchMode == smActualHeight);
-    AddMenuItem(frxResText("mvStretchToMax"), 41, m->StretchMode == smMaxHeight);
+    AddItem(*this, kMemoItems, MI::Stretch, m->StretchMode == smActualHeight);
+    AddItem(*this, kMemoItems, MI::StretchToMax, m->StretchMode == smMaxHeight);
     TfrxViewEditor::GetMenuItems();
 }
 
 bool TfrxCustomMemoEditor::ExecuteMenuItem(int tag, bool checked) {
     bool result = TfrxViewEditor::ExecuteMenuItem(tag, checked);
+    const std::optional<MI> item = ItemOf<MI>(tag);
+    if (!item) return result;
     std::unique_ptr<TfrxFormatEditorForm> format;
-    if (tag == 1) {
+    if (*item == MI::Format) {
         auto* m = dynamic_cast<TfrxCustomMemoView*>(Component);
         format = std::make_unique<TfrxFormatEditorForm>(Designer);
         if (m) format->Format()->Assign(m->GetDisplayFormat());
         if (format->ShowModal() != mrOk) return result;
     }
     for (TfrxCustomMemoView* m : SelectedOf<TfrxCustomMemoView>(*this)) {
-        switch (tag) {
-        case 1: m->SetDisplayFormat(format->Format()); break;
-        case 2: m->GetMemo()->Clear(); break;
-        case 3: m->AutoWidth = checked; break;
-        case 4: m->WordWrap = checked; break;
-        case 5: m->SuppressRepeated = checked; break;
-        case 6: m->HideZeros = checked; break;
-        case 7: m->AllowExpressions = checked; break;
-        case 8: m->AllowHTMLTags = checked; break;
-        case 40: m->StretchMode = checked ? smActualHeight : smDontStretch; break;
-        case 41: m->StretchMode = checked ? smMaxHeight : smDontStretch; break;
-        default: break;
+        switch (*item) {
+        case MI::Format: m->SetDisplayFormat(format->Format()); break;
+        case MI::Clear: m->GetMemo()->Clear(); break;
+        case MI::AutoWidth: m->AutoWidth = checked; break;
+        case MI::WordWrap: m->WordWrap = checked; break;
+        case MI::SuppressRepeated: m->SuppressRepeated = checked; break;
+        case MI::HideZeros: m->HideZeros = checked; break;
+        case MI::AllowExpressions: m->AllowExpressions = checked; break;
+        case MI::AllowHTMLTags: m->AllowHTMLTags = checked; break;
+        case MI::Stretch: m->StretchMode = checked ? smActualHeight : smDontStretch; break;
+        case MI::StretchToMax: m->StretchMode = checked ? smMaxHeight : smDontStretch; break;
         }
         result = true;
     }
@@ -160,16 +253,20 @@ bool TfrxSysMemoEditor::Edit() {
 void TfrxLineEditor::GetMenuItems() {
     auto* l = dynamic_cast<TfrxCustomLineView*>(Component);
     if (!l) return;
-    if (dynamic_cast<TfrxLineView*>(l)) AddMenuItem(frxResText("lvDiagonal"), 0, l->Diagonal);
-    AddMenuItem(frxResText("mvStretch"), 1, l->StretchMode == smMaxHeight);
+    if (dynamic_cast<TfrxLineView*>(l)) AddItem(*this, kLineItems, LI::Diagonal, l->Diagonal);
+    AddItem(*this, kLineItems, LI::Stretch, l->StretchMode == smMaxHeight);
     TfrxViewEditor::GetMenuItems();
 }
 
 bool TfrxLineEditor::ExecuteMenuItem(int tag, bool checked) {
     bool result = TfrxViewEditor::ExecuteMenuItem(tag, checked);
+    const std::optional<LI> item = ItemOf<LI>(tag);
+    if (!item) return result;
     for (TfrxCustomLineView* l : SelectedOf<TfrxCustomLineView>(*this)) {
-        if (tag == 0) l->Diagonal = checked;
-        else if (tag == 1) l->StretchMode = checked ? smMaxHeight : smDontStretch;
+        switch (*item) {
+        case LI::Diagonal: l->Diagonal = checked; break;
+        case LI::Stretch: l->StretchMode = checked ? smMaxHeight : smDontStretch; break;
+        }
         result = true;
     }
     return result;
@@ -188,23 +285,24 @@ bool TfrxPictureEditor::Edit() {
 void TfrxPictureEditor::GetMenuItems() {
     auto* p = dynamic_cast<TfrxPictureView*>(Component);
     if (!p) return;
-    AddMenuItem(frxResText("pvAutoSize"), 0, p->GetAutoSize());
-    AddMenuItem(frxResText("mvStretch"), 1, p->Stretched);
-    AddMenuItem(frxResText("pvCenter"), 2, p->Center);
-    AddMenuItem(frxResText("pvAspect"), 3, p->KeepAspectRatio);
+    AddItem(*this, kPictureItems, PI::AutoSize, p->GetAutoSize());
+    AddItem(*this, kPictureItems, PI::Stretch, p->Stretched);
+    AddItem(*this, kPictureItems, PI::Center, p->Center);
+    AddItem(*this, kPictureItems, PI::KeepAspectRatio, p->KeepAspectRatio);
     AddMenuItem("-", -1, false);
     TfrxViewEditor::GetMenuItems();
 }
 
 bool TfrxPictureEditor::ExecuteMenuItem(int tag, bool checked) {
     bool result = TfrxViewEditor::ExecuteMenuItem(tag, checked);
+    const std::optional<PI> item = ItemOf<PI>(tag);
+    if (!item) return result;
     for (TfrxPictureView* p : SelectedOf<TfrxPictureView>(*this)) {
-        switch (tag) {
-        case 0: p->SetAutoSize(checked); break;
-        case 1: p->Stretched = checked; break;
-        case 2: p->Center = checked; break;
-        case 3: p->KeepAspectRatio = checked; break;
-        default: break;
+        switch (*item) {
+        case PI::AutoSize: p->SetAutoSize(checked); break;
+        case PI::Stretch: p->Stretched = checked; break;
+        case PI::Center: p->Center = checked; break;
+        case PI::KeepAspectRatio: p->KeepAspectRatio = checked; break;
         }
         result = true;
     }
@@ -236,24 +334,27 @@ void TfrxBandEditor::GetMenuItems() {
         return false;
     };
     if (!b->Vertical) {
-        AddMenuItem(frxResText("mvStretch"), 10, b->Stretched);
-        if (!in({0, 2, 3, 15, 16})) AddMenuItem(frxResText("bvSplit"), 11, b->AllowSplit);
-        if (!in({2, 15})) AddMenuItem(frxResText("bvKeepChild"), 12, b->KeepChild);
+        AddItem(*this, kBandItems, BI::Stretch, b->Stretched);
+        if (!in({0, 2, 3, 15, 16})) AddItem(*this, kBandItems, BI::AllowSplit, b->AllowSplit);
+        if (!in({2, 15})) AddItem(*this, kBandItems, BI::KeepChild, b->KeepChild);
     }
-    AddMenuItem(frxResText("bvPrintChild"), 13, b->PrintChildIfInvisible);
-    if (!in({2, 3, 5, 13, 15, 16})) AddMenuItem(frxResText("bvStartPage"), 14, b->StartNewPage);
+    AddItem(*this, kBandItems, BI::PrintChildIfInvisible, b->PrintChildIfInvisible);
+    if (!in({2, 3, 5, 13, 15, 16})) AddItem(*this, kBandItems, BI::StartNewPage, b->StartNewPage);
 }
 
 bool TfrxBandEditor::ExecuteMenuItem(int tag, bool checked) {
     auto* b = dynamic_cast<TfrxBand*>(Component);
     if (!b || !FirstModifiable()) return false;
-    switch (tag) {
-    case 10: b->Stretched = checked; break;
-    case 11: b->AllowSplit = checked; break;
-    case 12: b->KeepChild = checked; break;
-    case 13: b->PrintChildIfInvisible = checked; break;
-    case 14: b->StartNewPage = checked; break;
-    default: break;
+    // True for a band that may be changed, whatever the item: the band kinds' own items
+    // follow on that answer.
+    if (const std::optional<BI> item = ItemOf<BI>(tag)) {
+        switch (*item) {
+        case BI::Stretch: b->Stretched = checked; break;
+        case BI::AllowSplit: b->AllowSplit = checked; break;
+        case BI::KeepChild: b->KeepChild = checked; break;
+        case BI::PrintChildIfInvisible: b->PrintChildIfInvisible = checked; break;
+        case BI::StartNewPage: b->StartNewPage = checked; break;
+        }
     }
     return true;
 }
@@ -267,12 +368,12 @@ void TfrxDataBandEditor::GetMenuItems() {
     TfrxBandEditor::GetMenuItems();
     auto* b = dynamic_cast<TfrxDataBand*>(Component);
     if (!b || !OneSelected()) return;
-    AddMenuItem(frxResText("bvPrintIfEmpty"), 0, b->PrintIfDetailEmpty);
-    AddMenuItem(frxResText("bvFooterAfterEach"), 1, b->FooterAfterEach);
+    AddItem(*this, kDataBandItems, DI::PrintIfDetailEmpty, b->PrintIfDetailEmpty);
+    AddItem(*this, kDataBandItems, DI::FooterAfterEach, b->FooterAfterEach);
     if (!b->Vertical) {
-        AddMenuItem(frxResText("bvKeepDetail"), 2, b->KeepTogether);
-        AddMenuItem(frxResText("bvKeepFooter"), 3, b->KeepFooter);
-        AddMenuItem(frxResText("bvKeepHeader"), 4, b->KeepHeader);
+        AddItem(*this, kDataBandItems, DI::KeepTogether, b->KeepTogether);
+        AddItem(*this, kDataBandItems, DI::KeepFooter, b->KeepFooter);
+        AddItem(*this, kDataBandItems, DI::KeepHeader, b->KeepHeader);
     }
 }
 
@@ -280,13 +381,14 @@ bool TfrxDataBandEditor::ExecuteMenuItem(int tag, bool checked) {
     const bool result = TfrxBandEditor::ExecuteMenuItem(tag, checked);
     auto* b = dynamic_cast<TfrxDataBand*>(Component);
     if (!b || !FirstModifiable()) return result;
-    switch (tag) {
-    case 0: b->PrintIfDetailEmpty = checked; break;
-    case 1: b->FooterAfterEach = checked; break;
-    case 2: b->KeepTogether = checked; break;
-    case 3: b->KeepFooter = checked; break;
-    case 4: b->KeepHeader = checked; break;
-    default: break;
+    if (const std::optional<DI> item = ItemOf<DI>(tag)) {
+        switch (*item) {
+        case DI::PrintIfDetailEmpty: b->PrintIfDetailEmpty = checked; break;
+        case DI::FooterAfterEach: b->FooterAfterEach = checked; break;
+        case DI::KeepTogether: b->KeepTogether = checked; break;
+        case DI::KeepFooter: b->KeepFooter = checked; break;
+        case DI::KeepHeader: b->KeepHeader = checked; break;
+        }
     }
     return true;
 }
@@ -294,39 +396,48 @@ bool TfrxDataBandEditor::ExecuteMenuItem(int tag, bool checked) {
 void TfrxHeaderEditor::GetMenuItems() {
     TfrxBandEditor::GetMenuItems();
     auto* b = dynamic_cast<TfrxHeader*>(Component);
-    if (b && OneSelected()) AddMenuItem(frxResText("bvReprint"), 0, b->ReprintOnNewPage);
+    if (b && OneSelected()) AddItem(*this, kHeaderItems, TfrxHeaderMenuItem::ReprintOnNewPage, b->ReprintOnNewPage);
 }
 
 bool TfrxHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
     const bool result = TfrxBandEditor::ExecuteMenuItem(tag, checked);
-    if (auto* b = dynamic_cast<TfrxHeader*>(Component); b && result && tag == 0) b->ReprintOnNewPage = checked;
+    if (auto* b = dynamic_cast<TfrxHeader*>(Component);
+        b && result && ItemOf<TfrxHeaderMenuItem>(tag) == TfrxHeaderMenuItem::ReprintOnNewPage)
+        b->ReprintOnNewPage = checked;
     return result;
 }
 
 void TfrxPageHeaderEditor::GetMenuItems() {
     TfrxBandEditor::GetMenuItems();
     auto* b = dynamic_cast<TfrxPageHeader*>(Component);
-    if (b && OneSelected()) AddMenuItem(frxResText("bvOnFirst"), 0, b->PrintOnFirstPage);
+    if (b && OneSelected())
+        AddItem(*this, kPageHeaderItems, TfrxPageHeaderMenuItem::PrintOnFirstPage, b->PrintOnFirstPage);
 }
 
 bool TfrxPageHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
     const bool result = TfrxBandEditor::ExecuteMenuItem(tag, checked);
-    if (auto* b = dynamic_cast<TfrxPageHeader*>(Component); b && result && tag == 0) b->PrintOnFirstPage = checked;
+    if (auto* b = dynamic_cast<TfrxPageHeader*>(Component);
+        b && result && ItemOf<TfrxPageHeaderMenuItem>(tag) == TfrxPageHeaderMenuItem::PrintOnFirstPage)
+        b->PrintOnFirstPage = checked;
     return result;
 }
 
 void TfrxPageFooterEditor::GetMenuItems() {
     auto* b = dynamic_cast<TfrxPageFooter*>(Component);
     if (!b || (Designer && Designer->SelectedObjects()->Count() > 1)) return;
-    AddMenuItem(frxResText("bvOnFirst"), 0, b->PrintOnFirstPage);
-    AddMenuItem(frxResText("bvOnLast"), 1, b->PrintOnLastPage);
+    AddItem(*this, kPageFooterItems, FI::PrintOnFirstPage, b->PrintOnFirstPage);
+    AddItem(*this, kPageFooterItems, FI::PrintOnLastPage, b->PrintOnLastPage);
 }
 
 bool TfrxPageFooterEditor::ExecuteMenuItem(int tag, bool checked) {
     auto* b = dynamic_cast<TfrxPageFooter*>(Component);
     if (!b || !Modifiable(b)) return false;
-    if (tag == 0) b->PrintOnFirstPage = checked;
-    else if (tag == 1) b->PrintOnLastPage = checked;
+    if (const std::optional<FI> item = ItemOf<FI>(tag)) {
+        switch (*item) {
+        case FI::PrintOnFirstPage: b->PrintOnFirstPage = checked; break;
+        case FI::PrintOnLastPage: b->PrintOnLastPage = checked; break;
+        }
+    }
     return true;
 }
 
@@ -339,16 +450,20 @@ void TfrxGroupHeaderEditor::GetMenuItems() {
     TfrxBandEditor::GetMenuItems();
     auto* b = dynamic_cast<TfrxGroupHeader*>(Component);
     if (!b || !OneSelected()) return;
-    AddMenuItem(frxResText("bvKeepGroup"), 0, b->KeepTogether);
-    AddMenuItem(frxResText("bvReprint"), 1, b->ReprintOnNewPage);
+    AddItem(*this, kGroupHeaderItems, GI::KeepTogether, b->KeepTogether);
+    AddItem(*this, kGroupHeaderItems, GI::ReprintOnNewPage, b->ReprintOnNewPage);
 }
 
 bool TfrxGroupHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
     const bool result = TfrxBandEditor::ExecuteMenuItem(tag, checked);
     auto* b = dynamic_cast<TfrxGroupHeader*>(Component);
     if (!b || !result) return result;
-    if (tag == 0) b->KeepTogether = checked;
-    else if (tag == 1) b->ReprintOnNewPage = checked;
+    if (const std::optional<GI> item = ItemOf<GI>(tag)) {
+        switch (*item) {
+        case GI::KeepTogether: b->KeepTogether = checked; break;
+        case GI::ReprintOnNewPage: b->ReprintOnNewPage = checked; break;
+        }
+    }
     return result;
 }
 
@@ -391,13 +506,14 @@ bool TfrxSubreportEditor::Edit() {
 }
 
 void TfrxSubreportEditor::GetMenuItems() {
-    if (auto* s = dynamic_cast<TfrxSubreport*>(Component)) AddMenuItem(frxResText("srParent"), 0, s->PrintOnParent);
+    if (auto* s = dynamic_cast<TfrxSubreport*>(Component))
+        AddItem(*this, kSubreportItems, TfrxSubreportMenuItem::PrintOnParent, s->PrintOnParent);
 }
 
 bool TfrxSubreportEditor::ExecuteMenuItem(int tag, bool checked) {
     auto* s = dynamic_cast<TfrxSubreport*>(Component);
     if (!s || !Modifiable(s)) return false;
-    if (tag == 0) s->PrintOnParent = checked;
+    if (ItemOf<TfrxSubreportMenuItem>(tag) == TfrxSubreportMenuItem::PrintOnParent) s->PrintOnParent = checked;
     return true;
 }
 

@@ -35,6 +35,92 @@ struct TfrxEditorDialogs {
 };
 TfrxEditorDialogs& frxEditorDialogs();
 
+// The context-menu items of the editors, as the items carry them in their Tags: each editor's
+// own numbering (the numbers the items have always had). A memo's or line's menu holds the view
+// items too, a band kind's menu the common band items, so those numbers do not overlap.
+enum class TfrxViewMenuItem {
+    Shift = 50,
+    ShiftOver = 51,
+    Visible = 52,
+    Printable = 53,
+    First = Shift,
+    Last = Printable
+};
+enum class TfrxMemoMenuItem {
+    Format = 1,
+    Clear = 2,
+    AutoWidth = 3,
+    WordWrap = 4,
+    SuppressRepeated = 5,
+    HideZeros = 6,
+    AllowExpressions = 7,
+    AllowHTMLTags = 8,
+    Stretch = 40,
+    StretchToMax = 41,
+    First = Format,
+    Last = StretchToMax
+};
+enum class TfrxLineMenuItem { Diagonal = 0, Stretch = 1, First = Diagonal, Last = Stretch };
+enum class TfrxPictureMenuItem {
+    AutoSize = 0,
+    Stretch = 1,
+    Center = 2,
+    KeepAspectRatio = 3,
+    First = AutoSize,
+    Last = KeepAspectRatio
+};
+enum class TfrxBandMenuItem {
+    Stretch = 10,
+    AllowSplit = 11,
+    KeepChild = 12,
+    PrintChildIfInvisible = 13,
+    StartNewPage = 14,
+    First = Stretch,
+    Last = StartNewPage
+};
+enum class TfrxDataBandMenuItem {
+    PrintIfDetailEmpty = 0,
+    FooterAfterEach = 1,
+    KeepTogether = 2,
+    KeepFooter = 3,
+    KeepHeader = 4,
+    First = PrintIfDetailEmpty,
+    Last = KeepHeader
+};
+enum class TfrxHeaderMenuItem { ReprintOnNewPage = 0, First = ReprintOnNewPage, Last = ReprintOnNewPage };
+enum class TfrxPageHeaderMenuItem { PrintOnFirstPage = 0, First = PrintOnFirstPage, Last = PrintOnFirstPage };
+enum class TfrxPageFooterMenuItem {
+    PrintOnFirstPage = 0,
+    PrintOnLastPage = 1,
+    First = PrintOnFirstPage,
+    Last = PrintOnLastPage
+};
+enum class TfrxGroupHeaderMenuItem {
+    KeepTogether = 0,
+    ReprintOnNewPage = 1,
+    First = KeepTogether,
+    Last = ReprintOnNewPage
+};
+enum class TfrxSubreportMenuItem { PrintOnParent = 0, First = PrintOnParent, Last = PrintOnParent };
+
+// Whether the number names a memo item (its numbers have a gap). The switch has no default, so
+// the compiler names an item added to the enum and left out here.
+constexpr bool frxIsMemoMenuItem(TfrxMemoMenuItem item) {
+    switch (item) {
+    case TfrxMemoMenuItem::Format:
+    case TfrxMemoMenuItem::Clear:
+    case TfrxMemoMenuItem::AutoWidth:
+    case TfrxMemoMenuItem::WordWrap:
+    case TfrxMemoMenuItem::SuppressRepeated:
+    case TfrxMemoMenuItem::HideZeros:
+    case TfrxMemoMenuItem::AllowExpressions:
+    case TfrxMemoMenuItem::AllowHTMLTags:
+    case TfrxMemoMenuItem::Stretch:
+    case TfrxMemoMenuItem::StretchToMax: return true;
+    }
+    return false;
+}
+
 class TfrxViewEditor : public TfrxComponentEditor {
     KAROMIL_CLASS(TfrxViewEditor, TfrxComponentEditor)
 public:

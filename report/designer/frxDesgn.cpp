@@ -337,6 +337,22 @@ void TfrxDesignerForm::AttachDialogForm() {
     if (GetVisible() && ScrollBox->CanFocus()) ScrollBox->SetFocus();
 }
 
+bool TfrxDesignerForm::IsShortCut(WORD key, TShiftState shift) {
+    TWinControl* focused = FindControl(GetFocus());
+    const bool editBox = dynamic_cast<TCustomEdit*>(focused) ||
+        (dynamic_cast<TCustomComboBox*>(focused) &&
+            static_cast<TCustomComboBox*>(focused)->GetStyle() != csDropDownList);
+    const bool ctrl = shift == TShiftState{ssCtrl}, shifted = shift == TShiftState{ssShift};
+    const bool editKey =
+        (ctrl &&
+            (key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Z' || key == 'Y' || key == VK_INSERT)) ||
+        (shifted && (key == VK_INSERT || key == VK_DELETE)) || (shift == TShiftState{ssCtrl, ssShift} && key == 'Z');
+    // Sound: such a key typed into the box is the box's; run as the designer's command it
+    // would act on the report's objects (Ctrl+A then 5 moved every object to Left 5).
+    if (editBox && editKey) return false;
+    return TfrxCustomDesigner::IsShortCut(key, shift);
+}
+
 bool TfrxDesignerForm::DialogPageHasKeys() const {
     if (!DialogForm || !dynamic_cast<TfrxDialogPage*>(Page)) return false;
     TWinControl* focused = FindControl(GetFocus());

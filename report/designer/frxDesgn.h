@@ -162,6 +162,10 @@ public:
     // --- the designer interface
     void SetModified(bool value) override;
     void SetPage(TfrxPage* value) override;
+    // A shortcut typed while an edit box has the focus (the inspector's, the zoom box, the font
+    // boxes): the editing keys (Ctrl+A, C, V, X, Z, Y, Insert, Shift+Insert, Shift+Delete) are
+    // the box's, not the commands on the report's objects.
+    bool IsShortCut(WORD key, TShiftState shift) override;
     TStrings* GetCode() override;
     // The expression editor: the edited expression on OK, an empty text on Cancel.
     std::string InsertExpression(const std::string& expr) override;

@@ -2,6 +2,7 @@
 // from a table; the restrictions check; and UpdateControls, which brings the commands' enabled
 // state and the formatting controls in line with the selection after every change.
 
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -275,6 +276,32 @@ constexpr bool EveryFormatCommandCarried() {
 }
 static_assert(EveryFormatCommandCarried(), "a formatting command no control carries");
 
+// The View > Toolbars items in their order, each with the element it carries.
+struct TfrxToolbarsRow {
+    TMenuItem* F::*Field;
+    const char* Name;
+    const char* Caption;
+    const char* ShortCut;
+    TfrxToolbarsItem Item;
+};
+constexpr TfrxToolbarsRow kToolbarsRows[] = {
+    {&F::StandardMI, "StandardMI", "Standardní", "", TfrxToolbarsItem::Standard},
+    {&F::TextMI, "TextMI", "Text", "", TfrxToolbarsItem::Text},
+    {&F::FrameMI, "FrameMI", "Rámeček", "", TfrxToolbarsItem::Frame},
+    {&F::AlignmentMI, "AlignmentMI", "Paleta zarovnání", "", TfrxToolbarsItem::Alignment},
+    {&F::ToolsMI, "ToolsMI", "Nástroje", "", TfrxToolbarsItem::Tools},
+    {&F::InspectorMI, "InspectorMI", "Inspektor objektů", "F11", TfrxToolbarsItem::Inspector},
+    {&F::DataTreeMI, "DataTreeMI", "Strom dat", "", TfrxToolbarsItem::DataTree},
+    {&F::ReportTreeMI, "ReportTreeMI", "Strom reportu", "", TfrxToolbarsItem::ReportTree},
+};
+constexpr bool EveryToolbarsItemInItsPlace() {
+    if (std::size(kToolbarsRows) != size_t(TfrxToolbarsItem::Last) + 1) return false;
+    for (size_t i = 0; i < std::size(kToolbarsRows); ++i)
+        if (kToolbarsRows[i].Item != TfrxToolbarsItem(i)) return false;
+    return true;
+}
+static_assert(EveryToolbarsItemInItsPlace(), "a View > Toolbars item missing or out of its place");
+
 // The buttons whose click opens a picker or an editor first instead of running the handler.
 constexpr bool OpensFirst(FC command) {
     return command == FC::FontColor || command == FC::Highlight || command == FC::FillColor ||
@@ -436,26 +463,9 @@ void TfrxDesignerForm::BuildMenus() {
 
     ViewMenu = item(root, "&Zobrazit", nullptr, "ViewMenu");
     ToolbarsMI = item(ViewMenu, "Panely nástrojů", nullptr, "ToolbarsMI");
-    struct BarItem {
-        TMenuItem* F::*Field;
-        const char* Name;
-        const char* Caption;
-        const char* ShortCut;
-    };
-    static const BarItem bars[] = {
-        {&F::StandardMI, "StandardMI", "Standardní", ""},
-        {&F::TextMI, "TextMI", "Text", ""},
-        {&F::FrameMI, "FrameMI", "Rámeček", ""},
-        {&F::AlignmentMI, "AlignmentMI", "Paleta zarovnání", ""},
-        {&F::ToolsMI, "ToolsMI", "Nástroje", ""},
-        {&F::InspectorMI, "InspectorMI", "Inspektor objektů", "F11"},
-        {&F::DataTreeMI, "DataTreeMI", "Strom dat", ""},
-        {&F::ReportTreeMI, "ReportTreeMI", "Strom reportu", ""},
-    };
-    int tag = 0;
-    for (const BarItem& bar : bars) {
+    for (const TfrxToolbarsRow& bar : kToolbarsRows) {
         TMenuItem* mi = item(ToolbarsMI, bar.Caption, nullptr, bar.Name, bar.ShortCut);
-        mi->SetTag(tag++);
+        mi->SetTag(int(bar.Item));
         this->*bar.Field = mi;
     }
     item(ViewMenu, "-");

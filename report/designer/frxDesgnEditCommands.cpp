@@ -282,6 +282,16 @@ void frxGroupCmd(TfrxDesignerForm& f) {
 void frxUngroupCmd(TfrxDesignerForm& f) {
     if (!f.Page) return;
     Surface(f)->UngroupObjects();
+    // Sound: a group undone no longer acts as one. Left selected together, its members stayed
+    // a unit under the mouse (a click on a selected object keeps the selection), so the
+    // ungrouping seemed not to take; the selection keeps only its first object.
+    TList* selected = f.SelectedObjects();
+    if (Surface(f)->GetSelectedCount() > 1) {
+        void* first = selected->Items(0);
+        selected->Clear();
+        selected->Add(first);
+        f.DoSelectionChanged(&f);
+    }
     f.SetModified(true);
 }
 

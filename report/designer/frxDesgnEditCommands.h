@@ -167,7 +167,23 @@ void frxVariablesCmd(TfrxDesignerForm& f);
 // The page's objects are reloaded afterwards whatever the answer.
 void frxTabOrderCmd(TfrxDesignerForm& f);
 void frxAboutCmd(TfrxDesignerForm& f);
+// The items of View > Toolbars, as each carries the element it shows or hides in its Tag (in
+// the items' order).
+enum class TfrxToolbarsItem {
+    Standard,
+    Text,
+    Frame,
+    Alignment,
+    Tools,
+    Inspector,
+    DataTree,
+    ReportTree,
+    Last = ReportTree
+};
+// Check marks by what is visible now: a bar docked or floating, a tool window.
 void frxToolbarsPopup(TfrxDesignerForm& f);
+// Shows or hides the item's element: a docked bar shown goes back into its dock as a row of
+// its own, a floating one has its window shown; a tool window floats.
 void frxToggleToolWindow(TfrxDesignerForm& f, TObject* item);
 void frxDeleteGuidesCmd(TfrxDesignerForm& f);
 void frxOptionsCmd(TfrxDesignerForm& f);

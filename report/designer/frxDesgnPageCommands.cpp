@@ -127,28 +127,32 @@ void frxAboutCmd(TfrxDesignerForm& f) {
 // --- view --------------------------------------------------------------------------------------
 
 namespace {
-// The element of a View > Toolbars item, by the item's Tag.
+// The element of a View > Toolbars item, by the item it carries in its Tag.
 TWinControl* ToolElement(TfrxDesignerForm& f, int tag) {
-    switch (tag) {
-    case 0: return f.StandardTB;
-    case 1: return f.TextTB;
-    case 2: return f.FrameTB;
-    case 3: return f.AlignTB;
-    case 4: return f.ExtraToolsTB;
-    case 5: return f.ObjectInspector;
-    case 6: return f.DataTreeForm;
-    case 7: return f.ReportTreeForm;
-    default: return nullptr;
+    if (tag < 0 || tag > int(TfrxToolbarsItem::Last)) return nullptr;
+    switch (TfrxToolbarsItem(tag)) {
+    case TfrxToolbarsItem::Standard: return f.StandardTB;
+    case TfrxToolbarsItem::Text: return f.TextTB;
+    case TfrxToolbarsItem::Frame: return f.FrameTB;
+    case TfrxToolbarsItem::Alignment: return f.AlignTB;
+    case TfrxToolbarsItem::Tools: return f.ExtraToolsTB;
+    case TfrxToolbarsItem::Inspector: return f.ObjectInspector;
+    case TfrxToolbarsItem::DataTree: return f.DataTreeForm;
+    case TfrxToolbarsItem::ReportTree: return f.ReportTreeForm;
     }
+    return nullptr;
+}
+
+bool ElementVisible(TWinControl* e) {
+    if (auto* bar = dynamic_cast<TfrxToolBar*>(e)) return bar->GetIsVisible();
+    return e && e->GetVisible();
 }
 }  // namespace
 
 void frxToolbarsPopup(TfrxDesignerForm& f) {
     for (TMenuItem* mi :
-        {f.StandardMI, f.TextMI, f.FrameMI, f.AlignmentMI, f.ToolsMI, f.InspectorMI, f.DataTreeMI, f.ReportTreeMI}) {
-        TWinControl* e = ToolElement(f, mi->GetTag());
-        mi->SetChecked(e && e->GetVisible());
-    }
+        {f.StandardMI, f.TextMI, f.FrameMI, f.AlignmentMI, f.ToolsMI, f.InspectorMI, f.DataTreeMI, f.ReportTreeMI})
+        mi->SetChecked(ElementVisible(ToolElement(f, mi->GetTag())));
 }
 
 void frxToggleToolWindow(TfrxDesignerForm& f, TObject* item) {
@@ -156,13 +160,16 @@ void frxToggleToolWindow(TfrxDesignerForm& f, TObject* item) {
     if (!mi) return;
     TWinControl* e = ToolElement(f, mi->GetTag());
     if (!e) return;
-    auto* bar = dynamic_cast<TfrxToolBar*>(e);
-    const bool show = !(bar ? bar->GetIsVisible() : e->GetVisible());
+    const bool show = !ElementVisible(e);
     mi->SetChecked(show);
-    if (bar) {
-        // A floating bar shows or hides its float window; a docked one its place in the dock.
+    if (auto* bar = dynamic_cast<TfrxToolBar*>(e)) {
+        // A floating bar shows or hides its float window. A docked bar shown comes back as a
+        // row of its own on the dock's inner side: left where it was, it would lie under the
+        // bars that took its row meanwhile.
+        auto* dock = dynamic_cast<TfrxDock*>(bar->GetParent());
+        if (show && dock && !bar->GetFloatWindow()) bar->AddToDock(dock);
         bar->SetIsVisible(show);
-        if (auto* dock = dynamic_cast<TfrxDock*>(bar->GetParent())) dock->AdjustBounds();
+        if (dock) dock->AdjustBounds();
         return;
     }
     // A tool window leaves its dock first and floats.

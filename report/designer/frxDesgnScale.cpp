@@ -39,7 +39,9 @@ void TfrxDesignerForm::SetScale(double value) {
     if (value > 20) value = 20;
     Scale = value;
     Workspace->SetScale(Scale);
-    ScaleCB->SetText(IntToStr(RoundToInt(Scale * 100)) + "%");
+    // Sound: the box shows the zoom in effect, fractions of a percent included ("12,5%"), not
+    // the nearest whole percent, which is not what the page shows.
+    ScaleCB->SetText(FormatFloat("0.##", Scale * 100) + "%");
     UpdatePageDimensions();
 }
 
@@ -60,8 +62,9 @@ void TfrxDesignerForm::ScaleCBClick() {
     std::erase(text, ' ');
     if (text.empty()) return;
     // Sound: the box shows the zoom in effect (SetScale writes it), not the figure typed: a
-    // zoom above the largest or below the smallest is not what the page shows.
-    SetScale(frxStrToFloat(text) / 100);
+    // zoom above the largest or below the smallest is not what the page shows. A typed zoom
+    // is taken to the hundredth of a percent the box can show.
+    SetScale(std::nearbyint(frxStrToFloat(text) * 100) / 10000);
     if (GetVisible() && ScrollBox->CanFocus()) ScrollBox->SetFocus();
 }
 

@@ -45,6 +45,42 @@ enum class TfrxDesignMode {
     dmMoveGuide
 };
 
+// The size handles of the one selected object, numbered as the workspace has always stored
+// the handle under the mouse (None when there is none). A straight line of no width or no
+// height takes the middle handles of its ends; a diagonal line has its own two ends.
+enum class TfrxSizeHandle {
+    None = 0,
+    TopLeft = 1,
+    BottomRight = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    RightMiddle = 5,
+    LeftMiddle = 6,
+    TopMiddle = 7,
+    BottomMiddle = 8,
+    LineStart = 9,  // a diagonal line's start (where TopLeft is)
+    LineEnd = 10,  // a diagonal line's end (where BottomRight is)
+    Last = LineEnd
+};
+
+// Which edges of the object dragging the handle moves.
+constexpr bool frxHandleMovesLeft(TfrxSizeHandle h) {
+    return h == TfrxSizeHandle::TopLeft || h == TfrxSizeHandle::LineStart || h == TfrxSizeHandle::BottomLeft ||
+        h == TfrxSizeHandle::LeftMiddle;
+}
+constexpr bool frxHandleMovesTop(TfrxSizeHandle h) {
+    return h == TfrxSizeHandle::TopLeft || h == TfrxSizeHandle::LineStart || h == TfrxSizeHandle::TopRight ||
+        h == TfrxSizeHandle::TopMiddle;
+}
+constexpr bool frxHandleMovesRight(TfrxSizeHandle h) {
+    return h == TfrxSizeHandle::BottomRight || h == TfrxSizeHandle::LineEnd || h == TfrxSizeHandle::TopRight ||
+        h == TfrxSizeHandle::RightMiddle;
+}
+constexpr bool frxHandleMovesBottom(TfrxSizeHandle h) {
+    return h == TfrxSizeHandle::BottomRight || h == TfrxSizeHandle::LineEnd || h == TfrxSizeHandle::BottomLeft ||
+        h == TfrxSizeHandle::BottomMiddle;
+}
+
 // The pending insertion; the rectangle is relative to the workspace origin, page pixels.
 struct TfrxInsertion {
     TClass ComponentClass = nullptr;
@@ -179,7 +215,7 @@ public:
     // --- hit tests, page pixels
     bool HitTest(TfrxComponent* c, double x, double y) const;
     static bool HandleHit(double hx, double hy, double x, double y) noexcept;
-    int HandleUnderMouse() const noexcept { return FHandle; }
+    TfrxSizeHandle HandleUnderMouse() const noexcept { return FHandle; }
 
     TNotifyEvent OnModify, OnEdit, OnInsert, OnSelectionChanged, OnTopLeftChanged;
     TfrxNotifyPositionEvent OnNotifyPosition;
@@ -240,7 +276,7 @@ protected:
     bool FInserting = false;
     bool FModified = false;
     bool FMouseDown = false;
-    int FHandle = 0;
+    TfrxSizeHandle FHandle = TfrxSizeHandle::None;
     TfrxDesignMode FMode = TfrxDesignMode::dmNone;
     TfrxInsertion FInsertion;
     double FLastX = 0, FLastY = 0;

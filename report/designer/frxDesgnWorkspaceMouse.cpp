@@ -2,6 +2,7 @@
 // group scaling, band sizing, insertion, and the in-place memo editor.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
@@ -20,15 +21,59 @@ using M = TfrxDesignMode;
 
 namespace {
 
-constexpr TCursor kHandleCursors[11] = {crDefault, crSizeNWSE, crSizeNWSE, crSizeNESW, crSizeNESW, crSizeWE, crSizeWE,
-    crSizeNS, crSizeNS, crCross, crCross};
+using SH = TfrxSizeHandle;
+
+// Each handle in its number's place: where it sits on the object (fractions of the width and
+// height; none for None and the diagonal's ends, which come from TopLeft and BottomRight), its
+// cursor, and the handle it becomes when a resize turns both sizes, the width alone or the
+// height alone negative (None: no such flip can happen; the diagonal's ends never flip).
+struct THandleRow {
+    SH Handle;
+    bool Placed;
+    double X, Y;
+    TCursor Cursor;
+    SH FlipBoth, FlipWidth, FlipHeight;
+};
+constexpr THandleRow kHandles[] = {
+    {SH::None, false, 0, 0, crDefault, SH::None, SH::None, SH::None},
+    {SH::TopLeft, true, 0, 0, crSizeNWSE, SH::BottomRight, SH::TopRight, SH::BottomLeft},
+    {SH::BottomRight, true, 1, 1, crSizeNWSE, SH::TopLeft, SH::BottomLeft, SH::TopRight},
+    {SH::TopRight, true, 1, 0, crSizeNESW, SH::BottomLeft, SH::TopLeft, SH::BottomRight},
+    {SH::BottomLeft, true, 0, 1, crSizeNESW, SH::TopRight, SH::BottomRight, SH::TopLeft},
+    {SH::RightMiddle, true, 1, 0.5, crSizeWE, SH::None, SH::LeftMiddle, SH::None},
+    {SH::LeftMiddle, true, 0, 0.5, crSizeWE, SH::None, SH::RightMiddle, SH::None},
+    {SH::TopMiddle, true, 0.5, 0, crSizeNS, SH::None, SH::None, SH::BottomMiddle},
+    {SH::BottomMiddle, true, 0.5, 1, crSizeNS, SH::None, SH::None, SH::TopMiddle},
+    {SH::LineStart, false, 0, 0, crCross, SH::LineStart, SH::LineStart, SH::LineStart},
+    {SH::LineEnd, false, 0, 0, crCross, SH::LineEnd, SH::LineEnd, SH::LineEnd},
+};
+constexpr bool EveryHandleInItsPlace() {
+    if (std::size(kHandles) != size_t(SH::Last) + 1) return false;
+    for (size_t i = 0; i < std::size(kHandles); ++i)
+        if (kHandles[i].Handle != SH(i)) return false;
+    return true;
+}
+static_assert(EveryHandleInItsPlace(), "the handle table must hold every handle at its number");
+
+const THandleRow& HandleRow(SH h) { return kHandles[size_t(h)]; }
+
 constexpr TCursor crHandTool = 50;
 constexpr TColor kSilver = TColor(0xC0C0C0);
 
-// Handle renumbering when a resize turns the width and/or height negative.
-constexpr int kFlipBoth[9] = {0, 2, 1, 4, 3, 0, 0, 0, 0};
-constexpr int kFlipWidth[9] = {0, 3, 4, 1, 2, 6, 5, 0, 0};
-constexpr int kFlipHeight[9] = {0, 4, 3, 2, 1, 0, 0, 8, 7};
+// A line's corner handles: a diagonal has its two ends; a straight line of no width or no
+// height keeps only the handles at its ends.
+SH LineHandle(const TfrxCustomLineView* line, SH h, double W, double H) {
+    if (line->Diagonal) return h == SH::TopLeft ? SH::LineStart : h == SH::BottomRight ? SH::LineEnd : SH::None;
+    if (W == 0)
+        h = (h == SH::TopLeft || h == SH::TopRight)         ? SH::TopMiddle
+            : (h == SH::BottomRight || h == SH::BottomLeft) ? SH::BottomMiddle
+                                                            : SH::None;
+    if (H == 0)
+        h = (h == SH::TopLeft || h == SH::BottomLeft)     ? SH::LeftMiddle
+            : (h == SH::BottomRight || h == SH::TopRight) ? SH::RightMiddle
+                                                          : SH::None;
+    return h;
+}
 
 bool IsDiagonalLine(TfrxComponent* c) {
     auto* line = dynamic_cast<TfrxLineView*>(c);
@@ -244,21 +289,15 @@ void TfrxDesignerWorkspace::HoverHandles(double px, double py, int count) {
         FMode = M::dmSize;
         TfrxComponent* c = SelectedItem(0);
         const double L = c->GetAbsLeft(), T = c->GetAbsTop(), W = c->GetWidth(), H = c->GetHeight();
-        const double pts[8][2] = {{L, T}, {L + W, T + H}, {L + W, T}, {L, T + H}, {L + W, T + H / 2}, {L, T + H / 2},
-            {L + W / 2, T}, {L + W / 2, T + H}};
-        FHandle = 0;
-        for (int i = 0; i < 8 && !FHandle; ++i)
-            if (HandleHit(pts[i][0], pts[i][1], px, py)) FHandle = i + 1;
-        if (auto* line = dynamic_cast<TfrxCustomLineView*>(c)) {
-            if (line->Diagonal) {
-                FHandle = FHandle == 1 ? 9 : FHandle == 2 ? 10 : 0;
-            } else {
-                if (W == 0) FHandle = (FHandle == 1 || FHandle == 3) ? 7 : (FHandle == 2 || FHandle == 4) ? 8 : 0;
-                if (H == 0) FHandle = (FHandle == 1 || FHandle == 4) ? 6 : (FHandle == 2 || FHandle == 3) ? 5 : 0;
+        FHandle = SH::None;
+        for (const THandleRow& row : kHandles)
+            if (row.Placed && HandleHit(L + W * row.X, T + H * row.Y, px, py)) {
+                FHandle = row.Handle;
+                break;
             }
-        }
-        if (FHandle == 0) FMode = M::dmNone;
-        SetCursor(kHandleCursors[FHandle]);
+        if (auto* line = dynamic_cast<TfrxCustomLineView*>(c)) FHandle = LineHandle(line, FHandle, W, H);
+        if (FHandle == SH::None) FMode = M::dmNone;
+        SetCursor(HandleRow(FHandle).Cursor);
     } else if (count >= 2) {
         FMode = M::dmScale;
         TfrxComponent* rb = GetRightBottomObject();
@@ -384,48 +423,21 @@ TfrxExtRect TfrxDesignerWorkspace::SizeObject(TShiftState shift, double px, doub
     TfrxComponent* c = SelectedItem(0);
     if (Snap(dx, dy, shift) && !IsPageOrReport(c)) {
         FModified = true;
-        switch (FHandle) {
-        case 1:
-        case 9:
+        if (frxHandleMovesLeft(FHandle)) {
             c->SetLeft(c->GetLeft() + dx);
             c->SetWidth(c->GetWidth() - dx);
-            c->SetTop(c->GetTop() + dy);
-            c->SetHeight(c->GetHeight() - dy);
-            break;
-        case 2:
-        case 10:
-            c->SetWidth(c->GetWidth() + dx);
-            c->SetHeight(c->GetHeight() + dy);
-            break;
-        case 3:
-            c->SetTop(c->GetTop() + dy);
-            c->SetWidth(c->GetWidth() + dx);
-            c->SetHeight(c->GetHeight() - dy);
-            break;
-        case 4:
-            c->SetLeft(c->GetLeft() + dx);
-            c->SetWidth(c->GetWidth() - dx);
-            c->SetHeight(c->GetHeight() + dy);
-            break;
-        case 5: c->SetWidth(c->GetWidth() + dx); break;
-        case 6:
-            c->SetLeft(c->GetLeft() + dx);
-            c->SetWidth(c->GetWidth() - dx);
-            break;
-        case 7:
-            c->SetTop(c->GetTop() + dy);
-            c->SetHeight(c->GetHeight() - dy);
-            break;
-        case 8: c->SetHeight(c->GetHeight() + dy); break;
-        default: break;
         }
+        if (frxHandleMovesRight(FHandle)) c->SetWidth(c->GetWidth() + dx);
+        if (frxHandleMovesTop(FHandle)) {
+            c->SetTop(c->GetTop() + dy);
+            c->SetHeight(c->GetHeight() - dy);
+        }
+        if (frxHandleMovesBottom(FHandle)) c->SetHeight(c->GetHeight() + dy);
         if (!IsDiagonalLine(c)) {
             const bool wn = c->GetWidth() < 0, hn = c->GetHeight() < 0;
-            if (FHandle <= 8) {
-                if (wn && hn) FHandle = kFlipBoth[FHandle];
-                else if (wn) FHandle = kFlipWidth[FHandle];
-                else if (hn) FHandle = kFlipHeight[FHandle];
-            }
+            if (wn && hn) FHandle = HandleRow(FHandle).FlipBoth;
+            else if (wn) FHandle = HandleRow(FHandle).FlipWidth;
+            else if (hn) FHandle = HandleRow(FHandle).FlipHeight;
             if (wn) {
                 c->SetWidth(-c->GetWidth());
                 c->SetLeft(c->GetLeft() - c->GetWidth());
@@ -435,10 +447,10 @@ TfrxExtRect TfrxDesignerWorkspace::SizeObject(TShiftState shift, double px, doub
                 c->SetTop(c->GetTop() - c->GetHeight());
             }
         }
-        SetCursor(kHandleCursors[FHandle]);
+        SetCursor(HandleRow(FHandle).Cursor);
         if (c->GetLeft() < 0) c->SetLeft(0);
         if (auto* band = dynamic_cast<TfrxBand*>(c)) {
-            if (FHandle == 1 || FHandle == 3 || FHandle == 7)
+            if (frxHandleMovesTop(FHandle))
                 for (int i = 0; i < band->ChildCount(); ++i) {
                     TfrxComponent* child = band->Child(i);
                     child->SetTop(child->GetTop() - dy);
@@ -656,7 +668,7 @@ void TfrxDesignerWorkspace::MouseUp(TMouseButton button, TShiftState shift, int 
     if (SameList(SelectedObjects, before)) Repaint();
     else SelectionChanged();
     DoModify();
-    FHandle = 0;
+    FHandle = SH::None;
     if (!(FInserting && FInsertion.ComponentClass)) FMode = M::dmNone;
     TfrxExtRect report = GetSelectedCount() > 0 ? GetSelectionBounds() : TfrxExtRect{x / FScale, y / FScale, 0, 0};
     NotifyPosition(report);

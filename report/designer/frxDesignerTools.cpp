@@ -255,11 +255,10 @@ void TDesignerWorkspace::CheckGuides(double& dx, double& dy, bool& skip) {
         }
     } else if (FMouseDown && FMode == M::dmSize && GetSelectedCount() == 1) {
         TfrxComponent* c = SelectedItem(0);
-        const int hd = FHandle;
-        if (hd == 1 || hd == 4 || hd == 6) x(c->GetLeft());
-        if (hd == 1 || hd == 3 || hd == 7) y(c->GetAbsTop());
-        if (hd == 2 || hd == 3 || hd == 5) x(c->GetLeft() + c->GetWidth());
-        if (hd == 2 || hd == 4 || hd == 8) y(c->GetAbsTop() + c->GetHeight());
+        if (frxHandleMovesLeft(FHandle)) x(c->GetLeft());
+        if (frxHandleMovesTop(FHandle)) y(c->GetAbsTop());
+        if (frxHandleMovesRight(FHandle)) x(c->GetLeft() + c->GetWidth());
+        if (frxHandleMovesBottom(FHandle)) y(c->GetAbsTop() + c->GetHeight());
     }
 }
 

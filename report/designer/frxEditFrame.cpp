@@ -1,5 +1,7 @@
 #include "report/designer/frxEditFrame.h"
 
+#include <utility>
+
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
@@ -14,6 +16,57 @@
 
 KAROMIL_IMPLEMENT_CLASS(TfrxFrameEditorForm, TForm)
 
+namespace {
+using FC = TfrxFrameCommand;
+using F = TfrxFrameEditorForm;
+
+// The buttons and boxes and the commands they carry.
+constexpr std::pair<TToolButton * F::*, FC> kButtons[] = {
+    {&F::FrameTopB, FC::Top},
+    {&F::FrameBottomB, FC::Bottom},
+    {&F::FrameLeftB, FC::Left},
+    {&F::FrameRightB, FC::Right},
+    {&F::FrameAllB, FC::All},
+    {&F::FrameNoB, FC::None},
+    {&F::FrameColorB, FC::Color},
+    {&F::FrameStyleB, FC::Style},
+    {&F::ShadowB, FC::Shadow},
+    {&F::ShadowColorB, FC::ShadowColor},
+};
+constexpr std::pair<TfrxComboBox * F::*, FC> kBoxes[] = {
+    {&F::FrameWidthCB, FC::Width},
+    {&F::ShadowWidthCB, FC::ShadowWidth},
+};
+// The pickers a command opens and the command their pick comes back with.
+constexpr std::pair<FC, FC> kPicks[] = {
+    {FC::Color, FC::ColorPicked},
+    {FC::Style, FC::StylePicked},
+    {FC::ShadowColor, FC::ShadowColorPicked},
+};
+
+constexpr bool Carried(FC command) {
+    for (const auto& b : kButtons)
+        if (b.second == command) return true;
+    for (const auto& b : kBoxes)
+        if (b.second == command) return true;
+    for (const auto& p : kPicks)
+        if (p.second == command) return true;
+    return false;
+}
+constexpr bool EveryFrameCommandCarried() {
+    for (int v = 0; v <= int(FC::Last); ++v)
+        if (frxIsFrameCommand(FC(v)) && !Carried(FC(v))) return false;
+    return true;
+}
+static_assert(EveryFrameCommandCarried(), "a frame command no control or picker carries");
+
+constexpr FC PickOf(FC opener) {
+    for (const auto& p : kPicks)
+        if (p.first == opener) return p.second;
+    return opener;
+}
+}  // namespace
+
 TfrxFrameEditorForm::TfrxFrameEditorForm(TComponent* owner) : TForm(owner), FFrame(std::make_unique<TfrxFrame>()) {
     frxRegisterEditorTexts();
     frxAddDesignerButtonImages();
@@ -27,7 +80,6 @@ TfrxFrameEditorForm::TfrxFrameEditorForm(TComponent* owner) : TForm(owner), FFra
     SetClientWidth(223);
     SetClientHeight(147);
 
-    using F = TfrxFrameEditorForm;
     constexpr TfrxField<F> form;
     constexpr auto frame = frxField<&F::FrameTB>, color = frxField<&F::ColorTB>, shadow = frxField<&F::ShadowTB>;
     const TfrxControlRow<F> rows[] = {
@@ -51,10 +103,8 @@ TfrxFrameEditorForm::TfrxFrameEditorForm(TComponent* owner) : TForm(owner), FFra
         {frxField<&F::CancelB>, "CancelB", form, {140, 112, 75, 25}, "Cancel"},
     };
     frxBuildRows(loader, *this, rows);
-    const std::pair<TComponent*, int> tags[] = {{FrameTopB, 1}, {FrameBottomB, 2}, {FrameLeftB, 3}, {FrameRightB, 4},
-        {FrameAllB, 5}, {FrameNoB, 6}, {FrameColorB, 7}, {FrameStyleB, 8}, {FrameWidthCB, 9}, {ShadowB, 10},
-        {ShadowColorB, 11}, {ShadowWidthCB, 12}};
-    for (auto [c, tag] : tags) c->SetTag(tag);
+    for (auto [button, command] : kButtons) (this->*button)->SetTag(int(command));
+    for (auto [box, command] : kBoxes) (this->*box)->SetTag(int(command));
     for (TToolBar* bar : {FrameTB, ColorTB, ShadowTB}) {
         bar->SetImages(frxGetResources()->GetButtonImages());
         bar->SetFlat(true);
@@ -110,9 +160,9 @@ bool TfrxFrameEditorForm::ReadWidth(TfrxComboBox* box, double& value) {
     }
 }
 
-TfrxColorSelector* TfrxFrameEditorForm::PickColor(TToolButton* button, int callbackTag, TColor start) {
+TfrxColorSelector* TfrxFrameEditorForm::PickColor(TToolButton* button, TfrxFrameCommand picked, TColor start) {
     auto* picker = new TfrxColorSelector(button);
-    picker->SetTag(callbackTag);
+    picker->SetTag(int(picked));
     picker->Color = start;
     picker->OnColorChanged = [this](TObject* sender) {
         PickedColor = static_cast<TfrxColorSelector*>(sender)->Color;
@@ -123,7 +173,7 @@ TfrxColorSelector* TfrxFrameEditorForm::PickColor(TToolButton* button, int callb
 
 TfrxLineSelector* TfrxFrameEditorForm::PickStyle() {
     auto* picker = new TfrxLineSelector(FrameStyleB);
-    picker->SetTag(80);
+    picker->SetTag(int(PickOf(FC::Style)));
     picker->Style = FFrame->Style;
     picker->OnStyleChanged = [this](TObject* sender) {
         PickedStyle = static_cast<TfrxLineSelector*>(sender)->Style;
@@ -140,23 +190,24 @@ void TfrxFrameEditorForm::ButtonClick(TObject* sender) {
         if (b->GetDown()) FFrame->Typ.Include(t);
         else FFrame->Typ.Exclude(t);
     };
-    switch (c->GetTag()) {
-    case 1: side(ftTop, FrameTopB); break;
-    case 2: side(ftBottom, FrameBottomB); break;
-    case 3: side(ftLeft, FrameLeftB); break;
-    case 4: side(ftRight, FrameRightB); break;
-    case 5: FFrame->Typ = {ftLeft, ftRight, ftTop, ftBottom}; break;
-    case 6: FFrame->Typ = {}; break;
-    case 7: PickColor(FrameColorB, 70, FFrame->Color); return;
-    case 8: PickStyle(); return;
-    case 9: ReadWidth(FrameWidthCB, FFrame->Width); break;
-    case 10: FFrame->DropShadow = ShadowB->GetDown(); break;
-    case 11: PickColor(ShadowColorB, 110, FFrame->ShadowColor); return;
-    case 12: ReadWidth(ShadowWidthCB, FFrame->ShadowWidth); break;
-    case 70: FFrame->Color = PickedColor; break;
-    case 80: FFrame->Style = PickedStyle; break;
-    case 110: FFrame->ShadowColor = PickedColor; break;
-    default: return;
+    const int tag = c->GetTag();
+    if (tag < 0 || tag > int(FC::Last) || !frxIsFrameCommand(FC(tag))) return;
+    switch (FC(tag)) {
+    case FC::Top: side(ftTop, FrameTopB); break;
+    case FC::Bottom: side(ftBottom, FrameBottomB); break;
+    case FC::Left: side(ftLeft, FrameLeftB); break;
+    case FC::Right: side(ftRight, FrameRightB); break;
+    case FC::All: FFrame->Typ = {ftLeft, ftRight, ftTop, ftBottom}; break;
+    case FC::None: FFrame->Typ = {}; break;
+    case FC::Color: PickColor(FrameColorB, PickOf(FC::Color), FFrame->Color); return;
+    case FC::Style: PickStyle(); return;
+    case FC::Width: ReadWidth(FrameWidthCB, FFrame->Width); break;
+    case FC::Shadow: FFrame->DropShadow = ShadowB->GetDown(); break;
+    case FC::ShadowColor: PickColor(ShadowColorB, PickOf(FC::ShadowColor), FFrame->ShadowColor); return;
+    case FC::ShadowWidth: ReadWidth(ShadowWidthCB, FFrame->ShadowWidth); break;
+    case FC::ColorPicked: FFrame->Color = PickedColor; break;
+    case FC::StylePicked: FFrame->Style = PickedStyle; break;
+    case FC::ShadowColorPicked: FFrame->ShadowColor = PickedColor; break;
     }
     UpdateControls();
 }

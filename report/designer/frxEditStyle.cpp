@@ -1,5 +1,7 @@
 #include "report/designer/frxEditStyle.h"
 
+#include <utility>
+
 #include "platform/gui/Application.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/Dialogs.h"
@@ -21,6 +23,30 @@
 #include "report/output/frxFormBuilder.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxStyleEditorForm, TForm)
+
+namespace {
+using SC = TfrxStyleCommand;
+
+// The style buttons and the commands they carry; the colour picker's pick comes back as
+// ColorPicked.
+constexpr std::pair<TButton * TfrxStyleEditorForm::*, SC> kStyleButtons[] = {
+    {&TfrxStyleEditorForm::ColorB, SC::Color},
+    {&TfrxStyleEditorForm::FontB, SC::Font},
+    {&TfrxStyleEditorForm::FrameB, SC::Frame},
+};
+constexpr SC kColorPick = SC::ColorPicked;
+
+constexpr bool EveryStyleCommandCarried() {
+    for (int v = 0; v <= int(SC::Last); ++v) {
+        if (!frxIsStyleCommand(SC(v))) continue;
+        bool carried = SC(v) == kColorPick;
+        for (const auto& b : kStyleButtons) carried = carried || b.second == SC(v);
+        if (!carried) return false;
+    }
+    return true;
+}
+static_assert(EveryStyleCommandCarried(), "a style command no button or picker carries");
+}  // namespace
 
 TfrxStyleEditorForm::TfrxStyleEditorForm(TComponent* owner, TfrxReport* report)
     : TForm(owner), Report(report), FStyles(std::make_unique<TfrxStyles>()) {
@@ -60,9 +86,7 @@ TfrxStyleEditorForm::TfrxStyleEditorForm(TComponent* owner, TfrxReport* report)
         {frxField<&F::SaveDialog>, "SaveDialog"},
     };
     frxBuildRows(loader, *this, rows);
-    ColorB->SetTag(2);
-    FontB->SetTag(3);
-    FrameB->SetTag(4);
+    for (auto [button, command] : kStyleButtons) (this->*button)->SetTag(int(command));
     ToolBar->SetImages(frxGetResources()->GetButtonImages());
     ToolBar->SetShowCaptions(true);
     ToolBar->SetButtonHeight(36);
@@ -80,6 +104,18 @@ TfrxStyleEditorForm::TfrxStyleEditorForm(TComponent* owner, TfrxReport* report)
     FInplace = new TfrxTreeInplaceEdit(this, StylesTV);
     FInplace->OnEdited = [this](TTreeNode*, const std::string& text) { return RenameStyle(text); };
     frxGetResources()->LocalizeForm(this);
+}
+
+void TfrxStyleEditorForm::Dispatch(TMessage& m) {
+    // Sound: the window is a modal dialog, and Escape leaves a dialog as Cancel does; its tool
+    // bar's Cancel is no dialog button the key would find by itself.
+    if (m.Msg == CM_DIALOGKEY && m.WParam == VK_ESCAPE && KeyDataToShiftState(m.LParam).Empty() &&
+        !FInplace->Editing()) {
+        CancelB->Click();
+        m.Result = 1;
+        return;
+    }
+    TForm::Dispatch(m);
 }
 
 TfrxStyleEditorForm::~TfrxStyleEditorForm() = default;
@@ -141,11 +177,13 @@ void TfrxStyleEditorForm::StyleButtonClick(TObject* sender) {
     TfrxStyleItem* style = SelectedStyle();
     auto* c = dynamic_cast<TComponent*>(sender);
     if (!style || !c) return;
-    switch (c->GetTag()) {
-    case 2: {
-        // The colour picker drops down under the button and comes back with Tag 20.
+    const int tag = c->GetTag();
+    if (tag < 0 || tag > int(SC::Last) || !frxIsStyleCommand(SC(tag))) return;
+    switch (SC(tag)) {
+    case SC::Color: {
+        // The colour picker drops down under the button and comes back with its pick.
         auto* picker = new TfrxColorSelector(ColorB);
-        picker->SetTag(20);
+        picker->SetTag(int(kColorPick));
         picker->Color = style->GetColor();
         picker->OnColorChanged = [this](TObject* s) {
             PickedColor = static_cast<TfrxColorSelector*>(s)->Color;
@@ -153,20 +191,19 @@ void TfrxStyleEditorForm::StyleButtonClick(TObject* sender) {
         };
         return;
     }
-    case 20: style->SetColor(PickedColor); break;
-    case 3: {
+    case SC::ColorPicked: style->SetColor(PickedColor); break;
+    case SC::Font: {
         TFontDialog dialog(Application);
         dialog.SetFont(style->GetFont());
         if (dialog.Execute()) style->SetFont(dialog.GetFont());
         break;
     }
-    case 4: {
+    case SC::Frame: {
         TfrxFrameEditorForm editor(GetOwner() ? GetOwner() : this);
         editor.Frame()->Assign(style->GetFrame());
         if (editor.ShowModal() == mrOk) style->SetFrame(editor.Frame());
         break;
     }
-    default: return;
     }
     PaintBox->Invalidate();
 }

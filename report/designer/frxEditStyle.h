@@ -20,6 +20,22 @@ class TfrxStyleItem;
 class TfrxStyles;
 class TfrxTreeInplaceEdit;
 
+// The commands of the style buttons, as they carry them in their Tags; the colour picker comes
+// back with ColorPicked as its own (the numbers are those the editor has always used).
+enum class TfrxStyleCommand { Color = 2, Font = 3, Frame = 4, ColorPicked = 20, Last = ColorPicked };
+
+// Whether the number names a style command (the numbers have gaps). The switch has no default,
+// so the compiler names a command added to the enum and left out here.
+constexpr bool frxIsStyleCommand(TfrxStyleCommand command) {
+    switch (command) {
+    case TfrxStyleCommand::Color:
+    case TfrxStyleCommand::Font:
+    case TfrxStyleCommand::Frame:
+    case TfrxStyleCommand::ColorPicked: return true;
+    }
+    return false;
+}
+
 class TfrxStyleEditorForm : public TForm {
     KAROMIL_CLASS(TfrxStyleEditorForm, TForm)
 public:
@@ -45,8 +61,8 @@ public:
     void UpdateList(int index);
     void SelectionChanged();
     void PaintSample();
-    // The colour, font and frame buttons and the colour picker's call back, by Tag (2, 3, 4
-    // and 20).
+    // The colour, font and frame buttons and the colour picker's call back, by the command
+    // their Tag carries.
     void StyleButtonClick(TObject* sender);
     void AddStyle();
     void DeleteStyle();
@@ -56,7 +72,12 @@ public:
     void SaveStyles();
     void Apply();  // OK: the report takes the copy
 
-    TColor PickedColor = 0;  // what the colour picker hands over before Tag 20
+protected:
+    // Escape leaves the window as its Cancel button does (a name being edited in place is
+    // left instead).
+    void Dispatch(TMessage& m) override;
+
+    TColor PickedColor = 0;  // what the colour picker hands over before ColorPicked
 
 private:
     std::unique_ptr<TfrxStyles> FStyles;

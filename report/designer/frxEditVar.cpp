@@ -122,6 +122,18 @@ TfrxVarEditorForm::TfrxVarEditorForm(TComponent* owner, TfrxReport* report)
     frxGetResources()->LocalizeForm(this);
 }
 
+void TfrxVarEditorForm::Dispatch(TMessage& m) {
+    // Sound: the window is a modal dialog, and Escape leaves a dialog as Cancel does; its tool
+    // bar's Cancel is no dialog button the key would find by itself.
+    if (m.Msg == CM_DIALOGKEY && m.WParam == VK_ESCAPE && KeyDataToShiftState(m.LParam).Empty() &&
+        !FInplace->Editing()) {
+        CancelB->Click();
+        m.Result = 1;
+        return;
+    }
+    TForm::Dispatch(m);
+}
+
 TfrxVarEditorForm::~TfrxVarEditorForm() {
     FExprNode = nullptr;
     delete FDataTree;  // its tabs live in this window; they go before the window's controls

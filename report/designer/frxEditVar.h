@@ -73,6 +73,11 @@ public:
     // OK: a pending expression is stored, then the report takes the copy.
     void Confirm();
 
+protected:
+    // Escape leaves the window as its Cancel button does (a name being edited in place is
+    // left instead).
+    void Dispatch(TMessage& m) override;
+
 private:
     void SelectionChanged(TTreeNode* node);
     void StorePendingExpression();

@@ -312,15 +312,15 @@ TEST_F(SmallEditorsTest, FrameEditorDispatchesEveryControlByTag) {
     // The pickers' call backs.
     TComponent picker(nullptr);
     form.PickedColor = clRed;
-    picker.SetTag(70);
+    picker.SetTag(int(TfrxFrameCommand::ColorPicked));
     form.ButtonClick(&picker);
     EXPECT_EQ(f->Color, clRed);
     form.PickedColor = clBlue;
-    picker.SetTag(110);
+    picker.SetTag(int(TfrxFrameCommand::ShadowColorPicked));
     form.ButtonClick(&picker);
     EXPECT_EQ(f->ShadowColor, clBlue);
     form.PickedStyle = fsDashDot;
-    picker.SetTag(80);
+    picker.SetTag(int(TfrxFrameCommand::StylePicked));
     form.ButtonClick(&picker);
     EXPECT_EQ(f->Style, fsDashDot);
     // A typed width that is no number, or negative, is refused on OK; the frame keeps its own.

@@ -75,7 +75,7 @@ TEST_F(UnitsTest, ScaleIsKeptInRangeAndShownInPercent) {
         const char* Text;
     };
     // Sound: a negative scale is taken as the normal size, as 0 is.
-    const Case cases[] = {{0, 1, "100%"}, {25, 20, "2000%"}, {-2, 1, "100%"}, {0.755, 0.755, "76%"}};
+    const Case cases[] = {{0, 1, "100%"}, {25, 20, "2000%"}, {-2, 1, "100%"}, {0.755, 0.755, "75,5%"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Value);
         Form->SetScale(c.Value);

@@ -37,7 +37,7 @@ protected:
                 for (int j = 0; j < popup->GetComponentCount() && !picker; ++j)
                     picker = dynamic_cast<TfrxColorSelector*>(popup->GetComponent(j));
         ASSERT_NE(picker, nullptr);
-        EXPECT_EQ(picker->GetTag(), 20);
+        EXPECT_EQ(picker->GetTag(), int(TfrxStyleCommand::ColorPicked));
         const TPoint below = button->ClientToScreen(TPoint{0, button->GetHeight() + 2});
         EXPECT_EQ(picker->PopupForm()->GetLeft(), below.X);
         const auto& table = frxColorTable();

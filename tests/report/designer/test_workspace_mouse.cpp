@@ -116,11 +116,11 @@ TEST_F(WorkspaceMouse, TopLeftHandleDraggedPastTheCornerFlipsToBottomRight) {
     Show();
     Select({memo});
     Hover(100, 100);
-    EXPECT_EQ(Ws->HandleUnderMouse(), 1);
+    EXPECT_EQ(Ws->HandleUnderMouse(), TfrxSizeHandle::TopLeft);
     EXPECT_EQ(Ws->GetCursor(), crSizeNWSE);
     Press(100, 100);
     Drag(160, 150);
-    EXPECT_EQ(Ws->HandleUnderMouse(), 2);
+    EXPECT_EQ(Ws->HandleUnderMouse(), TfrxSizeHandle::BottomRight);
     EXPECT_DOUBLE_EQ(memo->GetLeft(), 140);
     EXPECT_DOUBLE_EQ(memo->GetTop(), 120);
     EXPECT_DOUBLE_EQ(memo->GetWidth(), 20);
@@ -133,13 +133,17 @@ TEST_F(WorkspaceMouse, TopLeftHandleDraggedPastTheCornerFlipsToBottomRight) {
 TEST_F(WorkspaceMouse, HandleTable) {
     struct Case {
         double hx, hy;
-        int handle;
+        TfrxSizeHandle handle;
         double l, t, w, h;  // after dragging the handle by (+10, +6)
     };
-    for (const Case& k : {Case{100, 100, 1, 110, 106, 30, 14}, Case{140, 120, 2, 100, 100, 50, 26},
-             Case{140, 100, 3, 100, 106, 50, 14}, Case{100, 120, 4, 110, 100, 30, 26},
-             Case{140, 110, 5, 100, 100, 50, 20}, Case{100, 110, 6, 110, 100, 30, 20},
-             Case{120, 100, 7, 100, 106, 40, 14}, Case{120, 120, 8, 100, 100, 40, 26}}) {
+    for (const Case& k : {Case{100, 100, TfrxSizeHandle::TopLeft, 110, 106, 30, 14},
+             Case{140, 120, TfrxSizeHandle::BottomRight, 100, 100, 50, 26},
+             Case{140, 100, TfrxSizeHandle::TopRight, 100, 106, 50, 14},
+             Case{100, 120, TfrxSizeHandle::BottomLeft, 110, 100, 30, 26},
+             Case{140, 110, TfrxSizeHandle::RightMiddle, 100, 100, 50, 20},
+             Case{100, 110, TfrxSizeHandle::LeftMiddle, 110, 100, 30, 20},
+             Case{120, 100, TfrxSizeHandle::TopMiddle, 100, 106, 40, 14},
+             Case{120, 120, TfrxSizeHandle::BottomMiddle, 100, 100, 40, 26}}) {
         Page->Clear();
         auto* memo = Add<TfrxMemoView>(Page, "Memo1", 100, 100, 40, 20);
         Ws->GridAlign = false;
@@ -150,11 +154,55 @@ TEST_F(WorkspaceMouse, HandleTable) {
         Press(k.hx, k.hy);
         Drag(k.hx + 10, k.hy + 6);
         Release(k.hx + 10, k.hy + 6);
-        EXPECT_DOUBLE_EQ(memo->GetLeft(), k.l) << k.handle;
-        EXPECT_DOUBLE_EQ(memo->GetTop(), k.t) << k.handle;
-        EXPECT_DOUBLE_EQ(memo->GetWidth(), k.w) << k.handle;
-        EXPECT_DOUBLE_EQ(memo->GetHeight(), k.h) << k.handle;
+        EXPECT_DOUBLE_EQ(memo->GetLeft(), k.l) << int(k.handle);
+        EXPECT_DOUBLE_EQ(memo->GetTop(), k.t) << int(k.handle);
+        EXPECT_DOUBLE_EQ(memo->GetWidth(), k.w) << int(k.handle);
+        EXPECT_DOUBLE_EQ(memo->GetHeight(), k.h) << int(k.handle);
     }
+}
+
+TEST_F(WorkspaceMouse, LinesKeepOnlyTheHandlesAtTheirEnds) {
+    struct Case {
+        const char* Line;
+        double hx, hy;
+        TfrxSizeHandle handle;
+        TCursor cursor;
+    };
+    const Case cases[] = {
+        {"diagonal", 100, 100, TfrxSizeHandle::LineStart, crCross},
+        {"diagonal", 200, 180, TfrxSizeHandle::LineEnd, crCross},
+        {"diagonal", 200, 100, TfrxSizeHandle::None, crDefault},
+        {"vertical", 300, 100, TfrxSizeHandle::TopMiddle, crSizeNS},
+        {"vertical", 300, 180, TfrxSizeHandle::BottomMiddle, crSizeNS},
+        {"horizontal", 100, 300, TfrxSizeHandle::LeftMiddle, crSizeWE},
+        {"horizontal", 180, 300, TfrxSizeHandle::RightMiddle, crSizeWE},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.Line) + " " + std::to_string(int(k.handle)));
+        Page->Clear();
+        TfrxLineView* line = std::string(k.Line) == "diagonal" ? Add<TfrxLineView>(Page, "Line1", 100, 100, 100, 80)
+            : std::string(k.Line) == "vertical"                ? Add<TfrxLineView>(Page, "Line1", 300, 100, 0, 80)
+                                                               : Add<TfrxLineView>(Page, "Line1", 100, 300, 80, 0);
+        line->Diagonal = std::string(k.Line) == "diagonal";
+        Ws->GridAlign = false;
+        Show();
+        Select({line});
+        Hover(k.hx, k.hy);
+        EXPECT_EQ(Ws->HandleUnderMouse(), k.handle);
+        EXPECT_EQ(Ws->GetCursor(), k.cursor);
+    }
+    // The diagonal's end dragged: the line follows, not flipped into a box.
+    Page->Clear();
+    auto* diag = Add<TfrxLineView>(Page, "Line1", 100, 100, 100, 80);
+    diag->Diagonal = true;
+    Show();
+    Select({diag});
+    Hover(200, 180);
+    Press(200, 180);
+    Drag(90, 70);
+    Release(90, 70);
+    EXPECT_DOUBLE_EQ(diag->GetWidth(), -10);
+    EXPECT_DOUBLE_EQ(diag->GetHeight(), -30);
 }
 
 TEST_F(WorkspaceMouse, BandTopEdgeMovesTheBandButNotItsChildren) {
@@ -166,7 +214,7 @@ TEST_F(WorkspaceMouse, BandTopEdgeMovesTheBandButNotItsChildren) {
     Select({band});
     const double mid = band->GetWidth() / 2;  // the page gives the band its width
     Hover(mid, 100);
-    ASSERT_EQ(Ws->HandleUnderMouse(), 7);
+    ASSERT_EQ(Ws->HandleUnderMouse(), TfrxSizeHandle::TopMiddle);
     Press(mid, 100);
     Drag(mid, 110);
     Release(mid, 110);
