@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QTimer>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionSlider>
@@ -108,20 +105,13 @@ inline void Type(const std::string& utf8) {
 
 // Makes sure the control has the keyboard (its window active, the focus on it) before keys go.
 // Under a window manager the window becomes active some time after it was shown: the event
-// loop runs until the focus arrives (five seconds only a hang reaches).
+// loop runs until the focus arrives.
 inline void FocusOn(TWinControl* c) {
-    if (!c->Focused()) c->SetFocus();
-    TestKit::ProcessEvents();
-    const QDeadlineTimer deadline(5000);
-    QTimer wake;  // ends the last wait at the deadline, when nothing else comes
-    wake.setSingleShot(true);
-    wake.start(5000);
-    while (!c->Focused() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const bool focused = TestKit::WaitFor([c] {
         if (!c->Focused()) c->SetFocus();
-        TestKit::ProcessEvents();
-    }
-    ASSERT_TRUE(c->Focused()) << "keys would not reach the control";
+        return c->Focused();
+    });
+    ASSERT_TRUE(focused) << "keys would not reach the control";
 }
 
 // What a handler threw while real input was handled: the platform layer hands it to the
