@@ -18,6 +18,7 @@
 // every Update and Delete is one transaction.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -356,19 +357,43 @@ public:
     int CollatingOrder() const { return dbCollatingCzech; }
     std::string Version() const { return "4.0"; }
     int GetQueryTimeout() const;
-    void SetQueryTimeout(int seconds);  // also the lock wait, at most one second
+    void SetQueryTimeout(int seconds);  // also the lock wait, at most one second (LockWaitScope)
     int RecordsAffected() const { return 0; }
     bool Updatable() const;
     void Close();  // later use of it or its recordsets: 3420
 
 private:
     friend class Workspace;
+    friend class LockWaitScope;
     explicit Database(std::shared_ptr<detail::Connection> conn);
     std::shared_ptr<detail::Connection> FConn;
     TableDefs FTableDefs;
     QueryDefs FQueryDefs;
     Properties FProps;
 };
+
+// One wait for another program's lock across several engine calls (the statements of one save):
+// the first statement that finds the file locked starts it, every later one waits only for what
+// is left of it, and once it is over they fail at once (errLocked) instead of each waiting anew.
+// Scopes nest; the outermost one counts.
+class LockWaitScope {
+public:
+    explicit LockWaitScope(Database& db);
+    ~LockWaitScope();
+    LockWaitScope(const LockWaitScope&) = delete;
+    LockWaitScope& operator=(const LockWaitScope&) = delete;
+
+private:
+    std::shared_ptr<detail::Connection> FConn;
+};
+
+// For tests: the clock the lock wait reads and the sleep it takes, in milliseconds. Answers the
+// pair it replaces.
+struct LockClock {
+    std::function<int64_t()> NowMs;
+    std::function<void(int)> SleepMs;
+};
+LockClock SetLockClock(LockClock clock);
 
 class Workspace {
 public:
