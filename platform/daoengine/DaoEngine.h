@@ -14,8 +14,9 @@
 //    index names and query definitions; they are system objects.
 // Local disk only: SQLite's locks are not reliable on network shares. The rollback
 // journal is used (no WAL side files), a lock of another program is waited for up to
-// QueryTimeout seconds but never over one (the program's window waits with it), and
-// every Update and Delete is one transaction.
+// QueryTimeout seconds but never over one (the program's window waits with it), by each
+// statement or once by all the statements of a LockWaitScope, and every Update and Delete is
+// one transaction.
 
 #include <cstdint>
 #include <functional>
@@ -357,7 +358,7 @@ public:
     int CollatingOrder() const { return dbCollatingCzech; }
     std::string Version() const { return "4.0"; }
     int GetQueryTimeout() const;
-    void SetQueryTimeout(int seconds);  // also the lock wait, at most one second (LockWaitScope)
+    void SetQueryTimeout(int seconds);  // also the lock wait (see the top of this file)
     int RecordsAffected() const { return 0; }
     bool Updatable() const;
     void Close();  // later use of it or its recordsets: 3420

@@ -89,7 +89,7 @@ struct Connection {
     int LockWaitBudgetMs = 0;
     int LockWaitScopes = 0;
     bool LockDeadlineSet = false;
-    int64_t LockDeadlineMs = 0;  // on LockClockMs()
+    int64_t LockDeadlineMs = 0;  // on the lock clock (SetLockClock)
 
     [[noreturn]] void Fail(int number, const std::string& description, const std::string& fieldName = "") const {
         Errors->Raise(number, description, fieldName);
