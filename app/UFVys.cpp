@@ -411,8 +411,8 @@ void TFVys::BitBtn2Click(TObject*) {
     Close();
 }
 
-// Another program holding the database is told at once (the engine waits a second at most) and
-// the user decides: "Zkusit znovu" stores the same edits again, "Zrušit" returns to the card
+// Another program holding the database is told at once (a save waits a second at most for the
+// lock, all its statements together) and the user decides: "Zkusit znovu" stores the same edits again, "Zrušit" returns to the card
 // with everything typed still in it. Any other failure is reported as before.
 bool TFVys::PostCard() {
     for (;;) {

@@ -398,14 +398,14 @@ std::string TKDaoTable::BuildMasterCriteria() {
         TField* f = master->FieldByName(FMasterNames[i]);
         const TFieldType t = f->DataType();
         std::string piece;
-        if (t == ftUnknown || t == ftVarBytes ||
-            (t > ftMemo && t != ftLargeint && t != ftFixedChar && t != ftWideString))
-            DatabaseError("Unable to build Master/Detail SQL Relationship!");
+        // A Null master matches Null details whatever its kind; of the others, only the kinds
+        // up to memo have a term (a 64-bit integer, a fixed or wide text among the refused).
         const bool isNull = f->IsNull();
+        if (!isNull && (t == ftUnknown || t == ftVarBytes || t > ftMemo))
+            DatabaseError("Unable to build Master/Detail SQL Relationship!");
         std::string text = isNull ? std::string() : f->GetAsString();
         if (isNull) piece = "IS NULL";
-        else if (t == ftString || t == ftBlob || t == ftMemo || t == ftFixedChar || t == ftWideString)
-            piece = " = " + Q(text);
+        else if (t == ftString || t == ftBlob || t == ftMemo) piece = " = " + Q(text);
         else if (t == ftBoolean) piece = f->GetAsBoolean() ? " = True" : " = False";
         else if (t == ftDate) piece = " = #" + JetDateText(f->GetAsDateTime()) + "#";
         else if (t == ftTime) piece = " = #" + JetTimeText(f->GetAsDateTime()) + "#";

@@ -1,4 +1,6 @@
 // TKDaoTable: navigation, bookmarks, record counts and numbers, editing.
+#include <optional>
+
 #include "dao/DaoUtils.h"
 #include "dao/KDaoTable.h"
 #include "platform/db/DBConsts.h"
@@ -719,6 +721,11 @@ void TKDaoTable::InternalPost() {
 }
 
 void TKDaoTable::Post() {
+    // The statements of one save share one wait for another program's lock: each waiting its
+    // own, a save that met the lock in several of them kept the user waiting as many times over
+    // before hearing that the file is in use. A retry is a new save with a wait of its own.
+    std::optional<Dao::LockWaitScope> oneWait;
+    if (Dao::Database* db = FDatabase ? FDatabase->DaoDatabase() : nullptr) oneWait.emplace(*db);
     TDataSet::Post();
     if (FSortedBy->Count() > 0 && FRefreshSorted) {
         CheckBrowseMode();

@@ -31,6 +31,7 @@ std::string gDocumentsFolder;  // '' = the user's own
 bool gComponentWalk = false;
 
 constexpr const char* kOutputFolderName = "Karomil";
+constexpr const char* kHardLinkReason = "soubor má více pevných odkazů.";
 
 using Parts = std::vector<std::string>;
 
@@ -260,6 +261,7 @@ void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access, const 
         if (S_ISLNK(st.st_mode)) Refuse(fileName, access, "cesta vede přes symbolický odkaz.");
         if (i + 1 == place.Rest.size()) {
             if (!S_ISREG(st.st_mode)) Refuse(fileName, access, "není to obyčejný soubor.");
+            if (st.st_nlink > 1) Refuse(fileName, access, kHardLinkReason);
             return;
         }
         const int next = ::openat(dir, place.Rest[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -315,6 +317,14 @@ std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mo
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Refuse(fileName, access, "není to obyčejný soubor.");
+    }
+    // Sound: a hard link is the same file under a second name, which may lie anywhere on the
+    // disk; written or read through the name inside the folder, it changes or shows the file
+    // outside. Asked of the opened file, so nothing can be swapped in after the question; a
+    // created file is cut only after this, in the stream.
+    if (st.st_nlink > 1) {
+        ::close(fd);
+        Refuse(fileName, access, kHardLinkReason);
     }
     // The stream takes the descriptor over: it locks it and truncates a created one.
     return std::make_unique<TFileStream>(fileName, mode, fd);

@@ -9,7 +9,8 @@
 // - it writes only to "<documents>/Karomil/" (made on first use) and the temporary folder,
 //   never into the data folder (the database, the shipped templates) or the settings folder;
 // - a name with a NUL or another control character, a part of the path starting with ".",
-//   and anything but a regular file are refused.
+//   anything but a regular file, and a file with more than one hard link (its other name may
+//   lie outside) are refused.
 // The check and the open are one step: the file is opened relative to a descriptor of the
 // allowed folder without following any symbolic link (openat2 with RESOLVE_BENEATH and
 // RESOLVE_NO_SYMLINKS, or on older kernels openat with O_NOFOLLOW part by part), so neither a

@@ -14,10 +14,12 @@
 //    index names and query definitions; they are system objects.
 // Local disk only: SQLite's locks are not reliable on network shares. The rollback
 // journal is used (no WAL side files), a lock of another program is waited for up to
-// QueryTimeout seconds but never over one (the program's window waits with it), and
-// every Update and Delete is one transaction.
+// QueryTimeout seconds but never over one (the program's window waits with it), by each
+// statement or once by all the statements of a LockWaitScope, and every Update and Delete is
+// one transaction.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -356,19 +358,43 @@ public:
     int CollatingOrder() const { return dbCollatingCzech; }
     std::string Version() const { return "4.0"; }
     int GetQueryTimeout() const;
-    void SetQueryTimeout(int seconds);  // also the lock wait, at most one second
+    void SetQueryTimeout(int seconds);  // also the lock wait (see the top of this file)
     int RecordsAffected() const { return 0; }
     bool Updatable() const;
     void Close();  // later use of it or its recordsets: 3420
 
 private:
     friend class Workspace;
+    friend class LockWaitScope;
     explicit Database(std::shared_ptr<detail::Connection> conn);
     std::shared_ptr<detail::Connection> FConn;
     TableDefs FTableDefs;
     QueryDefs FQueryDefs;
     Properties FProps;
 };
+
+// One wait for another program's lock across several engine calls (the statements of one save):
+// the first statement that finds the file locked starts it, every later one waits only for what
+// is left of it, and once it is over they fail at once (errLocked) instead of each waiting anew.
+// Scopes nest; the outermost one counts.
+class LockWaitScope {
+public:
+    explicit LockWaitScope(Database& db);
+    ~LockWaitScope();
+    LockWaitScope(const LockWaitScope&) = delete;
+    LockWaitScope& operator=(const LockWaitScope&) = delete;
+
+private:
+    std::shared_ptr<detail::Connection> FConn;
+};
+
+// For tests: the clock the lock wait reads and the sleep it takes, in milliseconds. Answers the
+// pair it replaces.
+struct LockClock {
+    std::function<int64_t()> NowMs;
+    std::function<void(int)> SleepMs;
+};
+LockClock SetLockClock(LockClock clock);
 
 class Workspace {
 public:

@@ -414,7 +414,14 @@ int Database::GetQueryTimeout() const { return FConn->QueryTimeout; }
 void Database::SetQueryTimeout(int seconds) {
     FConn->CheckOpen();
     FConn->QueryTimeout = seconds;
-    sqlite3_busy_timeout(FConn->Db, detail::Connection::LockWaitMs(seconds));
+    FConn->SetLockWait(detail::Connection::LockWaitMs(seconds));
+}
+
+LockWaitScope::LockWaitScope(Database& db) : FConn(db.FConn) {
+    if (FConn->LockWaitScopes++ == 0) FConn->LockDeadlineSet = false;
+}
+LockWaitScope::~LockWaitScope() {
+    if (--FConn->LockWaitScopes == 0) FConn->LockDeadlineSet = false;
 }
 bool Database::Updatable() const { return !FConn->ReadOnly; }
 void Database::Close() { FConn->Close(); }
@@ -462,7 +469,7 @@ std::shared_ptr<Database> Workspace::OpenDatabase(
     auto conn = std::make_shared<Connection>(db, name, FErrors, readOnly);
     detail::RegisterFunctions(db);
     // Jet refuses a file held exclusively at once; a commit in progress is waited for.
-    sqlite3_busy_timeout(db, 1000);
+    conn->SetLockWait(1000);
     sqlite3_extended_result_codes(db, 1);
     int32_t appId = 0;
     {
@@ -484,7 +491,7 @@ std::shared_ptr<Database> Workspace::OpenDatabase(
     // Damaged pages are found when read rather than passed over: a wrong cell size is an error.
     conn->Exec("PRAGMA cell_size_check = ON");
     if (exclusive) conn->Exec("PRAGMA locking_mode = EXCLUSIVE");
-    sqlite3_busy_timeout(db, detail::Connection::LockWaitMs(conn->QueryTimeout));
+    conn->SetLockWait(detail::Connection::LockWaitMs(conn->QueryTimeout));
     return std::shared_ptr<Database>(new Database(conn));
 }
 

@@ -2,10 +2,14 @@
 
 #include "platform/daoengine/DaoMessages.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -116,6 +120,39 @@ void Connection::Close() {
     while (sqlite3_stmt* s = sqlite3_next_stmt(Db, nullptr)) sqlite3_finalize(s);
     sqlite3_close_v2(Db);
     Db = nullptr;
+}
+
+namespace {
+int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+LockClock gLockClock{SteadyMs, SleepMs};
+
+// SQLite calls this each time a statement finds the file locked (count: how often in a row for
+// that statement); 0 gives up, and the statement fails with SQLITE_BUSY.
+int WaitForLock(void* connection, int count) {
+    auto& c = *static_cast<Connection*>(connection);
+    const int64_t now = gLockClock.NowMs();
+    if (!c.LockDeadlineSet || (count == 0 && c.LockWaitScopes == 0)) {
+        c.LockDeadlineMs = now + c.LockWaitBudgetMs;
+        c.LockDeadlineSet = true;
+    }
+    const int64_t left = c.LockDeadlineMs - now;
+    if (left <= 0) return 0;
+    // Short steps first: a commit of another program takes milliseconds.
+    static constexpr int kSteps[] = {1, 2, 5, 10, 20, 50};
+    const int step = kSteps[std::min<size_t>(size_t(count), std::size(kSteps) - 1)];
+    gLockClock.SleepMs(int(std::min<int64_t>(left, step)));
+    return 1;
+}
+}  // namespace
+
+void Connection::SetLockWait(int ms) {
+    LockWaitBudgetMs = std::max(ms, 0);
+    if (Db) sqlite3_busy_handler(Db, LockWaitBudgetMs > 0 ? WaitForLock : nullptr, this);
 }
 
 void Connection::CheckOpen() const {
@@ -804,4 +841,7 @@ void RegisterFunctions(sqlite3* db) {
 }
 
 }  // namespace detail
+
+LockClock SetLockClock(LockClock clock) { return std::exchange(detail::gLockClock, std::move(clock)); }
+
 }  // namespace Dao

@@ -80,6 +80,16 @@ struct Connection {
     static int LockWaitMs(int queryTimeoutSeconds) {
         return queryTimeoutSeconds <= 0 ? 0 : std::min(queryTimeoutSeconds * 1000, kLongestLockWaitMs);
     }
+    // How long a statement that finds the file locked waits for it (0: not at all). The wait
+    // ends at a deadline read on the clock: SQLite's own timeout adds up the sleeps it asked
+    // for, and on a loaded machine each sleep lasts longer than asked.
+    void SetLockWait(int ms);
+    // Inside a LockWaitScope (nested ones count as one) every statement shares one deadline,
+    // set by the first that meets a lock.
+    int LockWaitBudgetMs = 0;
+    int LockWaitScopes = 0;
+    bool LockDeadlineSet = false;
+    int64_t LockDeadlineMs = 0;  // on the lock clock (SetLockClock)
 
     [[noreturn]] void Fail(int number, const std::string& description, const std::string& fieldName = "") const {
         Errors->Raise(number, description, fieldName);

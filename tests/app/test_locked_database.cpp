@@ -1,16 +1,16 @@
-// Saving a card while another program holds the database file: the program answers within two
-// seconds with its own box, "Zkusit znovu" stores the edits once the file is free, "Zrušit"
-// returns to the card with the edits still in it. Never a frozen window.
+// Saving a card while another program holds the database file: the program answers after one
+// wait for the lock (a second at most, however many statements of the save meet it) with its own
+// box, "Zkusit znovu" stores the edits once the file is free, "Zrušit" returns to the card with
+// the edits still in it. Never a frozen window. The lock wait runs on the test's own clock, so
+// nothing here depends on the machine's speed.
 
-#include <chrono>
 #include <cstdlib>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "tests/app/AppFixture.h"
 
 namespace apptest {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 TDBEdit* EditOf(TFVys* f, const std::string& field) { return dynamic_cast<TDBEdit*>(f->FindComponent(field)); }
 
@@ -47,7 +47,10 @@ protected:
     void PrepareDatabase() override { Sql("INSERT INTO vysvedceni (Jmeno, Ucitel) VALUES ('Novák Jan', 'Horová')"); }
 };
 
-TEST_F(LockedDatabase, SavingACardAsksWithinTwoSecondsAndKeepsTheEditsUntilTheFileIsFree) {
+TEST_F(LockedDatabase, SavingACardAsksAfterOneWaitAndKeepsTheEditsUntilTheFileIsFree) {
+    int64_t clock = 0;  // ms the engine waited for locks
+    const Dao::LockClock saved = Dao::SetLockClock({[&] { return clock; }, [&](int ms) { clock += ms; }});
+    auto restore = OnScopeExit([&] { Dao::SetLockClock(saved); });
     Start();
     TLockHolder other(DbFile);
     struct Case {
@@ -68,7 +71,7 @@ TEST_F(LockedDatabase, SavingACardAsksWithinTwoSecondsAndKeepsTheEditsUntilTheFi
         SCOPED_TRACE(c.Lock + (c.Retry ? ", Zkusit znovu" : ", Zrušit") + (c.New ? ", a new card" : ""));
         const std::string name = "Novák Jan " + std::to_string(++n);
         TModalScript script;
-        double waited = -1;
+        int64_t waited = -1;
         std::string text, caption;
         bool editorShownAfterCancel = false;
         std::string typedAfterCancel;
@@ -77,9 +80,9 @@ TEST_F(LockedDatabase, SavingACardAsksWithinTwoSecondsAndKeepsTheEditsUntilTheFi
             Type(EditOf(f, "Jmeno"), name);
             if (c.New) Type(f->Ucitel, "Horová");
             other.Hold(c.Lock);
-            const Clock::time_point pressed = Clock::now();
+            const int64_t pressed = clock;
             script.On("FMessageBox", [&, pressed](TCustomForm* box) {
-                waited = std::chrono::duration<double>(Clock::now() - pressed).count();
+                waited = clock - pressed;
                 auto* b = static_cast<TFMessageBox*>(box);
                 text = b->Msg->GetLines()->Text();
                 caption = b->GetCaption();
@@ -110,8 +113,7 @@ TEST_F(LockedDatabase, SavingACardAsksWithinTwoSecondsAndKeepsTheEditsUntilTheFi
         Press(c.New ? FMain->bNew : FMain->bEdit);
         TestKit::ProcessEvents();
         EXPECT_TRUE(script.Done());
-        EXPECT_GE(waited, 0.0) << "no box";
-        EXPECT_LT(waited, 2.0);
+        EXPECT_EQ(waited, 1000) << "-1: no box";  // one wait for the lock, not one per statement
         EXPECT_EQ(text.rfind("Databázi právě používá jiný program.", 0), 0u) << text;
         EXPECT_FALSE(caption.empty());
         if (!c.Retry) {

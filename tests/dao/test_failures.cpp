@@ -15,6 +15,7 @@
 
 #include "KDaoTestDb.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -175,6 +176,47 @@ TEST_F(Failures, ALockHeldByAnotherProcessIsAnErrorAndTheWalkResumes) {
     for (t->Next(); !t->Eof(); t->Next()) seen.push_back(t->FieldByName("ID")->GetAsInteger());
     ASSERT_EQ(int(seen.size()), total);
     for (int i = 0; i < total; ++i) ASSERT_EQ(seen[size_t(i)], i + 1);
+}
+
+// A save that meets another program's lock in several of its statements waits once, not once
+// per statement: here DAO's edit was dropped by a refused post (another user changed the card),
+// so the next save reads the card again, then recovers, each finding the file locked. The
+// clock is the test's own.
+TEST_F(Failures, ASaveMeetingALockInSeveralStatementsWaitsOnce) {
+    int64_t now = 0;
+    const Dao::LockClock saved = Dao::SetLockClock({[&] { return now; }, [&](int ms) { now += ms; }});
+    auto restore = OnScopeExit([&] { Dao::SetLockClock(saved); });
+    TKDaoTable* t = Table("vysvedceni");
+    t->Open();
+    ASSERT_EQ(t->FieldByName("Jmeno")->GetAsString(), "Novák Jan");
+    t->Edit();
+    t->FieldByName("Jmeno")->SetAsString("Novák Jan ml.");
+    Other("UPDATE vysvedceni SET Ucitel = 'Dvořák' WHERE Jmeno = 'Novák Jan'");
+    EXPECT_NE(ErrorOf([&] { t->Post(); }), "");
+    ASSERT_EQ(t->State(), dsEdit);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(FileName.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    auto closeOther = OnScopeExit([&] { sqlite3_close(other); });
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int number = 0;
+    try {
+        t->Post();
+    } catch (const Dao::EDaoError& e) {
+        number = e.Number();
+    }
+    EXPECT_EQ(number, Dao::errLocked);
+    EXPECT_EQ(now, 1000);
+    EXPECT_EQ(t->State(), dsEdit);
+    EXPECT_EQ(t->FieldByName("Jmeno")->GetAsString(), "Novák Jan ml.");
+
+    // Free again: the same save goes through, over the other user's change.
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(ErrorOf([&] { t->Post(); }), "");
+    TKDaoTable* fresh = Table("vysvedceni");
+    fresh->Open();
+    EXPECT_EQ(fresh->FieldByName("Jmeno")->GetAsString(), "Novák Jan ml.");
+    EXPECT_EQ(fresh->FieldByName("Ucitel")->GetAsString(), "Dvořák");
 }
 
 // An empty text is no value: it reads as Null at once and after a fresh read, and goes in as ''

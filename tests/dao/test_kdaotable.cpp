@@ -4,6 +4,7 @@
 
 #include "KDaoTestDb.h"
 #include "platform/db/Fields.h"
+#include "platform/db/MemDataSet.h"
 #include "platform/rtl/SysUtils.h"
 
 using kdaotest::ErrorOf;
@@ -371,6 +372,46 @@ TEST_F(KDaoTable_, MasterDetail) {
         detail->SetMasterSource(detail->GetMasterSource());
     }),
         "");
+}
+
+TEST_F(KDaoTable_, AMasterFieldOfAKindWithoutATermRefusesTheRelation) {
+    // The master's key as one field of each kind; the detail links its excused hours to it.
+    const struct {
+        TFieldType Type;
+        const char* Value;  // nullptr: Null
+        std::string Error;  // '' = the relation is built
+        std::vector<std::string> Details;
+    } cases[] = {
+        {ftInteger, "4", "", {"Novák Jan"}}, {ftSmallint, "12", "", {"Chalupa Petr"}},
+        {ftFloat, "2", "", {"Horák Adam"}}, {ftString, "0", "", {"Nováková Eva"}},
+        {ftLargeint, "4", "Unable to build Master/Detail SQL Relationship!", {}},
+        {ftFixedChar, "4", "Unable to build Master/Detail SQL Relationship!", {}},
+        {ftWideString, "4", "Unable to build Master/Detail SQL Relationship!", {}},
+        {ftGraphic, "BM", "Unable to build Master/Detail SQL Relationship!", {}},
+        {ftLargeint, nullptr, "", {"Čermák \"Číča\" Jiří"}},  // Null matches Null, whatever the kind
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.Type)) + " " + (c.Value ? c.Value : "Null"));
+        auto* master = new TMemDataSet(Owner.get());
+        master->FieldDefs()->Add("Klic", c.Type, c.Type == ftFixedChar || c.Type == ftWideString ? 10 : 0);
+        master->Open();
+        master->Append();
+        if (c.Value) master->FieldByName("Klic")->SetAsString(c.Value);
+        master->Post();
+        auto* ds = new TDataSource(Owner.get());
+        ds->SetDataSet(master);
+        TKDaoTable* detail = Table("vysvedceni");
+        TStringList mf;
+        mf.Add("ZamHodinyOmlA -> Klic");
+        detail->SetMasterFields(&mf);
+        detail->SetMasterSource(ds);
+        EXPECT_EQ(ErrorOf([&] { detail->Open(); }), c.Error);
+        if (c.Error.empty()) {
+            EXPECT_EQ(Walk(detail), c.Details);
+        } else {
+            EXPECT_FALSE(detail->Active());
+        }
+    }
 }
 
 TEST_F(KDaoTable_, SqlParams) {

@@ -71,6 +71,12 @@ protected:
         fs::create_symlink(Outside, Output / "linked-folder");
         fs::create_symlink(Outside, Templates / "linked-folder");
         ::mkfifo((Documents / "pipe").c_str(), 0600);
+        // Second names, inside the folders, of files outside them.
+        std::ofstream(Outside / "target.txt") << "cíl";
+        fs::create_hard_link(Outside / "target.txt", Output / "hl.txt");
+        fs::create_hard_link(Outside / "target.txt", Tmp / "hl.txt");
+        fs::create_hard_link(Outside / "secret.txt", Templates / "hl.txt");
+        fs::create_hard_link(Outside / "secret.txt", Documents / "hl.txt");
         FHome = std::make_unique<EnvVar>("HOME", Home.string());
         FConfig = std::make_unique<EnvVar>("XDG_CONFIG_HOME", Config.string());
         FTmp = std::make_unique<EnvVar>("TMPDIR", Tmp.string());
@@ -131,6 +137,10 @@ TEST_P(FileAccess, EveryWayOutIsRefusedAtTheOpen) {
         {(Templates / "link.txt").string(), R, "symbolický odkaz"},
         {(Templates / "linked-folder" / "secret.txt").string(), R, "symbolický odkaz"},
         {(Documents / "dangling.txt").string(), R, "symbolický odkaz"},
+        {(Templates / "hl.txt").string(), R,
+            "Skript nesmí číst soubor „" + (Templates / "hl.txt").string() + "“: soubor má více pevných odkazů."},
+        {(Documents / "hl.txt").string(), R, "soubor má více pevných odkazů"},
+        {(Output / "hl.txt").string(), R, "soubor má více pevných odkazů"},
         {(Templates / ("t.txt" + nul + "/../../d.txt")).string(), R, "nepovolený řídicí znak"},
         {(Templates / "t\n.txt").string(), R, "nepovolený řídicí znak"},
         // Where a script may write: its output folder and the temporary folder only.
@@ -151,6 +161,10 @@ TEST_P(FileAccess, EveryWayOutIsRefusedAtTheOpen) {
         {(Documents / "poznamky.txt").string(), W, "leží mimo složky"},
         {(Output / "out-link.txt").string(), W, "symbolický odkaz"},  // dangling: never created
         {(Output / "linked-folder" / "x.txt").string(), W, "symbolický odkaz"},
+        {(Output / "hl.txt").string(), W,
+            "Skript nesmí zapisovat do souboru „" + (Output / "hl.txt").string() + "“: soubor má více pevných odkazů."},
+        {(Output / "hl.txt").string(), RW, "soubor má více pevných odkazů"},
+        {(Tmp / "hl.txt").string(), W, "soubor má více pevných odkazů"},
         {(Output / ".." / ".." / ".config" / "autostart" / "z.desktop").string(), W, "nastavením"},
         {"/etc/karomil.txt", W, "Skript nesmí zapisovat do souboru „/etc/karomil.txt“"},
         // Look-alikes of "/" and "." are letters of a name: it stays inside, or is refused.
@@ -175,7 +189,39 @@ TEST_P(FileAccess, EveryWayOutIsRefusedAtTheOpen) {
     EXPECT_EQ(ReadText(Data / "vys.mdb"), "database");
     EXPECT_EQ(ReadText(Home / ".bashrc"), "bashrc");
     EXPECT_EQ(ReadText(Outside / "secret.txt"), "tajné");
+    EXPECT_EQ(ReadText(Outside / "target.txt"), "cíl");
     EXPECT_EQ(ReadText(Output / "out.txt"), "x");
+}
+
+TEST_P(FileAccess, ANameKeptForLaterIsCheckedForLinksToo) {
+    // A settings file a script names is opened later by the program: a hard link is refused
+    // now as it would be at the open, and an ordinary file inside is let through.
+    const struct {
+        fs::path File;
+        TfsFileAccess Access;
+        std::string Error;
+    } cases[] = {
+        {Output / "hl.txt", TfsFileAccess::Write, "soubor má více pevných odkazů"},
+        {Templates / "hl.txt", TfsFileAccess::Read, "soubor má více pevných odkazů"},
+        {Output / "out-link.txt", TfsFileAccess::Write, "symbolický odkaz"},
+        {Output / "nastaveni.ini", TfsFileAccess::Write, ""},
+        {Templates / "t.txt", TfsFileAccess::Read, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File.string());
+        std::string error;
+        try {
+            fsCheckFileAccess(c.File.string(), c.Access, Templates.string());
+        } catch (const Exception& e) {
+            error = e.what();
+        }
+        if (c.Error.empty()) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+        }
+    }
+    EXPECT_EQ(ReadText(Outside / "target.txt"), "cíl");
 }
 
 TEST_P(FileAccess, TheOutputFolderIsMadeOnFirstWrite) {

@@ -148,6 +148,9 @@ protected:
         fs::create_symlink(Outside, Templates / "linked-folder");
         fs::create_symlink("../../.config/autostart/k.desktop", Output / "poznamky.txt");
         fs::create_symlink("../../../outside/made.txt", Output / "dangling.txt");
+        std::ofstream(Outside / "target.txt") << "<cil/>";
+        fs::create_hard_link(Outside / "target.txt", Output / "hl.txt");
+        fs::create_hard_link(Outside / "secret.txt", Templates / "hl.txt");
         FHome = std::make_unique<EnvVar>("HOME", Home.string());
         FConfig = std::make_unique<EnvVar>("XDG_CONFIG_HOME", Config.string());
         FTmp = std::make_unique<EnvVar>("TMPDIR", Tmp.string());
@@ -196,6 +199,8 @@ TEST_F(ScriptConfinement, EveryEscapeIsAnErrorLineInEveryLanguage) {
         {"link to a file", Name(tpl + "/link.txt"), false},
         {"link to a folder", Name(tpl + "/linked-folder/secret.txt"), false},
         {"link to a folder, written", Name(out + "/../sablony/linked-folder/w.txt"), true},
+        {"hard link written", Name(out + "/hl.txt"), true},
+        {"hard link read", Name(tpl + "/hl.txt"), false},
         {"dot dot", Name(tpl + "/../../../outside/secret.txt"), false},
         {"dot dot written", Name(out + "/../../.bashrc"), true},
         {"absolute", Name("/etc/passwd"), false},
@@ -244,6 +249,7 @@ TEST_F(ScriptConfinement, EveryEscapeIsAnErrorLineInEveryLanguage) {
     EXPECT_EQ(ReadText(Data / "vysvedceni.fr3"), "template");
     EXPECT_EQ(ReadText(Home / ".bashrc"), "bashrc");
     EXPECT_EQ(ReadText(Outside / "secret.txt"), "<tajne/>");
+    EXPECT_EQ(ReadText(Outside / "target.txt"), "<cil/>");
 }
 
 TEST_F(ScriptConfinement, AUsedUnitIsConfinedInEveryLanguageThatNamesOne) {
