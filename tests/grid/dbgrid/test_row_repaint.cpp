@@ -6,6 +6,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
+#include <QtWidgets/QWidget>
 
 #include "tests/grid/dbgrid/DBGridFixture.h"
 
