@@ -112,6 +112,7 @@ TEST_F(ExportTest, ANameWithDotsGetsTheFiltersExtension) {
     const char* keep = std::getenv("KAROMIL_EXPORT_DIR");
     const std::string dir = keep && *keep ? std::string(keep) : Folder + "/exporty";
     fs::create_directories(dir);
+    for (const char* note : {"/poznamka.pdf", "/poznamka.xlsx"}) std::ofstream(dir + note) << "Vysvědčení 1.A a 4.B\n";
     struct Case {
         bool Excel;
         const char* Typed;
@@ -131,16 +132,31 @@ TEST_F(ExportTest, ANameWithDotsGetsTheFiltersExtension) {
             d->reject();
             return;
         }
+        // The dialog reads its folder after it shows, and then offers its name once more: the
+        // typing waits for the folder's note of the chosen kind to be listed.
+        auto* view = d->findChild<QTreeView*>("treeView");
+        ASSERT_NE(view, nullptr);
+        auto listed = [view] {
+            QAbstractItemModel* m = view->model();
+            for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+                if (m->index(r, 0, view->rootIndex()).data().toString().startsWith("poznamka.")) return true;
+            return false;
+        };
+        EXPECT_TRUE(x11test::WaitUntil(listed, 10000)) << "the folder was never read";
         ClickOn(name);
         x11test::WaitUntil([name] { return name->hasFocus(); }, 3000);
-        // What was offered goes: the whole line selected by real keys, then typed over.
-        x11test::PressKey("Home");
-        x11test::PressKey("shift+End");
-        EXPECT_TRUE(x11test::WaitUntil([name] { return name->selectedText() == name->text(); }, 3000));
-        // The Shift key let go (its release handled) before the name is typed.
-        EXPECT_TRUE(x11test::WaitUntil([] { return QGuiApplication::keyboardModifiers() == Qt::NoModifier; }, 3000));
-        for (char32_t ch : Utf8ToChars(current->Typed))
-            TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
+        // What was offered goes: the whole line selected by real keys, then typed over; typed
+        // again should the dialog have put its offer back meanwhile.
+        for (int attempt = 0; attempt < 3 && name->text().toStdString() != current->Typed; ++attempt) {
+            x11test::PressKey("Home");
+            x11test::PressKey("shift+End");
+            EXPECT_TRUE(x11test::WaitUntil([name] { return name->selectedText() == name->text(); }, 3000));
+            // The Shift key let go (its release handled) before the name is typed.
+            EXPECT_TRUE(
+                x11test::WaitUntil([] { return QGuiApplication::keyboardModifiers() == Qt::NoModifier; }, 3000));
+            for (char32_t ch : Utf8ToChars(current->Typed))
+                TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
+        }
         EXPECT_EQ(name->text().toStdString(), current->Typed);
         ClickOn(save);
     });
@@ -172,11 +188,11 @@ TEST_F(ExportTest, ANameWithDotsGetsTheFiltersExtension) {
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
-    std::vector<std::string> expected;
+    std::vector<std::string> expected{"poznamka.pdf", "poznamka.xlsx"};
     for (const Case& c : cases) expected.push_back(c.Written);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(files, expected);
-    for (const std::string& f : files) EXPECT_GT(fs::file_size(dir + "/" + f), 1000u) << f;
+    for (const Case& c : cases) EXPECT_GT(fs::file_size(dir + "/" + c.Written), 1000u) << c.Written;
 }
 
 // "Vybrat formulář" in the print window: the open dialog's size, kind and date columns show
