@@ -277,7 +277,7 @@ TEST(FrxSerializer, DamagedPropDataKeepsTheReadablePrefix) {
               "Extra",
              "\x02\x07"}) +
                 "ZZ41",
-            7, false},  // a bad digit cuts the data
+            7, true},  // a bad digit cuts the data, and what follows it is lost: said so
         {Hex({"\x05"
               "Extra",
              "\x04\x07"}),
@@ -286,7 +286,7 @@ TEST(FrxSerializer, DamagedPropDataKeepsTheReadablePrefix) {
               "Other",
              "\x02\x07"}),
             0, false},  // not defined by the object
-        {"0", 0, false},
+        {"0", 0, true},  // an odd digit is no byte: lost, and said so
     };
     for (const Case& c : cases) {
         s.ErrorList()->Clear();
