@@ -314,8 +314,15 @@ bool TOpenDialog::Accept(const std::string& chosen) {
     const bool existing = !Saving() && FileExists(name);
     const std::string leaf = ExtractFileName(name);
     if (!known.empty() && !existing && !leaf.empty() &&
-        std::none_of(known.begin(), known.end(), [&](const std::string& e) { return EndsWithExtension(leaf, e); }))
+        std::none_of(known.begin(), known.end(), [&](const std::string& e) { return EndsWithExtension(leaf, e); })) {
         name += "." + known.front();
+        // The dialog asked about the name typed, not this one: a file of this name is not
+        // replaced without asking.
+        if (Saving() && FOptions.Contains(ofOverwritePrompt) && FileExists(name) &&
+            Application->MessageBox("Soubor „" + name + "“ již existuje.\nChcete ho nahradit?", "Potvrzení",
+                MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+    }
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(name, ec);
     FFileName = ec ? name : full.lexically_normal().string();
