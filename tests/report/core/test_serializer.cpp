@@ -294,8 +294,9 @@ TEST(FrxSerializer, DamagedPropDataKeepsTheReadablePrefix) {
         s.ApplyPropertiesText("PropData=\"" + c.hex + "\"", &v);
         EXPECT_EQ(v.Extra, c.extra) << c.hex;
         EXPECT_EQ(s.ErrorList()->Count(), c.lost ? 1 : 0) << c.hex;
-        if (c.lost && s.ErrorList()->Count() == 1)
+        if (c.lost && s.ErrorList()->Count() == 1) {
             EXPECT_NE(s.ErrorList()->Strings(0).find("poškozena"), std::string::npos);
+        }
     }
 }
 
@@ -389,7 +390,9 @@ TEST(FrxSerializer, AttributesParsedOnceMakeWhatTheTextMakes) {
             }
         }
         EXPECT_EQ(once.ErrorList()->Text(), whole.ErrorList()->Text());
-        if (text == bad) EXPECT_EQ(once.ErrorList()->Count(), 4);
+        if (text == bad) {
+            EXPECT_EQ(once.ErrorList()->Count(), 4);
+        }
     }
     // Something after the last attribute would change how a following text reads: not whole.
     EXPECT_FALSE(TfrxXMLSerializer::ParseAttributes("Left=\"1\" junk").Whole);
