@@ -3,8 +3,12 @@
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtGui/QFileSystemModel>
+#include <QtGui/QScreen>
 #include <QtWidgets/QFontDialog>
 #include <QtCore/QIdentityProxyModel>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,6 +65,44 @@ public:
     }
 };
 TPrintDialogProvider gPrintProvider;
+// Sound: the detail view's size, kind and date columns are as wide as their texts need. Qt
+// sizes them for its own samples ("128.88 GB"), and "33,21 KiB" was cut to "33,…KiB". The
+// widest text of each unit and a late date are measured with the view's own font; the
+// margins are those the view paints its texts inside. A column the user widened stays.
+void FitFileColumns(QFileDialog& d) {
+    auto* tree = d.findChild<QTreeView*>();
+    if (!tree || !tree->header()) return;
+    static const QLocale czech(QLocale::Czech, QLocale::Czechia);
+    const QFontMetrics fm(tree->font());
+    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    int size = 0;
+    for (qint64 unit = 1, i = 0; i < 5; ++i, unit *= 1024)
+        for (double x : {1023.99, 999.99, 888.88})
+            size = std::max(size, fm.horizontalAdvance(czech.formattedDataSize(qint64(x * double(unit)))));
+    const QDateTime late(QDate(2028, 12, 28), QTime(20, 58));
+    const int date = fm.horizontalAdvance(czech.toString(late, QLocale::ShortFormat));
+    QHeaderView* header = tree->header();
+    for (const auto& [column, width] : {std::pair{1, size}, std::pair{3, date}})
+        if (column < header->count())
+            header->resizeSection(column, std::max(header->sectionSize(column), width + margin));
+    // The kinds' names are known only once a folder is read: the column then takes the widest
+    // one shown, up to a width that leaves the names their room.
+    if (auto* files = d.findChild<QFileSystemModel*>())
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, tree, [tree] {
+            QHeaderView* h = tree->header();
+            if (h->count() <= 2) return;
+            h->resizeSection(2,
+                std::max(
+                    h->sectionSize(2), std::min(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(2), 300)));
+            // The window grows, as far as the screen has room, so that the columns all show.
+            QWidget* window = tree->window();
+            const int missing = h->length() - tree->viewport()->width();
+            if (missing > 0 && window->screen())
+                window->resize(std::min(window->width() + missing, window->screen()->availableGeometry().width()),
+                    window->height());
+        });
+}
+
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -225,18 +267,62 @@ std::vector<std::pair<std::string, std::vector<std::string>>> ParseFileFilter(co
 TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), FFiles(std::make_unique<TStringList>()) {}
 TOpenDialog::~TOpenDialog() = default;
 
+namespace {
+
+// The extensions (without the dot) a filter entry's patterns name: "*.jpg;*.jpeg" gives both;
+// "*.*" and patterns with other wildcards give none.
+std::vector<std::string> PatternExtensions(const std::vector<std::string>& patterns) {
+    std::vector<std::string> out;
+    for (const std::string& p : patterns) {
+        if (p.size() < 3 || p.compare(0, 2, "*.") != 0) continue;
+        const std::string ext = p.substr(2);
+        if (ext.find_first_of("*?.") == std::string::npos) out.push_back(ext);
+    }
+    return out;
+}
+
+bool EndsWithExtension(const std::string& name, const std::string& ext) {
+    const std::string tail = "." + ext;
+    return name.size() > tail.size() && AnsiSameText(std::string_view(name).substr(name.size() - tail.size()), tail);
+}
+
+}  // namespace
+
 bool TOpenDialog::Accept(const std::string& chosen) {
     std::string name = chosen;
-    // Sound: the default extension is added once, whether it is given as "pdf", ".pdf" or
-    // "*.fr3"; a name typed without extension used to end in "..pdf".
+    // The default extension, whether it is given as "pdf", ".pdf" or "*.fr3".
     std::string ext = FDefaultExt;
     if (!ext.empty() && ext[0] == '*') ext.erase(0, 1);
     if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
-    // A dot followed by a blank ("J. Novák") starts no extension.
-    const std::string had = ExtractFileExt(ExtractFileName(name));
-    if (!ext.empty() && ext.find_first_of("*?") == std::string::npos &&
-        (had.size() < 2 || had.find(' ') != std::string::npos))
-        name += "." + ext;
+    if (ext.find_first_of("*?") != std::string::npos) ext.clear();
+    std::vector<std::string> known = ext.empty() ? std::vector<std::string>{} : std::vector<std::string>{ext};
+    // Saving, the chosen filter's extensions come first; a filter for all files leaves the
+    // default one. A name to open takes the default extension only.
+    const auto filters = ParseFileFilter(FFilter);
+    if (Saving() && FFilterIndex >= 1 && size_t(FFilterIndex) <= filters.size()) {
+        std::vector<std::string> listed = PatternExtensions(filters[size_t(FFilterIndex) - 1].second);
+        if (!listed.empty()) {
+            const bool defaultListed = std::any_of(
+                listed.begin(), listed.end(), [&](const std::string& e) { return AnsiSameText(e, ext); });
+            known = listed;
+            if (defaultListed) known.insert(known.begin(), ext);
+        }
+    }
+    // Sound: the extension is added unless the name already ends in it (in any case). Judged
+    // by "has the name any extension", a dot anywhere ("Pospíšilová 1.A", "Olga P. ..zkouška")
+    // kept the file from getting its own. An existing file chosen to open stays as it is.
+    const bool existing = !Saving() && FileExists(name);
+    const std::string leaf = ExtractFileName(name);
+    if (!known.empty() && !existing && !leaf.empty() &&
+        std::none_of(known.begin(), known.end(), [&](const std::string& e) { return EndsWithExtension(leaf, e); })) {
+        name += "." + known.front();
+        // The dialog asked about the name typed, not this one: a file of this name is not
+        // replaced without asking.
+        if (Saving() && FOptions.Contains(ofOverwritePrompt) && FileExists(name) &&
+            Application->MessageBox("Soubor „" + name + "“ již existuje.\nChcete ho nahradit?", "Potvrzení",
+                MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+    }
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(name, ec);
     FFileName = ec ? name : full.lexically_normal().string();
@@ -270,6 +356,7 @@ bool TOpenDialog::Execute() {
         d.setOption(QFileDialog::DontUseNativeDialog);
         d.setLocale(QLocale(QLocale::Czech, QLocale::Czechia));
         d.setProxyModel(new TCzechFileColumns(&d));
+        FitFileColumns(d);
         d.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         d.setFileMode(Saving() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (!FOptions.Contains(ofOverwritePrompt)) d.setOption(QFileDialog::DontConfirmOverwrite);
@@ -289,7 +376,11 @@ bool TOpenDialog::Execute() {
         if (!FFileName.empty() && FFileName.find_first_of("*?") == std::string::npos) d.selectFile(Q(FFileName));
         TModalWindowScope owned(&d);
         ok = d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty();
-        if (ok) result = d.selectedFiles().first().toStdString();
+        if (ok) {
+            result = d.selectedFiles().first().toStdString();
+            // As the system dialog does, the filter chosen last is the one the caller sees.
+            if (const int chosen = int(filters.indexOf(d.selectedNameFilter())); chosen >= 0) FFilterIndex = chosen + 1;
+        }
     }
     if (ok) ok = Accept(result);
     if (OnClose) OnClose(this);

@@ -370,6 +370,11 @@ TModalResult TCustomForm::ShowModal() {
     TCustomForm* before = Screen->ActiveForm();
     QPointer<QWidget> beforeWindow = before && before != this && before->HandleAllocated() ? before->OuterWidget()
                                                                                            : nullptr;
+    // Sound: the control that has the keyboard focus now gets it back when this window closes,
+    // whatever its form's active control became meanwhile (disabling the other windows takes
+    // the focus from it); the keys then reach the list the user was in without another click.
+    // Held by its window, which goes with the control.
+    QPointer<QWidget> focusedBefore = GetFocus();
     FFormState.Include(fsModal);
     FModalResult = mrNone;
     HandleNeeded();
@@ -420,7 +425,13 @@ TModalResult TCustomForm::ShowModal() {
     enableAgain();
     // OnHide runs before the caller sees the result, and may change it.
     Hide();
-    if (beforeWindow && before->GetVisible() && before->GetEnabled()) {
+    TWinControl* back = focusedBefore ? FindControl(focusedBefore.data()) : nullptr;
+    TCustomForm* backForm = back ? GetParentForm(back) : nullptr;
+    if (backForm && backForm != this && !ContainsControl(back) && back->CanFocus()) {
+        backForm->OuterWidget()->activateWindow();
+        backForm->FActiveControl = back;
+        backForm->SetWindowFocus();
+    } else if (beforeWindow && before->GetVisible() && before->GetEnabled()) {
         beforeWindow->activateWindow();
         before->SetWindowFocus();
     }

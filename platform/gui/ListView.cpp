@@ -181,10 +181,37 @@ void TCustomListView::ItemsChanged() {
     ScrollTo(FTopRow);
 }
 
+void TCustomListView::SetWholeCaptions(bool v) {
+    if (v == FWholeCaptions) return;
+    FWholeCaptions = v;
+    ItemsChanged();
+}
+
+namespace {
+std::vector<std::string> WrapWords(TCanvas* c, const std::string& text, int width);
+}  // namespace
+
 TSize TCustomListView::CellSize() const {
     TCanvas* c = Canvas();
     c->Font()->Assign(GetFont());
-    return CellSizeFor(FLargeImages, c->TextHeight("Áy"));
+    const int lineHeight = c->TextHeight("Áy");
+    TSize cell = CellSizeFor(FLargeImages, lineHeight);
+    if (!FWholeCaptions) return cell;
+    // No word is broken: the cell takes the widest one; then as many lines as the longest
+    // caption wraps to at that width.
+    for (int i = 0; i < FItems->Count(); ++i) {
+        const std::string& caption = FItems->Item(i)->GetCaption();
+        for (size_t pos = 0; pos < caption.size();) {
+            const size_t end = std::min(caption.find(' ', pos), caption.size());
+            cell.cx = std::max(cell.cx, c->TextWidth(caption.substr(pos, end - pos)) + 2 * kPadSide);
+            pos = end + 1;
+        }
+    }
+    int lines = 2;
+    for (int i = 0; i < FItems->Count(); ++i)
+        lines = std::max(lines, int(WrapWords(c, FItems->Item(i)->GetCaption(), cell.cx - 2 * kPadSide).size()));
+    cell.cy += (lines - 2) * lineHeight;
+    return cell;
 }
 
 int TCustomListView::Columns() const { return std::max(1, GetClientWidth() / CellSize().cx); }
@@ -344,7 +371,7 @@ std::vector<std::string> TCustomListView::CaptionLines(const TListItem* item) co
     c->Font()->Assign(GetFont());
     const int width = CellSize().cx - 2 * kPadSide;
     std::vector<std::string> lines = WrapWords(c, item->GetCaption(), width);
-    const bool whole = item == FSelected && Focused();
+    const bool whole = FWholeCaptions || (item == FSelected && Focused());
     if (whole || lines.size() <= 2) return lines;
     lines.resize(2);
     std::string& last = lines.back();

@@ -95,11 +95,16 @@ public:
     // The item whose cell holds the client point; nullptr on empty space.
     TListItem* GetItemAt(int x, int y) const;
     // The size of one cell: at least 75 pixels wide (more for wide pictures), tall enough for
-    // the picture and two lines of caption.
+    // the picture and two lines of caption. With WholeCaptions, as wide as the widest word of
+    // any caption needs and as tall as the caption of the most lines needs.
     TSize CellSize() const;
     // The caption's lines as painted: wrapped at blanks to the cell's width, at most two with
-    // "…" ending a cut one; the selected item of the focused view shows them all.
+    // "…" ending a cut one; the selected item of the focused view, and every item with
+    // WholeCaptions, shows them all.
     std::vector<std::string> CaptionLines(const TListItem* item) const;
+    // Whether the cells grow so that every caption shows whole (a short list of long names).
+    bool GetWholeCaptions() const noexcept { return FWholeCaptions; }
+    void SetWholeCaptions(bool v);
     // Cells in one row, at least 1.
     int Columns() const;
     int GetTopRow() const noexcept { return FTopRow; }
@@ -134,6 +139,7 @@ private:
     TListItem* FSelected = nullptr;
     int FTopRow = 0;
     bool FHideSelection = true;
+    bool FWholeCaptions = false;
 };
 
 class TListView : public TCustomListView {

@@ -299,7 +299,7 @@ TModalAnswerer::TModalAnswerer(int answer) : FAnswer(answer) {
     auto* t = new QTimer;
     t->setInterval(10);
     QObject::connect(t, &QTimer::timeout, [this] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && FQtDialogs) {
             FTexts.push_back(d->windowTitle().toStdString());
             d->done(FAnswer == IDOK ? QDialog::Accepted : QDialog::Rejected);
         }

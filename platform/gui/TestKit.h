@@ -83,9 +83,12 @@ public:
     explicit TModalAnswerer(int answer = IDOK);
     ~TModalAnswerer();
     const std::vector<std::string>& Texts() const noexcept { return FTexts; }
+    // Off: Qt's own dialogs (file, colour, font) stay open for the test to drive.
+    void SetAnswersQtDialogs(bool on) { FQtDialogs = on; }
 
 private:
     int FAnswer;
+    bool FQtDialogs = true;
     std::vector<std::string> FTexts;
     void* FTimer;
 };

@@ -35,7 +35,7 @@ void MakeDirs(const std::string& dir) {
 }  // namespace
 
 void TIniStore::Parse(std::string_view text) {
-    FSections.clear();
+    Clear();
     Section* current = nullptr;
     size_t pos = 0;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;  // UTF-8 byte-order mark
@@ -70,7 +70,7 @@ std::string TIniStore::Serialize() const {
 }
 
 bool TIniStore::LoadFromFile(const std::string& fileName) {
-    FSections.clear();
+    Clear();
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return !FileExists(fileName);
     std::ostringstream ss;
@@ -113,10 +113,43 @@ void TIniStore::SaveToFile(const std::string& fileName) const {
     dropTemp.Release();
 }
 
+std::string TIniStore::Key(std::string_view name) { return AnsiUpperCase(name); }
+
+void TIniStore::Clear() {
+    FSections.clear();
+    FIndex.clear();
+}
+
+void TIniStore::Reindex() {
+    FIndex.clear();
+    for (size_t i = 0; i < FSections.size(); ++i) FIndex.emplace(Key(FSections[i].Name), i);
+}
+
+// Sound: a section is found through the index; each lookup walked every section, so reading a
+// file of many sections took time in the square of their number.
 const TIniStore::Section* TIniStore::FindSection(std::string_view name) const {
-    for (const Section& s : FSections)
-        if (AnsiSameText(s.Name, name)) return &s;
-    return nullptr;
+    const auto [from, to] = FIndex.equal_range(Key(name));
+    const Section* first = nullptr;
+    for (auto it = from; it != to; ++it) {
+        const Section& s = FSections[it->second];
+        if (AnsiSameText(s.Name, name) && (!first || &s < first)) first = &s;
+    }
+    return first;
+}
+
+bool TIniStore::SectionOrBelowExists(std::string_view name, char sep) const {
+    if (name.empty()) return !FSections.empty();
+    const std::string key = Key(name);
+    if (FindSection(name)) return true;
+    const std::string below = key + sep;
+    for (auto it = FIndex.lower_bound(below); it != FIndex.end() && it->first.compare(0, below.size(), below) == 0;
+         ++it) {
+        const std::string& s = FSections[it->second].Name;
+        if (s.size() > name.size() && s[name.size()] == sep &&
+            AnsiSameText(std::string_view(s).substr(0, name.size()), name))
+            return true;
+    }
+    return false;
 }
 
 TIniStore::Section* TIniStore::FindSection(std::string_view name) {
@@ -126,6 +159,7 @@ TIniStore::Section* TIniStore::FindSection(std::string_view name) {
 TIniStore::Section& TIniStore::EnsureSection(std::string_view name) {
     if (Section* s = FindSection(name)) return *s;
     FSections.push_back({std::string(name), {}});
+    FIndex.emplace(Key(name), FSections.size() - 1);
     return FSections.back();
 }
 
@@ -169,6 +203,7 @@ bool TIniStore::EraseSection(std::string_view name) {
     for (auto it = FSections.begin(); it != FSections.end(); ++it)
         if (AnsiSameText(it->Name, name)) {
             FSections.erase(it);
+            Reindex();
             return true;
         }
     return false;

@@ -3,6 +3,7 @@
 // key names compare case-insensitively (Czech letters folded). Shared by the INI file
 // classes and the registry stand-in, which keeps its keys in the same format.
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,16 @@ public:
     bool EraseSection(std::string_view name);
     std::vector<std::string> SectionNames() const;
     const std::vector<Section>& Sections() const { return FSections; }
-    void Clear() { FSections.clear(); }
+    void Clear();
+    // Whether a section of that name, or one whose name continues it with sep and more, exists
+    // (a registry key and its subkeys); '' asks whether any section exists.
+    bool SectionOrBelowExists(std::string_view name, char sep) const;
 
 private:
+    // Sections by their names with the letters folded: each lookup is a search, not a walk of
+    // every section, so reading and writing a large file stay in step with its size.
+    void Reindex();
+    static std::string Key(std::string_view name);
     std::vector<Section> FSections;
+    std::multimap<std::string, size_t> FIndex;
 };

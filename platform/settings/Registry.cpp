@@ -143,11 +143,7 @@ std::string TRegistry::Resolve(const std::string& key) const {
     return NormalizePath(FCurrentPath + "\\" + key);
 }
 
-bool TRegistry::SectionOrBelowExists(const std::string& path) {
-    for (const auto& s : FStore.Sections())
-        if (AnsiSameText(s.Name, path) || IsBelow(s.Name, path)) return true;
-    return false;
-}
+bool TRegistry::SectionOrBelowExists(const std::string& path) { return FStore.SectionOrBelowExists(path, '\\'); }
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     if (!CurrentUser()) return false;
@@ -172,6 +168,10 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key) {
 
 void TRegistry::CloseKey() {
     Flush();
+    LeaveKey();
+}
+
+void TRegistry::LeaveKey() {
     FCurrentPath.clear();
     FKeyOpen = false;
     FReadOnly = false;
@@ -355,8 +355,11 @@ TRegIniFile::TRegIniFile(std::string fileName) : TCustomIniFile(std::move(fileNa
 
 TRegIniFile::~TRegIniFile() = default;
 
+// Sound: going from one section to the next writes nothing; the changes reach the file at
+// UpdateFile or when the object goes. Each section change wrote the whole file, so saving the
+// designer's settings wrote a large settings file some eighty times over.
 bool TRegIniFile::OpenSection(const std::string& section, bool canCreate) {
-    FReg.CloseKey();
+    FReg.LeaveKey();
     std::string path = !section.empty() && section[0] == '\\' ? section
         : section.empty()                                     ? "\\" + FileName()
                                                               : "\\" + FileName() + "\\" + section;

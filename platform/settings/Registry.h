@@ -39,6 +39,8 @@ public:
     bool OpenKey(const std::string& key, bool canCreate);
     bool OpenKeyReadOnly(const std::string& key);
     void CloseKey();  // writes pending changes
+    // Leaves the current key; pending changes wait for CloseKey or the object's end.
+    void LeaveKey();
     bool KeyExists(const std::string& key);
     bool CreateKey(const std::string& key);
     bool DeleteKey(const std::string& key);  // the key, its subkeys and values

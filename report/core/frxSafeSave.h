@@ -12,6 +12,12 @@ class TStream;
 
 void frxSaveFileSafely(const std::string& fileName, const std::function<void(TStream*)>& write);
 
+// Removes from dir (the current folder when '') the temporary files that saves killed half-way
+// left there: ".name.XXXXXX" files of this user, written last before this program started and
+// locked by no save in progress (each save locks its temporary file until it takes the name).
+// Every save does it for its own folder; the program does it for its data folder at start.
+void frxRemoveStaleSaves(const std::string& dir);
+
 // A stored template or prepared report that can't be read: the message names the file in Czech
 // instead of the reader's own words ("Invalid file format", "Stream read error"). The exception
 // keeps its class, so callers that tell a missing file from a damaged one still can.

@@ -24,7 +24,7 @@ std::string frxStreamToHex(TStream* stream) {
     return hex;
 }
 
-void frxHexToStream(const std::string& hex, TStream* stream) {
+bool frxHexToStream(const std::string& hex, TStream* stream) {
     auto digit = [](char c) {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -47,6 +47,7 @@ void frxHexToStream(const std::string& hex, TStream* stream) {
     // Sound: a damaged hex text ends the data where the damage starts; the bytes after it were
     // left undefined and then read as picture or property data.
     if (damaged) stream->SetSize(int64_t(bytes.size()));
+    return !damaged && hex.size() % 2 == 0;
 }
 
 // --- temporary files -------------------------------------------------------------------------

@@ -445,18 +445,22 @@ void TfrxXMLSerializer::SetPropertyText(const std::string& name, const std::stri
 
 void TfrxXMLSerializer::ReadPropData(TPersistent* obj, const std::string& hex) {
     TMemoryStream ms;
-    frxHexToStream(hex, &ms);
+    const bool wholeText = frxHexToStream(hex, &ms);
     ms.SetPosition(0);
     TReader reader(&ms);
     reader.SetRoot(LookupRoot);
     // What raises here is a value that the object itself refused (a picture that does not
     // decode): an error line like any other bad value, and reading goes on with the next
-    // attribute. Damaged framing ends the reading inside the reader: an object that can keeps
-    // the data whole, anything else says what is lost.
+    // attribute. Damaged framing, or a text that is no whole hexadecimal data, ends the
+    // reading inside the reader: an object that can keeps the data whole, anything else says
+    // what is lost.
     reader.ReadProperties(obj);
-    if (!reader.Damaged()) return;
+    if (wholeText && !reader.Damaged()) return;
     if (auto* keeps = dynamic_cast<IfrxKeepsDamagedData*>(obj)) {
-        keeps->KeepDamagedData(frxStreamToHex(&ms));
+        // Sound: the stored text is kept as it stands. Kept as the bytes read from it, a text
+        // with a bad pair ("ZZ") or an odd length lost all after the damage at the next save,
+        // while the message promised the data stayed unchanged.
+        keeps->KeepDamagedData(hex);
         return;
     }
     throw EConvertError("Uložená data objektu jsou poškozena; co se z nich nepřečetlo, uložením šablony zanikne.");

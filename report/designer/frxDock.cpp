@@ -738,6 +738,11 @@ TStoredPlace ReadPlace(TCustomIniFile* ini, const std::string& s, TRect now) {
     auto read = [&](const char* key, int def) { return ini->ReadInteger(s, key, def); };
     TStoredPlace p{
         read("Left", now.Left), read("Top", now.Top), read("Width", now.Width()), read("Height", now.Height())};
+    // Sound: a stored size no window of this screen can have (below the smallest, beyond the
+    // work area) gives the window its default size; clamped, a negative or huge size made a
+    // window of 20 × 20 pixels.
+    if (p.Width < kMinSize || p.Width > workW) p.Width = now.Width();
+    if (p.Height < kMinSize || p.Height > workH) p.Height = now.Height();
     p.Width = std::clamp(p.Width, kMinSize, workW);
     p.Height = std::clamp(p.Height, kMinSize, workH);
     p.Left = std::clamp(p.Left, work.Left, work.Left + workW - p.Width);

@@ -45,6 +45,8 @@ TfrxNewItemForm::TfrxNewItemForm(TComponent* owner) : TForm(owner) {
     Images->SetHeight(22);
     ItemsLV->SetLargeImages(Images);
     ItemsLV->SetHideSelection(false);
+    // The few wizards' names are shown whole: cut to two lines they ended in "…".
+    ItemsLV->SetWholeCaptions(true);
     ItemsLV->OnDblClick = [this](TObject*) { SetModalResult(mrOk); };
     // The templates page is kept, hidden and empty, as the stored window has it.
     TemplatesTab->SetTabVisible(false);

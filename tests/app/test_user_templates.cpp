@@ -3,6 +3,7 @@
 // window and the editor find them there, also for cards that name the old place beside the
 // program, and the file dialogs and the designer start there.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,20 @@ TEST_F(UserTemplatesTest, AnEditedTemplateSurvivesAChangedShippedOne) {
     EXPECT_EQ(Read(Folder + "/opis-predni.fr3"), otherBefore) << "an unedited copy is not replaced either";
     // The card's relative path finds the user's copy.
     EXPECT_EQ(TFTisk::TemplatePath("vysvedceni-predni.fr3"), Folder + "/vysvedceni-predni.fr3");
+}
+
+// What a designer save killed half-way left beside the templates goes when the program starts;
+// a file only written since, which another running save may still be writing, stays.
+TEST_F(UserTemplatesTest, LeftoversOfAKilledSaveGoWhenTheProgramStarts) {
+    const std::string left = Folder + "/.vysvedceni-predni.fr3.a1B2c3", fresh = Folder + "/.opis-zadni.fr3.Z9y8X7";
+    Write(left, "<?xml version=\"1.0\"?><TfrxReport");
+    Write(fresh, "<?xml version=\"1.0\"?><TfrxReport");
+    // Written an hour ago: by a program that ran before this one.
+    std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    Start();
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(std::filesystem::exists(Folder + "/vysvedceni-predni.fr3"));
 }
 
 TEST_F(UserTemplatesTest, ACardNamingTheOldPlaceFindsTheUsersCopy) {

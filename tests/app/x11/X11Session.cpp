@@ -136,6 +136,10 @@ void ClickAt(int x, int y) {
     Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
+void DoubleClickAt(int x, int y) {
+    Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 60 1");
+}
+
 void PressKey(const std::string& key) { Run("xdotool key " + key); }
 
 QImage GrabArea(const QRect& area) {

@@ -24,6 +24,8 @@ std::vector<unsigned long> Stacking();
 unsigned long ActiveWindow();
 // A real click of the left button at a point of the screen, through the X server (XTEST).
 void ClickAt(int x, int y);
+// A real double click there, its two clicks as close together as a hand makes them.
+void DoubleClickAt(int x, int y);
 // A real key stroke through the X server (an xdotool key name: "Return"), to the window that
 // has the X input focus.
 void PressKey(const std::string& key);

@@ -133,6 +133,7 @@ TEST(DialogsTest, SaveDialogAddsTheDefaultExtensionOnce) {
         const char* DefaultExt;
         const char* Typed;
         const char* Saved;
+        const char* Filter = "";
     } cases[] = {
         {".pdf", "čeněk-přední", "čeněk-přední.pdf"},
         {"pdf", "čeněk-přední", "čeněk-přední.pdf"},
@@ -141,6 +142,15 @@ TEST(DialogsTest, SaveDialogAddsTheDefaultExtensionOnce) {
         {".pdf", "J. Novák – přední", "J. Novák – přední.pdf"},
         {"*.fr3", "vysvedceni", "vysvedceni.fr3"},
         {"", "vysvedceni", "vysvedceni"},
+        // A dot in the name is no extension of the file's kind; the kind's own, in any case, is.
+        {".xlsx", "Pospíšilová 1.A", "Pospíšilová 1.A.xlsx"},
+        {".pdf", "Olga P. ..zkouška", "Olga P. ..zkouška.pdf"},
+        {".pdf", "karta.PDF", "karta.PDF"},
+        // The chosen filter's extension, also without a default one.
+        {"", "Pospíšilová 1.A", "Pospíšilová 1.A.xlsx", "Soubor Excelu (*.xlsx)|*.xlsx"},
+        {"", "logo.jpeg", "logo.jpeg", "Obrázky JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg"},
+        {"", "logo", "logo.jpg", "Obrázky JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg"},
+        {".pdf", "karta", "karta.pdf", "Vše (*.*)|*.*"},
     };
     for (const auto& c : cases) {
         THook hook([&](TDialogCall& call) {
@@ -149,6 +159,7 @@ TEST(DialogsTest, SaveDialogAddsTheDefaultExtensionOnce) {
         });
         TSaveDialog d(nullptr);
         d.SetDefaultExt(c.DefaultExt);
+        d.SetFilter(c.Filter);
         ASSERT_TRUE(d.Execute());
         EXPECT_EQ(d.GetFileName(), (dir / c.Saved).string()) << c.DefaultExt << " " << c.Typed;
     }

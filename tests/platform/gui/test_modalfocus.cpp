@@ -111,6 +111,44 @@ TEST_F(ModalFocusTest, NestedModalFormsGiveTheFocusBack) {
     }
 }
 
+// The control that had the focus when the window opened gets it back, also when its form's
+// active control was moved meanwhile (the list read anew while the card editor saved), and
+// whether the window closes by a click, a key or the window manager.
+TEST_F(ModalFocusTest, TheControlThatHadTheFocusGetsItBack) {
+    const TCloseWay ways[] = {{"a click on OK",
+                                  [](TCustomForm* f) {
+                                      for (int i = 0; i < f->ControlCount(); ++i)
+                                          if (f->Controls(i)->GetCaption() == "OK")
+                                              Click(f->Controls(i), TPoint{30, 12});
+                                  },
+                                  mrOk},
+        kCloseWays[1], kCloseWays[2]};
+    for (const TCloseWay& way : ways) {
+        SCOPED_TRACE(way.Name);
+        TWindow main(&Owner, "Hlavní okno", 0);
+        TWindow editor(&Owner, "Vysvědčení", 40);
+        ShowAndActivate(main.Form);
+        main.Second->SetFocus();
+        ProcessEvents();
+        ASSERT_TRUE(main.Second->Focused());
+        const TModalResult r = RunModal(editor.Form, [&] {
+            main.Second->SetEnabled(false);
+            main.Second->SetEnabled(true);
+            main.Form->SetActiveControl(main.First);
+            editor.First->SetFocus();
+            ProcessEvents();
+            way.Close(editor.Form);
+        });
+        EXPECT_EQ(r, way.Result);
+        ProcessEvents();
+        ExpectFocusIn(main, main.Second, "");
+        main.Form->Hide();
+        delete editor.Form;
+        delete main.Form;
+        ProcessEvents();
+    }
+}
+
 // A modal form that frees the form below it leaves nothing to go back to, and no fault.
 TEST_F(ModalFocusTest, FormFreedDuringTheModalLoopIsNotReactivated) {
     TWindow main(&Owner, "Hlavní okno", 0);

@@ -460,6 +460,9 @@ TEST_F(HostileTemplates, ADamagedPictureKeepsItsBytesAndShowsACrossedFrame) {
                 EXPECT_NE(at, std::string::npos);
                 return d.replace(at + 12, 8, "FFFFFF7F");
             }},
+        // The stored text itself damaged: kept as it stands, not cut where the damage starts.
+        {"a pair that is no hexadecimal number", [](std::string d) { return d.replace(100, 2, "ZZ"); }},
+        {"one digit missing (an odd length)", [](std::string d) { return d.erase(100, 1); }},
         {"a kind of picture this program does not know",
             [&](std::string d) {
                 const size_t at = d.find(hex("TBitmap"));

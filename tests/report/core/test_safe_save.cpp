@@ -1,13 +1,21 @@
-// Saving through a temporary file beside the target: what a killed save left behind goes at
-// the next save of the same file, and a disk that fills up is reported in words a user reads.
+// Saving through a temporary file beside the target: what killed saves left behind goes when
+// the folder is next written, a save in progress keeps its file, and a disk that fills up is
+// reported in words a user reads.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "platform/classes/Streams.h"
 #include "platform/rtl/Exceptions.h"
@@ -26,20 +34,125 @@ struct SaveFolder {
 
 void WriteText(TStream* s, const std::string& text) { s->WriteBuffer(text.data(), int64_t(text.size())); }
 
-TEST(SafeSave, LeftoversOfAKilledSaveGoAtTheNextSave) {
+// A file last written an hour ago: before this program started, as a leftover of an earlier run.
+void MakeOld(const fs::path& file) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+TEST(SafeSave, StaleLeftoversGoWhenTheFolderIsNextWritten) {
     SaveFolder dir;
-    const fs::path target = dir.Path / "vysvedceni.fr3";
-    // What saves killed half-way leave; and files that only look alike, which stay.
-    for (const char* name : {".vysvedceni.fr3.a1B2c3", ".vysvedceni.fr3.ZZZZZZ", ".jiny.fr3.a1B2c3",
-             ".vysvedceni.fr3.kratk", "vysvedceni.fr3.a1B2c3"})
-        std::ofstream(dir.Path / name) << "half";
+    struct Case {
+        const char* Name;
+        bool Old, Locked, Stays;
+    };
+    const Case cases[] = {
+        {".vysvedceni.fr3.a1B2c3", true, false, false},  // a killed save of the same file
+        {".opis-zadni.fr3.ZZZZZZ", true, false, false},  // of another file of the folder
+        {".Olga P. ..zkouška.pdf.x9Y8z7", true, false, false},  // of an export
+        {".vysvedceni.fr3.a1B2c4", false, false, true},  // written since this program started
+        {".vysvedceni.fr3.a1B2c5", true, true, true},  // a save that still writes it holds the lock
+        {".vysvedceni.fr3.kratk", true, false, true},  // names that only look alike
+        {".vysvedceni.fr3.a1B2-3", true, false, true},
+        {"vysvedceni.fr3.a1B2c3", true, false, true},
+        {"..a1B2c3", true, false, true},
+    };
+    std::vector<int> locks;
+    auto unlock = OnScopeExit([&] {
+        for (int fd : locks) ::close(fd);
+    });
+    for (const Case& c : cases) {
+        const fs::path file = dir.Path / c.Name;
+        std::ofstream(file) << "half";
+        if (c.Old) MakeOld(file);
+        if (c.Locked) {
+            locks.push_back(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+        }
+    }
+    // A link to a file elsewhere is no file of ours either.
+    const fs::path outside = dir.Path.string() + "-outside";
+    std::ofstream(outside) << "keep";
+    auto removeOutside = OnScopeExit([&] { fs::remove(outside); });
+    fs::create_symlink(outside, dir.Path / ".odkaz.fr3.a1B2c3");
+    fs::last_write_time(outside, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    const fs::path target = dir.Path / "novy.fr3";
     frxSaveFileSafely(target.string(), [](TStream* s) { WriteText(s, "<?xml?>"); });
     EXPECT_TRUE(fs::exists(target));
-    EXPECT_FALSE(fs::exists(dir.Path / ".vysvedceni.fr3.a1B2c3"));
-    EXPECT_FALSE(fs::exists(dir.Path / ".vysvedceni.fr3.ZZZZZZ"));
-    for (const char* kept : {".jiny.fr3.a1B2c3", ".vysvedceni.fr3.kratk", "vysvedceni.fr3.a1B2c3"})
-        EXPECT_TRUE(fs::exists(dir.Path / kept)) << kept;
-    EXPECT_EQ(dir.Count(), 4);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir.Path / c.Name), c.Stays) << c.Name;
+    EXPECT_TRUE(fs::is_symlink(dir.Path / ".odkaz.fr3.a1B2c3"));
+    EXPECT_TRUE(fs::exists(outside));
+    // The same rule at the program's start, for its data folder.
+    for (int fd : std::exchange(locks, {})) ::close(fd);
+    frxRemoveStaleSaves(dir.Path.string());
+    EXPECT_FALSE(fs::exists(dir.Path / ".vysvedceni.fr3.a1B2c5"));  // its save has ended
+    EXPECT_TRUE(fs::exists(dir.Path / ".vysvedceni.fr3.a1B2c4"));
+}
+
+// A save killed half-way (kill -9) leaves its temporary file; a save still writing is left
+// alone by another save into the folder, and ends well.
+TEST(SafeSave, AKilledSaveIsCleanedUpAndALiveOneIsLeftAlone) {
+    SaveFolder dir;
+    // Starts a save of name in a child process that stops half-way until told to go on.
+    struct Saver {
+        pid_t Pid = -1;
+        int Go[2] = {-1, -1}, Ready[2] = {-1, -1};
+    };
+    auto start = [&](const std::string& name) {
+        Saver s;
+        EXPECT_EQ(::pipe(s.Go), 0);
+        EXPECT_EQ(::pipe(s.Ready), 0);
+        s.Pid = ::fork();
+        if (s.Pid == 0) {
+            try {
+                frxSaveFileSafely((dir.Path / name).string(), [&](TStream* out) {
+                    WriteText(out, "<?xml version=\"1.0\"?>");
+                    char c = 'R';
+                    if (::write(s.Ready[1], &c, 1) != 1 || ::read(s.Go[0], &c, 1) != 1) _exit(3);
+                    WriteText(out, "<TfrxReport/>");
+                });
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        char c = 0;
+        EXPECT_EQ(::read(s.Ready[0], &c, 1), 1);
+        return s;
+    };
+    auto tempOf = [&](const std::string& name) {
+        for (const auto& e : fs::directory_iterator(dir.Path))
+            if (e.path().filename().string().rfind("." + name + ".", 0) == 0) return e.path();
+        return fs::path();
+    };
+
+    Saver killed = start("predni.fr3");
+    ASSERT_EQ(::kill(killed.Pid, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(killed.Pid, nullptr, 0), killed.Pid);
+    const fs::path left = tempOf("predni.fr3");
+    ASSERT_FALSE(left.empty()) << "the killed save left nothing";
+
+    Saver live = start("zadni.fr3");
+    const fs::path writing = tempOf("zadni.fr3");
+    ASSERT_FALSE(writing.empty());
+    // Both as if from before this program started: only the lock tells them apart.
+    MakeOld(left);
+    MakeOld(writing);
+    frxSaveFileSafely((dir.Path / "opis.fr3").string(), [](TStream* s) { WriteText(s, "<?xml?>"); });
+    EXPECT_FALSE(fs::exists(left)) << "the killed save's file stayed";
+    EXPECT_TRUE(fs::exists(writing)) << "the file of a save in progress went";
+
+    char go = 'G';
+    ASSERT_EQ(::write(live.Go[1], &go, 1), 1);
+    int status = -1;
+    ASSERT_EQ(::waitpid(live.Pid, &status, 0), live.Pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream in(dir.Path / "zadni.fr3");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "<?xml version=\"1.0\"?><TfrxReport/>");
+    EXPECT_EQ(dir.Count(), 2);  // opis.fr3 and zadni.fr3
+    for (Saver* s : {&killed, &live})
+        for (int fd : {s->Go[0], s->Go[1], s->Ready[0], s->Ready[1]}) ::close(fd);
 }
 
 TEST(SafeSave, AFullDiskSaysSoAndNamesTheFile) {

@@ -277,7 +277,7 @@ TEST(FrxSerializer, DamagedPropDataKeepsTheReadablePrefix) {
               "Extra",
              "\x02\x07"}) +
                 "ZZ41",
-            7, false},  // a bad digit cuts the data
+            7, true},  // a bad digit cuts the data, and what follows it is lost: said so
         {Hex({"\x05"
               "Extra",
              "\x04\x07"}),
@@ -286,7 +286,7 @@ TEST(FrxSerializer, DamagedPropDataKeepsTheReadablePrefix) {
               "Other",
              "\x02\x07"}),
             0, false},  // not defined by the object
-        {"0", 0, false},
+        {"0", 0, true},  // an odd digit is no byte: lost, and said so
     };
     for (const Case& c : cases) {
         s.ErrorList()->Clear();
@@ -294,8 +294,9 @@ TEST(FrxSerializer, DamagedPropDataKeepsTheReadablePrefix) {
         s.ApplyPropertiesText("PropData=\"" + c.hex + "\"", &v);
         EXPECT_EQ(v.Extra, c.extra) << c.hex;
         EXPECT_EQ(s.ErrorList()->Count(), c.lost ? 1 : 0) << c.hex;
-        if (c.lost && s.ErrorList()->Count() == 1)
+        if (c.lost && s.ErrorList()->Count() == 1) {
             EXPECT_NE(s.ErrorList()->Strings(0).find("poškozena"), std::string::npos);
+        }
     }
 }
 
@@ -389,7 +390,9 @@ TEST(FrxSerializer, AttributesParsedOnceMakeWhatTheTextMakes) {
             }
         }
         EXPECT_EQ(once.ErrorList()->Text(), whole.ErrorList()->Text());
-        if (text == bad) EXPECT_EQ(once.ErrorList()->Count(), 4);
+        if (text == bad) {
+            EXPECT_EQ(once.ErrorList()->Count(), 4);
+        }
     }
     // Something after the last attribute would change how a following text reads: not whole.
     EXPECT_FALSE(TfrxXMLSerializer::ParseAttributes("Left=\"1\" junk").Whole);

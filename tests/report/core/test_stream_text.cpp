@@ -11,11 +11,14 @@ TEST(FrxStreamText, HexStreamsAndDamagedHex) {
     s.WriteBuffer("\x00\xABz", 3);
     EXPECT_EQ(frxStreamToHex(&s), "00AB7A");
     TStringStream out("previous contents");
-    frxHexToStream("414243", &out);
+    EXPECT_TRUE(frxHexToStream("414243", &out));
     EXPECT_EQ(out.DataString(), "ABCvious contents");  // written at the start, not cut
     TStringStream damaged("previous contents");
-    frxHexToStream("4142G34445", &damaged);
+    EXPECT_FALSE(frxHexToStream("4142G34445", &damaged));
     EXPECT_EQ(damaged.DataString(), "AB");  // cut where the damage starts
+    TStringStream odd;
+    EXPECT_FALSE(frxHexToStream("41424", &odd));  // the last digit makes no byte
+    EXPECT_EQ(odd.DataString(), "AB");
 }
 
 TEST(FrxStreamText, TempFile) {

@@ -103,31 +103,32 @@ TEST_F(DesignerTest, NewReportCancelledLeavesTheReport) {
     EXPECT_TRUE(Form->Modified);
 }
 
-// Saving under a name with another extension writes the ".fr3" name, and asks first when that
-// file exists already.
-TEST_F(DesignerTest, SaveAsForcesTheExtension) {
+// Saving under a name without the ".fr3" ending adds it, a class's dot in the name kept, and
+// asks first when the file of that name exists already.
+TEST_F(DesignerTest, SaveAsAddsTheExtension) {
     TempFolder folder;
     Open();
-    FileAnswers = {folder.File("vysvedceni.txt")};
+    FileAnswers = {folder.File("vysvedceni 1.A")};
     EXPECT_TRUE(Form->SaveFile(true, true));
-    EXPECT_TRUE(std::filesystem::exists(folder.File("vysvedceni.fr3")));
-    EXPECT_FALSE(std::filesystem::exists(folder.File("vysvedceni.txt")));
-    EXPECT_EQ(Report.FileName, folder.File("vysvedceni.fr3"));
-    EXPECT_EQ(RecentMenu(Form.get()), std::vector<std::string>{folder.File("vysvedceni.fr3")});
-    EXPECT_EQ(Form->GetCaption(), "VuzoVaruza - vysvedceni.fr3");
+    EXPECT_TRUE(std::filesystem::exists(folder.File("vysvedceni 1.A.fr3")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("vysvedceni 1.A")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("vysvedceni 1.fr3")));
+    EXPECT_EQ(Report.FileName, folder.File("vysvedceni 1.A.fr3"));
+    EXPECT_EQ(RecentMenu(Form.get()), std::vector<std::string>{folder.File("vysvedceni 1.A.fr3")});
+    EXPECT_EQ(Form->GetCaption(), "VuzoVaruza - vysvedceni 1.A.fr3");
     EXPECT_EQ(Dialogs.at(0).Filter, "Report (*.fr3)|*.fr3|Komprimovaný report (*.fr3)|*.fr3");
 
-    // Sound: choosing "jiny.txt" when "jiny.fr3" exists asks before overwriting it.
+    // Sound: choosing "jiny" when "jiny.fr3" exists asks before overwriting it.
     const std::string other = folder.File("jiny.fr3");
     std::ofstream(other) << "puvodni";
-    FileAnswers = {folder.File("jiny.txt")};
+    FileAnswers = {folder.File("jiny")};
     Answers = {IDNO};
     Boxes.clear();
     EXPECT_FALSE(Form->SaveFile(true, true));
     EXPECT_EQ(ReadWhole(other), "puvodni");
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("již existuje"), std::string::npos);
-    EXPECT_EQ(Report.FileName, folder.File("vysvedceni.fr3"));
+    EXPECT_EQ(Report.FileName, folder.File("vysvedceni 1.A.fr3"));
 }
 
 TEST_F(DesignerTest, AReportWithoutANameSavesThroughTheDialog) {

@@ -318,6 +318,54 @@ TEST_F(DesignerDockTest, TheWindowsOwnPlaceAndStateComeBack) {
     EXPECT_EQ(Form->GetHeight() + frame().top() + frame().bottom(), work.Height());
 }
 
+// A stored window size no window of the screen can have gives the designer its default size,
+// not a window of 20 × 20 pixels; a size that fits is kept.
+TEST_F(DesignerDockTest, AStoredSizeThatCannotBeShownGivesTheDefaultSize) {
+    Screen->SetWorkArea(Rect(0, 0, 1280, 960));
+    auto resetWork = OnScopeExit([] { Screen->SetWorkArea(TRect{}); });
+    auto store = [this](const char* width, const char* height) {
+        TIniFile ini(Settings.File("designer.ini"));
+        ini.WriteString("Form.TfrxDesignerForm", "Scale", "1");
+        ini.WriteBool("Form.TfrxDesignerForm", "Maximized", false);
+        ini.WriteString("Form.TfrxDesignerForm", "Left", "30");
+        ini.WriteString("Form.TfrxDesignerForm", "Top", "20");
+        ini.WriteString("Form.TfrxDesignerForm", "Width", width);
+        ini.WriteString("Form.TfrxDesignerForm", "Height", height);
+    };
+    // The default: what the window has when nothing is stored for its size.
+    {
+        TIniFile ini(Settings.File("designer.ini"));
+        ini.WriteString("Form.TfrxDesignerForm", "Scale", "1");
+        ini.WriteBool("Form.TfrxDesignerForm", "Maximized", false);
+    }
+    Open();
+    const int defaultW = Form->GetWidth(), defaultH = Form->GetHeight();
+    ASSERT_GT(defaultW, 100);
+    ASSERT_GT(defaultH, 100);
+    Form.reset();
+    const struct {
+        const char *Width, *Height;
+        int ExpectedW, ExpectedH;
+    } cases[] = {
+        {"-500", "-400", defaultW, defaultH},
+        {"2147483647", "2147483647", defaultW, defaultH},
+        {"-2147483648", "700", defaultW, 700},
+        {"5", "100000", defaultW, defaultH},
+        {"900", "-1", 900, defaultH},
+        {"900", "700", 900, 700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Width) + " x " + c.Height);
+        store(c.Width, c.Height);
+        Open();
+        EXPECT_EQ(Form->GetWindowState(), wsNormal);
+        EXPECT_EQ(Form->GetWidth(), c.ExpectedW);
+        EXPECT_EQ(Form->GetHeight(), c.ExpectedH);
+        Form.reset();
+        ProcessEvents();
+    }
+}
+
 // Restoring the defaults lays the dock sites out anew but leaves the window, its floating
 // tool windows' hosts aside, and the tool bars where they are.
 TEST_F(DesignerDockTest, RestoringTheDefaultsLeavesTheWindowAndToolBarsInPlace) {

@@ -2,6 +2,7 @@
 // the chosen one run after the window closed with OK, and the two empty-report wizards.
 #include <stdexcept>
 
+#include "platform/gui/Bitmaps.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/ListView.h"
@@ -223,3 +224,48 @@ TEST(EmptyReportWizard, ReplacesTheReportBetweenLockAndReload) {
 }
 
 }  // namespace
+
+// Opened from the designer's menu, the window shows every wizard's name whole: each line as
+// painted fits the caption area of its cell, measured with the list's own font, no "…" ends
+// one, and every cell lies inside the list.
+TEST_F(NewItemTest, EveryWizardsNameShowsWholeBelowItsPicture) {
+    Open();
+    bool seen = false;
+    SetShowModalHook([&](TCustomForm* f) {
+        auto* form = dynamic_cast<TfrxNewItemForm*>(f);
+        f->SetModalResult(mrCancel);
+        if (!form) return;
+        seen = true;
+        TListView* view = form->ItemsLV;
+        TestKit::ProcessEvents();
+        TBitmap measure(1, 1);
+        TCanvas* c = measure.Canvas();
+        c->Font()->Assign(view->GetFont());
+        const int lineHeight = c->TextHeight("Áy");
+        const int imageH = form->Images->GetHeight();
+        const TSize cell = view->CellSize();
+        TListItems* items = view->GetItems();
+        ASSERT_GE(items->Count(), 4);
+        for (int i = 0; i < items->Count(); ++i) {
+            const std::string caption = items->Item(i)->GetCaption();
+            SCOPED_TRACE(caption);
+            const std::vector<std::string> lines = view->CaptionLines(items->Item(i));
+            std::string joined;
+            for (const std::string& line : lines) {
+                joined += (joined.empty() ? "" : " ") + line;
+                // The cell's caption area: its width less a margin of 2 on each side.
+                EXPECT_LE(c->TextWidth(line), cell.cx - 4) << line;
+            }
+            EXPECT_EQ(joined, caption);
+            // Picture, gaps and lines within the cell's height.
+            EXPECT_LE(4 + imageH + 4 + int(lines.size()) * lineHeight + 4, cell.cy);
+            const TRect r = items->Item(i)->DisplayRect();
+            EXPECT_LE(r.Right, view->GetClientWidth());
+            EXPECT_LE(r.Bottom, view->GetClientHeight());
+        }
+        if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
+            TestKit::Grab(form).save(QString::fromUtf8(dir) + "/new-item-whole.png");
+    });
+    ChooseFromMenuBar(Form.get(), Form->NewItemCmd);
+    EXPECT_TRUE(seen);
+}

@@ -233,12 +233,12 @@ TEST_F(StyleEditorTest, FilesAreSavedAsFs3AndLoadedIntoTheCopy) {
     TempFolder dir;
     TfrxStyleEditorForm form(nullptr, &Report);
     form.FormShow();
-    FileAnswers = {dir.File("styly.txt")};
+    FileAnswers = {dir.File("styly")};
     form.SaveStyles();
     ASSERT_EQ(Dialogs.size(), 1u);
     EXPECT_EQ(Dialogs[0].Filter, "Styl (*.fs3)|*.fs3");
     EXPECT_TRUE(std::filesystem::exists(dir.File("styly.fs3")));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("styly.txt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("styly")));
     form.AddStyle();
     form.InplaceEdit()->Finish(false);
     FileAnswers = {dir.File("styly.fs3")};

@@ -191,7 +191,7 @@ TEST_F(PrintDialogTest, PrintToFileForcesPrnAndCancellingTheFileDialogCancelsPri
         d->OkB->Click();
     };
     TfrxPrintChoices choices;
-    FileAnswer = "/tmp/vysvedceni/report.txt";
+    FileAnswer = "/tmp/vysvedceni/report";
     ASSERT_TRUE(frxExecutePrintDialog(options, 1, 5, choices));
     ASSERT_EQ(Dialogs.size(), 1u);
     EXPECT_EQ(Dialogs[0].Kind, TDialogCall::dkSave);

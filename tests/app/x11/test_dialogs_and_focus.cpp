@@ -1,0 +1,312 @@
+// Under a real window manager, as the secretary works: export names with dots get their
+// extension in Qt's own save dialog, the open dialog shows a template's size whole, and the
+// arrow keys move the main list again right after the card editor closed with OK.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTreeView>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "grid/dbgrid/dxDBGrid.h"
+#include "report/output/frxExportPDF.h"
+#include "report/output/frxExportXLS.h"
+#include "tests/app/CardFixture.h"
+#include "tests/app/x11/X11Session.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class Base>
+class X11Test : public Base {
+protected:
+    void SetUp() override {
+        if (!x11test::SessionProblem().empty()) GTEST_SKIP() << x11test::SessionProblem();
+        Base::SetUp();
+        // Qt's own dialogs are driven by the tests here, not answered at once.
+        this->Boxes.SetAnswersQtDialogs(false);
+    }
+    void TearDown() override {
+        if (!x11test::SessionProblem().empty()) return;
+        Base::TearDown();
+    }
+    static bool Mapped(QWidget* w) { return w && w->windowHandle() && w->windowHandle()->isExposed(); }
+    static bool Mapped(TCustomForm* f) { return f->HandleAllocated() && Mapped(f->OuterWidget()); }
+    static bool Active(QWidget* w) { return x11test::ActiveWindow() == static_cast<unsigned long>(w->winId()); }
+    static bool Active(TCustomForm* f) { return Active(f->OuterWidget()); }
+    // A real click in the middle of a Qt widget or of one of our controls.
+    static void ClickOn(QWidget* w) {
+        const QPoint p = w->mapToGlobal(w->rect().center());
+        x11test::ClickAt(p.x(), p.y());
+    }
+    static void ClickOn(TControl* c) {
+        const TPoint p = c->ClientToScreen(TPoint{c->GetWidth() / 2, c->GetHeight() / 2});
+        x11test::ClickAt(p.X, p.Y);
+    }
+};
+
+// Runs drive on Qt's file dialog once it is up, mapped and active; the dialog must be closed by
+// drive. Installed before the click that opens the dialog.
+class TFileDialogDriver {
+public:
+    explicit TFileDialogDriver(std::function<void(QFileDialog*)> drive) : FDrive(std::move(drive)) {
+        QObject::connect(&FPoll, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d || !d->windowHandle() || !d->windowHandle()->isExposed()) return;
+            FPoll.stop();
+            ++Runs;
+            if (!x11test::WaitUntil(
+                    [d] { return x11test::ActiveWindow() == static_cast<unsigned long>(d->winId()); }, 10000))
+                ADD_FAILURE() << "the file dialog never became the active window";
+            FDrive(d);
+            // Whatever drive left open would hang the test.
+            x11test::WaitUntil([d] { return !d->isVisible(); }, 5000);
+            if (d->isVisible()) {
+                ADD_FAILURE() << "the file dialog stayed open";
+                d->reject();
+            }
+            FPoll.start();
+        });
+        FPoll.start(50);
+    }
+    int Runs = 0;
+
+private:
+    std::function<void(QFileDialog*)> FDrive;
+    QTimer FPoll;
+};
+
+QAbstractButton* AcceptButton(QFileDialog* d) {
+    auto* box = d->findChild<QDialogButtonBox*>();
+    if (!box) return nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) return b;
+    return nullptr;
+}
+
+using ExportTest = X11Test<FilledCardTest>;
+
+// The name is typed into the save dialog's name line (what was offered is replaced) and the
+// dialog's own save button is clicked: the file gets the filter's extension unless the name
+// ends in it already. $KAROMIL_EXPORT_DIR keeps the files there to be looked at.
+TEST_F(ExportTest, ANameWithDotsGetsTheFiltersExtension) {
+    Start();
+    ASSERT_TRUE(x11test::WaitUntil([] { return Mapped(FMain); }, 10000));
+    const char* keep = std::getenv("KAROMIL_EXPORT_DIR");
+    const std::string dir = keep && *keep ? std::string(keep) : Folder + "/exporty";
+    fs::create_directories(dir);
+    for (const char* note : {"/poznamka.pdf", "/poznamka.xlsx"}) std::ofstream(dir + note) << "Vysvědčení 1.A a 4.B\n";
+    struct Case {
+        bool Excel;
+        const char* Typed;
+        const char* Written;
+    };
+    const Case cases[] = {
+        {true, "Pospíšilová 1.A", "Pospíšilová 1.A.xlsx"}, {false, "Olga P. ..zkouška", "Olga P. ..zkouška.pdf"},
+        {false, "Vysvědčení 4.B.PDF", "Vysvědčení 4.B.PDF"},  // already ends in it
+        {true, "Třída 1.A.pdf", "Třída 1.A.pdf.xlsx"},  // another kind's extension is no extension
+    };
+    const Case* current = nullptr;
+    TFileDialogDriver driver([&](QFileDialog* d) {
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        QAbstractButton* save = AcceptButton(d);
+        if (!name || !save || !current) {
+            ADD_FAILURE() << "no name line or save button";
+            d->reject();
+            return;
+        }
+        // The dialog reads its folder after it shows, and then offers its name once more: the
+        // typing waits for the folder's note of the chosen kind to be listed.
+        auto* view = d->findChild<QTreeView*>("treeView");
+        ASSERT_NE(view, nullptr);
+        auto listed = [view] {
+            QAbstractItemModel* m = view->model();
+            for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+                if (m->index(r, 0, view->rootIndex()).data().toString().startsWith("poznamka.")) return true;
+            return false;
+        };
+        EXPECT_TRUE(x11test::WaitUntil(listed, 10000)) << "the folder was never read";
+        ClickOn(name);
+        x11test::WaitUntil([name] { return name->hasFocus(); }, 3000);
+        // What was offered goes: the whole line selected by real keys, then typed over; typed
+        // again should the dialog have put its offer back meanwhile.
+        for (int attempt = 0; attempt < 3 && name->text().toStdString() != current->Typed; ++attempt) {
+            x11test::PressKey("Home");
+            x11test::PressKey("shift+End");
+            EXPECT_TRUE(x11test::WaitUntil([name] { return name->selectedText() == name->text(); }, 3000));
+            // The Shift key let go (its release handled) before the name is typed.
+            EXPECT_TRUE(
+                x11test::WaitUntil([] { return QGuiApplication::keyboardModifiers() == Qt::NoModifier; }, 3000));
+            for (char32_t ch : Utf8ToChars(current->Typed))
+                TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
+        }
+        EXPECT_EQ(name->text().toStdString(), current->Typed);
+        ClickOn(save);
+    });
+    TModalScript script;
+    AnswerHalfYear(script);
+    for (int i = 0; i < 4; ++i) {
+        // The export dialogs: the PDF one is named, the workbook's is not.
+        script.On(cases[i].Excel ? "" : "frxPDFExportDialog", [](TCustomForm* form) {
+            auto* ok = dynamic_cast<TButton*>(form->FindComponent("OkB"));
+            ASSERT_NE(ok, nullptr);
+            Press(ok);
+        });
+    }
+    InPrintWindow(
+        [&](TFTisk* f) {
+            ASSERT_TRUE(f->frxReport1->LoadFromFile(TFTisk::TemplatePath(f->FormularFront->GetText())));
+            ASSERT_TRUE(f->frxReport1->PrepareReport(true)) << f->frxReport1->ErrorList->Text();
+            f->frxXLSExport1->ShowProgress = false;
+            for (const Case& c : cases) {
+                current = &c;
+                TfrxCustomExportFilter* filter = c.Excel ? static_cast<TfrxCustomExportFilter*>(f->frxXLSExport1)
+                                                         : static_cast<TfrxCustomExportFilter*>(f->frxPDFExport1);
+                filter->SetFileName(dir + "/navrh");  // the dialog opens in that folder
+                EXPECT_TRUE(f->frxReport1->PreviewPages()->Export(filter)) << c.Typed;
+            }
+        },
+        script);
+    EXPECT_EQ(driver.Runs, 4);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected{"poznamka.pdf", "poznamka.xlsx"};
+    for (const Case& c : cases) expected.push_back(c.Written);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+    for (const Case& c : cases) EXPECT_GT(fs::file_size(dir + "/" + c.Written), 1000u) << c.Written;
+}
+
+// "Vybrat formulář" in the print window: the open dialog's size, kind and date columns show
+// their texts whole, measured with the view's font and the margins it paints texts within.
+TEST_F(ExportTest, TheOpenDialogShowsSizesWhole) {
+    {
+        std::ofstream big(Folder + "/velky-formular.fr3");
+        big << std::string(34010, 'x');  // "33,21 KiB"
+    }
+    Start();
+    ASSERT_TRUE(x11test::WaitUntil([] { return Mapped(FMain); }, 10000));
+    bool measured = false;
+    TFileDialogDriver driver([&](QFileDialog* d) {
+        auto* tree = d->findChild<QTreeView*>("treeView");
+        ASSERT_NE(tree, nullptr);
+        if (!tree->isVisible())
+            if (auto* detail = d->findChild<QAbstractButton*>("detailModeButton")) ClickOn(detail);
+        ASSERT_TRUE(x11test::WaitUntil([tree] { return tree->isVisible(); }, 3000)) << "no detail view";
+        QAbstractItemModel* model = tree->model();
+        auto row = [&]() -> int {
+            for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r)
+                if (model->index(r, 0, tree->rootIndex()).data().toString() == "velky-formular.fr3") return r;
+            return -1;
+        };
+        ASSERT_TRUE(x11test::WaitUntil([&] { return row() >= 0; }, 10000)) << "the file never showed";
+        const QFontMetrics fm(tree->font());
+        const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        EXPECT_EQ(model->index(row(), 1, tree->rootIndex()).data().toString().toStdString(), "33,21 KiB");
+        // The first text that does not fit its column, '' when all do.
+        auto cut = [&]() -> std::string {
+            for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r)
+                for (int column : {1, 2, 3}) {
+                    const QString text = model->index(r, column, tree->rootIndex()).data().toString();
+                    if (fm.horizontalAdvance(text) + margin > tree->columnWidth(column))
+                        return text.toStdString() + " in column " + std::to_string(column);
+                }
+            return "";
+        };
+        // The kinds are sized once the folder is read: waited for.
+        x11test::WaitUntil([&] { return cut().empty(); }, 5000);
+        EXPECT_EQ(cut(), "");
+        measured = true;
+        if (const char* shots = std::getenv("KAROMIL_SHOT_DIR"))
+            d->grab().save(QString::fromUtf8(shots) + "/open-dialog-sizes.png");
+        for (QAbstractButton* b : d->findChild<QDialogButtonBox*>()->buttons())
+            if (d->findChild<QDialogButtonBox*>()->buttonRole(b) == QDialogButtonBox::RejectRole) ClickOn(b);
+    });
+    InPrintWindow([&](TFTisk* f) {
+        ASSERT_TRUE(x11test::WaitUntil([f] { return Mapped(f) && Active(f); }, 10000));
+        ClickOn(f->bLoad);
+        ASSERT_TRUE(x11test::WaitUntil([&] { return driver.Runs > 0 && !QApplication::activeModalWidget(); }, 20000));
+        x11test::WaitUntil([f] { return Active(f); }, 3000);
+    });
+    EXPECT_TRUE(measured);
+}
+
+class FocusTest : public X11Test<AppTest> {
+protected:
+    void PrepareDatabase() override {
+        Sql("DELETE FROM vysvedceni");
+        Sql("INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel) VALUES "
+            "('2024/2025', '4.B', '4', 'Novák Jan', 'Horová'),"
+            "('2024/2025', '4.A', '4', 'Čermák Jiří', 'Horová'),"
+            "('2023/2024', '4.B', '3', 'Adámková Eva', 'Malá'),"
+            "('2024/2025', '4.A', '4', 'Zelený Petr', 'Malá')");
+    }
+    static std::string Current() { return DM->QVys->FieldByName("Jmeno")->GetAsString(); }
+    // The screen point in the middle of the row showing the card of that name.
+    static TPoint RowOf(const std::string& name) {
+        TdxDBGrid* grid = FMain->dxDBGrid1;
+        for (TdxTreeListNode* n = grid->GetFirstNode(); n; n = n->GetNext()) {
+            std::string s;
+            grid->GetNodeString(n, FMain->dxDBGrid1Jmeno->GetIndex(), s);
+            if (s != name) continue;
+            TRect r;
+            grid->GetNodeRect(n, r);
+            return grid->ClientToScreen(TPoint{300, (r.Top + r.Bottom) / 2});
+        }
+        ADD_FAILURE() << "no row " << name;
+        return TPoint{0, 0};
+    }
+};
+
+// The list clicked, a card opened by a double click and closed by a click on OK: a Down key
+// moves the list's selection at once, without another click on the list.
+TEST_F(FocusTest, ArrowKeysMoveTheListRightAfterTheCardEditorClosed) {
+    Start();
+    ASSERT_TRUE(x11test::WaitUntil([] { return Mapped(FMain) && Active(FMain); }, 10000));
+    const TPoint row = RowOf("Čermák Jiří");
+    x11test::ClickAt(row.X, row.Y);
+    ASSERT_TRUE(x11test::WaitUntil([] { return Current() == "Čermák Jiří" && FMain->dxDBGrid1->Focused(); }, 5000));
+    // Before any window: the keys work.
+    x11test::PressKey("Down");
+    ASSERT_TRUE(x11test::WaitUntil([] { return Current() == "Adámková Eva"; }, 5000)) << Current();
+    x11test::PressKey("Up");
+    ASSERT_TRUE(x11test::WaitUntil([] { return Current() == "Čermák Jiří"; }, 5000)) << Current();
+
+    TModalScript script;
+    script.On("FVys", [](TCustomForm* form) {
+        auto* editor = static_cast<TFVys*>(form);
+        ASSERT_TRUE(x11test::WaitUntil([&] { return Mapped(editor) && Active(editor); }, 10000));
+        ClickOn(editor->BitBtn2);  // OK: the teacher's name is there, the card is saved
+        x11test::WaitUntil([&] { return editor->GetModalResult() != mrNone; }, 5000);
+    });
+    x11test::DoubleClickAt(row.X, row.Y);
+    ASSERT_TRUE(x11test::WaitUntil([&] { return script.Done() && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(DM->QVys->State(), dsBrowse);
+    ASSERT_EQ(Current(), "Čermák Jiří");
+    x11test::WaitUntil([] { return Active(FMain); }, 5000);
+    x11test::PressKey("Down");
+    EXPECT_TRUE(x11test::WaitUntil([] { return Current() == "Adámková Eva"; }, 5000))
+        << "the Down key did not reach the list; the current card is " << Current();
+    EXPECT_TRUE(FMain->dxDBGrid1->Focused());
+}
+
+}  // namespace
+}  // namespace apptest
