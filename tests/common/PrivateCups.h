@@ -127,7 +127,7 @@ public:
             Dir + "/log/cupsd.out");
         if (FServer <= 0) return Fail("cupsd did not start");
         int rc = -1;
-        for (int i = 0; i < 100 && rc != 0; ++i) {
+        for (int i = 0; i < 1200 && rc != 0; ++i) {  // a minute: only a server that hangs takes it
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (::access(Sock.c_str(), F_OK) == 0)
                 rc = RunProgram(
@@ -138,10 +138,10 @@ public:
         return true;
     }
 
-    // Waits until the queue has handed every job to its file; false after about ten seconds.
-    // Output is then the last job's PDF.
+    // Waits until the queue has handed every job to its file; false after a minute, which only a
+    // queue that hangs takes. Output is then the last job's PDF.
     bool WaitForJobs(size_t jobs = 1) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1200; ++i) {
             cups_job_t* active = nullptr;
             const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &active, "Karomil", 0, CUPS_WHICHJOBS_ACTIVE);
             cupsFreeJobs(n, active);

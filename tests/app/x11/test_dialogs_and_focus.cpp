@@ -27,6 +27,7 @@
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxExportXLS.h"
 #include "tests/app/CardFixture.h"
+#include "platform/gui/TestKit.h"
 #include "tests/app/x11/X11Session.h"
 
 namespace apptest {
@@ -72,12 +73,11 @@ public:
             if (!d || !d->windowHandle() || !d->windowHandle()->isExposed()) return;
             FPoll.stop();
             ++Runs;
-            if (!x11test::WaitUntil(
-                    [d] { return x11test::ActiveWindow() == static_cast<unsigned long>(d->winId()); }, 10000))
+            if (!TestKit::WaitFor([d] { return x11test::ActiveWindow() == static_cast<unsigned long>(d->winId()); }))
                 ADD_FAILURE() << "the file dialog never became the active window";
             FDrive(d);
             // Whatever drive left open would hang the test.
-            x11test::WaitUntil([d] { return !d->isVisible(); }, 5000);
+            TestKit::WaitFor([d] { return !d->isVisible(); });
             if (d->isVisible()) {
                 ADD_FAILURE() << "the file dialog stayed open";
                 d->reject();
@@ -108,7 +108,7 @@ using ExportTest = X11Test<FilledCardTest>;
 // ends in it already. $KAROMIL_EXPORT_DIR keeps the files there to be looked at.
 TEST_F(ExportTest, ANameWithDotsGetsTheFiltersExtension) {
     Start();
-    ASSERT_TRUE(x11test::WaitUntil([] { return Mapped(FMain); }, 10000));
+    ASSERT_TRUE(TestKit::WaitFor([] { return Mapped(FMain); }));
     const char* keep = std::getenv("KAROMIL_EXPORT_DIR");
     const std::string dir = keep && *keep ? std::string(keep) : Folder + "/exporty";
     fs::create_directories(dir);
@@ -142,18 +142,17 @@ TEST_F(ExportTest, ANameWithDotsGetsTheFiltersExtension) {
                 if (m->index(r, 0, view->rootIndex()).data().toString().startsWith("poznamka.")) return true;
             return false;
         };
-        EXPECT_TRUE(x11test::WaitUntil(listed, 10000)) << "the folder was never read";
+        EXPECT_TRUE(TestKit::WaitFor(listed)) << "the folder was never read";
         ClickOn(name);
-        x11test::WaitUntil([name] { return name->hasFocus(); }, 3000);
+        TestKit::WaitFor([name] { return name->hasFocus(); });
         // What was offered goes: the whole line selected by real keys, then typed over; typed
         // again should the dialog have put its offer back meanwhile.
         for (int attempt = 0; attempt < 3 && name->text().toStdString() != current->Typed; ++attempt) {
             x11test::PressKey("Home");
             x11test::PressKey("shift+End");
-            EXPECT_TRUE(x11test::WaitUntil([name] { return name->selectedText() == name->text(); }, 3000));
+            EXPECT_TRUE(TestKit::WaitFor([name] { return name->selectedText() == name->text(); }));
             // The Shift key let go (its release handled) before the name is typed.
-            EXPECT_TRUE(
-                x11test::WaitUntil([] { return QGuiApplication::keyboardModifiers() == Qt::NoModifier; }, 3000));
+            EXPECT_TRUE(TestKit::WaitFor([] { return QGuiApplication::keyboardModifiers() == Qt::NoModifier; }));
             for (char32_t ch : Utf8ToChars(current->Typed))
                 TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
         }
@@ -203,21 +202,21 @@ TEST_F(ExportTest, TheOpenDialogShowsSizesWhole) {
         big << std::string(34010, 'x');  // "33,21 KiB"
     }
     Start();
-    ASSERT_TRUE(x11test::WaitUntil([] { return Mapped(FMain); }, 10000));
+    ASSERT_TRUE(TestKit::WaitFor([] { return Mapped(FMain); }));
     bool measured = false;
     TFileDialogDriver driver([&](QFileDialog* d) {
         auto* tree = d->findChild<QTreeView*>("treeView");
         ASSERT_NE(tree, nullptr);
         if (!tree->isVisible())
             if (auto* detail = d->findChild<QAbstractButton*>("detailModeButton")) ClickOn(detail);
-        ASSERT_TRUE(x11test::WaitUntil([tree] { return tree->isVisible(); }, 3000)) << "no detail view";
+        ASSERT_TRUE(TestKit::WaitFor([tree] { return tree->isVisible(); })) << "no detail view";
         QAbstractItemModel* model = tree->model();
         auto row = [&]() -> int {
             for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r)
                 if (model->index(r, 0, tree->rootIndex()).data().toString() == "velky-formular.fr3") return r;
             return -1;
         };
-        ASSERT_TRUE(x11test::WaitUntil([&] { return row() >= 0; }, 10000)) << "the file never showed";
+        ASSERT_TRUE(TestKit::WaitFor([&] { return row() >= 0; })) << "the file never showed";
         const QFontMetrics fm(tree->font());
         const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
         EXPECT_EQ(model->index(row(), 1, tree->rootIndex()).data().toString().toStdString(), "33,21 KiB");
@@ -232,7 +231,7 @@ TEST_F(ExportTest, TheOpenDialogShowsSizesWhole) {
             return "";
         };
         // The kinds are sized once the folder is read: waited for.
-        x11test::WaitUntil([&] { return cut().empty(); }, 5000);
+        TestKit::WaitFor([&] { return cut().empty(); });
         EXPECT_EQ(cut(), "");
         measured = true;
         if (const char* shots = std::getenv("KAROMIL_SHOT_DIR"))
@@ -241,10 +240,10 @@ TEST_F(ExportTest, TheOpenDialogShowsSizesWhole) {
             if (d->findChild<QDialogButtonBox*>()->buttonRole(b) == QDialogButtonBox::RejectRole) ClickOn(b);
     });
     InPrintWindow([&](TFTisk* f) {
-        ASSERT_TRUE(x11test::WaitUntil([f] { return Mapped(f) && Active(f); }, 10000));
+        ASSERT_TRUE(TestKit::WaitFor([f] { return Mapped(f) && Active(f); }));
         ClickOn(f->bLoad);
-        ASSERT_TRUE(x11test::WaitUntil([&] { return driver.Runs > 0 && !QApplication::activeModalWidget(); }, 20000));
-        x11test::WaitUntil([f] { return Active(f); }, 3000);
+        ASSERT_TRUE(TestKit::WaitFor([&] { return driver.Runs > 0 && !QApplication::activeModalWidget(); }));
+        TestKit::WaitFor([f] { return Active(f); });
     });
     EXPECT_TRUE(measured);
 }
@@ -280,30 +279,30 @@ protected:
 // moves the list's selection at once, without another click on the list.
 TEST_F(FocusTest, ArrowKeysMoveTheListRightAfterTheCardEditorClosed) {
     Start();
-    ASSERT_TRUE(x11test::WaitUntil([] { return Mapped(FMain) && Active(FMain); }, 10000));
+    ASSERT_TRUE(TestKit::WaitFor([] { return Mapped(FMain) && Active(FMain); }));
     const TPoint row = RowOf("Čermák Jiří");
     x11test::ClickAt(row.X, row.Y);
-    ASSERT_TRUE(x11test::WaitUntil([] { return Current() == "Čermák Jiří" && FMain->dxDBGrid1->Focused(); }, 5000));
+    ASSERT_TRUE(TestKit::WaitFor([] { return Current() == "Čermák Jiří" && FMain->dxDBGrid1->Focused(); }));
     // Before any window: the keys work.
     x11test::PressKey("Down");
-    ASSERT_TRUE(x11test::WaitUntil([] { return Current() == "Adámková Eva"; }, 5000)) << Current();
+    ASSERT_TRUE(TestKit::WaitFor([] { return Current() == "Adámková Eva"; })) << Current();
     x11test::PressKey("Up");
-    ASSERT_TRUE(x11test::WaitUntil([] { return Current() == "Čermák Jiří"; }, 5000)) << Current();
+    ASSERT_TRUE(TestKit::WaitFor([] { return Current() == "Čermák Jiří"; })) << Current();
 
     TModalScript script;
     script.On("FVys", [](TCustomForm* form) {
         auto* editor = static_cast<TFVys*>(form);
-        ASSERT_TRUE(x11test::WaitUntil([&] { return Mapped(editor) && Active(editor); }, 10000));
+        ASSERT_TRUE(TestKit::WaitFor([&] { return Mapped(editor) && Active(editor); }));
         ClickOn(editor->BitBtn2);  // OK: the teacher's name is there, the card is saved
-        x11test::WaitUntil([&] { return editor->GetModalResult() != mrNone; }, 5000);
+        TestKit::WaitFor([&] { return editor->GetModalResult() != mrNone; });
     });
     x11test::DoubleClickAt(row.X, row.Y);
-    ASSERT_TRUE(x11test::WaitUntil([&] { return script.Done() && !QApplication::activeModalWidget(); }, 20000));
+    ASSERT_TRUE(TestKit::WaitFor([&] { return script.Done() && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(DM->QVys->State(), dsBrowse);
     ASSERT_EQ(Current(), "Čermák Jiří");
-    x11test::WaitUntil([] { return Active(FMain); }, 5000);
+    TestKit::WaitFor([] { return Active(FMain); });
     x11test::PressKey("Down");
-    EXPECT_TRUE(x11test::WaitUntil([] { return Current() == "Adámková Eva"; }, 5000))
+    EXPECT_TRUE(TestKit::WaitFor([] { return Current() == "Adámková Eva"; }))
         << "the Down key did not reach the list; the current card is " << Current();
     EXPECT_TRUE(FMain->dxDBGrid1->Focused());
 }
