@@ -1,6 +1,7 @@
 #include "platform/gui/StdCtrls.h"
 
 #include <QtGui/QIcon>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextOption>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <map>
 #include <set>
 
@@ -820,14 +822,40 @@ class TQtComboBox : public QComboBox {
 public:
     TQtComboBox(QWidget* parent, std::function<void(bool)> dropped) : QComboBox(parent), FDropped(std::move(dropped)) {}
     void showPopup() override {
+        WatchChoices();
+        FChosen = -1;
         FDropped(true);
         QComboBox::showPopup();
         const int width = ListWidth ? ListWidth() : 0;
         if (QWidget* popup = view()->window(); width > 0 && popup != window()) popup->resize(width, popup->height());
     }
+    // Sound: a row chosen in the list is taken before the list reports itself closed, the
+    // order the system's combo keeps (selection, then close-up). Qt closes first and selects
+    // afterwards: a close-up handler that refills the list (the font box moves the face shown
+    // to its recently used ones) left Qt selecting a row of the new list, or none, and the
+    // click on a face was lost.
     void hidePopup() override {
+        const int chosen = std::exchange(FChosen, -1);
         QComboBox::hidePopup();
+        if (chosen >= 0 && chosen < count() && chosen != currentIndex()) setCurrentIndex(chosen);
         FDropped(false);
+        // What Qt selects next is the row now current: it changes nothing more.
+        view()->setCurrentIndex(model()->index(currentIndex(), modelColumn(), rootModelIndex()));
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // The press of Enter or the release of the button in the list is what Qt chooses a row
+        // by; the row is noted for the closing that may follow within this event.
+        bool choosing = e->type() == QEvent::MouseButtonRelease;
+        if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            choosing = key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        if (choosing && view()->currentIndex().isValid()) {
+            FChosen = view()->currentIndex().row();
+            QMetaObject::invokeMethod(
+                this, [this] { FChosen = -1; }, Qt::QueuedConnection);
+        }
+        return QComboBox::eventFilter(watched, e);
     }
     std::function<void(QPainter*, const QRect&)> PaintField;
     // The control's own look: the field and button places (null: the style's), the frame
@@ -862,8 +890,17 @@ protected:
     }
 
 private:
+    // Our filter goes on the list after Qt's, so it sees each event first.
+    void WatchChoices() {
+        if (FWatching) return;
+        FWatching = true;
+        view()->installEventFilter(this);
+        view()->viewport()->installEventFilter(this);
+    }
     std::function<void(bool)> FDropped;
     bool FPaintFailed = false;
+    bool FWatching = false;
+    int FChosen = -1;
 };
 }  // namespace
 
@@ -885,6 +922,13 @@ public:
                 }
             }
         return QProxyStyle::subControlRect(cc, option, sc, widget);
+    }
+    // The list drops below the box (above it where the screen ends), DropDownCount rows high,
+    // as the control computes it; the style's own list opened over the box with every row.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 }  // namespace
