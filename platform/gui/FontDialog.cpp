@@ -106,7 +106,6 @@ TFontDialogForm::TFontDialogForm(TComponent* owner, TFont* font) : TForm(owner),
     UnderlineCB->OnClick = [this](TObject* s) { EffectClick(s); };
     SampleP->OnPaint = [this](TObject* s) { SamplePaint(s); };
     OKB->OnClick = [this](TObject* s) { OKClick(s); };
-    SetActiveControl(FaceE);
 }
 
 TFontDialogForm::~TFontDialogForm() = default;

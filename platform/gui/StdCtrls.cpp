@@ -826,6 +826,7 @@ public:
         FChosen = -1;
         FDropped(true);
         QComboBox::showPopup();
+        if (Highlight) Highlight();
         const int width = ListWidth ? ListWidth() : 0;
         if (QWidget* popup = view()->window(); width > 0 && popup != window()) popup->resize(width, popup->height());
     }
@@ -863,6 +864,7 @@ public:
     std::function<QRect(QStyle::SubControl)> CustomRect;
     std::function<void(QPainter*)> PaintFrame;
     std::function<int()> ListWidth;
+    std::function<void()> Highlight;  // after the list shows
     QRect Custom(QStyle::SubControl sc) const { return CustomRect ? CustomRect(sc) : QRect(); }
 
 protected:
@@ -983,6 +985,17 @@ void TCustomComboBox::DropDown() {
     if (OnDropDown) OnDropDown(this);
 }
 
+void TCustomComboBox::HighlightListItem(int index) {
+    FListHighlight = index;
+    auto* c = dynamic_cast<TQtComboBox*>(WidgetIfMade());
+    if (!c || !c->view()->isVisible()) return;
+    FListHighlight = -1;
+    if (index < 0 || index >= c->count()) return;
+    const QModelIndex row = c->model()->index(index, c->modelColumn(), c->rootModelIndex());
+    c->view()->setCurrentIndex(row);
+    c->view()->scrollTo(row);
+}
+
 void TCustomComboBox::CloseUp() {
     if (OnCloseUp) OnCloseUp(this);
 }
@@ -1004,6 +1017,13 @@ void TCustomComboBox::Refill() {
 
 void TCustomComboBox::WidgetCreated() {
     auto* c = static_cast<QComboBox*>(WidgetIfMade());
+    if (auto* q = dynamic_cast<TQtComboBox*>(c))
+        q->Highlight = [this] {
+            gui_detail::Guarded([this] {
+                const int row = std::exchange(FListHighlight, -1);
+                if (row >= 0) HighlightListItem(row);
+            });
+        };
     c->setEditable(Editable());
     c->setMaxVisibleItems(std::max(1, FDropDownCount));
     c->setInsertPolicy(QComboBox::NoInsert);

@@ -58,26 +58,39 @@ TRedInk RedInk(const QImage& image, QRect area) {
 
 class FontCommands : public DesignerTest {
 protected:
-    // The preview window as the program has it, for this test only.
-    FontCommands() { frxRegisterPreview(); }
+    // The preview window as the program has it, and the recently used faces in this test's
+    // own settings folder.
+    FontCommands() {
+        frxRegisterPreview();
+        const char* old = getenv("XDG_CONFIG_HOME");
+        OldConfig = old ? old : "";
+        setenv("XDG_CONFIG_HOME", Settings.Path.c_str(), 1);
+    }
     ~FontCommands() override {
         Form.reset();
         frxPreviewWindow() = nullptr;
         frxPreviewWindowMessage() = nullptr;
+        if (OldConfig.empty()) unsetenv("XDG_CONFIG_HOME");
+        else setenv("XDG_CONFIG_HOME", OldConfig.c_str(), 1);
     }
+    std::string OldConfig;
     // A page with a title band holding one red memo in Times New Roman.
     void OpenPage() {
-        auto* page = AddPage("Page1");
-        page->SetDefaults();
-        auto* band = new TfrxReportTitle(page);
-        band->SetName("ReportTitle1");
-        band->SetBounds(0, 40, 700, 80);
-        memo = new TfrxMemoView(band);
-        memo->SetName("Memo1");
-        memo->SetBounds(100, 10, 240, 40);
-        memo->SetText("Vysvědčení");
+        if (!Report.FindObject("Memo1")) {
+            auto* page = AddPage("Page1");
+            page->SetDefaults();
+            auto* band = new TfrxReportTitle(page);
+            band->SetName("ReportTitle1");
+            band->SetBounds(0, 40, 700, 80);
+            auto* m = new TfrxMemoView(band);
+            m->SetName("Memo1");
+            m->SetBounds(100, 10, 240, 40);
+            m->SetText("Vysvědčení");
+        }
+        memo = static_cast<TfrxMemoView*>(Report.FindObject("Memo1"));
         memo->GetFont()->SetName("Times New Roman");
         memo->GetFont()->SetSize(20);
+        memo->GetFont()->SetStyle({});
         memo->GetFont()->SetColor(clRed);
         Open();
         TestKit::ShowAndActivate(Form.get());
@@ -172,6 +185,173 @@ TEST_F(FontCommands, UnderlineButtonUnderlinesTheWordOnThePageInThePreviewAndInT
     PreviewAndExport(previewed, exported);
     EXPECT_FALSE(previewed.Underlined());
     EXPECT_FALSE(exported.Underlined());
+}
+
+// The font-name list chosen from with the mouse, opened below the box and, near the screen's
+// bottom, above it: the face clicked becomes the object's, whether the object's face was the
+// first recently used one or not.
+TEST_F(FontCommands, AFaceClickedInTheOpenedListBecomesTheObjectsFaceBelowOrAboveTheBox) {
+    struct Case {
+        const char* Name;
+        bool Upward;
+    };
+    for (const Case& k : {Case{"below the box", false}, Case{"above the box", true}}) {
+        SCOPED_TRACE(k.Name);
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(frxDefaultMRUKey, true));
+            reg.WriteString("Font0", "DejaVu Sans");
+            reg.WriteInteger("FontType0", TRUETYPE_FONTTYPE);
+            reg.WriteString("Font1", "Liberation Sans");
+            reg.WriteInteger("FontType1", TRUETYPE_FONTTYPE);
+            for (const char* n : {"2", "3", "4"}) {
+                reg.WriteString(std::string("Font") + n, "");
+                reg.WriteInteger(std::string("FontType") + n, 0);
+            }
+        }
+        OpenPage();
+        if (k.Upward) Form->SetBounds(0, Screen->Height() - 110, 1280, 800);
+        TestKit::ProcessEvents();
+        ClickMemo();
+        TfrxFontComboBox* box = Form->FontNameCB;
+        TStrings* faces = box->GetItems();
+        ASSERT_EQ(box->LastMRUIndex(), 1);
+        ASSERT_EQ(box->GetText(), "Times New Roman");
+        const int own = box->GetItemIndex();
+        ASSERT_GT(own, 4);
+        auto list = [&] { return qobject_cast<QComboBox*>(box->WidgetIfMade())->view(); };
+
+        // The object's face is not the first recent one: the list opens on it.
+        TestKit::SystemClick(box, {box->GetWidth() / 2, box->GetHeight() / 2});
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(box->GetDroppedDown());
+        EXPECT_EQ(box->DropsUpward(), k.Upward);
+        const TPoint boxTop = box->ClientToScreen(Point(0, 0));
+        const TRect first = TestKit::OpenListRow(box, list()->indexAt(QPoint(2, 2)).row());
+        if (k.Upward) EXPECT_LT(first.Top, boxTop.Y) << "the list lies above the box";
+        else EXPECT_GE(first.Top, boxTop.Y + box->GetHeight()) << "the list lies below the box";
+        EXPECT_EQ(list()->currentIndex().row(), own) << "the highlight is on the object's face";
+        EXPECT_EQ(box->GetText(), "Times New Roman");
+        ASSERT_TRUE(box->Preview()->Active());
+        EXPECT_EQ(box->Preview()->FontName(), "Times New Roman");
+        const int neighbour = own - 1;
+        const std::string chosen = faces->Strings(neighbour);
+        ASSERT_TRUE(TestKit::SystemClickOpenListRow(box, neighbour)) << "row " << neighbour << " is shown";
+        EXPECT_FALSE(box->GetDroppedDown());
+        EXPECT_FALSE(box->Preview()->Active());
+        EXPECT_EQ(memo->GetFont()->GetName(), chosen);
+        EXPECT_EQ(box->GetText(), chosen);
+        EXPECT_EQ(faces->Strings(0), chosen) << "first among the recent faces";
+        EXPECT_TRUE(Form->Modified);
+
+        // Now the object's face is the first recent one: the list opens on the top; a face
+        // further down is taken as well.
+        ASSERT_EQ(box->GetItemIndex(), 0);
+        TestKit::SystemClick(box, {box->GetWidth() / 2, box->GetHeight() / 2});
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(box->GetDroppedDown());
+        EXPECT_EQ(list()->currentIndex().row(), 0);
+        const int lower = box->LastMRUIndex() + 3;
+        const std::string second = faces->Strings(lower);
+        ASSERT_TRUE(TestKit::SystemClickOpenListRow(box, lower));
+        EXPECT_EQ(memo->GetFont()->GetName(), second);
+        EXPECT_EQ(box->GetText(), second);
+
+        // Escape leaves the object's face as it was, and the box showing it.
+        TestKit::SystemClick(box, {box->GetWidth() / 2, box->GetHeight() / 2});
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(box->GetDroppedDown());
+        TestKit::Key(Qt::Key_Down);
+        TestKit::Key(Qt::Key_Escape);
+        TestKit::ProcessEvents();
+        EXPECT_FALSE(box->GetDroppedDown());
+        EXPECT_EQ(memo->GetFont()->GetName(), second);
+        EXPECT_EQ(box->GetText(), second);
+        Form.reset();
+    }
+}
+
+// The font dialog starts from the selected object's own face, style and size; OK untouched
+// leaves the font as it was, and what is changed in its lists and boxes is what the object gets.
+TEST_F(FontCommands, FontDialogStartsFromTheObjectsFontAndGivesBackWhatIsChosen) {
+    OpenPage();
+    SetDialogHook({});  // the dialog itself, not an answer for it
+    struct Case {
+        const char* Name;
+        TFontStyles Style;
+        int Size;
+        const char* StyleRow;
+    };
+    const Case cases[] = {
+        {"obyčejné", {}, 20, "Obyčejné"},
+        {"tučná kurzíva, podtržené", {fsBold, fsItalic, fsUnderline}, 11, "Tučná kurzíva"},
+        {"kurzíva", {fsItalic}, 9, "Kurzíva"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        memo = static_cast<TfrxMemoView*>(Report.FindObject("Memo1"));
+        memo->GetFont()->SetName("Times New Roman");
+        memo->GetFont()->SetStyle(k.Style);
+        memo->GetFont()->SetSize(k.Size);
+        ClickMemo();
+        bool shown = false;
+        SetShowModalHook([&](TCustomForm* form) {
+            auto* dialog = dynamic_cast<TFontDialogForm*>(form);
+            ASSERT_NE(dialog, nullptr) << form->ClassName();
+            shown = true;
+            EXPECT_EQ(dialog->FaceE->GetText(), "Times New Roman");
+            ASSERT_GE(dialog->FaceLB->GetItemIndex(), 0);
+            EXPECT_EQ(dialog->FaceLB->GetItems()->Strings(dialog->FaceLB->GetItemIndex()), "Times New Roman");
+            EXPECT_EQ(dialog->StyleE->GetText(), k.StyleRow);
+            EXPECT_EQ(dialog->StyleLB->GetItems()->Strings(dialog->StyleLB->GetItemIndex()), k.StyleRow);
+            EXPECT_EQ(dialog->SizeE->GetText(), std::to_string(k.Size));
+            EXPECT_EQ(dialog->UnderlineCB->GetChecked(), k.Style.Contains(fsUnderline));
+            EXPECT_FALSE(dialog->StrikeOutCB->GetChecked());
+            Press(dialog->OKB);
+        });
+        Press(Form->FontB);
+        SetShowModalHook({});
+        EXPECT_TRUE(shown) << (Boxes.empty() ? std::string() : Boxes.back());
+        TFont* font = memo->GetFont();
+        EXPECT_EQ(font->GetName(), "Times New Roman");
+        EXPECT_EQ(font->GetStyle(), k.Style);
+        EXPECT_EQ(font->GetSize(), k.Size);
+        EXPECT_EQ(font->GetColor(), clRed);
+    }
+
+    // A face, a style, a size and the underline chosen with the mouse; Storno changes nothing.
+    std::string face;
+    SetShowModalHook([&](TCustomForm* form) {
+        auto* dialog = static_cast<TFontDialogForm*>(form);
+        auto clickRow = [](TListBox* list, int row) {
+            const TRect r = list->ItemRect(row);
+            TestKit::Click(list, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+            TestKit::ProcessEvents();
+        };
+        const int neighbour = dialog->FaceLB->GetItemIndex() - 1;
+        face = dialog->FaceLB->GetItems()->Strings(neighbour);
+        clickRow(dialog->FaceLB, neighbour);
+        EXPECT_EQ(dialog->FaceE->GetText(), face);
+        clickRow(dialog->StyleLB, 2);
+        EXPECT_EQ(dialog->StyleE->GetText(), "Tučné");
+        clickRow(dialog->SizeLB, dialog->SizeLB->GetItems()->IndexOf("14"));
+        EXPECT_EQ(dialog->SizeE->GetText(), "14");
+        Press(dialog->StrikeOutCB);
+        Press(dialog->OKB);
+    });
+    Press(Form->FontB);
+    TFont* font = memo->GetFont();
+    EXPECT_EQ(font->GetName(), face);
+    EXPECT_EQ(font->GetStyle(), TFontStyles({fsBold, fsStrikeOut}));
+    EXPECT_EQ(font->GetSize(), 14);
+    SetShowModalHook([&](TCustomForm* form) {
+        auto* dialog = static_cast<TFontDialogForm*>(form);
+        Press(dialog->UnderlineCB);
+        Press(dialog->CancelB);
+    });
+    Press(Form->FontB);
+    SetShowModalHook({});
+    EXPECT_EQ(memo->GetFont()->GetStyle(), TFontStyles({fsBold, fsStrikeOut}));
 }
 
 }  // namespace
