@@ -4,7 +4,6 @@
 #include <QtWidgets/QFileDialog>
 #include <QtGui/QFileSystemModel>
 #include <QtGui/QScreen>
-#include <QtWidgets/QFontDialog>
 #include <QtCore/QIdentityProxyModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
@@ -15,6 +14,7 @@
 #include <filesystem>
 
 #include "platform/gui/Application.h"
+#include "platform/gui/FontDialog.h"
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/ModalOwner.h"
 #include "platform/gui/StdCtrls.h"
@@ -449,19 +449,12 @@ bool TFontDialog::Execute() {
         if (call.Accepted) FFont->Assign(&edited);
         return call.Accepted;
     }
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(
-        &ok, ToQFont(FFont->Data()), ModalOwnerFor(nullptr), QString(), QFontDialog::DontUseNativeDialog);
-    if (!ok) return false;
-    FFont->SetName(f.family().toStdString());
-    if (f.pixelSize() > 0) FFont->SetHeight(-f.pixelSize());
-    else FFont->SetSize(int(f.pointSizeF() + 0.5));
-    TFontStyles st;
-    if (f.bold()) st.Include(fsBold);
-    if (f.italic()) st.Include(fsItalic);
-    if (f.underline()) st.Include(fsUnderline);
-    if (f.strikeOut()) st.Include(fsStrikeOut);
-    FFont->SetStyle(st);
+    // Sound: the dialog starts from the font it is given and, confirmed untouched, answers that
+    // same font. Qt's dialog listed only installed families, so a template's "Times New Roman"
+    // came back as its stand-in's name with a style the dialog guessed (often bold italic).
+    TFontDialogForm form(nullptr, FFont.get());
+    if (form.ShowModal() != mrOk) return false;
+    form.Apply(FFont.get());
     return true;
 }
 

@@ -4,8 +4,8 @@
 // Every modal dialog here asks the dialog hook first: a test (or a headless run) installs one
 // and answers without a person. Without a hook the message dialogs, InputBox and InputQuery
 // are our own forms (so that the form's key rules hold: Enter on the default button, Escape on
-// Storno), and the file, font and colour dialogs are Qt's own widgets (never the desktop's, so
-// they run the same everywhere).
+// Storno), and so is the font dialog (FontDialog.h); the file and colour dialogs are Qt's own
+// widgets (never the desktop's, so they run the same everywhere).
 
 #include <functional>
 #include <memory>

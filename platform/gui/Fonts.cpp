@@ -123,6 +123,12 @@ TFontFace::TFontFace(const TFontData& d, int emPixels, const QRawFont* sameFace)
     }
     FAscent = RoundHalfUp(winAsc * FEm / upem);
     FDescent = RoundHalfUp(winDesc * FEm / upem);
+    // The strokes: the face's underline place and thickness, its strike-out place from the
+    // OS/2 table (a third of the ascent where the table has none).
+    FStrokeSize = std::max(1.0, raw.lineThickness());
+    FUnderlineAt = std::max(1.0, raw.underlinePosition());
+    const int16_t strikeAt = int16_t(BigEndian16(os2, 28));
+    FStrikeAt = strikeAt > 0 ? strikeAt * FEm / upem : FAscent / 3.0;
     int16_t avg = int16_t(BigEndian16(os2, 2));
     FMetric.tmHeight = FAscent + FDescent;
     FMetric.tmAscent = FAscent;
@@ -139,6 +145,19 @@ TFontFace::TFontFace(const TFontData& d, int emPixels, const QRawFont* sameFace)
     // Low bit set means variable pitch (the documented inversion); 4 = TrueType.
     bool fixed = FamilyFor(d).find("Mono") != std::string::npos;
     FMetric.tmPitchAndFamily = uint8_t((fixed ? 0 : 1) | 4);
+}
+
+void TFontFace::DrawStrokes(QPainter* p, QPointF origin, double width) const {
+    if ((!FUnderline && !FStrikeOut) || width <= 0) return;
+    const QColor colour = p->pen().color();
+    // Whole pixels, as the system draws them, and never thinner than one.
+    const double size = std::max(1, RoundHalfUp(FStrokeSize));
+    auto stroke = [&](double baselineOffset) {
+        const double top = std::floor(origin.y() + baselineOffset - size / 2 + 0.5);
+        p->fillRect(QRectF(origin.x(), top, width, size), colour);
+    };
+    if (FUnderline) stroke(std::min(FUnderlineAt + size / 2, double(FDescent) - size / 2));
+    if (FStrikeOut) stroke(-FStrikeAt);
 }
 
 const QRawFont& TFontFace::Fallback() const {

@@ -139,6 +139,11 @@ public:
     const TTextMetric& Metric() const noexcept { return FMetric; }
     bool Underline() const noexcept { return FUnderline; }
     bool StrikeOut() const noexcept { return FStrikeOut; }
+    // The underline and strike-out strokes of a run whose baseline starts at origin and is
+    // width long, in the painter's pen colour and coordinates, placed and sized by the face's
+    // own metrics. Glyph runs are drawn without Qt's decorations: it places them once more by
+    // the painter's translation, so that a stroke fell outside a clipped text box.
+    void DrawStrokes(QPainter* p, QPointF origin, double width) const;
 
 private:
     // The fallback is realised at the first character the font lacks: most faces never need
@@ -150,6 +155,8 @@ private:
     mutable bool FFallbackMade = false;
     int FEm, FAscent = 0, FDescent = 0;
     bool FUnderline, FStrikeOut;
+    // Below the baseline (underline) and above it (strike-out), and the thickness, in pixels.
+    double FUnderlineAt = 0, FStrikeAt = 0, FStrokeSize = 1;
     TTextMetric FMetric;
     std::unordered_map<char32_t, Glyph> FGlyphs;
     Glyph FAscii[128];

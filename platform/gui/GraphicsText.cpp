@@ -46,8 +46,6 @@ void DrawRuns(QPainter* p, TFontFace& face, const std::u32string& text, const st
         run.setRawFont(face.Raw(fi));
         run.setGlyphIndexes(idx);
         run.setPositions(pos);
-        run.setUnderline(face.Underline());
-        run.setStrikeOut(face.StrikeOut());
         p->drawGlyphRun(origin, run);
         i = j;
     }
@@ -117,6 +115,7 @@ bool ExtTextOut(
         if (s.bkMode == OPAQUE && !text.empty()) p->fillRect(cell, bk);
         p->setPen(RgbToQ(s.textColor));
         DrawRuns(p, face, text, off, QPointF(d.X, d.Y + face.Ascent()));
+        face.DrawStrokes(p, QPointF(d.X, d.Y + face.Ascent()), width);
     } else {
         // Escapement turns the cell around the reference point, counter-clockwise.
         p->save();
@@ -126,6 +125,7 @@ bool ExtTextOut(
         if (s.bkMode == OPAQUE && !text.empty()) p->fillRect(QRect(0, 0, width, face.Height()), bk);
         p->setPen(RgbToQ(s.textColor));
         DrawRuns(p, face, text, off, QPointF(0, face.Ascent()));
+        face.DrawStrokes(p, QPointF(0, face.Ascent()), width);
         p->restore();
     }
     return true;

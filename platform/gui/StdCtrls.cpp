@@ -1,6 +1,7 @@
 #include "platform/gui/StdCtrls.h"
 
 #include <QtGui/QIcon>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextOption>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <map>
 #include <set>
 
@@ -820,14 +822,41 @@ class TQtComboBox : public QComboBox {
 public:
     TQtComboBox(QWidget* parent, std::function<void(bool)> dropped) : QComboBox(parent), FDropped(std::move(dropped)) {}
     void showPopup() override {
+        WatchChoices();
+        FChosen = -1;
         FDropped(true);
         QComboBox::showPopup();
+        if (Highlight) Highlight();
         const int width = ListWidth ? ListWidth() : 0;
         if (QWidget* popup = view()->window(); width > 0 && popup != window()) popup->resize(width, popup->height());
     }
+    // Sound: a row chosen in the list is taken before the list reports itself closed, the
+    // order the system's combo keeps (selection, then close-up). Qt closes first and selects
+    // afterwards: a close-up handler that refills the list (the font box moves the face shown
+    // to its recently used ones) left Qt selecting a row of the new list, or none, and the
+    // click on a face was lost.
     void hidePopup() override {
+        const int chosen = std::exchange(FChosen, -1);
         QComboBox::hidePopup();
+        if (chosen >= 0 && chosen < count() && chosen != currentIndex()) setCurrentIndex(chosen);
         FDropped(false);
+        // What Qt selects next is the row now current: it changes nothing more.
+        view()->setCurrentIndex(model()->index(currentIndex(), modelColumn(), rootModelIndex()));
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // The press of Enter or the release of the button in the list is what Qt chooses a row
+        // by; the row is noted for the closing that may follow within this event.
+        bool choosing = e->type() == QEvent::MouseButtonRelease;
+        if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            choosing = key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        if (choosing && view()->currentIndex().isValid()) {
+            FChosen = view()->currentIndex().row();
+            QMetaObject::invokeMethod(
+                this, [this] { FChosen = -1; }, Qt::QueuedConnection);
+        }
+        return QComboBox::eventFilter(watched, e);
     }
     std::function<void(QPainter*, const QRect&)> PaintField;
     // The control's own look: the field and button places (null: the style's), the frame
@@ -835,6 +864,7 @@ public:
     std::function<QRect(QStyle::SubControl)> CustomRect;
     std::function<void(QPainter*)> PaintFrame;
     std::function<int()> ListWidth;
+    std::function<void()> Highlight;  // after the list shows
     QRect Custom(QStyle::SubControl sc) const { return CustomRect ? CustomRect(sc) : QRect(); }
 
 protected:
@@ -862,8 +892,17 @@ protected:
     }
 
 private:
+    // Our filter goes on the list after Qt's, so it sees each event first.
+    void WatchChoices() {
+        if (FWatching) return;
+        FWatching = true;
+        view()->installEventFilter(this);
+        view()->viewport()->installEventFilter(this);
+    }
     std::function<void(bool)> FDropped;
     bool FPaintFailed = false;
+    bool FWatching = false;
+    int FChosen = -1;
 };
 }  // namespace
 
@@ -885,6 +924,13 @@ public:
                 }
             }
         return QProxyStyle::subControlRect(cc, option, sc, widget);
+    }
+    // The list drops below the box (above it where the screen ends), DropDownCount rows high,
+    // as the control computes it; the style's own list opened over the box with every row.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 }  // namespace
@@ -939,6 +985,17 @@ void TCustomComboBox::DropDown() {
     if (OnDropDown) OnDropDown(this);
 }
 
+void TCustomComboBox::HighlightListItem(int index) {
+    FListHighlight = index;
+    auto* c = dynamic_cast<TQtComboBox*>(WidgetIfMade());
+    if (!c || !c->view()->isVisible()) return;
+    FListHighlight = -1;
+    if (index < 0 || index >= c->count()) return;
+    const QModelIndex row = c->model()->index(index, c->modelColumn(), c->rootModelIndex());
+    c->view()->setCurrentIndex(row);
+    c->view()->scrollTo(row);
+}
+
 void TCustomComboBox::CloseUp() {
     if (OnCloseUp) OnCloseUp(this);
 }
@@ -960,6 +1017,13 @@ void TCustomComboBox::Refill() {
 
 void TCustomComboBox::WidgetCreated() {
     auto* c = static_cast<QComboBox*>(WidgetIfMade());
+    if (auto* q = dynamic_cast<TQtComboBox*>(c))
+        q->Highlight = [this] {
+            gui_detail::Guarded([this] {
+                const int row = std::exchange(FListHighlight, -1);
+                if (row >= 0) HighlightListItem(row);
+            });
+        };
     c->setEditable(Editable());
     c->setMaxVisibleItems(std::max(1, FDropDownCount));
     c->setInsertPolicy(QComboBox::NoInsert);

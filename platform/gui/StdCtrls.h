@@ -339,6 +339,10 @@ public:
     void SetMaxLength(int v);
     bool GetDroppedDown() const;
     void SetDroppedDown(bool v);
+    // Moves the open list's highlight to index without choosing it (the list's own
+    // LB_SETCURSEL): Enter or a click then chooses from there, Escape leaves ItemIndex as it
+    // was. Called while the list opens (DropDown), it takes effect once the list shows.
+    void HighlightListItem(int index);
     // The rows' height: ItemHeight for the owner-drawn styles, else the font's.
     int GetItemHeight() const;
     void SetItemHeight(int v);
@@ -392,6 +396,7 @@ private:
     int FDropDownCount = 8;
     int FMaxLength = 0;
     bool FDropped = false;
+    int FListHighlight = -1;  // asked for while the list opens
 };
 
 class TComboBox : public TCustomComboBox {

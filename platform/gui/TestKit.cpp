@@ -9,7 +9,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 
 #include <algorithm>
@@ -198,6 +200,43 @@ void SystemMouseMove(TControl* c, TPoint p) { SendSystemMouse(c, p, QEvent::Mous
 void SystemClick(TControl* c, TPoint p, Qt::MouseButton b) {
     SystemMouseDown(c, p, b);
     SystemMouseUp(c, p, b);
+}
+
+namespace {
+QAbstractItemView* OpenList(TWidgetControl* combo) {
+    auto* box = qobject_cast<QComboBox*>(combo->WidgetIfMade());
+    if (!box || !box->view() || !box->view()->isVisible()) return nullptr;
+    return box->view();
+}
+}  // namespace
+
+TRect OpenListRow(TWidgetControl* combo, int row) {
+    QAbstractItemView* list = OpenList(combo);
+    if (!list) return TRect{};
+    QRect r = list->visualRect(
+        list->model()->index(row, static_cast<QComboBox*>(combo->WidgetIfMade())->modelColumn()));
+    r = r.intersected(list->viewport()->rect());
+    if (r.isEmpty()) return TRect{};
+    const QPoint topLeft = list->viewport()->mapToGlobal(r.topLeft());
+    return TRect{topLeft.x(), topLeft.y(), topLeft.x() + r.width(), topLeft.y() + r.height()};
+}
+
+bool SystemClickOpenListRow(TWidgetControl* combo, int row) {
+    const TRect r = OpenListRow(combo, row);
+    if (r.Right <= r.Left) return false;
+    QWidget* popup = OpenList(combo)->window();
+    QWindow* window = popup->windowHandle();
+    if (!window) return false;
+    const QPointF global((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        qt_handleMouseEvent(window, popup->mapFromGlobal(global), global, held,
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type, Qt::NoModifier, int(PlatformTickCount()));
+        ProcessEvents();
+    };
+    send(QEvent::MouseMove, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    return true;
 }
 
 namespace {

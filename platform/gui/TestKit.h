@@ -12,6 +12,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/WidgetControl.h"
 
 namespace TestKit {
 
@@ -45,6 +46,13 @@ void SystemMouseDown(TControl* c, TPoint p, Qt::MouseButton b = Qt::LeftButton);
 void SystemMouseUp(TControl* c, TPoint p, Qt::MouseButton b = Qt::LeftButton);
 void SystemMouseMove(TControl* c, TPoint p);
 void SystemClick(TControl* c, TPoint p, Qt::MouseButton b = Qt::LeftButton);
+
+// The list a combo box has open (the control's own, not a copy): a row's rectangle in screen
+// coordinates, empty when the list is closed or the row is scrolled out of it.
+TRect OpenListRow(TWidgetControl* combo, int row);
+// A click on that row as the window system delivers one: the pointer moves onto the row,
+// presses and lets go. False when the row is not shown.
+bool SystemClickOpenListRow(TWidgetControl* combo, int row);
 
 // A key press (and release) to the focused widget; text is what the keyboard layout gives.
 // A key held down repeats its press, marked as the keyboard's repeat, without a release between.

@@ -70,8 +70,6 @@ void DrawRuns(QPainter* p, TFontFace& face, std::u32string_view text, const doub
         run.setRawFont(face.Raw(fi));
         run.setGlyphIndexes(glyphs);
         run.setPositions(points);
-        run.setUnderline(face.Underline());
-        run.setStrikeOut(face.StrikeOut());
         p->drawGlyphRun(origin, run);
         i = j;
     }
@@ -105,7 +103,7 @@ void RecordTextOut(
 }
 
 void PaintTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect& clip, std::u32string_view text,
-    const double* positions) {
+    const double* positions, double width) {
     TFont* font = canvas->Font();
     TFontFace& face = Face(font->Data());
     canvas->RequiredStateForDrawing();
@@ -118,6 +116,7 @@ void PaintTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect& 
     p->translate(d.X, d.Y);
     if (font->GetOrientation() != 0) p->rotate(-font->GetOrientation() / 10.0);
     DrawRuns(p, face, text, positions, QPointF(0, face.Ascent()));
+    face.DrawStrokes(p, QPointF(0, face.Ascent()), width);
     p->restore();
 }
 }  // namespace
@@ -135,7 +134,7 @@ void TextOutAdvances(
         positions[i] = sum;
         sum += advances[i];
     }
-    PaintTextOut(canvas, x, y, options, clip, text, positions.data());
+    PaintTextOut(canvas, x, y, options, clip, text, positions.data(), sum);
 }
 
 void TextOutPositions(TCanvas* canvas, int x, int y, uint32_t options, const TRect& clip, std::u32string_view text,
@@ -151,7 +150,7 @@ void TextOutPositions(TCanvas* canvas, int x, int y, uint32_t options, const TRe
         RecordTextOut(canvas, x, y, options, clip, text, std::move(dx));
         return;
     }
-    PaintTextOut(canvas, x, y, options, clip, text, positions);
+    PaintTextOut(canvas, x, y, options, clip, text, positions, width);
 }
 
 int DeviceResolutionX(TCanvas* canvas) { return GetDeviceCaps(canvas, LOGPIXELSX); }

@@ -25,8 +25,8 @@ TfrxAboutForm::TfrxAboutForm(TComponent* owner) : TForm(owner) {
     constexpr TfrxField<F> form;
     const TfrxControlRow<F> rows[] = {
         {frxField<&F::Bevel1>, "Bevel1", form, {0, 0, 261, 265}, nullptr, {}, alClient},
-        {frxField<&F::NameL>, "NameL", form, {16, 60, 229, 20}, "Karomil"},
-        {frxField<&F::VersionL>, "VersionL", form, {16, 90, 229, 13}, "Version 3.10"},
+        {frxField<&F::NameL>, "NameL", form, {16, 40, 229, 46}, "Karomil"},
+        {frxField<&F::VersionL>, "VersionL", form, {16, 94, 229, 13}, "Version 3.10"},
         {frxField<&F::OkB>, "OkB", form, {93, 224, 75, 25}, "OK"},
     };
     frxBuildRows(loader, *this, rows);
@@ -37,6 +37,10 @@ TfrxAboutForm::TfrxAboutForm(TComponent* owner) : TForm(owner) {
         l->SetAutoSize(false);
         l->OnClick = &LabelClick;
     }
+    // Sound: the title wraps within the window, two lines high, instead of being cut at both
+    // ends: "Návrhář sestav Karomil" in 14-point bold is wider than the 229-pixel label.
+    NameL->SetWordWrap(true);
+    NameL->SetLayout(tlCenter);
     OkB->SetModalResult(mrOk);
     OkB->SetDefault(true);
     OkB->SetCancel(true);

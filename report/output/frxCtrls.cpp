@@ -212,7 +212,7 @@ void TfrxCustomComboBox::DrawArrow(TCanvas* c, int x, int y) {
 // --- font preview ----------------------------------------------------------------------------
 
 TfrxFontPreview::TfrxFontPreview(TComponent* owner) : THintWindow(owner) {
-    SetBounds(0, 0, 200, 50);
+    SetBounds(0, 0, kWidth, 50);
     SetColor(clWindow);
     GetFont()->SetColor(clWindowText);
     GetFont()->SetSize(18);
@@ -222,6 +222,16 @@ void TfrxFontPreview::ShowFont(const std::string& fontName, TPoint p) {
     FFontName = fontName;
     GetFont()->SetName(fontName);
     ActivateHint(Rect(p.X, p.Y, p.X + GetWidth(), p.Y + GetHeight()), fontName);
+}
+
+// Sound: a long name ("Times New Roman", "Nimbus Sans Narrow") was cut at both ends of the
+// 200-pixel box; the box grows to the name written in its own face.
+void TfrxFontPreview::FitFont(const std::string& fontName) {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->Font()->Assign(GetFont());
+    scratch.Canvas()->Font()->SetName(fontName);
+    SetWidth(std::max(kWidth, scratch.Canvas()->TextWidth(fontName) + 16));
 }
 
 void TfrxFontPreview::Paint() {
@@ -329,13 +339,22 @@ TPoint TfrxFontComboBox::PreviewPlace(const TRect& controlScreen, TSize preview,
 
 void TfrxFontComboBox::DropDown() {
     TfrxCustomComboBox::DropDown();
-    if (GetItemIndex() < 5 && GetItems()->Count() > 0) SetItemIndex(0);
+    // Sound: only the list's highlight goes to the top; the box keeps the object's face until
+    // a face is chosen. Making item 0 the chosen one here showed a face the object does not
+    // have, and a click on that top face then changed nothing.
+    if (GetItemIndex() < 5 && GetItems()->Count() > 0) HighlightListItem(0);
     if (!FPreview) return;
+    // Sound: the preview goes beside the opened list, which is wider than the box when a name
+    // needs it; placed by the box alone it lay over the list's right part.
     const TPoint topLeft = ClientToScreen(Point(0, 0));
-    const TRect screenRect = Rect(topLeft.X, topLeft.Y, topLeft.X + GetWidth(), topLeft.Y + GetHeight());
+    const int right = topLeft.X + std::max(GetWidth(), OpenListWidth());
+    const TRect screenRect = Rect(topLeft.X, topLeft.Y, right, topLeft.Y + GetHeight());
+    const int shown = GetItemIndex() < 5 && GetItems()->Count() > 0 ? 0 : GetItemIndex();
+    const std::string name = shown >= 0 ? GetItems()->Strings(shown) : GetText();
+    FPreview->FitFont(name);
     const TPoint p = PreviewPlace(
         screenRect, {FPreview->GetWidth(), FPreview->GetHeight()}, Screen->Width(), DropsUpward());
-    FPreview->ShowFont(GetText(), p);
+    FPreview->ShowFont(name, p);
 }
 
 void TfrxFontComboBox::CloseUp() {
@@ -384,7 +403,12 @@ void TfrxFontComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState st
     }
     const std::string name = GetItems()->Strings(index);
     if (state.Contains(odSelected) && FPreview && FPreview->Active() && FPreview->FontName() != name) {
-        FPreview->ShowFont(name, Point(FPreview->GetLeft(), FPreview->GetTop()));
+        const int right = FPreview->GetLeft() + FPreview->GetWidth();
+        const bool leftOfList = FPreview->GetLeft() < ClientToScreen(Point(0, 0)).X;
+        FPreview->FitFont(name);
+        // Left of the list the box keeps its right edge 1 pixel from the list.
+        const int left = leftOfList ? right - FPreview->GetWidth() : FPreview->GetLeft();
+        FPreview->ShowFont(name, Point(left, FPreview->GetTop()));
     }
     c->FillRect(rect);
     int x = rect.Left + 15 + 2;

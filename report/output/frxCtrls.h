@@ -84,6 +84,9 @@ public:
     explicit TfrxFontPreview(TComponent* owner);
     // Shows fontName at screen point p (top left).
     void ShowFont(const std::string& fontName, TPoint p);
+    // Widens the box (never below its first 200 pixels) to fontName written in that face.
+    void FitFont(const std::string& fontName);
+    static constexpr int kWidth = 200;
     const std::string& FontName() const noexcept { return FFontName; }
 
 protected:

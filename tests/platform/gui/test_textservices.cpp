@@ -93,3 +93,73 @@ TEST(TextServices, ResolutionAndBoundedCache) {
     EXPECT_EQ(TextFontCacheCount(), 4u);
     SetTextFontCacheLimit(old);
 }
+
+// An underlined or struck-out font draws its stroke along the run, by every way text goes out:
+// at advances, at fractional places and through ExtTextOut.
+TEST(TextServices, UnderlineAndStrikeOutStrokesAreDrawn) {
+    TestKit::EnsureApplication();
+    struct Case {
+        const char* Name;
+        TFontStyle Style;
+        int Output;  // 0 advances, 1 positions, 2 ExtTextOut
+    };
+    const Case cases[] = {
+        {"podtržení, posuny", fsUnderline, 0},
+        {"podtržení, místa", fsUnderline, 1},
+        {"podtržení, ExtTextOut", fsUnderline, 2},
+        {"přeškrtnutí, posuny", fsStrikeOut, 0},
+        {"přeškrtnutí, ExtTextOut", fsStrikeOut, 2},
+    };
+    for (bool styled : {false, true})
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.Name) + (styled ? "" : ", bez řezu"));
+            TBitmap bmp(300, 60);
+            TCanvas* c = bmp.Canvas();
+            c->Font()->SetName("Times New Roman");
+            c->Font()->SetHeight(-27);
+            c->Font()->SetColor(clBlack);
+            if (styled) c->Font()->SetStyle({k.Style});
+            const std::u32string text = U"Vysvědčení";
+            std::vector<int> adv(text.size(), 20);
+            std::vector<double> at(text.size());
+            for (size_t i = 0; i < at.size(); ++i) at[i] = 20.25 * double(i);
+            if (k.Output == 0) TextOutAdvances(c, 10, 10, ETO_CLIPPED, Rect(0, 0, 300, 60), text, adv.data());
+            if (k.Output == 1) TextOutPositions(c, 10, 10, ETO_CLIPPED, Rect(0, 0, 300, 60), text, at.data(), 202.5);
+            if (k.Output == 2) {
+                SetBkMode(c->Handle(), TRANSPARENT);
+                ExtTextOut(c->Handle(), 10, 10, 0, nullptr, "Vysvědčení", &adv);
+            }
+            int longest = 0, left = 300, right = -1, strokeY = -1, strokeX = -1;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0, run = 0; x < 300; ++x) {
+                    if (bmp.GetPixel(x, y) == clWhite) {
+                        run = 0;
+                        continue;
+                    }
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    if (++run > longest) {
+                        longest = run;
+                        strokeY = y;
+                        strokeX = x - run + 1;
+                    }
+                }
+            ASSERT_GT(right - left, 150) << "the word is drawn";
+            if (!styled) {
+                EXPECT_LT(longest * 10, (right - left) * 3) << longest << " of " << right - left;
+                continue;
+            }
+            EXPECT_GE(longest * 10, (right - left) * 8) << longest << " of " << right - left;
+            // Under the word's own baseline, or through its small letters; from where it starts.
+            TTextMetric tm;
+            GetTextMetrics(c->Handle(), tm);
+            EXPECT_NEAR(strokeX, 10, 2);
+            if (k.Style == fsUnderline) {
+                EXPECT_GE(strokeY, 10 + tm.tmAscent);
+                EXPECT_LT(strokeY, 10 + tm.tmHeight);
+            } else {
+                EXPECT_GT(strokeY, 10 + tm.tmAscent / 3);
+                EXPECT_LT(strokeY, 10 + tm.tmAscent);
+            }
+        }
+}

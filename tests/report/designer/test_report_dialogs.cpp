@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -529,6 +530,31 @@ TEST_F(ReportDialogsTest, AboutLinksOpenThroughTheShell) {
         TfrxAboutForm::LabelClick(form.NameL);
         EXPECT_EQ(opened, c.Opened ? std::vector<std::string>{c.Opened} : std::vector<std::string>{}) << c.Caption;
     }
+}
+
+// The title is whole within the window: its ink keeps clear of its label's edges, as it does in
+// the program's language ("Návrhář sestav Karomil", wider than the label in one line).
+TEST_F(ReportDialogsTest, AboutTitleIsNotCut) {
+    TfrxAboutForm form(nullptr);
+    ASSERT_EQ(form.NameL->GetCaption(), "Návrhář sestav Karomil");
+    TestKit::ShowAndActivate(&form);
+    const QImage shot = TestKit::Grab(&form);
+    const TRect r = form.NameL->GetBoundsRect();
+    int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if (qGray(shot.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "the title is drawn";
+    EXPECT_GT(left, r.Left + 1);
+    EXPECT_LT(right, r.Right - 2);
+    EXPECT_GT(top, r.Top);
+    EXPECT_LT(bottom, r.Bottom - 1);
+    form.Close();
 }
 
 }  // namespace

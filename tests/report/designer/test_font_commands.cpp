@@ -1,0 +1,357 @@
+// The designer's font commands as an author uses them: the underline button drawn on the design
+// page, in the preview and in a PDF export; the font-name list chosen from with the mouse, opened
+// below its box or above it; the font dialog starting from the object's own font.
+#include <QtGui/QImage>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+
+#include <climits>
+#include <cmath>
+
+#include "platform/gui/FontDialog.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/settings/Registry.h"
+#include "report/core/frxBands.h"
+#include "report/core/frxMemoView.h"
+#include "report/core/frxPreviewPages.h"
+#include "report/core/frxReportPage.h"
+#include "report/core/frxWindowPlugins.h"
+#include "report/designer/frxDesignerTools.h"
+#include "report/output/frxCtrls.h"
+#include "report/output/frxExportPDF.h"
+#include "report/output/frxPreview.h"
+#include "report/output/frxPreviewForm.h"
+#include "report/output/frxPreviewWorkspace.h"
+#include "tests/report/designer/DesignerFixture.h"
+#include "tests/report/output/PdfTestUtil.h"
+
+namespace {
+
+// Where red ink lies in a picture: its horizontal extent and the longest unbroken run of it
+// along one row. The text under test is red, so that nothing else on a page (grid, frames,
+// handles, the page's edge) counts.
+struct TRedInk {
+    int Left = INT_MAX, Right = -1, Longest = 0;
+    int Width() const { return Right - Left + 1; }
+    // A stroke under the word: one row holds red ink along most of the word's width.
+    bool Underlined() const { return Width() > 20 && Longest * 10 >= Width() * 8; }
+};
+bool Red(QRgb c) { return qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110; }
+TRedInk RedInk(const QImage& image, QRect area) {
+    area = area.intersected(image.rect());
+    TRedInk ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int run = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!Red(image.pixel(x, y))) {
+                run = 0;
+                continue;
+            }
+            ink.Left = std::min(ink.Left, x);
+            ink.Right = std::max(ink.Right, x);
+            ink.Longest = std::max(ink.Longest, ++run);
+        }
+    }
+    return ink;
+}
+
+class FontCommands : public DesignerTest {
+protected:
+    // The preview window as the program has it, and the recently used faces in this test's
+    // own settings folder.
+    FontCommands() {
+        frxRegisterPreview();
+        const char* old = getenv("XDG_CONFIG_HOME");
+        OldConfig = old ? old : "";
+        setenv("XDG_CONFIG_HOME", Settings.Path.c_str(), 1);
+    }
+    ~FontCommands() override {
+        Form.reset();
+        frxPreviewWindow() = nullptr;
+        frxPreviewWindowMessage() = nullptr;
+        if (OldConfig.empty()) unsetenv("XDG_CONFIG_HOME");
+        else setenv("XDG_CONFIG_HOME", OldConfig.c_str(), 1);
+    }
+    std::string OldConfig;
+    // A page with a title band holding one red memo in Times New Roman.
+    void OpenPage() {
+        if (!Report.FindObject("Memo1")) {
+            auto* page = AddPage("Page1");
+            page->SetDefaults();
+            auto* band = new TfrxReportTitle(page);
+            band->SetName("ReportTitle1");
+            band->SetBounds(0, 40, 700, 80);
+            auto* m = new TfrxMemoView(band);
+            m->SetName("Memo1");
+            m->SetBounds(100, 10, 240, 40);
+            m->SetText("Vysvědčení");
+        }
+        memo = static_cast<TfrxMemoView*>(Report.FindObject("Memo1"));
+        memo->GetFont()->SetName("Times New Roman");
+        memo->GetFont()->SetSize(20);
+        memo->GetFont()->SetStyle({});
+        memo->GetFont()->SetColor(clRed);
+        Open();
+        TestKit::ShowAndActivate(Form.get());
+        Form->SetWindowState(wsNormal);
+        Form->SetBounds(0, 0, 1280, 800);
+        TestKit::ProcessEvents();
+    }
+    void ClickMemo() {
+        // A preview run stores the report and loads it back: the memo is a new object then.
+        const double s = Form->Workspace->GetScale();
+        memo = static_cast<TfrxMemoView*>(Report.FindObject("Memo1"));
+        const TPoint p{int(std::lround((memo->GetAbsLeft() + 20) * s)), int(std::lround((memo->GetAbsTop() + 20) * s))};
+        TestKit::Click(Form->Workspace, p);
+        TestKit::ProcessEvents();
+    }
+    static void Press(TControl* c) {
+        ASSERT_TRUE(c->GetVisible() && c->GetEnabled()) << c->GetName();
+        TestKit::Click(c, {c->GetWidth() / 2, c->GetHeight() / 2});
+        TestKit::ProcessEvents();
+    }
+    // The memo's own area on the design surface.
+    TRedInk OnDesignPage() {
+        memo = static_cast<TfrxMemoView*>(Report.FindObject("Memo1"));
+        Form->Workspace->Repaint();
+        const double s = Form->Workspace->GetScale();
+        const QRect area(int(memo->GetAbsLeft() * s), int(memo->GetAbsTop() * s), int(memo->GetWidth() * s),
+            int(memo->GetHeight() * s));
+        return RedInk(TestKit::Grab(Form->Workspace), area);
+    }
+    // The designer's preview button: the preview window's page, and that run exported to a PDF
+    // rendered at 96 dpi. Only the memo is red on either.
+    void PreviewAndExport(TRedInk& previewed, TRedInk& exported) {
+        bool shown = false;
+        SetShowModalHook([&](TCustomForm* form) {
+            auto* window = dynamic_cast<TfrxPreviewForm*>(form);
+            if (!window) {
+                form->SetModalResult(mrCancel);
+                return;
+            }
+            shown = true;
+            TfrxPreview* preview = window->Preview();
+            preview->SetZoom(1);
+            TestKit::ProcessEvents();
+            const QImage page = TestKit::Grab(preview->Workspace());
+            previewed = RedInk(page, page.rect());
+            if (pdftest::HaveTool("pdftoppm")) {
+                pdftest::TempDir dir;
+                TfrxPDFExport e(nullptr);
+                e.SetShowDialog(false);
+                e.SetFileName(dir.File("karta.pdf"));
+                EXPECT_TRUE(Report.PreviewPages()->Export(&e));
+                pdftest::Run(
+                    "pdftoppm -r 96 -png -f 1 -l 1 -singlefile " + dir.File("karta.pdf") + " " + dir.File("karta"));
+                const QImage pdf(QString::fromStdString(dir.File("karta.png")));
+                EXPECT_FALSE(pdf.isNull());
+                exported = RedInk(pdf, pdf.rect());
+            }
+            form->SetModalResult(mrCancel);
+        });
+        Press(Form->PreviewB);
+        SetShowModalHook({});
+        EXPECT_TRUE(shown) << "the preview window";
+    }
+    TfrxMemoView* memo = nullptr;
+};
+
+TEST_F(FontCommands, UnderlineButtonUnderlinesTheWordOnThePageInThePreviewAndInThePdf) {
+    OpenPage();
+    ClickMemo();
+    const TRedInk plain = OnDesignPage();
+    ASSERT_GT(plain.Width(), 60) << "the word is drawn";
+    EXPECT_FALSE(plain.Underlined()) << plain.Longest << " of " << plain.Width();
+    Press(Form->UnderlineB);
+    ASSERT_TRUE(memo->GetFont()->GetStyle().Contains(fsUnderline));
+    EXPECT_TRUE(Form->UnderlineB->GetDown());
+    const TRedInk designed = OnDesignPage();
+    EXPECT_TRUE(designed.Underlined()) << "design page: " << designed.Longest << " of " << designed.Width();
+
+    TRedInk previewed, exported;
+    PreviewAndExport(previewed, exported);
+    ASSERT_GT(previewed.Width(), 60) << "the word is in the preview";
+    EXPECT_TRUE(previewed.Underlined()) << "preview: " << previewed.Longest << " of " << previewed.Width();
+    if (!pdftest::HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    ASSERT_GT(exported.Width(), 60) << "the word is in the PDF";
+    EXPECT_TRUE(exported.Underlined()) << "PDF: " << exported.Longest << " of " << exported.Width();
+
+    // The button again takes the stroke away everywhere.
+    ClickMemo();
+    Press(Form->UnderlineB);
+    EXPECT_FALSE(memo->GetFont()->GetStyle().Contains(fsUnderline));
+    EXPECT_FALSE(OnDesignPage().Underlined());
+    PreviewAndExport(previewed, exported);
+    EXPECT_FALSE(previewed.Underlined());
+    EXPECT_FALSE(exported.Underlined());
+}
+
+// The font-name list chosen from with the mouse, opened below the box and, near the screen's
+// bottom, above it: the face clicked becomes the object's, whether the object's face was the
+// first recently used one or not.
+TEST_F(FontCommands, AFaceClickedInTheOpenedListBecomesTheObjectsFaceBelowOrAboveTheBox) {
+    struct Case {
+        const char* Name;
+        bool Upward;
+    };
+    for (const Case& k : {Case{"below the box", false}, Case{"above the box", true}}) {
+        SCOPED_TRACE(k.Name);
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(frxDefaultMRUKey, true));
+            reg.WriteString("Font0", "DejaVu Sans");
+            reg.WriteInteger("FontType0", TRUETYPE_FONTTYPE);
+            reg.WriteString("Font1", "Liberation Sans");
+            reg.WriteInteger("FontType1", TRUETYPE_FONTTYPE);
+            for (const char* n : {"2", "3", "4"}) {
+                reg.WriteString(std::string("Font") + n, "");
+                reg.WriteInteger(std::string("FontType") + n, 0);
+            }
+        }
+        OpenPage();
+        if (k.Upward) Form->SetBounds(0, Screen->Height() - 110, 1280, 800);
+        TestKit::ProcessEvents();
+        ClickMemo();
+        TfrxFontComboBox* box = Form->FontNameCB;
+        TStrings* faces = box->GetItems();
+        ASSERT_EQ(box->LastMRUIndex(), 1);
+        ASSERT_EQ(box->GetText(), "Times New Roman");
+        const int own = box->GetItemIndex();
+        ASSERT_GT(own, 4);
+        auto list = [&] { return qobject_cast<QComboBox*>(box->WidgetIfMade())->view(); };
+
+        // The object's face is not the first recent one: the list opens on it.
+        TestKit::SystemClick(box, {box->GetWidth() / 2, box->GetHeight() / 2});
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(box->GetDroppedDown());
+        EXPECT_EQ(box->DropsUpward(), k.Upward);
+        const TPoint boxTop = box->ClientToScreen(Point(0, 0));
+        const TRect first = TestKit::OpenListRow(box, list()->indexAt(QPoint(2, 2)).row());
+        if (k.Upward) EXPECT_LT(first.Top, boxTop.Y) << "the list lies above the box";
+        else EXPECT_GE(first.Top, boxTop.Y + box->GetHeight()) << "the list lies below the box";
+        EXPECT_EQ(list()->currentIndex().row(), own) << "the highlight is on the object's face";
+        EXPECT_EQ(box->GetText(), "Times New Roman");
+        ASSERT_TRUE(box->Preview()->Active());
+        EXPECT_EQ(box->Preview()->FontName(), "Times New Roman");
+        const int neighbour = own - 1;
+        const std::string chosen = faces->Strings(neighbour);
+        ASSERT_TRUE(TestKit::SystemClickOpenListRow(box, neighbour)) << "row " << neighbour << " is shown";
+        EXPECT_FALSE(box->GetDroppedDown());
+        EXPECT_FALSE(box->Preview()->Active());
+        EXPECT_EQ(memo->GetFont()->GetName(), chosen);
+        EXPECT_EQ(box->GetText(), chosen);
+        EXPECT_EQ(faces->Strings(0), chosen) << "first among the recent faces";
+        EXPECT_TRUE(Form->Modified);
+
+        // Now the object's face is the first recent one: the list opens on the top; a face
+        // further down is taken as well.
+        ASSERT_EQ(box->GetItemIndex(), 0);
+        TestKit::SystemClick(box, {box->GetWidth() / 2, box->GetHeight() / 2});
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(box->GetDroppedDown());
+        EXPECT_EQ(list()->currentIndex().row(), 0);
+        const int lower = box->LastMRUIndex() + 3;
+        const std::string second = faces->Strings(lower);
+        ASSERT_TRUE(TestKit::SystemClickOpenListRow(box, lower));
+        EXPECT_EQ(memo->GetFont()->GetName(), second);
+        EXPECT_EQ(box->GetText(), second);
+
+        // Escape leaves the object's face as it was, and the box showing it.
+        TestKit::SystemClick(box, {box->GetWidth() / 2, box->GetHeight() / 2});
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(box->GetDroppedDown());
+        TestKit::Key(Qt::Key_Down);
+        TestKit::Key(Qt::Key_Escape);
+        TestKit::ProcessEvents();
+        EXPECT_FALSE(box->GetDroppedDown());
+        EXPECT_EQ(memo->GetFont()->GetName(), second);
+        EXPECT_EQ(box->GetText(), second);
+        Form.reset();
+    }
+}
+
+// The font dialog starts from the selected object's own face, style and size; OK untouched
+// leaves the font as it was, and what is changed in its lists and boxes is what the object gets.
+TEST_F(FontCommands, FontDialogStartsFromTheObjectsFontAndGivesBackWhatIsChosen) {
+    OpenPage();
+    SetDialogHook({});  // the dialog itself, not an answer for it
+    struct Case {
+        const char* Name;
+        TFontStyles Style;
+        int Size;
+        const char* StyleRow;
+    };
+    const Case cases[] = {
+        {"obyčejné", {}, 20, "Obyčejné"},
+        {"tučná kurzíva, podtržené", {fsBold, fsItalic, fsUnderline}, 11, "Tučná kurzíva"},
+        {"kurzíva", {fsItalic}, 9, "Kurzíva"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        memo = static_cast<TfrxMemoView*>(Report.FindObject("Memo1"));
+        memo->GetFont()->SetName("Times New Roman");
+        memo->GetFont()->SetStyle(k.Style);
+        memo->GetFont()->SetSize(k.Size);
+        ClickMemo();
+        bool shown = false;
+        SetShowModalHook([&](TCustomForm* form) {
+            auto* dialog = dynamic_cast<TFontDialogForm*>(form);
+            ASSERT_NE(dialog, nullptr) << form->ClassName();
+            shown = true;
+            EXPECT_EQ(dialog->FaceE->GetText(), "Times New Roman");
+            ASSERT_GE(dialog->FaceLB->GetItemIndex(), 0);
+            EXPECT_EQ(dialog->FaceLB->GetItems()->Strings(dialog->FaceLB->GetItemIndex()), "Times New Roman");
+            EXPECT_EQ(dialog->StyleE->GetText(), k.StyleRow);
+            EXPECT_EQ(dialog->StyleLB->GetItems()->Strings(dialog->StyleLB->GetItemIndex()), k.StyleRow);
+            EXPECT_EQ(dialog->SizeE->GetText(), std::to_string(k.Size));
+            EXPECT_EQ(dialog->UnderlineCB->GetChecked(), k.Style.Contains(fsUnderline));
+            EXPECT_FALSE(dialog->StrikeOutCB->GetChecked());
+            Press(dialog->OKB);
+        });
+        Press(Form->FontB);
+        SetShowModalHook({});
+        EXPECT_TRUE(shown) << (Boxes.empty() ? std::string() : Boxes.back());
+        TFont* font = memo->GetFont();
+        EXPECT_EQ(font->GetName(), "Times New Roman");
+        EXPECT_EQ(font->GetStyle(), k.Style);
+        EXPECT_EQ(font->GetSize(), k.Size);
+        EXPECT_EQ(font->GetColor(), clRed);
+    }
+
+    // A face, a style, a size and the underline chosen with the mouse; Storno changes nothing.
+    std::string face;
+    SetShowModalHook([&](TCustomForm* form) {
+        auto* dialog = static_cast<TFontDialogForm*>(form);
+        auto clickRow = [](TListBox* list, int row) {
+            const TRect r = list->ItemRect(row);
+            TestKit::Click(list, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+            TestKit::ProcessEvents();
+        };
+        const int neighbour = dialog->FaceLB->GetItemIndex() - 1;
+        face = dialog->FaceLB->GetItems()->Strings(neighbour);
+        clickRow(dialog->FaceLB, neighbour);
+        EXPECT_EQ(dialog->FaceE->GetText(), face);
+        clickRow(dialog->StyleLB, 2);
+        EXPECT_EQ(dialog->StyleE->GetText(), "Tučné");
+        clickRow(dialog->SizeLB, dialog->SizeLB->GetItems()->IndexOf("14"));
+        EXPECT_EQ(dialog->SizeE->GetText(), "14");
+        Press(dialog->StrikeOutCB);
+        Press(dialog->OKB);
+    });
+    Press(Form->FontB);
+    TFont* font = memo->GetFont();
+    EXPECT_EQ(font->GetName(), face);
+    EXPECT_EQ(font->GetStyle(), TFontStyles({fsBold, fsStrikeOut}));
+    EXPECT_EQ(font->GetSize(), 14);
+    SetShowModalHook([&](TCustomForm* form) {
+        auto* dialog = static_cast<TFontDialogForm*>(form);
+        Press(dialog->UnderlineCB);
+        Press(dialog->CancelB);
+    });
+    Press(Form->FontB);
+    SetShowModalHook({});
+    EXPECT_EQ(memo->GetFont()->GetStyle(), TFontStyles({fsBold, fsStrikeOut}));
+}
+
+}  // namespace
