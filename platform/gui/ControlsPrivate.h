@@ -72,6 +72,8 @@ public:
     static TCanvas* PaintDC(TWinControl* c);
     // A move or size of a top-level window that the window system made.
     static void NoteSystemMoveSize(TWinControl* c, QWidget* outer);
+    // Bounds that a top-level window's size left behind are set to it.
+    static void FollowWindowSize(QWidget* outer);
 };
 
 namespace gui_detail {

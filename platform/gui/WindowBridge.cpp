@@ -339,6 +339,23 @@ void TWindowBridge::NoteSystemMoveSize(TWinControl* c, QWidget* outer) {
     w->MoveSizeEnd->start();
 }
 
+// Sound: a top-level window painted at another size than its bounds takes that size. The window
+// manager can size a window without Qt telling of it as a resize: a window maximised while it was
+// being placed on its first showing kept its normal bounds, its client area laid out by them, and
+// the rest of the window stayed black for good. The bounds follow once the paint is over.
+void TWindowBridge::FollowWindowSize(QWidget* outer) {
+    QTimer::singleShot(0, outer, [outer] {
+        TWinControl* control = static_cast<TQtWindowWidget*>(outer)->Control();
+        if (!control) return;
+        const QRect g = outer->geometry();
+        if (g.width() == control->FWidth && g.height() == control->FHeight) return;
+        gui_detail::Guarded([&] {
+            control->ChangeBounds(g.x(), g.y(), g.width(), g.height());
+            control->RecalcFrame();
+        });
+    });
+}
+
 bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEvent* e) {
     TWinControl::TWindow* w = c->FWindow.get();
     if (!w) return false;
@@ -346,6 +363,8 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
     case QEvent::Paint: {
         auto* pe = static_cast<QPaintEvent*>(e);
         if (!client) {
+            if (widget->isWindow() && (widget->width() != c->FWidth || widget->height() != c->FHeight))
+                FollowWindowSize(widget);
             QRegion nc = QRegion(widget->rect()) - QRegion(ToQRect(c->FClientInWindow));
             nc &= pe->region();
             if (nc.isEmpty()) return true;

@@ -81,7 +81,16 @@ protected:
             return unpainted().empty();
         });
         if (!shot.empty()) window.save(QString::fromStdString(shot));
-        return unpainted();
+        std::string wrong = unpainted();
+        if (!wrong.empty()) {
+            // What the window holds where it stayed black tells which part was never painted.
+            const QRect client = f->ClientWidget()->geometry();
+            wrong += "bounds " + std::to_string(f->GetWidth()) + " x " + std::to_string(f->GetHeight()) +
+                ", client at " + std::to_string(client.x()) + ", " + std::to_string(client.y()) + " size " +
+                std::to_string(client.width()) + " x " + std::to_string(client.height());
+            window.save("/tmp/karomil-x11-unpainted.png");
+        }
+        return wrong;
     }
 };
 
