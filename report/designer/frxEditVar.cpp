@@ -123,14 +123,8 @@ TfrxVarEditorForm::TfrxVarEditorForm(TComponent* owner, TfrxReport* report)
 }
 
 void TfrxVarEditorForm::Dispatch(TMessage& m) {
-    // Sound: the window is a modal dialog, and Escape leaves a dialog as Cancel does; its tool
-    // bar's Cancel is no dialog button the key would find by itself.
-    if (m.Msg == CM_DIALOGKEY && m.WParam == VK_ESCAPE && KeyDataToShiftState(m.LParam).Empty() &&
-        !FInplace->Editing()) {
-        CancelB->Click();
-        m.Result = 1;
-        return;
-    }
+    // Sound: Escape leaves the modal dialog as its Cancel does.
+    if (frxEscapeClicksCancel(m, FInplace, CancelB)) return;
     TForm::Dispatch(m);
 }
 

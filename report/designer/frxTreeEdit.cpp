@@ -51,3 +51,11 @@ void TfrxTreeInplaceEdit::Finish(bool commit) {
     if (FTree->CanFocus()) FTree->SetFocus();
     if (commit && OnEdited) OnEdited(node, text);
 }
+
+bool frxEscapeClicksCancel(TMessage& m, const TfrxTreeInplaceEdit* inplace, TToolButton* cancel) {
+    if (m.Msg != CM_DIALOGKEY || m.WParam != VK_ESCAPE || !KeyDataToShiftState(m.LParam).Empty() || inplace->Editing())
+        return false;
+    cancel->Click();
+    m.Result = 1;
+    return true;
+}

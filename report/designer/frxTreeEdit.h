@@ -8,9 +8,11 @@
 
 #include "platform/classes/Component.h"
 
+class TToolButton;
 class TCustomTreeView;
 class TEdit;
 class TTreeNode;
+struct TMessage;
 
 class TfrxTreeInplaceEdit : public TComponent {
     KAROMIL_CLASS(TfrxTreeInplaceEdit, TComponent)
@@ -31,3 +33,8 @@ private:
     TEdit* FEdit = nullptr;
     TTreeNode* FNode = nullptr;
 };
+
+// The variables and style editors are modal dialogs whose Cancel is a tool bar button, which
+// Escape would not find by itself: a plain Escape (CM_DIALOGKEY) clicks it, unless a node's
+// caption is being edited, where Escape drops the edit. True when the key was taken.
+bool frxEscapeClicksCancel(TMessage& m, const TfrxTreeInplaceEdit* inplace, TToolButton* cancel);

@@ -132,6 +132,8 @@ protected:
             }
             shown = true;
             TfrxPreview* preview = window->Preview();
+            // The window shows while its run fills it: the page is there once the run is over.
+            EXPECT_TRUE(TestKit::WaitFor([&] { return !preview->Running && Report.PreviewPages()->GetCount() > 0; }));
             preview->SetZoom(1);
             TestKit::ProcessEvents();
             const QImage page = TestKit::Grab(preview->Workspace());
