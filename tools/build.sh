@@ -6,6 +6,7 @@
 # its program and starts it, tools/test.sh (and so CI) builds all of it and runs the tests: the
 # program a school runs is the tested one, compiled once with the same flags.
 #   KAROMIL_BUILD_DIR  its tree (default build)
+#   KAROMIL_BENCH      OFF leaves the benchmarks out (CI, whose two cores go to the tests)
 #
 # The checked build is for the fuzzers run by hand (tools/fuzz.sh): clang with AddressSanitizer
 # and UndefinedBehaviorSanitizer, every library instrumented for libFuzzer; its tests run there
@@ -47,7 +48,7 @@ karomil_configure_build() {
   [ "${1:-}" = --if-needed ] && [ -f "$build/CMakeCache.txt" ] && return 0
   mkdir -p "$build"
   CC=clang-14 CXX=clang++-14 cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAROMIL_TESTS=ON \
-    -DKAROMIL_BENCH=ON >"$build/configure.log" 2>&1 || {
+    -DKAROMIL_BENCH="${KAROMIL_BENCH:-ON}" >"$build/configure.log" 2>&1 || {
     cat "$build/configure.log" >&2
     return 1
   }
