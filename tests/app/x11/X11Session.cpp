@@ -12,12 +12,15 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
+#include <QtWidgets/QWidget>
 
 #include <array>
 #include <cstdio>
 #include <sstream>
 
 #include "platform/gui/Application.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/TestKit.h"
 
 namespace x11test {
@@ -141,6 +144,10 @@ void DoubleClickAt(int x, int y) {
 }
 
 void PressKey(const std::string& key) { Run("xdotool key " + key); }
+
+bool Exposed(QWidget* w) { return w && w->windowHandle() && w->windowHandle()->isExposed(); }
+
+bool Exposed(TCustomForm* f) { return f->HandleAllocated() && Exposed(f->OuterWidget()); }
 
 QImage GrabArea(const QRect& area) {
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+class TCustomForm;
+
 namespace x11test {
 
 // Empty when the session runs; else why not (the tests skip with it).
@@ -29,6 +32,9 @@ void DoubleClickAt(int x, int y);
 // A real key stroke through the X server (an xdotool key name: "Return"), to the window that
 // has the X input focus.
 void PressKey(const std::string& key);
+// The window is mapped and exposed on the X server (its paint can reach the screen).
+bool Exposed(QWidget* w);
+bool Exposed(TCustomForm* f);
 // A part of the screen as the X server holds it (a window's area, its frame included when
 // asked): only what some window drew, never the empty root beside it.
 QImage GrabArea(const QRect& area);

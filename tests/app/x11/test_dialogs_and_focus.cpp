@@ -48,8 +48,6 @@ protected:
         if (!x11test::SessionProblem().empty()) return;
         Base::TearDown();
     }
-    static bool Mapped(QWidget* w) { return w && w->windowHandle() && w->windowHandle()->isExposed(); }
-    static bool Mapped(TCustomForm* f) { return f->HandleAllocated() && Mapped(f->OuterWidget()); }
     static bool Active(QWidget* w) { return x11test::ActiveWindow() == static_cast<unsigned long>(w->winId()); }
     static bool Active(TCustomForm* f) { return Active(f->OuterWidget()); }
     // A real click in the middle of a Qt widget or of one of our controls.
@@ -70,7 +68,7 @@ public:
     explicit TFileDialogDriver(std::function<void(QFileDialog*)> drive) : FDrive(std::move(drive)) {
         QObject::connect(&FPoll, &QTimer::timeout, [this] {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!d || !d->windowHandle() || !d->windowHandle()->isExposed()) return;
+            if (!x11test::Exposed(d)) return;
             FPoll.stop();
             ++Runs;
             if (!TestKit::WaitFor([d] { return x11test::ActiveWindow() == static_cast<unsigned long>(d->winId()); }))
@@ -108,7 +106,7 @@ using ExportTest = X11Test<FilledCardTest>;
 // ends in it already. $KAROMIL_EXPORT_DIR keeps the files there to be looked at.
 TEST_F(ExportTest, ANameWithDotsGetsTheFiltersExtension) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return Mapped(FMain); }));
+    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
     const char* keep = std::getenv("KAROMIL_EXPORT_DIR");
     const std::string dir = keep && *keep ? std::string(keep) : Folder + "/exporty";
     fs::create_directories(dir);
@@ -202,7 +200,7 @@ TEST_F(ExportTest, TheOpenDialogShowsSizesWhole) {
         big << std::string(34010, 'x');  // "33,21 KiB"
     }
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return Mapped(FMain); }));
+    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
     bool measured = false;
     TFileDialogDriver driver([&](QFileDialog* d) {
         auto* tree = d->findChild<QTreeView*>("treeView");
@@ -240,7 +238,7 @@ TEST_F(ExportTest, TheOpenDialogShowsSizesWhole) {
             if (d->findChild<QDialogButtonBox*>()->buttonRole(b) == QDialogButtonBox::RejectRole) ClickOn(b);
     });
     InPrintWindow([&](TFTisk* f) {
-        ASSERT_TRUE(TestKit::WaitFor([f] { return Mapped(f) && Active(f); }));
+        ASSERT_TRUE(TestKit::WaitFor([f] { return x11test::Exposed(f) && Active(f); }));
         ClickOn(f->bLoad);
         ASSERT_TRUE(TestKit::WaitFor([&] { return driver.Runs > 0 && !QApplication::activeModalWidget(); }));
         TestKit::WaitFor([f] { return Active(f); });
@@ -279,7 +277,7 @@ protected:
 // moves the list's selection at once, without another click on the list.
 TEST_F(FocusTest, ArrowKeysMoveTheListRightAfterTheCardEditorClosed) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return Mapped(FMain) && Active(FMain); }));
+    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain) && Active(FMain); }));
     const TPoint row = RowOf("Čermák Jiří");
     x11test::ClickAt(row.X, row.Y);
     ASSERT_TRUE(TestKit::WaitFor([] { return Current() == "Čermák Jiří" && FMain->dxDBGrid1->Focused(); }));
@@ -292,7 +290,7 @@ TEST_F(FocusTest, ArrowKeysMoveTheListRightAfterTheCardEditorClosed) {
     TModalScript script;
     script.On("FVys", [](TCustomForm* form) {
         auto* editor = static_cast<TFVys*>(form);
-        ASSERT_TRUE(TestKit::WaitFor([&] { return Mapped(editor) && Active(editor); }));
+        ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(editor) && Active(editor); }));
         ClickOn(editor->BitBtn2);  // OK: the teacher's name is there, the card is saved
         TestKit::WaitFor([&] { return editor->GetModalResult() != mrNone; });
     });

@@ -36,10 +36,6 @@ protected:
         if (!x11test::SessionProblem().empty()) return;
         FilledCardTest::TearDown();
     }
-    static bool Exposed(TCustomForm* f) {
-        return f->HandleAllocated() && f->OuterWidget()->windowHandle() &&
-            f->OuterWidget()->windowHandle()->isExposed();
-    }
     // The window's client area on the screen.
     static QRect OnScreen(TCustomForm* f) { return f->HandleAllocated() ? f->OuterWidget()->geometry() : QRect(); }
     static bool Black(QRgb p) { return qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16; }
@@ -51,7 +47,7 @@ protected:
     // hang ends the wait. Answers what was wrong, empty when all was painted.
     std::string FirstPaint(TCustomForm* f, bool maximised, const std::string& shot) {
         // The size it had when it was first exposed is the size of its first paint.
-        if (!TestKit::WaitFor([&] { return Exposed(f); })) return "never shown";
+        if (!TestKit::WaitFor([&] { return x11test::Exposed(f); })) return "never shown";
         const QRect first = OnScreen(f);
         if (maximised && first.width() < 1000)
             return "first shown at " + std::to_string(first.width()) + " x " + std::to_string(first.height()) +
@@ -100,7 +96,7 @@ TEST_F(X11FirstPaintTest, TheMainWindowsFrameLiesWhereItsBoundsSay) {
     StartUp(nullptr);
     FMain->Show();
     const QPoint placed(FMain->GetLeft(), FMain->GetTop());
-    ASSERT_TRUE(TestKit::WaitFor([&] { return Exposed(FMain); }));
+    ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(FMain); }));
     // The window manager frames the window after it is exposed, and Qt learns the frame later
     // still: wait for the place to come, which only a misplaced window never does.
     TestKit::WaitFor([&] {

@@ -28,10 +28,6 @@ protected:
         if (!x11test::SessionProblem().empty()) return;
         AppTest::TearDown();
     }
-    static bool Mapped(TCustomForm* f) {
-        return f->HandleAllocated() && f->OuterWidget()->windowHandle() &&
-            f->OuterWidget()->windowHandle()->isExposed();
-    }
     static unsigned long Id(TCustomForm* f) { return static_cast<unsigned long>(f->OuterWidget()->winId()); }
     // Position of a window in the window manager's stacking order (higher is above), -1 absent.
     static int Level(unsigned long id) {
@@ -43,12 +39,12 @@ protected:
 
 TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return Mapped(FMain); }));
+    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
     TModalScript script;
     bool checked = false;
     script.On("FVys", [&](TCustomForm* form) {
         auto* editor = static_cast<TFVys*>(form);
-        ASSERT_TRUE(TestKit::WaitFor([&] { return Mapped(editor); }));
+        ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(editor); }));
         // OK with no teacher's name: the warning opens over the editor.
         Press(editor->BitBtn2);
         Press(editor->BitBtn1);  // Storno
@@ -58,7 +54,7 @@ TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) 
         for (int i = 0; i < Screen->FormCount(); ++i)
             if (Screen->Forms(i)->GetName() == "FVys") editor = Screen->Forms(i);
         ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(TestKit::WaitFor([&] { return Mapped(box) && x11test::ActiveWindow() == Id(box); }))
+        ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(box) && x11test::ActiveWindow() == Id(box); }))
             << "the warning never became the active window";
         // Clicks on the editor beside the box, three times over, as a person does who thinks the
         // program hung.
