@@ -21,7 +21,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "script/FileAccess.h"
-#include "report/core/frxSafeSave.h"
+#include "platform/rtl/SaveTemp.h"
 #include "report/designer/frxDesgn.h"
 #include "report/output/frxPreviewForm.h"
 #include "script/gui/WindowBindings.h"
@@ -74,8 +74,8 @@ void CreateStartupWindows() {
     // The user's templates beside the database: the shipped ones are copied there once, and a
     // copy there is never replaced, so an update of the program cannot undo the user's edits.
     InstallTemplates(ShippedTemplateFolder(), DM->DataFolder());
-    // What a save killed half-way left beside the templates goes now (frxSafeSave.h says which).
-    frxRemoveStaleSaves(DM->DataFolder());
+    // What a save killed half-way left beside the templates goes now (SaveTemp.h says which).
+    RemoveStaleSaves(DM->DataFolder());
     Application->CreateForm<TFPredmet>(&FPredmet);
     Application->CreateForm<TFMessageBox>(&FMessageBox);
 }

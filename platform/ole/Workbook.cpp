@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <xlsxwriter.h>
@@ -15,6 +14,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileErrors.h"
+#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -219,29 +219,12 @@ double TWorkbook::RowHeight(int row) const {
 }
 
 void TWorkbook::SaveAs(const std::string& fileName) const {
-    const std::string dir = ExtractFilePath(fileName);
-    std::string tmp;
-    try {
-        tmp = CreateTempFile(dir.empty() ? "./" : dir, "." + ExtractFileName(fileName) + ".");
-    } catch (const EFCreateError& e) {
-        // The temporary name means nothing to the user: name the file asked for, keep the reason.
-        throw EFCreateError(MessageNamingFile(e.Message(), fileName));
-    }
-    bool committed = false;
-    auto cleanUp = OnScopeExit([&] {
-        if (!committed) ::unlink(tmp.c_str());
-    });
-    WriteTo(tmp, fileName);
-    // A replaced file keeps its permissions; a new one gets the usual ones.
-    struct stat st {};
-    if (::stat(fileName.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
-    else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(tmp.c_str(), 0666 & ~mask);
-    }
-    if (::rename(tmp.c_str(), fileName.c_str()) != 0) throw EFCreateError(FileNotCreatedMessage(fileName, errno));
-    committed = true;
+    // Written beside the file and renamed onto it: a failed or killed export never leaves half
+    // a workbook under the name, and a later save into the folder removes what a killed one left.
+    TSaveTempFile tmp(fileName);
+    RemoveStaleSaves(ExtractFilePath(fileName));
+    WriteTo(tmp.Name(), fileName);
+    tmp.Commit();
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // Saving a file without risking the one it replaces: the data go to a new temporary file in
 // the same folder, which then takes the old file's place in one rename. A failure on the way
 // (a full disk, a writer that raises) leaves the old file as it was and removes the
-// temporary one. Reading such a file back names it when it fails.
+// temporary one (platform/rtl/SaveTemp.h; a later save into the folder removes what a killed
+// one left there). Reading such a file back names it when it fails.
 
 #include <functional>
 #include <string>
@@ -11,12 +12,6 @@ class Exception;
 class TStream;
 
 void frxSaveFileSafely(const std::string& fileName, const std::function<void(TStream*)>& write);
-
-// Removes from dir (the current folder when '') the temporary files that saves killed half-way
-// left there: ".name.XXXXXX" files of this user, written last before this program started and
-// locked by no save in progress (each save locks its temporary file until it takes the name).
-// Every save does it for its own folder; the program does it for its data folder at start.
-void frxRemoveStaleSaves(const std::string& dir);
 
 // A stored template or prepared report that can't be read: the message names the file in Czech
 // instead of the reader's own words ("Invalid file format", "Stream read error"). The exception

@@ -77,7 +77,8 @@ TEST_F(UserTemplatesTest, AnEditedTemplateSurvivesAChangedShippedOne) {
 // What a designer save killed half-way left beside the templates goes when the program starts;
 // a file only written since, which another running save may still be writing, stays.
 TEST_F(UserTemplatesTest, LeftoversOfAKilledSaveGoWhenTheProgramStarts) {
-    const std::string left = Folder + "/.vysvedceni-predni.fr3.a1B2c3", fresh = Folder + "/.opis-zadni.fr3.Z9y8X7";
+    const std::string left = Folder + "/.vysvedceni-predni.fr3.karomil-save-a1B2c3",
+                      fresh = Folder + "/.opis-zadni.fr3.karomil-save-Z9y8X7";
     Write(left, "<?xml version=\"1.0\"?><TfrxReport");
     Write(fresh, "<?xml version=\"1.0\"?><TfrxReport");
     // Written an hour ago: by a program that ran before this one.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -131,6 +133,31 @@ TEST(Workbook, FailedSaveKeepsTheOldFileAndLeavesNoPart) {
     }
     EXPECT_TRUE(DirectoryExists(target));
     ::rmdir(target.c_str());
+    EXPECT_EQ(::rmdir(dir.c_str()), 0) << "the folder holds a left-over file";
+}
+
+// An export killed half-way leaves its temporary file beside the workbook: the next export into
+// the folder removes it, and only it; the user's own hidden files stay whatever their names.
+TEST(Workbook, TheNextExportRemovesAKilledOnesLeftoverAndNothingElse) {
+    const std::string dir = TempDir();
+    const char* leftover = ".znamky.xlsx.karomil-save-Q7w2E9";
+    const char* others[] = {".znamky.xlsx.a1B2c3", ".bashrc.backup", ".vys.mdb.zaloha"};
+    for (const char* name : others) std::ofstream(dir + name) << "keep";
+    std::ofstream(dir + leftover) << "PK half";
+    for (const char* name : {leftover, others[0], others[1], others[2]}) {
+        const std::string path = dir + name;
+        struct timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0) << name;
+    }
+    TWorkbook wb;
+    wb.SetText(0, 0, "x");
+    wb.SaveAs(dir + "tabulka.xlsx");
+    EXPECT_FALSE(FileExists(dir + leftover));
+    for (const char* name : others) {
+        EXPECT_TRUE(FileExists(dir + name)) << name;
+        DeleteFile(dir + name);
+    }
+    DeleteFile(dir + "tabulka.xlsx");
     EXPECT_EQ(::rmdir(dir.c_str()), 0) << "the folder holds a left-over file";
 }
 

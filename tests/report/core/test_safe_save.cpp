@@ -1,5 +1,5 @@
 // Saving through a temporary file beside the target: what killed saves left behind goes when
-// the folder is next written, a save in progress keeps its file, and a disk that fills up is
+// the folder is next written (and nothing else, whatever its name), a save in progress keeps its file, and a disk that fills up is
 // reported in words a user reads.
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 
 #include "platform/classes/Streams.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxSafeSave.h"
 
@@ -46,15 +47,19 @@ TEST(SafeSave, StaleLeftoversGoWhenTheFolderIsNextWritten) {
         bool Old, Locked, Stays;
     };
     const Case cases[] = {
-        {".vysvedceni.fr3.a1B2c3", true, false, false},  // a killed save of the same file
-        {".opis-zadni.fr3.ZZZZZZ", true, false, false},  // of another file of the folder
-        {".Olga P. ..zkouška.pdf.x9Y8z7", true, false, false},  // of an export
-        {".vysvedceni.fr3.a1B2c4", false, false, true},  // written since this program started
-        {".vysvedceni.fr3.a1B2c5", true, true, true},  // a save that still writes it holds the lock
-        {".vysvedceni.fr3.kratk", true, false, true},  // names that only look alike
-        {".vysvedceni.fr3.a1B2-3", true, false, true},
-        {"vysvedceni.fr3.a1B2c3", true, false, true},
-        {"..a1B2c3", true, false, true},
+        {".vysvedceni.fr3.karomil-save-a1B2c3", true, false, false},  // a killed save of the same file
+        {".opis-zadni.fr3.karomil-save-ZZZZZZ", true, false, false},  // of another file of the folder
+        {".Olga P. ..zkouška.pdf.karomil-save-x9Y8z7", true, false, false},  // of an export
+        {".vysvedceni.fr3.karomil-save-a1B2c4", false, false, true},  // written since this program started
+        {".vysvedceni.fr3.karomil-save-a1B2c5", true, true, true},  // a save that still writes it holds the lock
+        // Files of the user and of other programs, however much they look like ours.
+        {".vys.mdb.zaloha", true, false, true},
+        {".bashrc.backup", true, false, true},
+        {".vysvedceni.fr3.a1B2c3", true, false, true},
+        {".vysvedceni.fr3.karomil-save-kratk", true, false, true},
+        {".vysvedceni.fr3.karomil-save-a1B2-3", true, false, true},
+        {"vysvedceni.fr3.karomil-save-a1B2c3", true, false, true},
+        {".karomil-save-a1B2c3", true, false, true},
     };
     std::vector<int> locks;
     auto unlock = OnScopeExit([&] {
@@ -73,20 +78,20 @@ TEST(SafeSave, StaleLeftoversGoWhenTheFolderIsNextWritten) {
     const fs::path outside = dir.Path.string() + "-outside";
     std::ofstream(outside) << "keep";
     auto removeOutside = OnScopeExit([&] { fs::remove(outside); });
-    fs::create_symlink(outside, dir.Path / ".odkaz.fr3.a1B2c3");
+    fs::create_symlink(outside, dir.Path / ".odkaz.fr3.karomil-save-a1B2c3");
     fs::last_write_time(outside, fs::file_time_type::clock::now() - std::chrono::hours(1));
 
     const fs::path target = dir.Path / "novy.fr3";
     frxSaveFileSafely(target.string(), [](TStream* s) { WriteText(s, "<?xml?>"); });
     EXPECT_TRUE(fs::exists(target));
     for (const Case& c : cases) EXPECT_EQ(fs::exists(dir.Path / c.Name), c.Stays) << c.Name;
-    EXPECT_TRUE(fs::is_symlink(dir.Path / ".odkaz.fr3.a1B2c3"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path / ".odkaz.fr3.karomil-save-a1B2c3"));
     EXPECT_TRUE(fs::exists(outside));
     // The same rule at the program's start, for its data folder.
     for (int fd : std::exchange(locks, {})) ::close(fd);
-    frxRemoveStaleSaves(dir.Path.string());
-    EXPECT_FALSE(fs::exists(dir.Path / ".vysvedceni.fr3.a1B2c5"));  // its save has ended
-    EXPECT_TRUE(fs::exists(dir.Path / ".vysvedceni.fr3.a1B2c4"));
+    RemoveStaleSaves(dir.Path.string());
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(dir.Path / c.Name), c.Stays && !c.Locked) << c.Name;  // the locking save has ended
 }
 
 // A save killed half-way (kill -9) leaves its temporary file; a save still writing is left
