@@ -67,9 +67,11 @@ karomil_configure_build() {
 }
 
 # karomil_build [target ...]: builds the named targets of the release build, or everything.
+# Both trees are always ninja's (karomil_fresh_tree), so ninja is called itself: going through
+# cmake --build added a tenth of a second to every start of the program.
 karomil_build() {
   local jobs=${KAROMIL_JOBS:-$(nproc)}
-  cmake --build "$(karomil_build_dir)" -j "$jobs" ${1:+--target "$@"}
+  ninja -C "$(karomil_build_dir)" -j "$jobs" "$@"
 }
 
 # karomil_configure_checked_build: configures the checked build (again only what changed).
@@ -89,7 +91,7 @@ karomil_configure_checked_build() {
 # karomil_build_checked [target ...]: builds the named targets of the checked build, or everything.
 karomil_build_checked() {
   local jobs=${KAROMIL_JOBS:-$(nproc)}
-  cmake --build "$(karomil_checked_build_dir)" -j "$jobs" ${1:+--target "$@"}
+  ninja -C "$(karomil_checked_build_dir)" -j "$jobs" "$@"
 }
 
 # karomil_checked_stack: the sanitized build's frames are several times those of the program

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What tools/run.sh does before it starts the program, run on a stand-in system: dpkg-query,
-# apt-get, sudo, id and cmake are small scripts on PATH that write down how they were called, and
+# apt-get, sudo, id, cmake and ninja are small scripts on PATH that write down how they were called, and
 # the build tree is a folder of the test's own.
 # - The package check asks dpkg once for the whole list, and still finds each missing package:
 #   one removed (only its configuration left) and one dpkg does not know at all.
@@ -65,27 +65,29 @@ cat >"$dir/bin/id" <<'EOF'
 #!/usr/bin/env bash
 echo 1000
 EOF
-# cmake: a configure writes the cache the build scripts look for; a build prints what ninja
-# printed on this tree (an up-to-date one, or a first build of two steps that makes the program).
+# cmake configures: it writes the cache the build scripts look for.
 cat >"$dir/bin/cmake" <<'EOF'
 #!/usr/bin/env bash
 echo "$*" >>"$STUB_DIR/cmake.calls"
-if [ "$1" = --build ]; then
-  cat "$STUB_DIR/ninja.out"
-  if [ ! -e "$2/app/karomil" ]; then
-    mkdir -p "$2/app" "$2/data"
-    printf '#!/usr/bin/env bash\necho "started in $PWD with $*"\n' >"$2/app/karomil"
-    chmod +x "$2/app/karomil"
-    echo database >"$2/data/vys.mdb"
-  fi
-  exit 0
-fi
 for ((i = 1; i <= $#; i++)); do
   if [ "${!i}" = -B ]; then j=$((i + 1)); tree=${!j}; fi
 done
 # Whether the person had been told before the silent part began.
 if grep -q "Configuring" "$STUB_DIR/run.out"; then echo told >>"$STUB_DIR/cmake.calls"; fi
 printf 'CMAKE_CXX_COMPILER:FILEPATH=/usr/bin/clang++-14\nCMAKE_GENERATOR:INTERNAL=Ninja\n' >"$tree/CMakeCache.txt"
+EOF
+# ninja -C TREE ... builds: it prints what ninja printed on such a tree (an up-to-date one, or a
+# first build of two steps that makes the program).
+cat >"$dir/bin/ninja" <<'EOF'
+#!/usr/bin/env bash
+echo "$*" >>"$STUB_DIR/ninja.calls"
+cat "$STUB_DIR/ninja.out"
+if [ ! -e "$2/app/karomil" ]; then
+  mkdir -p "$2/app" "$2/data"
+  printf '#!/usr/bin/env bash\necho "started in $PWD with $*"\n' >"$2/app/karomil"
+  chmod +x "$2/app/karomil"
+  echo database >"$2/data/vys.mdb"
+fi
 EOF
 chmod +x "$dir"/bin/*
 export STUB_DIR=$dir PATH="$dir/bin:$PATH"
@@ -129,6 +131,7 @@ reset_calls
 : >"$dir/run.out"
 status=0
 cat >"$dir/ninja.out" <<'EOF'
+ninja: Entering directory `/home/someone/karomil/build'
 [0/2] Re-checking globbed directories...
 [1/2] Building CXX object app/CMakeFiles/karomil.dir/main.cpp.o
 [2/2] Linking CXX executable app/karomil
@@ -136,7 +139,8 @@ EOF
 bash "$source_dir/tools/run.sh" first >"$dir/run.out" 2>&1 || status=$?
 check "first start: runs the program" 0 "$status"
 check "first start: told before configuring" 1 "$(grep -c told "$dir/cmake.calls")"
-check "first start: one configure and one build" 2 "$(grep -c -- '-B\|--build' "$dir/cmake.calls")"
+check "first start: one configure" 1 "$(grep -c -- '-B' "$dir/cmake.calls")"
+check "first start: one build" 1 "$(calls ninja)"
 shown=$(tr '\r' '|' <"$dir/run.out")
 check "first start: what it says" \
   "Configuring the build in $dir/build (the first time only; up to half a minute).
@@ -149,10 +153,12 @@ check "first start: the database copied" database "$(cat "$dir/data/karomil/vys.
 # re-check first), and of a tree whose build files changed since (the check regenerates it; what
 # CMake says goes to the log).
 cat >"$dir/up-to-date.out" <<'EOF'
+ninja: Entering directory `/home/someone/karomil/build'
 [0/2] Re-checking globbed directories...
 ninja: no work to do.
 EOF
 cat >"$dir/regenerated.out" <<'EOF'
+ninja: Entering directory `/home/someone/karomil/build'
 [0/2] Re-checking globbed directories...
 [1/2] Re-running CMake...
 -- Configuring done
@@ -171,8 +177,8 @@ for tree in up-to-date regenerated; do
   check "$tree: prints nothing before the program" "started in $dir/data/karomil with again" \
     "$(tr '\r' '|' <"$dir/run.out")"
   check "$tree: one package query" 1 "$(calls dpkg-query)"
-  check "$tree: no configure, one build" "--build $dir/build -j $(nproc) --target karomil" \
-    "$(cat "$dir/cmake.calls")"
+  check "$tree: no configure" 0 "$(calls cmake)"
+  check "$tree: one build" "-C $dir/build -j $(nproc) karomil" "$(cat "$dir/ninja.calls")"
   check "$tree: the user's database kept" "the user's own" "$(cat "$dir/data/karomil/vys.mdb")"
 done
 
