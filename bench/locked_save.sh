@@ -11,8 +11,9 @@
 # "edit" changes the pupil's name of the card there is, "new" makes a card with a name and a
 # teacher.
 #
-# Needs Xvfb, openbox, xdotool, sqlite3, taskset and ImageMagick's import. Prints one line per
-# run and the pictures' folder (the first box, and the card after "Zrušit").
+# Needs only what tools/deps.sh installs (Xvfb, openbox, xdotool, sqlite3; the pictures are
+# taken with python3-pil's screen grab). Prints one line per run and the pictures' folder (the
+# first box, and the card after "Zrušit").
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
@@ -21,9 +22,12 @@ cores=${3:-0,1}
 mode=${4:-edit}
 prog=$build/app/karomil
 db=$build/data/vys.mdb
-for tool in Xvfb openbox xdotool sqlite3 taskset import bc; do
+for tool in Xvfb openbox xdotool sqlite3 taskset awk; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 done
+# Debian's own interpreter, the one python3-pil is installed for.
+python=/usr/bin/python3
+"$python" -c 'from PIL import ImageGrab' 2>/dev/null || { echo "missing: python3-pil" >&2; exit 2; }
 [ -x "$prog" ] && [ -f "$db" ] || { echo "build karomil and karomil_data in $build first" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/karomil-locked-save.XXXXXX)
@@ -55,6 +59,12 @@ for _ in 1 2; do
 done
 
 now() { date +%s.%N; }
+# shot FILE: a picture of the whole virtual screen.
+shot() {
+  "$python" -c 'import sys
+from PIL import ImageGrab
+ImageGrab.grab(xdisplay=sys.argv[1]).save(sys.argv[2])' "$DISPLAY" "$1"
+}
 # Waits (up to a minute) for a visible window whose name matches; prints its id.
 window() {
   local until=$((SECONDS + 60)) w
@@ -112,9 +122,9 @@ for run in $(seq 1 "$runs"); do
   click "$card" 811 730  # OK
   box=$(window "^Uložení vysvědčení$")
   end=$(now)
-  printf 'run %d: %.2f s from OK to the box\n' "$run" "$(echo "$end - $start" | bc)"
+  awk -v r="$run" -v s="$start" -v e="$end" 'BEGIN { printf "run %d: %.2f s from OK to the box\n", r, e - s }'
   sleep 1
-  [ "$run" = 1 ] && import -window root "$work/box.png"
+  [ "$run" = 1 ] && shot "$work/box.png"
   click "$box" 120 125  # "Zrušit"
   sleep 2
   if xdotool search --onlyvisible --name "^Vysvědčení$" >/dev/null; then
@@ -122,7 +132,7 @@ for run in $(seq 1 "$runs"); do
   else
     echo "        Zrušit: the card is gone" >&2
   fi
-  [ "$run" = 1 ] && import -window root "$work/card-after-cancel.png"
+  [ "$run" = 1 ] && shot "$work/card-after-cancel.png"
 
   echo "ROLLBACK; .quit" >&7
   exec 7>&-

@@ -756,7 +756,7 @@ void TKDaoTable::InternalClose() {
     if (!FRecordsetOpen) return;
     // The framework has already left the edit state; DAO's own edit buffer tells the truth.
     if (FRecordset) try {
-            if (FRecordset->GetEditMode() != 0) FRecordset->CancelUpdate();
+            if (FRecordset->GetEditMode() != Dao::dbEditNone) FRecordset->CancelUpdate();
         } catch (const Exception&) {
             // Recovers nothing: the recordset is closed next and its edit buffer with it.
         }

@@ -569,12 +569,12 @@ void TKDaoTable::InternalEdit() {
     if (a) FOldValues->CopyFrom(*a);
     for (;;) {
         try {
-            if (FRecordset->GetEditMode() != 1) FRecordset->Edit();
+            if (FRecordset->GetEditMode() != Dao::dbEditInProgress) FRecordset->Edit();
             break;
         } catch (const Exception& original) {
             std::unique_ptr<Exception> e = DaoFailure(original);
             try {
-                if (FRecordset->GetEditMode() != 1) {
+                if (FRecordset->GetEditMode() != Dao::dbEditInProgress) {
                     FRecordset->Move(0);
                     Resync(TResyncMode{});
                 }
@@ -596,7 +596,7 @@ void TKDaoTable::InternalEdit() {
 
 void TKDaoTable::InternalCancel() {
     // Also a pending AddNew left by a failed insert: DAO would stay in add mode otherwise.
-    if (FRecordset->GetEditMode() != 0) FRecordset->CancelUpdate();
+    if (FRecordset->GetEditMode() != Dao::dbEditNone) FRecordset->CancelUpdate();
     FOldValues.reset();
     FDatabase->IdleEngine();
 }
@@ -624,13 +624,13 @@ void TKDaoTable::InternalPost() {
     CheckActive();
     const bool editing = State() == dsEdit;
     auto* r = static_cast<TKDaoRecord*>(ActiveBuffer());
-    if (editing && FRecordset->GetEditMode() != 1) {
+    if (editing && FRecordset->GetEditMode() != Dao::dbEditInProgress) {
         try {
             FRecordset->Edit();
         } catch (const Exception& original) {
             std::unique_ptr<Exception> e = DaoFailure(original);
             try {
-                if (FRecordset->GetEditMode() != 1) FRecordset->Move(0);
+                if (FRecordset->GetEditMode() != Dao::dbEditInProgress) FRecordset->Move(0);
                 ResyncAfterLostRecord();
             } catch (const Exception&) {
                 // Recovers the display of the record as DAO has it, when it can: the post's
@@ -643,10 +643,10 @@ void TKDaoTable::InternalPost() {
         try {
             if (editing) {
                 // A retry after DAO dropped its edit buffer needs a new one.
-                if (retry && FRecordset->GetEditMode() != 1) FRecordset->Edit();
+                if (retry && FRecordset->GetEditMode() != Dao::dbEditInProgress) FRecordset->Edit();
             } else {
                 // A retry starts from a fresh AddNew; the failed one is dropped first.
-                if (FRecordset->GetEditMode() == 2) FRecordset->CancelUpdate();
+                if (FRecordset->GetEditMode() == Dao::dbEditAdd) FRecordset->CancelUpdate();
                 FRecordset->AddNew();
             }
             WriteModifiedValues(r);
@@ -668,13 +668,14 @@ void TKDaoTable::InternalPost() {
             try {
                 if (editing) {
                     if (action == daRetry) {
-                        if (FRecordset->GetEditMode() != 1) FRecordset->Move(0);
+                        if (FRecordset->GetEditMode() != Dao::dbEditInProgress) FRecordset->Move(0);
                     } else {
                         // Optimistic locking drops the edit; DAO's record is read again.
-                        if (!GetLockEdits() && FRecordset->GetEditMode() == 1) FRecordset->CancelUpdate();
-                        if (FRecordset->GetEditMode() != 1) FRecordset->Move(0);
+                        if (!GetLockEdits() && FRecordset->GetEditMode() == Dao::dbEditInProgress)
+                            FRecordset->CancelUpdate();
+                        if (FRecordset->GetEditMode() != Dao::dbEditInProgress) FRecordset->Move(0);
                     }
-                } else if ((!OnPostError || action == daAbort) && FRecordset->GetEditMode() == 2) {
+                } else if ((!OnPostError || action == daAbort) && FRecordset->GetEditMode() == Dao::dbEditAdd) {
                     FRecordset->CancelUpdate();
                 }
             } catch (const Exception&) {

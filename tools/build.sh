@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# The two builds of Karomil (sourced by tools/run.sh, tools/test.sh and tools/fuzz.sh).
+# The two builds of Karomil.
+#
+#   bash tools/build.sh [target ...]   installs what is missing and builds the release build
+#                                      (the named targets, or all of it)
+#   source tools/build.sh              defines the functions below (tools/run.sh, tools/test.sh
+#                                      and tools/fuzz.sh use them)
 #
 # The release build is the one build of the program: clang, Release, warnings as errors, the
 # tests, the benchmarks and the fuzz harnesses' corpus replays beside it. tools/run.sh builds
@@ -25,6 +30,12 @@ karomil_cache_settings() {
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 }
 
+# karomil_say_configuring DIR: a tree configured for the first time takes up to half a minute
+# with no output; says so beforehand.
+karomil_say_configuring() {
+  [ -f "$1/CMakeCache.txt" ] || echo "Configuring the build in $1 (the first time only; up to half a minute)."
+}
+
 # karomil_fresh_tree DIR COMPILER: forgets a tree's configuration made with another compiler or
 # generator, so that the configure below starts it anew.
 karomil_fresh_tree() {
@@ -46,6 +57,7 @@ karomil_configure_build() {
   karomil_cache_settings
   karomil_fresh_tree "$build" clang++-14
   [ "${1:-}" = --if-needed ] && [ -f "$build/CMakeCache.txt" ] && return 0
+  karomil_say_configuring "$build"
   mkdir -p "$build"
   CC=clang-14 CXX=clang++-14 cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAROMIL_TESTS=ON \
     -DKAROMIL_BENCH="${KAROMIL_BENCH:-ON}" >"$build/configure.log" 2>&1 || {
@@ -55,9 +67,11 @@ karomil_configure_build() {
 }
 
 # karomil_build [target ...]: builds the named targets of the release build, or everything.
+# Both trees are always ninja's (karomil_fresh_tree), so ninja is called itself: going through
+# cmake --build added a tenth of a second to every start of the program.
 karomil_build() {
   local jobs=${KAROMIL_JOBS:-$(nproc)}
-  cmake --build "$(karomil_build_dir)" -j "$jobs" ${1:+--target "$@"}
+  ninja -C "$(karomil_build_dir)" -j "$jobs" "$@"
 }
 
 # karomil_configure_checked_build: configures the checked build (again only what changed).
@@ -66,6 +80,7 @@ karomil_configure_checked_build() {
   build=$(karomil_checked_build_dir)
   karomil_cache_settings
   karomil_fresh_tree "$build" clang++-14
+  karomil_say_configuring "$build"
   # Line tables are all the sanitizers' reports need; full debug information would make the
   # objects several times larger and the links of the sanitized programs slower.
   CC=clang-14 CXX=clang++-14 cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
@@ -76,7 +91,7 @@ karomil_configure_checked_build() {
 # karomil_build_checked [target ...]: builds the named targets of the checked build, or everything.
 karomil_build_checked() {
   local jobs=${KAROMIL_JOBS:-$(nproc)}
-  cmake --build "$(karomil_checked_build_dir)" -j "$jobs" ${1:+--target "$@"}
+  ninja -C "$(karomil_checked_build_dir)" -j "$jobs" "$@"
 }
 
 # karomil_checked_stack: the sanitized build's frames are several times those of the program
@@ -85,3 +100,13 @@ karomil_build_checked() {
 karomil_checked_stack() {
   ulimit -s 65536 2>/dev/null || ulimit -s unlimited 2>/dev/null || true
 }
+
+# Run rather than sourced: the release build.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  cd "$(dirname "$0")/.."
+  source tools/deps.sh
+  karomil_ensure_packages
+  karomil_configure_build
+  karomil_build "$@"
+fi

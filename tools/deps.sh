@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The one list of Debian packages Karomil needs to build, test and run, and the routine that
-# installs the missing ones. Sourced by tools/run.sh, tools/test.sh and .ci/run.
+# installs the missing ones. Sourced by tools/run.sh, tools/test.sh, tools/build.sh (when run),
+# tools/fuzz.sh and tools/check_conventions.sh.
 
 KAROMIL_PACKAGES=(
   build-essential clang-14 cmake ninja-build ccache pkg-config lld
@@ -9,11 +10,11 @@ KAROMIL_PACKAGES=(
   libxlsxwriter-dev libcups2-dev libwmf-dev libemf2svg-dev qt6-svg-dev
   cups-daemon cups-client cups-core-drivers poppler-utils qpdf mupdf-tools ghostscript python3-openpyxl python3-pil
   fonts-liberation2 fonts-dejavu-core
-  xvfb openbox xdotool x11-utils
+  xvfb openbox xdotool x11-utils xdg-utils
 )
 # The checked build of the fuzzers (tools/build.sh) needs libFuzzer and the sanitizer runtimes,
 # and the symbolizer for stack traces.
-KAROMIL_TEST_PACKAGES=(libclang-rt-14-dev llvm-14)
+KAROMIL_CHECKED_PACKAGES=(libclang-rt-14-dev llvm-14)
 # The convention checks of tools/check_conventions.sh (run by CI) need the formatter and git.
 KAROMIL_CHECK_PACKAGES=(clang-format git python3)
 
@@ -21,16 +22,20 @@ KAROMIL_CHECK_PACKAGES=(clang-format git python3)
 # extras, as root through apt-get, otherwise through sudo; when neither can be used it prints
 # the exact command and fails.
 karomil_ensure_packages() {
-  local missing=() p
+  local missing=() p name status
+  local -A installed=()
   local wanted=("${KAROMIL_PACKAGES[@]}" "$@")
   if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "karomil: not a Debian system; install the equivalents of: ${wanted[*]}" >&2
     return 0
   fi
+  # One query for the whole list: a query per package made a start that had nothing to do take
+  # seconds. Packages dpkg does not know are only missing from the answer (and make it fail).
+  while read -r name status; do
+    if [ "$status" = "install ok installed" ]; then installed[$name]=1; fi
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null || true)
   for p in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
+    [ -n "${installed[$p]:-}" ] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
 

@@ -19,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
 source tools/build.sh
-karomil_ensure_packages "${KAROMIL_TEST_PACKAGES[@]}"
+karomil_ensure_packages "${KAROMIL_CHECKED_PACKAGES[@]}"
 jobs=${KAROMIL_FUZZ_JOBS:-$(nproc)}
 build=$(karomil_checked_build_dir)
 

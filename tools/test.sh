@@ -10,7 +10,7 @@ source tools/deps.sh
 source tools/build.sh
 export QT_QPA_PLATFORM=offscreen
 if [ "${KAROMIL_CHECKED:-0}" = 1 ]; then
-  karomil_ensure_packages "${KAROMIL_TEST_PACKAGES[@]}"
+  karomil_ensure_packages "${KAROMIL_CHECKED_PACKAGES[@]}"
   karomil_configure_checked_build
   karomil_build_checked
   build=$(karomil_checked_build_dir)
