@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The start list's check (tools/startup_order.py --check) on the release program: it passes a
+# list of the functions the program's start section holds and one that drifted a little from it,
+# and fails, saying how to write the list again, when many of the list's functions are gone from
+# the program, when they lie outside its start section (a list of another build, whose sections
+# the link did not find) and when the program is not linked with a list at all.
+#   test_startup_order.sh PYTHON SCRIPT PROGRAM UNLISTED_PROGRAM
+set -euo pipefail
+python=$1 script=$2 program=$3 unlisted=$4
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failed=0
+
+# A list of the given function names, in the form the script writes.
+list_of() {
+  echo "SECTIONS { .text.start : {"
+  sed 's/.*/    *(.text.&)/'
+  echo "} } INSERT BEFORE .text;"
+}
+
+# Functions of the program inside its start section and outside it, by address (nm prints them
+# zero-padded to one width, so the text compares as the number).
+read -r first end < <(objdump -h "$program" |
+  awk '$2 == ".text.start" { print $4, $3 }')
+first=$(printf '%016x' $((16#$first)))
+end=$(printf '%016x' $((16#$first + 16#$end)))
+nm --defined-only "$program" | awk -v first="$first" -v end="$end" -v dir="$dir" '
+  $2 ~ /^[tTW]$/ && ($1 "") >= first && ($1 "") < end { print $3 > (dir "/placed") }
+  $2 == "T" && ($1 "") >= end { print $3 > (dir "/elsewhere-names") }'
+sort -u -o "$dir/placed" "$dir/placed"
+total=$(wc -l <"$dir/placed")
+if [ "$total" -lt 100 ]; then
+  echo "FAILED: the start section of $program holds only $total functions" >&2
+  exit 1
+fi
+list_of <"$dir/placed" >"$dir/matching"
+# The matching list with every Nth name replaced by one no program has.
+drifted() { awk -v n="$1" 'NR % n == 0 { print "_Z7missingv" NR; next } { print }' "$dir/placed" | list_of; }
+drifted 20 >"$dir/drift5"    # 5 % gone
+drifted 6 >"$dir/drift17"    # 17 % gone
+head -n "$total" "$dir/elsewhere-names" | list_of >"$dir/elsewhere"
+list_of </dev/null >"$dir/empty"
+
+# case PROGRAM LIST EXPECTED_STATUS TEXT...: the check's status and the texts its output holds.
+case_() {
+  local name=$1 prog=$2 lst=$3 want=$4 status=0 text
+  shift 4
+  "$python" "$script" --check "$prog" "$lst" >"$dir/out" 2>&1 || status=$?
+  local got=pass
+  [ "$status" -eq 0 ] || got=fail
+  if [ "$got" != "$want" ]; then
+    echo "FAILED: $name: expected the check to $want, it ended with $status: $(cat "$dir/out")" >&2
+    failed=1
+    return
+  fi
+  for text in "$@"; do
+    if ! grep -qF -- "$text" "$dir/out"; then
+      echo "FAILED: $name: the check's output lacks '$text': $(cat "$dir/out")" >&2
+      failed=1
+    fi
+  done
+}
+
+regenerate="tools/startup_order.py build-order/app/karomil build-order/data/vys.mdb"
+case_ "list of the program's own start" "$program" "$dir/matching" pass "$total of the $total functions"
+case_ "5 % gone" "$program" "$dir/drift5" pass "$((total - total / 20)) of the $total functions"
+case_ "17 % gone" "$program" "$dir/drift17" fail "under 90 %" "no longer matches" "_Z7missingv6" "$regenerate"
+case_ "functions outside the start section" "$program" "$dir/elsewhere" fail "0 of the $total functions" \
+  "0 are gone from it and $total lie elsewhere in it" "$regenerate"
+case_ "empty list" "$program" "$dir/empty" fail "names no function" "$regenerate"
+case_ "program without a start list" "$unlisted" "$dir/matching" fail "has no start section"
+
+[ "$failed" -eq 0 ] || exit 1
+echo "6 passed, 0 failed"
