@@ -40,16 +40,27 @@ public:
         ::setenv("XDG_CONFIG_HOME", (Home + ".config").c_str(), 1);
     }
     ~TUserHome() {
+        std::error_code ec;
+        if (FInData) std::filesystem::current_path(FOldCurrent.empty() ? "/tmp" : FOldCurrent, ec);
         for (const auto& [name, value] : FSaved) {
             if (value) ::setenv(name.c_str(), value->c_str(), 1);
             else ::unsetenv(name.c_str());
         }
-        std::error_code ec;
         std::filesystem::remove_all(Home, ec);
     }
     TUserHome(const TUserHome&) = delete;
     TUserHome& operator=(const TUserHome&) = delete;
 
+    // The current folder becomes "<home>/data/", as the program runs in its data folder; the
+    // old one comes back (an earlier test may have left none).
+    std::string RunInDataFolder() {
+        std::error_code ec;
+        FOldCurrent = std::filesystem::current_path(ec);
+        FInData = true;
+        std::filesystem::create_directories(Home + "data");
+        std::filesystem::current_path(Home + "data");
+        return Home + "data/";
+    }
     // PATH holds one folder with every program of the old PATH but the opener: no opener in
     // the system, while the tests' own tools (xdotool ...) are still found.
     void WithoutOpener() { UseBin("bin-without-opener"); }
@@ -94,6 +105,8 @@ private:
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
     std::string FOldPath;
+    std::filesystem::path FOldCurrent;
+    bool FInData = false;
 };
 
 }  // namespace testhome

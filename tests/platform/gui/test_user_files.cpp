@@ -22,10 +22,7 @@ TEST(UserFilesTest, DialogsStartInTheDocumentsThenWhereTheUserChoseLast) {
     TestKit::EnsureApplication();
     testhome::TUserHome home;
     // The program's current folder is its data folder: no dialog here starts in it.
-    const fs::path oldCurrent = fs::current_path();
-    fs::create_directories(home.Home + "data");
-    fs::current_path(home.Home + "data");
-    auto back = OnScopeExit([&] { fs::current_path(oldCurrent); });
+    home.RunInDataFolder();
     const std::string chosen = home.Home + "Vysvědčení 2025/", own = home.Home + "vlastní/";
     fs::create_directories(chosen);
     fs::create_directories(own);

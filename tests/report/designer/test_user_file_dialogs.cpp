@@ -9,7 +9,6 @@
 
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ComCtrls.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "report/designer/frxDesignerOptions.h"
 #include "report/designer/frxEditStyle.h"
 #include "report/designer/frxEditVar.h"
@@ -22,11 +21,7 @@ using UserFileDialogs = DesignerTest;
 
 TEST_F(UserFileDialogs, ScriptStyleAndDictionaryDialogsStartInTheDocuments) {
     testhome::TUserHome home;
-    TempFolder data;
-    const std::string dataFolder = data.Path + "/";
-    const std::filesystem::path oldCurrent = std::filesystem::current_path();
-    std::filesystem::current_path(data.Path);
-    auto back = OnScopeExit([&] { std::filesystem::current_path(oldCurrent); });
+    const std::string dataFolder = home.RunInDataFolder();
     TfrxDesigner options(nullptr);
     options.OpenDir = options.SaveDir = dataFolder;
 

@@ -74,11 +74,7 @@ TEST(ExportOpen, TheSaveDialogStartsInTheDocumentsAndOpeningSaysWhatIsMissing) {
             SetShellLauncher(nullptr);  // the real opener, found on the PATH
             if (opener) home.WithStandInOpener();
             else home.WithoutOpener();
-            // The program runs in its data folder.
-            const fs::path oldCurrent = fs::current_path();
-            fs::create_directories(home.Home + "data");
-            fs::current_path(home.Home + "data");
-            auto back = OnScopeExit([&] { fs::current_path(oldCurrent); });
+            const std::string data = home.RunInDataFolder();
 
             std::vector<std::string> windows;
             SetShowModalHook([&](TCustomForm* form) {
@@ -120,7 +116,7 @@ TEST(ExportOpen, TheSaveDialogStartsInTheDocumentsAndOpeningSaysWhatIsMissing) {
             EXPECT_EQ(startedIn, home.Documents) << what;
             const std::string written = home.Documents + kind.File;
             EXPECT_TRUE(fs::exists(written)) << what;
-            EXPECT_FALSE(fs::exists(home.Home + "data/" + kind.File)) << what;
+            EXPECT_FALSE(fs::exists(data + kind.File)) << what;
             if (opener) {
                 EXPECT_TRUE(boxes.empty()) << what << ": " << boxes[0].Text;
                 EXPECT_TRUE(TestKit::WaitFor([&] { return !home.Opened().empty(); })) << what << ": never opened";
