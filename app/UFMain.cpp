@@ -230,12 +230,10 @@ void TFMain::bHelpClick(TObject*) {
             clYellow);
         return;
     }
-    if (ShellExecute(nullptr, "open", file, "", "", 1) <= 32)
-        DM->MessageOk("Nápověda",
-            "Nápovědu „karomil.htm“ se nepodařilo otevřít: v systému chybí program pro zobrazení stránek "
-            "HTML.\n" +
-                file,
-            clRed, clYellow);
+    const std::string why = ShellOpenDocument(file);
+    if (!why.empty())
+        DM->MessageOk(
+            "Nápověda", "Nápovědu „karomil.htm“ se nepodařilo otevřít: " + why + ".\n" + file, clRed, clYellow);
 }
 
 void TFMain::bInfoClick(TObject*) {

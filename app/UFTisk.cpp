@@ -282,7 +282,9 @@ void TFTisk::ChooseTemplate(TEdit* line) {
     if (OpenDialog1->Execute()) line->SetText(OpenDialog1->GetFileName());
 }
 
-// The preview's exports offer the pupil's name with the template's, in the data folder.
+// The preview's exports offer the pupil's name with the template's. The name carries no
+// folder: the export's save dialog starts in the user's documents (or where the user saved
+// last), never in the hidden data folder beside the database.
 void TFTisk::OfferExportNames() {
     std::string name = frxReport1->GetReportOptions()->Name;
     if (name.empty()) name = ChangeFileExt(ExtractFileName(frxReport1->FileName), "");
@@ -293,6 +295,6 @@ void TFTisk::OfferExportNames() {
         if (c == '/' || (c >= 0 && c < ' ')) c = '-';
     base = Trim(base);
     if (base.empty()) return;
-    frxPDFExport1->SetFileName(DM->DataFolder() + base + ".pdf");
-    frxXLSExport1->SetFileName(DM->DataFolder() + base + ".xlsx");
+    frxPDFExport1->SetFileName(base + ".pdf");
+    frxXLSExport1->SetFileName(base + ".xlsx");
 }

@@ -4,6 +4,7 @@
 #include <QtWidgets/QFileDialog>
 #include <QtGui/QFileSystemModel>
 #include <QtGui/QScreen>
+#include <QtCore/QDir>
 #include <QtCore/QIdentityProxyModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
@@ -385,6 +386,29 @@ bool TOpenDialog::Execute() {
     if (ok) ok = Accept(result);
     if (OnClose) OnClose(this);
     return ok;
+}
+
+// --- the user's own files --------------------------------------------------------------------
+
+namespace {
+std::string gLastUserFilesDir;  // chosen in this run; empty until then
+}  // namespace
+
+std::string UserFilesDir() {
+    if (!gLastUserFilesDir.empty() && DirectoryExists(gLastUserFilesDir)) return gLastUserFilesDir;
+    const std::string documents = GetDocumentsDir();
+    if (!documents.empty() && DirectoryExists(documents)) return documents;
+    return IncludeTrailingPathDelimiter(QDir::homePath().toStdString());
+}
+
+bool ExecuteForUserFiles(TOpenDialog& dialog) {
+    // The dialog's own folder is kept for the next time: only this showing starts elsewhere.
+    const std::string own = dialog.GetInitialDir();
+    auto keep = OnScopeExit([&] { dialog.SetInitialDir(own); });
+    if (own.empty()) dialog.SetInitialDir(UserFilesDir());
+    if (!dialog.Execute()) return false;
+    gLastUserFilesDir = ExtractFilePath(dialog.GetFileName());
+    return true;
 }
 
 // --- picture dialogs -------------------------------------------------------------------------

@@ -140,6 +140,19 @@ protected:
     bool Saving() const override { return true; }
 };
 
+// --- the user's own files --------------------------------------------------------------------
+
+// The folder where a dialog for the user's own files (exports, saved pages, style, dictionary
+// and script files) starts, with a trailing "/": the folder last chosen in such a dialog during
+// this run while it exists, else the documents folder the desktop names (XDG user dirs) when it
+// exists, else the home folder. Never the current folder: the program runs in its data folder,
+// which the user does not look into.
+std::string UserFilesDir();
+// Runs dialog as one for the user's own files: it starts in its own InitialDir when one is set,
+// else in UserFilesDir(); a file chosen makes its folder the one the next such dialog starts in.
+// Answers what Execute answers.
+bool ExecuteForUserFiles(TOpenDialog& dialog);
+
 // --- picture dialogs -------------------------------------------------------------------------
 
 // The file filter of the picture formats that graphicClass and its descendants load, one

@@ -2,6 +2,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
 #include <QtWidgets/QApplication>
 
@@ -41,6 +42,16 @@ intptr_t ShellExecute(HWND, const std::string& operation, const std::string& fil
     const bool ok = gLauncher ? gLauncher(target)
                               : QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(target)});
     return ok ? 33 : SE_ERR_ACCESSDENIED;
+}
+
+std::string ShellOpenDocument(const std::string& file) {
+    if (!ShellMayOpen(file)) return "soubor neexistuje nebo to není dokument";
+    // Starting a program that is not there fails without a word; the reason is found first.
+    if (!gLauncher && QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return "v systému chybí program xdg-open (balíček xdg-utils), který soubory otevírá v programech k "
+               "tomu určených";
+    if (ShellExecute(nullptr, "open", file) > 32) return "";
+    return "program xdg-open se nepodařilo spustit";
 }
 
 void SetShellLauncher(TShellLauncher launcher) { gLauncher = std::move(launcher); }

@@ -17,6 +17,13 @@ intptr_t ShellExecute(HWND window, const std::string& operation, const std::stri
 // http/https/mailto address.
 bool ShellMayOpen(const std::string& target);
 
+// Opens a document with the desktop's opener because the user asked for it (the help page, a
+// file after export). Answers an empty text when the opener was started; else, in Czech and
+// without a final stop, what kept the document from opening, for the caller's message: no
+// opener in the system (xdg-open of the package xdg-utils is not on the PATH), an opener that
+// would not start, or no such document.
+std::string ShellOpenDocument(const std::string& file);
+
 using TShellLauncher = std::function<bool(const std::string& target)>;
 void SetShellLauncher(TShellLauncher launcher);  // empty restores xdg-open
 

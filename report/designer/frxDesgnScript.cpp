@@ -70,7 +70,7 @@ void frxChangeScriptLanguage(TfrxDesignerForm* designer) {
 }
 
 void frxOpenScriptFile(TfrxDesignerForm* designer) {
-    if (!designer->OpenScriptDialog->Execute()) return;
+    if (!ExecuteForUserFiles(*designer->OpenScriptDialog)) return;
     TStringList code;
     code.LoadFromFile(designer->OpenScriptDialog->GetFileName());
     designer->CodeWindow->SetLines(&code);
@@ -78,7 +78,7 @@ void frxOpenScriptFile(TfrxDesignerForm* designer) {
 }
 
 void frxSaveScriptFile(TfrxDesignerForm* designer) {
-    if (!designer->SaveScriptDialog->Execute()) return;
+    if (!ExecuteForUserFiles(*designer->SaveScriptDialog)) return;
     designer->CodeWindow->Lines()->SaveToFile(designer->SaveScriptDialog->GetFileName());
 }
 

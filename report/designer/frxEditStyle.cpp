@@ -14,7 +14,6 @@
 #include "report/core/frxStyles.h"
 #include "report/core/frxWindowPlugins.h"
 #include "report/designer/frxDesgnImages.h"
-#include "report/designer/frxDesignerOptions.h"
 #include "report/designer/frxDesgnPickers.h"
 #include "report/designer/frxEditFrame.h"
 #include "report/designer/frxEditorTexts.h"
@@ -237,8 +236,9 @@ bool TfrxStyleEditorForm::RenameStyle(const std::string& text) {
 
 void TfrxStyleEditorForm::LoadStyles() {
     OpenDialog->SetFilter(frxEditorText("dsStyleFile") + " (*.fs3)|*.fs3");
-    if (TfrxDesigner* options = frxActiveDesignerComponent()) OpenDialog->SetInitialDir(options->OpenDir);
-    if (!OpenDialog->Execute()) return;
+    // A style file is the user's own file, kept with their documents: the designer's folders
+    // are the templates' (the program's data folder), which the user does not look into.
+    if (!ExecuteForUserFiles(*OpenDialog)) return;
     const std::string file = OpenDialog->GetFileName();
     // Read into a set of its own, so that a file that fails halfway changes nothing.
     TfrxStyles loaded;
@@ -254,8 +254,7 @@ void TfrxStyleEditorForm::LoadStyles() {
 
 void TfrxStyleEditorForm::SaveStyles() {
     SaveDialog->SetFilter(frxEditorText("dsStyleFile") + " (*.fs3)|*.fs3");
-    if (TfrxDesigner* options = frxActiveDesignerComponent()) SaveDialog->SetInitialDir(options->SaveDir);
-    if (!SaveDialog->Execute()) return;
+    if (!ExecuteForUserFiles(*SaveDialog)) return;
     const std::string file = ChangeFileExt(SaveDialog->GetFileName(), ".fs3");
     try {
         FStyles->SaveToFile(file);

@@ -340,7 +340,7 @@ void TfrxVarEditorForm::EditList() {
 }
 
 void TfrxVarEditorForm::LoadVariables() {
-    if (!OpenDialog1->Execute()) return;
+    if (!ExecuteForUserFiles(*OpenDialog1)) return;
     const std::string file = OpenDialog1->GetFileName();
     // Read into a list of its own, so that a file that fails halfway changes nothing.
     TfrxVariables loaded;
@@ -356,7 +356,7 @@ void TfrxVarEditorForm::LoadVariables() {
 
 void TfrxVarEditorForm::SaveVariables() {
     VarTree->SetSelected(Root());
-    if (!SaveDialog1->Execute()) return;
+    if (!ExecuteForUserFiles(*SaveDialog1)) return;
     try {
         FVariables->SaveToFile(SaveDialog1->GetFileName());
     } catch (const Exception& e) {

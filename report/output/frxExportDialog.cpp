@@ -1,6 +1,8 @@
 #include "report/output/frxExportDialog.h"
 
+#include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/Shell.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -72,4 +74,18 @@ void TfrxExportDialog::OfferFileName(const TfrxCustomExportFilter* filter, const
         if (base.empty()) base = ChangeFileExt(ExtractFileName(report->FileName), "");
     }
     if (!base.empty()) SaveDialog1->SetFileName(base + extension);
+}
+
+bool TfrxExportDialog::ChooseFileName(TfrxCustomExportFilter* filter) const {
+    if (!ExecuteForUserFiles(*SaveDialog1)) return false;
+    filter->SetFileName(SaveDialog1->GetFileName());
+    return true;
+}
+
+void frxOpenExportedFile(const std::string& fileName, const std::string& caption) {
+    const std::string why = ShellOpenDocument(fileName);
+    if (why.empty()) return;
+    Application->MessageBox(
+        "Soubor „" + ExtractFileName(fileName) + "“ je uložen, ale nepodařilo se ho otevřít: " + why + ".\n" + fileName,
+        caption, MB_OK | MB_ICONWARNING);
 }

@@ -34,6 +34,11 @@ public:
     // program, or the last export's) in its folder, else the report's name, else its file's
     // name, each with the given extension (".pdf").
     void OfferFileName(const TfrxCustomExportFilter* filter, const std::string& extension) const;
+    // Runs the save dialog for the target and hands the chosen name to the filter; false when
+    // cancelled. Without a folder of the offered name's own it starts in the user's documents,
+    // or where the user last saved such a file; never in the current folder, the program's
+    // hidden data folder.
+    bool ChooseFileName(TfrxCustomExportFilter* filter) const;
 
 protected:
     // Where the page range group's parts stand; the windows differ only in these sizes.
@@ -61,3 +66,8 @@ T* TfrxExportDialog::Make(TWinControl* parent, const char* name, const char* cap
     if (caption) c->SetCaption(caption);
     return c;
 }
+
+// Opens an exported file for the user ("open after export"). When the system cannot, a message
+// box captioned caption says so in Czech: the file stays written, and the user learns why no
+// window came.
+void frxOpenExportedFile(const std::string& fileName, const std::string& caption);

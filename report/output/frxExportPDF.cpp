@@ -3,7 +3,6 @@
 #include "report/output/frxExportPDF.h"
 
 #include "platform/gui/Dialogs.h"
-#include "platform/gui/Shell.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxOptions.h"
@@ -54,9 +53,7 @@ TModalResult TfrxPDFExport::ShowModal() {
     PrintOptimized = dialog.PrintOptCB->GetChecked();
     Outline = dialog.OutlineCB->GetChecked();
     dialog.OfferFileName(this, ".pdf");
-    if (dialog.SaveDialog1->Execute()) SetFileName(dialog.SaveDialog1->GetFileName());
-    else result = mrCancel;
-    return result;
+    return dialog.ChooseFileName(this) ? result : mrCancel;
 }
 
 bool TfrxPDFExport::Start() {
@@ -93,7 +90,7 @@ void TfrxPDFExport::Finish() {
     // reaches the export loop, which reports it (to the error list, or shown) and answers
     // False, instead of leaving half a file and counting the export as done.
     frxSaveFileSafely(GetFileName(), [this](TStream* out) { FPDF->SaveToStream(out); });
-    if (OpenAfterExport) ShellExecute(nullptr, "open", GetFileName());
+    if (OpenAfterExport) frxOpenExportedFile(GetFileName(), "Export do PDF");
 }
 
 // --- dialog

@@ -57,7 +57,6 @@ TModalResult TfrxXLSExport::ShowModal() {
     AsText = dialog->AsTextCB->GetChecked();
     Background = dialog->BackgrCB->GetChecked();
     dialog->OfferFileName(this, ".xlsx");
-    if (!dialog->SaveDialog1->Execute()) return mrCancel;
-    SetFileName(dialog->SaveDialog1->GetFileName());
+    if (!dialog->ChooseFileName(this)) return mrCancel;
     return result;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/gui/Graphics.h"
-#include "platform/gui/Shell.h"
 #include "report/core/frxProgress.h"
 #include "report/core/frxRes.h"
+#include "report/output/frxExportDialog.h"
 #include "report/output/frxExportMatrix.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxExcel, TObject)
@@ -129,5 +129,5 @@ int TfrxExcel::AddStyle(const TfrxIEMStyle& style) {
 
 void TfrxExcel::SaveAs(const std::string& fileName) {
     Workbook->SaveAs(fileName);
-    if (IsVisible) ShellExecute(0, "open", fileName);
+    if (IsVisible) frxOpenExportedFile(fileName, "Export do Excelu");
 }

@@ -373,7 +373,7 @@ void TfrxPreview::SaveToFile() {
     if (Running || !PreviewPages) return;
     TSaveDialog dialog(Application);
     dialog.SetFilter(frxResText("clFP3files") + " (*.fp3)|*.fp3");
-    if (!dialog.Execute()) return;
+    if (!ExecuteForUserFiles(dialog)) return;
     FWorkspace->Repaint();
     SaveToFile(ChangeFileExt(dialog.GetFileName(), ".fp3"));
 }
@@ -391,7 +391,7 @@ void TfrxPreview::LoadFromFile() {
     TOpenDialog dialog(nullptr);
     dialog.SetOptions(TOpenOptions{ofHideReadOnly});
     dialog.SetFilter(frxResText("clFP3files") + " (*.fp3)|*.fp3");
-    if (!dialog.Execute()) return;
+    if (!ExecuteForUserFiles(dialog)) return;
     FWorkspace->Repaint();
     LoadFromFile(dialog.GetFileName());
 }

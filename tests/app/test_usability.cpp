@@ -19,6 +19,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "tests/app/AppFixture.h"
+#include "tests/common/UserHome.h"
 
 namespace apptest {
 namespace {
@@ -471,6 +472,27 @@ TEST_F(AppTest, TheHelpButtonOpensTheShippedPageOrSaysItIsMissing) {
     const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* part : {"lang=\"cs\"", "Zápis vysvědčení", "Tisk", "Záloha databáze vys.mdb"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
+}
+
+// "?" on a system without the desktop's opener: the page is there, nothing can show it, and
+// the program says what is missing (the same words as the exports' "open after export").
+TEST_F(AppTest, TheHelpButtonSaysWhatTheSystemLacksToShowThePage) {
+    testhome::TUserHome home;
+    home.WithoutOpener();
+    SetShellLauncher(nullptr);
+    std::filesystem::copy_file(KAROMIL_HELP_PAGE, Folder + "/karomil.htm");
+    Start();
+    TModalScript script;
+    std::string said;
+    script.On("FMessageBox", [&](TCustomForm* m) {
+        said = static_cast<TFMessageBox*>(m)->Msg->GetLines()->Text();
+        Press(static_cast<TFMessageBox*>(m)->OKButton);
+    });
+    Press(FMain->bHelp);
+    EXPECT_EQ(said,
+        "Nápovědu „karomil.htm“ se nepodařilo otevřít: v systému chybí program xdg-open (balíček xdg-utils), který "
+        "soubory otevírá v programech k tomu určených.\r\n" +
+            TFMain::HelpFile() + "\r\n");
 }
 
 TEST_F(AppTest, TheEditorsHeadingsAreNotCoveredAndChovaniIsASubject) {

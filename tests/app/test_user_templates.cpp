@@ -141,6 +141,7 @@ TEST_F(UserTemplatesTest, ChoosingATemplateAndTheDesignerStartBesideTheDatabase)
     EXPECT_EQ(folders, (std::vector<std::string>{Folder + "/"}));
 }
 
+// The name only: the save dialog finds the folder (the user's documents), never the data folder.
 TEST_F(UserTemplatesTest, ThePreviewsExportsOfferThePupilsName) {
     Start();
     InPrintWindow([&](TFTisk* f) {
@@ -148,8 +149,8 @@ TEST_F(UserTemplatesTest, ThePreviewsExportsOfferThePupilsName) {
         AnswerHalfYear(script);
         script.On("frxPreviewForm", [](TCustomForm* form) { form->SetModalResult(mrCancel); });
         Press(f->bPreview);
-        EXPECT_EQ(f->frxPDFExport1->GetFileName(), Folder + "/Horák Adam – Vysvědčení – přední strana.pdf");
-        EXPECT_EQ(f->frxXLSExport1->GetFileName(), Folder + "/Horák Adam – Vysvědčení – přední strana.xlsx");
+        EXPECT_EQ(f->frxPDFExport1->GetFileName(), "Horák Adam – Vysvědčení – přední strana.pdf");
+        EXPECT_EQ(f->frxXLSExport1->GetFileName(), "Horák Adam – Vysvědčení – přední strana.xlsx");
     });
 }
 

@@ -1,4 +1,5 @@
-// Under a real window manager, as the secretary works: export names with dots get their
+// Under a real window manager, as the secretary works: the preview's export saves into her
+// documents and says when nothing can open the file, export names with dots get their
 // extension in Qt's own save dialog, the open dialog shows a template's size whole, and the
 // arrow keys move the main list again right after the card editor closed with OK.
 
@@ -14,6 +15,8 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeView>
 
@@ -26,9 +29,13 @@
 #include "grid/dbgrid/dxDBGrid.h"
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxExportXLS.h"
+#include "report/output/frxPreview.h"
+#include "report/output/frxPreviewForm.h"
 #include "tests/app/CardFixture.h"
 #include "platform/gui/TestKit.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "tests/app/x11/X11Session.h"
+#include "tests/common/UserHome.h"
 
 namespace apptest {
 namespace {
@@ -244,6 +251,131 @@ TEST_F(ExportTest, TheOpenDialogShowsSizesWhole) {
         TestKit::WaitFor([f] { return Active(f); });
     });
     EXPECT_TRUE(measured);
+}
+
+// Runs drive on a Qt window of type W once it is the active modal or popup window and exposed;
+// drive must close it. Installed before the click that opens it.
+template <class W>
+class TQtWindowDriver {
+public:
+    explicit TQtWindowDriver(std::function<void(W*)> drive) : FDrive(std::move(drive)) {
+        QObject::connect(&FPoll, &QTimer::timeout, [this] {
+            QWidget* top = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                             : QApplication::activeModalWidget();
+            auto* w = qobject_cast<W*>(top);
+            if (!x11test::Exposed(w)) return;
+            FPoll.stop();
+            ++Runs;
+            FDrive(w);
+            if (!TestKit::WaitFor([w] { return !w->isVisible(); })) {
+                ADD_FAILURE() << "a window stayed open: " << w->metaObject()->className();
+                w->close();
+            }
+        });
+        FPoll.start(50);
+    }
+    int Runs = 0;
+
+private:
+    std::function<void(W*)> FDrive;
+    QTimer FPoll;
+};
+
+// Preview › Export › Soubor PDF… › "Po exportu otevřít" and OK: the save dialog opens in the
+// documents folder of the user's desktop, not in the data folder the program runs in; the file
+// lands there; and with no opener in the system the program says so in Czech instead of
+// staying silent. $KAROMIL_SHOT_DIR keeps pictures of the save dialog and of the message.
+TEST_F(ExportTest, ThePreviewsExportSavesIntoTheDocumentsAndSaysWhenNothingOpensIt) {
+    testhome::TUserHome home;
+    home.WithoutOpener();
+    // Her documents hold a folder and a letter already: the dialog lists them.
+    fs::create_directories(home.Documents + "Třídní schůzky");
+    std::ofstream(home.Documents + "dopis rodičům.odt") << "x";
+    Start();
+    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    const char* shots = std::getenv("KAROMIL_SHOT_DIR");
+    auto shoot = [shots](QWidget* w, const char* file) {
+        if (!shots || !*shots) return;
+        TestKit::ProcessEvents();
+        x11test::GrabArea(w->frameGeometry()).save(QString::fromUtf8(shots) + "/" + file);
+    };
+    // The platform's message box itself, as the user sees it; any later one is answered and
+    // reported.
+    SetMessageBoxHandler(nullptr);
+    auto restoreBoxes = OnScopeExit([] {
+        SetMessageBoxHandler([](const std::string& text, const std::string&, UINT) {
+            ADD_FAILURE() << "message box: " << text;
+            return IDOK;
+        });
+    });
+
+    TQtWindowDriver<QMenu> menu([](QMenu* m) {
+        for (QAction* a : m->actions())
+            if (a->text() == "Soubor PDF...") {
+                const QPoint p = m->mapToGlobal(m->actionGeometry(a).center());
+                x11test::ClickAt(p.x(), p.y());
+                return;
+            }
+        ADD_FAILURE() << "no PDF export in the menu";
+        m->close();
+    });
+    std::string startedIn;
+    TFileDialogDriver save([&](QFileDialog* d) {
+        startedIn = d->directory().canonicalPath().toStdString();
+        // The folder read before the picture: her folder listed, the letter filtered out.
+        auto* view = d->findChild<QTreeView*>("treeView");
+        EXPECT_TRUE(TestKit::WaitFor([view] { return view && view->model()->rowCount(view->rootIndex()) == 1; }));
+        shoot(d, "export-save-dialog-documents.png");
+        QAbstractButton* accept = AcceptButton(d);
+        ASSERT_NE(accept, nullptr);
+        ClickOn(accept);
+    });
+    std::string said;
+    TQtWindowDriver<QMessageBox> box([&](QMessageBox* b) {
+        said = b->text().toStdString();
+        shoot(b, "export-no-opener-message.png");
+        ClickOn(b->button(QMessageBox::Ok));
+    });
+    TModalScript script;
+    AnswerHalfYear(script);
+    script.On("frxPDFExportDialog", [](TCustomForm* form) {
+        auto* open = dynamic_cast<TCheckBox*>(form->FindComponent("OpenCB"));
+        auto* ok = dynamic_cast<TButton*>(form->FindComponent("OkB"));
+        ASSERT_TRUE(open && ok);
+        ASSERT_TRUE(TestKit::WaitFor([form] { return x11test::Exposed(form) && Active(form); }));
+        EXPECT_EQ(open->GetCaption(), "Po exportu otevřít");
+        ClickOn(open);
+        EXPECT_TRUE(TestKit::WaitFor([open] { return open->GetChecked(); })) << "the box was not ticked";
+        ClickOn(ok);
+        TestKit::WaitFor([form] { return form->GetModalResult() != mrNone; });
+    });
+    script.On("frxPreviewForm", [&](TCustomForm* form) {
+        auto* preview = static_cast<TfrxPreviewForm*>(form);
+        ASSERT_TRUE(TestKit::WaitFor([preview] {
+            return x11test::Exposed(preview) && !preview->Preview()->Running && preview->Preview()->PageCount() > 0 &&
+                preview->ExportB->GetEnabled();
+        }));
+        ClickOn(preview->ExportB);
+        // The menu, the options window, the save dialog and the message run inside the click.
+        TestKit::WaitFor(
+            [&] { return box.Runs > 0 && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
+        form->SetModalResult(mrCancel);
+    });
+    InPrintWindow([&](TFTisk* f) { Press(f->bPreview); }, script);
+
+    EXPECT_EQ(menu.Runs, 1);
+    EXPECT_EQ(save.Runs, 1);
+    EXPECT_EQ(startedIn, fs::canonical(home.Documents).string());
+    std::vector<std::string> inDocuments;
+    for (const auto& e : fs::directory_iterator(home.Documents))
+        if (e.path().extension() == ".pdf") inDocuments.push_back(e.path().filename().string());
+    ASSERT_EQ(inDocuments.size(), 1u);
+    for (const auto& e : fs::directory_iterator(Folder)) EXPECT_NE(e.path().extension(), ".pdf") << e.path();
+    EXPECT_EQ(said,
+        "Soubor „" + inDocuments[0] +
+            "“ je uložen, ale nepodařilo se ho otevřít: v systému chybí program xdg-open (balíček "
+            "xdg-utils), který soubory otevírá v programech k tomu určených.\n" +
+            home.Documents + inDocuments[0]);
 }
 
 class FocusTest : public X11Test<AppTest> {
