@@ -1,5 +1,6 @@
 #include "tests/app/x11/X11Session.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -15,8 +16,13 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
+#include <xcb/xcb.h>
+
 #include <array>
+#include <memory>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "platform/gui/Application.h"
@@ -153,6 +159,61 @@ QImage GrabArea(const QRect& area) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || area.isEmpty()) return QImage();
     return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+// The X client library is the one Qt's platform plugin has loaded already; its functions are
+// looked up there rather than linked, so the tests need no link of their own to it.
+QImage GrabWindowAside(unsigned long window) {
+    static void* const lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return QImage();
+#define KAROMIL_XCB(name) const auto name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name))
+    KAROMIL_XCB(xcb_connect);
+    KAROMIL_XCB(xcb_connection_has_error);
+    KAROMIL_XCB(xcb_disconnect);
+    KAROMIL_XCB(xcb_get_setup);
+    KAROMIL_XCB(xcb_setup_roots_iterator);
+    KAROMIL_XCB(xcb_get_geometry);
+    KAROMIL_XCB(xcb_get_geometry_reply);
+    KAROMIL_XCB(xcb_translate_coordinates);
+    KAROMIL_XCB(xcb_translate_coordinates_reply);
+    KAROMIL_XCB(xcb_get_image);
+    KAROMIL_XCB(xcb_get_image_reply);
+    KAROMIL_XCB(xcb_get_image_data);
+    KAROMIL_XCB(xcb_get_image_data_length);
+#undef KAROMIL_XCB
+    if (!xcb_connect || !xcb_connection_has_error || !xcb_disconnect || !xcb_get_setup || !xcb_setup_roots_iterator ||
+        !xcb_get_geometry || !xcb_get_geometry_reply || !xcb_translate_coordinates ||
+        !xcb_translate_coordinates_reply || !xcb_get_image || !xcb_get_image_reply || !xcb_get_image_data ||
+        !xcb_get_image_data_length)
+        return QImage();
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    auto done = [&](QImage image) {
+        xcb_disconnect(c);
+        return image;
+    };
+    if (xcb_connection_has_error(c)) return done(QImage());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t w = xcb_window_t(window);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr), &std::free);
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr), &std::free);
+    if (!size || !at || size->width == 0 || size->height == 0) return done(QImage());
+    const int width = size->width, height = size->height;
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> pixels(
+        xcb_get_image_reply(c,
+            xcb_get_image(
+                c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, at->dst_x, at->dst_y, uint16_t(width), uint16_t(height), ~0u),
+            nullptr),
+        &std::free);
+    // The virtual screen the session starts has 24 bits in 32-bit pixels. A window reaching
+    // beyond the screen cannot be read whole: null.
+    if (!pixels || pixels->depth != 24 || xcb_get_image_data_length(pixels.get()) != width * height * 4)
+        return done(QImage());
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), xcb_get_image_data(pixels.get()) + size_t(y) * width * 4, size_t(width) * 4);
+    return done(image);
 }
 
 void Settle(int ms) {

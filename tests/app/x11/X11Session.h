@@ -38,6 +38,11 @@ bool Exposed(TCustomForm* f);
 // A part of the screen as the X server holds it (a window's area, its frame included when
 // asked): only what some window drew, never the empty root beside it.
 QImage GrabArea(const QRect& area);
+// What the screen shows where a window is (its area without the frame, whatever lies over it),
+// read through an X connection of its own: callable from any thread, it leaves the program's
+// event loop alone, so a check made with it while that loop idles sees only what the program
+// put on the screen by itself. A null image when the window or the server cannot be read.
+QImage GrabWindowAside(unsigned long window);
 // Handles events for the given time: the window manager's turn after a click whose effect is
 // the absence of a change (it can only let such a check pass, never fail it).
 void Settle(int ms);
