@@ -17,6 +17,7 @@
 #include "platform/gui/MenuBar.h"
 #include "platform/gui/ModalOwner.h"
 #include "platform/gui/ModalWindows.h"
+#include "platform/gui/WindowPrefill.h"
 #include "platform/gui/Menus.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -305,6 +306,10 @@ void TCustomForm::Show() {
         HandleNeeded();
         if (QWidget* w = OuterWidget(); w && !w->isVisible()) w->setWindowState(w->windowState() | Qt::WindowMaximized);
     }
+    // Sound: a window coming up shows its own face at once, not the windows behind it, while
+    // its first paint is under way (a maximised designer takes a while for it).
+    // The handle is not made for it: a window made before it is shown is placed otherwise.
+    if (!GetParent() && !GetVisible() && HandleAllocated()) PrefillOnFirstMap(OuterWidget(), ToQColor(GetColor()));
     SetVisible(true);
     BringToFront();
     if (HandleAllocated()) {

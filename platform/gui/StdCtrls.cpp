@@ -842,7 +842,21 @@ public:
         FDropped(false);
         // What Qt selects next is the row now current: it changes nothing more.
         view()->setCurrentIndex(model()->index(currentIndex(), modelColumn(), rootModelIndex()));
+        // Sound: the text the choice left in an editable field stays. Qt's own selection then
+        // writes the text of the current row into the field; a choice whose handler wrote a
+        // text of no row (a zoom box's page fit shows the percentage it set) left no current
+        // row, and the field was emptied.
+        if (chosen >= 0 && isEditable() && currentIndex() < 0) {
+            FKeptText = currentText();
+            FKeeping = true;
+            QMetaObject::invokeMethod(
+                this, [this] { FKeeping = false; }, Qt::QueuedConnection);
+        }
     }
+    // The field's text is to stay what the choice left: a change to t is put back. Holds within
+    // the closing of the list only.
+    bool KeepsText(const QString& t) const { return FKeeping && t != FKeptText; }
+    const QString& KeptText() const { return FKeptText; }
     bool eventFilter(QObject* watched, QEvent* e) override {
         // The press of Enter or the release of the button in the list is what Qt chooses a row
         // by; the row is noted for the closing that may follow within this event.
@@ -903,6 +917,8 @@ private:
     bool FPaintFailed = false;
     bool FWatching = false;
     int FChosen = -1;
+    bool FKeeping = false;
+    QString FKeptText;
 };
 }  // namespace
 
@@ -1062,6 +1078,10 @@ void TCustomComboBox::WidgetCreated() {
     });
     QObject::connect(c, &QComboBox::editTextChanged, c, [this, c](const QString& t) {
         if (FSettingWidget || !c->isEditable()) return;
+        if (auto* q = dynamic_cast<TQtComboBox*>(c); q && q->KeepsText(t)) {
+            Setting([&] { c->setEditText(q->KeptText()); });
+            return;
+        }
         gui_detail::Guarded([&] {
             SetTextSilently(S(t));
             FItemIndex = int(c->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive));

@@ -95,6 +95,9 @@ void TfrxDesignerForm::NewReport() {
     frxSetScriptDialogs(this);
     ReloadPages(0);
     UpdateCaption();
+    // The history of the report replaced is no history of the new one: Undo must not bring it
+    // back. The first snapshot is then the new report's, taken by SetModified.
+    FUndoBuffer->ClearUndo();
     SetModified(false);
 }
 

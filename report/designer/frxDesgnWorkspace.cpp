@@ -213,7 +213,7 @@ void TfrxDesignerWorkspace::Lock() {
 void TfrxDesignerWorkspace::UpdateView() {
     Invalidate();
     if (!OnNotifyPosition) return;
-    TfrxExtRect r = GetSelectedCount() > 0 ? GetSelectionBounds() : TfrxExtRect{};
+    TfrxExtRect r = GetSelectedCount() > 0 ? GetSelectionPlace() : TfrxExtRect{};
     OnNotifyPosition(r);
 }
 
@@ -256,6 +256,21 @@ TfrxExtRect TfrxDesignerWorkspace::GetSelectionBounds() const {
         b = std::max(b, c->GetAbsTop() + c->GetHeight());
     }
     return {l, t, r - l, b - t};
+}
+
+// Sound: a group's position reads as its top object's does. Counted from the page, the group of
+// objects in a band read lower and further right than the object at its top-left corner, by the
+// band's own place (a band caption's height at least).
+TfrxExtRect TfrxDesignerWorkspace::GetSelectionPlace() const {
+    TfrxExtRect r = GetSelectionBounds();
+    const int n = GetSelectedCount();
+    if (n < 2) return r;
+    TfrxComponent* first = SelectedItem(0);
+    for (int i = 1; i < n; ++i)
+        if (SelectedItem(i)->GetParent() != first->GetParent()) return r;
+    r.Left -= first->GetAbsLeft() - first->GetLeft();
+    r.Top -= first->GetAbsTop() - first->GetTop();
+    return r;
 }
 
 TfrxComponent* TfrxDesignerWorkspace::GetRightBottomObject() const {

@@ -186,7 +186,13 @@ public:
     void SelectionChanged();
     // 0 when only the page or the report is selected.
     int GetSelectedCount() const;
+    // One object: its own bounds, counted from its band. Several: the box around them, counted
+    // from the page (what scaling a group works in).
     TfrxExtRect GetSelectionBounds() const;
+    // The selection's bounds as the status bar and the rulers' marks report them: several
+    // objects of one band are counted from that band, as one object is; objects of several
+    // bands, which share no band, from the page.
+    TfrxExtRect GetSelectionPlace() const;
     TfrxComponent* GetRightBottomObject() const;
     TfrxComponent* SelectedItem(int index) const;
 

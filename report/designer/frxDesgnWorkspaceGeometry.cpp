@@ -212,7 +212,7 @@ void TfrxDesignerWorkspace::StepSelection(double dx, double dy, F step) {
         if (!IsPageOrReport(c)) step(c, dx, dy);  // the page never moves or changes size
     }
     FModified = true;
-    NotifyPosition(GetSelectionBounds());
+    NotifyPosition(GetSelectionPlace());
     Repaint();
 }
 
@@ -271,7 +271,7 @@ void TfrxDesignerWorkspace::MoveToNeighbour(int dx, int dy) {
     if (dy == 1) p->SetTop(best->GetAbsTop() - p->GetHeight() - gb - originY);
     if (dy == -1) p->SetTop(best->GetAbsTop() + best->GetHeight() + gt - originY);
     FModified = true;
-    NotifyPosition(GetSelectionBounds());
+    NotifyPosition(GetSelectionPlace());
     Repaint();
 }
 
@@ -314,7 +314,7 @@ void TfrxDesignerWorkspace::SelectNeighbour(int dx, int dy) {
     if (!best) return;
     SelectedObjects->Clear();
     SelectedObjects->Add(best);
-    NotifyPosition(GetSelectionBounds());
+    NotifyPosition(GetSelectionPlace());
     SelectionChanged();
 }
 

@@ -413,7 +413,7 @@ TfrxExtRect TfrxDesignerWorkspace::DragSelection(TShiftState shift, double px, d
         }
         EndStep(dx, dy);
     }
-    return GetSelectionBounds();
+    return GetSelectionPlace();
 }
 
 // Dragging a handle of the one selected object: it is sized from that side; sizes that turn
@@ -554,7 +554,7 @@ void TfrxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
     if (FLocked || !SelectedObjects || !Objects) return;
     const double px = x / FScale, py = y / FScale;
     const int count = GetSelectedCount();
-    TfrxExtRect report = count > 0 ? GetSelectionBounds() : TfrxExtRect{px, py, 0, 0};
+    TfrxExtRect report = count > 0 ? GetSelectionPlace() : TfrxExtRect{px, py, 0, 0};
 
     if (!FMouseDown && !FInserting) HoverHandles(px, py, count);
     if (!FMouseDown && !FInserting && FMode != M::dmSize && FMode != M::dmScale) HoverBandEdges(px, py);
@@ -670,7 +670,7 @@ void TfrxDesignerWorkspace::MouseUp(TMouseButton button, TShiftState shift, int 
     DoModify();
     FHandle = SH::None;
     if (!(FInserting && FInsertion.ComponentClass)) FMode = M::dmNone;
-    TfrxExtRect report = GetSelectedCount() > 0 ? GetSelectionBounds() : TfrxExtRect{x / FScale, y / FScale, 0, 0};
+    TfrxExtRect report = GetSelectedCount() > 0 ? GetSelectionPlace() : TfrxExtRect{x / FScale, y / FScale, 0, 0};
     NotifyPosition(report);
 }
 

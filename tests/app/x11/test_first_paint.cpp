@@ -8,8 +8,11 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/UFTisk.h"
@@ -25,6 +28,23 @@ using namespace apptest;
 namespace {
 
 constexpr int kOpenings = 20;
+
+// Calls back with each window the window system exposes, before the window handles it.
+class TExposeWatch : public QObject {
+public:
+    explicit TExposeWatch(std::function<void(QWindow*)> seen) : FSeen(std::move(seen)) {
+        qApp->installEventFilter(this);
+    }
+    ~TExposeWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose)
+            if (auto* w = qobject_cast<QWindow*>(watched); w && w->isExposed()) FSeen(w);
+        return false;
+    }
+
+private:
+    std::function<void(QWindow*)> FSeen;
+};
 
 class X11FirstPaintTest : public FilledCardTest {
 protected:
@@ -155,6 +175,56 @@ TEST_F(X11FirstPaintTest, TheDesignerOpenedMaximisedIsPaintedWhole) {
             script);
     }
     EXPECT_EQ(painted, kOpenings);
+}
+
+// "Upravit formulář" clicked by hand: the maximised designer comes up over the print window
+// with its own face. What the screen holds where the print window lies is looked at when the
+// designer is first exposed, before any paint of the designer: its first frame, which the
+// designer's long first paint would otherwise leave showing the print window inside it.
+TEST_F(X11FirstPaintTest, TheDesignerComesUpWithItsOwnFaceOverThePrintWindow) {
+    Start();
+    TModalScript script;
+    bool looked = false;
+    InPrintWindow(
+        [&](TFTisk* f) {
+            {
+                std::unique_ptr<TCustomIniFile> ini(f->frxReport1->GetIniFile());
+                ini->WriteBool("Form.TfrxDesignerForm", "Maximized", true);
+            }
+            ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(f); }));
+            const QRect print = OnScreen(f);
+            // The print window's own colour, as the screen shows it in its far corner.
+            const QColor face(x11test::GrabArea(print).pixel(print.width() - 5, print.height() - 5));
+            ASSERT_NE(face, QColor(Qt::black)) << "the print window is not painted";
+            TfrxDesignerForm* designer = nullptr;
+            // Told before the window is made: the first exposure of its window is caught as
+            // the window system reports it, ahead of the designer's paint.
+            TExposeWatch watch([&](QWindow* w) {
+                if (looked || !designer || !designer->HandleAllocated() || w != designer->OuterWidget()->windowHandle())
+                    return;
+                looked = true;
+                const QImage first = x11test::GrabArea(print);
+                first.save("/tmp/karomil-x11-designer-first-frame.png");
+                int printShown = 0;
+                for (int y = 4; y < first.height(); y += 16)
+                    for (int x = 4; x < first.width(); x += 16)
+                        if (QColor(first.pixel(x, y)) == face) ++printShown;
+                EXPECT_EQ(printShown, 0) << "the print window shows inside the designer's first frame";
+            });
+            f->frxDesigner1->OnShow = [&](TObject* sender) {
+                designer = static_cast<TfrxDesignerForm*>(sender);
+                QTimer::singleShot(0, [&] {
+                    TestKit::WaitFor([&] { return looked && x11test::Exposed(designer); });
+                    designer->Close();
+                });
+            };
+            const TPoint p = f->bModify->ClientToScreen(Point(f->bModify->GetWidth() / 2, f->bModify->GetHeight() / 2));
+            x11test::ClickAt(p.X, p.Y);
+            // The designer's loop ends when it is closed; the print window is enabled again.
+            TestKit::WaitFor([&] { return looked && f->GetEnabled() && !f->frxReport1->Designer; });
+        },
+        script);
+    EXPECT_TRUE(looked) << "the designer never came up";
 }
 
 TEST_F(X11FirstPaintTest, ThePrintWindowIsPaintedWhole) {

@@ -381,3 +381,56 @@ TEST_F(ListsTest, OwnerDrawnComboPaintsItsFieldAndRows) {
 }
 
 }  // namespace
+
+// An editable combo whose choice handler writes the field itself: the field keeps what the
+// handler wrote, chosen by a click on the row or by Enter in the opened list, whether that text
+// is a row of the list or none.
+TEST_F(ListsTest, AnEditableFieldKeepsTheTextItsChoiceHandlerWrote) {
+    TComboBox* c = Add<TComboBox>(10, 10, 150, 22);
+    for (const char* s : {"polovina", "celá", "vlastní"}) c->GetItems()->Add(s);
+    struct Case {
+        const char* Name;
+        bool ByKey;
+        int Row;
+        const char* Written;  // by the handler; nullptr: nothing
+        const char* Shown;
+        int Index;
+    };
+    const Case cases[] = {
+        {"a text of no row, clicked", false, 1, "125%", "125%", -1},
+        {"a text of no row, by Enter", true, 2, "33,3%", "33,3%", -1},
+        {"another row's text", false, 2, "polovina", "polovina", 0},
+        {"nothing written", false, 1, nullptr, "celá", 1},
+        {"nothing written, by Enter", true, 0, nullptr, "polovina", 0},
+    };
+    const char* written = nullptr;
+    int clicks = 0;
+    c->OnClick = [&](TObject*) {
+        ++clicks;
+        if (written) c->SetText(written);
+    };
+    ShowAndActivate(Form);
+    auto* q = static_cast<QComboBox*>(c->Widget());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        c->SetText("");
+        written = k.Written;
+        clicks = 0;
+        SystemClick(c, {c->GetWidth() - 5, c->GetHeight() / 2});
+        ProcessEvents();
+        ASSERT_TRUE(c->GetDroppedDown());
+        if (k.ByKey) {
+            for (int i = 0; i < 3; ++i) Key(Qt::Key_Up);
+            for (int i = 0; i < k.Row; ++i) Key(Qt::Key_Down);
+            Key(Qt::Key_Return);
+        } else {
+            ASSERT_TRUE(SystemClickOpenListRow(c, k.Row));
+        }
+        ProcessEvents();
+        EXPECT_FALSE(c->GetDroppedDown());
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(c->GetText(), k.Shown);
+        EXPECT_EQ(q->currentText().toStdString(), k.Shown) << "what the field shows";
+        EXPECT_EQ(c->GetItemIndex(), k.Index);
+    }
+}

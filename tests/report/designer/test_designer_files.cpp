@@ -90,7 +90,9 @@ TEST_F(DesignerTest, NewReportIsTheStandardOne) {
     EXPECT_EQ(memo->HAlign, haRight);
     EXPECT_EQ(memo->GetText(), "[Page#]");
     EXPECT_FALSE(Form->Modified);
-    EXPECT_EQ(Form->UndoBuffer()->UndoCount(), 2);  // the opening snapshot and the new report's
+    // The new report's own snapshot only: the report it replaced is no step back.
+    EXPECT_EQ(Form->UndoBuffer()->UndoCount(), 1);
+    EXPECT_FALSE(Form->UndoCmd->GetEnabled());
 }
 
 TEST_F(DesignerTest, NewReportCancelledLeavesTheReport) {

@@ -1,5 +1,7 @@
 // The designer window's scale, units, status bar and settings.
 
+#include <QtWidgets/QComboBox>
+
 #include <cmath>
 
 #include "tests/report/designer/DesignerFixture.h"
@@ -120,6 +122,40 @@ TEST_F(UnitsTest, ScaleComboReadsTypedTextAndPageFits) {
     Form->ScaleCB->SetText(" % ");
     Form->ScaleCBClick();  // nothing left: no change
     EXPECT_EQ(Form->Scale, 1.21);
+}
+
+// The page fits chosen from the opened list with the mouse, as a person chooses them: the box
+// then shows the zoom in effect, and so does a plain percentage chosen after them.
+TEST_F(UnitsTest, AFitChosenFromTheOpenedListLeavesTheZoomInEffectInTheBox) {
+    TfrxReportPage* page = AddPage("Page1");
+    page->SetPaperWidth(210);
+    page->SetPaperHeight(297);
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->ScrollBox->SetAlign(alNone);
+    Form->ScrollBox->SetBounds(0, 0, 1000, 800);
+    TestKit::ProcessEvents();
+    struct Case {
+        int Row;
+        const char* Shown;
+        double Scale;
+    };
+    // "Šířka stránky": (1000 - 40) / 794; "Celá stránka": the height decides, 780 / 1123.
+    const Case cases[] = {{6, "121%", 1.21}, {7, "69%", 0.69}, {2, "75%", 0.75}, {6, "121%", 1.21}};
+    TfrxComboBox* box = Form->ScaleCB;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(box->GetItems()->Strings(c.Row));
+        TestKit::SystemClick(box, {box->GetWidth() - 5, box->GetHeight() / 2});
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(box->GetDroppedDown());
+        ASSERT_TRUE(TestKit::SystemClickOpenListRow(box, c.Row));
+        TestKit::ProcessEvents();
+        EXPECT_FALSE(box->GetDroppedDown());
+        EXPECT_DOUBLE_EQ(Form->Scale, c.Scale);
+        EXPECT_EQ(box->GetText(), c.Shown);
+        EXPECT_EQ(qobject_cast<QComboBox*>(box->WidgetIfMade())->currentText().toStdString(), c.Shown)
+            << "what the box shows";
+    }
 }
 
 TEST_F(UnitsTest, StatusTextsUseTheLocaleComma) {

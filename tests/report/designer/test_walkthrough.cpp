@@ -15,6 +15,7 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/settings/IniFiles.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxDMPClass.h"
@@ -226,6 +227,55 @@ TEST_F(WalkThrough, CopyPasteSaveAndReopen) {
     Press(Form->OpenB);
     ASSERT_NE(Memo("Memo3"), nullptr);
     EXPECT_EQ(Memo("Memo3")->GetText(), "Jméno");
+}
+
+// Soubor › Nový report after a template: the template's history goes with it. Zpět is not
+// offered, Ctrl+Z brings nothing of the template back, and a change made to the new report is
+// undone to the new report, no further; with or without a change to the template before.
+TEST_F(WalkThrough, ANewReportFromTheFileMenuStartsAHistoryOfItsOwn) {
+    for (const bool changedBefore : {false, true}) {
+        SCOPED_TRACE(changedBefore ? "the template changed first" : "the template as opened");
+        Form.reset();
+        Report.Clear();
+        OpenCard();
+        ASSERT_NE(Memo("Jmeno"), nullptr);
+        ASSERT_FALSE(Form->UndoCmd->GetEnabled());
+        if (changedBefore) {
+            ClickObject(Memo("Jmeno"));
+            TestKit::Key(Qt::Key_Right, Qt::ShiftModifier);
+            TestKit::ProcessEvents();
+            ASSERT_TRUE(Form->UndoCmd->GetEnabled());
+            Answers = {IDNO};  // the changes are not saved
+        }
+        ChooseFromMenuBar(Form.get(), Form->NewReportCmd);
+        ASSERT_EQ(Memo("Jmeno"), nullptr);
+        ASSERT_NE(Memo("Memo1"), nullptr);
+        EXPECT_EQ(Form->GetCaption(), "VuzoVaruza - Untitled.fr3");
+        EXPECT_FALSE(Form->UndoCmd->GetEnabled());
+        EXPECT_FALSE(Form->UndoB->GetEnabled());
+        EXPECT_EQ(Undos(), 1);
+        TestKit::Key(Qt::Key_Z, Qt::ControlModifier, "\x1a");
+        TestKit::ProcessEvents();
+        EXPECT_EQ(Memo("Jmeno"), nullptr) << "the template came back";
+        ASSERT_NE(Memo("Memo1"), nullptr);
+
+        // A change to the new report, undone twice: back to the new report, and there it stays.
+        const double width = Memo("Memo1")->GetWidth();
+        ClickObject(Memo("Memo1"));
+        TestKit::Key(Qt::Key_Left, Qt::ShiftModifier);
+        TestKit::ProcessEvents();
+        ASSERT_LT(Memo("Memo1")->GetWidth(), width);
+        EXPECT_TRUE(Form->UndoCmd->GetEnabled());
+        for (int i = 0; i < 2; ++i) {
+            TestKit::Key(Qt::Key_Z, Qt::ControlModifier, "\x1a");
+            TestKit::ProcessEvents();
+        }
+        ASSERT_NE(Memo("Memo1"), nullptr);
+        EXPECT_DOUBLE_EQ(Memo("Memo1")->GetWidth(), width);
+        EXPECT_EQ(Memo("Jmeno"), nullptr);
+        EXPECT_FALSE(Form->UndoCmd->GetEnabled());
+        EXPECT_EQ(Form->GetCaption(), "VuzoVaruza - Untitled.fr3");
+    }
 }
 
 TEST_F(WalkThrough, TheWizardBuildsANewReportFromTheFileMenu) {
@@ -758,6 +808,59 @@ TEST_F(WalkThrough, InCharactersTheRulersMarkWholeCharacters) {
     const double mark = Form->TopRuler->GetPosition();
     EXPECT_EQ(mark, std::trunc(mark));
     EXPECT_EQ(mark, std::trunc(memo->GetAbsLeft() / 9.6));
+}
+
+// The status bar gives a group of objects in one band the position of its top-left corner in
+// that band, as it gives one object's: selected by clicks, moved by keys and dragged by the
+// mouse. Objects of two bands share no band: their box is given on the page.
+TEST_F(WalkThrough, AGroupsPositionInTheStatusBarCountsFromItsBandAsOneObjectsDoes) {
+    OpenSimple();  // MasterData1 at 40 on the page; Memo1 at (100, 10), Memo2 at (300, 40) in it
+    ASSERT_EQ(Form->Units, 0);
+    auto cm = [](double a, double b) {
+        return FormatFloat("0.00", a / 37.7953) + "; " + FormatFloat("0.00", b / 37.7953);
+    };
+    ClickObject(Memo("Memo1"));
+    const std::string one = Form->StatusPosition;
+    EXPECT_EQ(one, cm(100, 10));
+    ClickObject(Memo("Memo2"), Qt::ShiftModifier);
+    ASSERT_EQ(Form->SelectedObjects()->Count(), 2);
+    EXPECT_EQ(Form->StatusPosition, one) << "the group's top-left corner is Memo1's";
+    EXPECT_EQ(Form->StatusSize, cm(320, 50));
+    // Moved one step to the right and down by keys (a pixel each in centimetres' grid off).
+    TestKit::Key(Qt::Key_Right, Qt::ControlModifier);
+    TestKit::Key(Qt::Key_Down, Qt::ControlModifier);
+    TestKit::ProcessEvents();
+    EXPECT_EQ(Form->StatusPosition, cm(Memo("Memo1")->GetLeft(), Memo("Memo1")->GetTop()));
+    // Held and dragged by Memo2: while the button is down and after it is let go.
+    const double s = Form->Workspace->GetScale();
+    const TPoint from = At(Memo("Memo2"));
+    TestKit::MouseDown(Form->Workspace, from);
+    TestKit::MouseMove(Form->Workspace, {from.X + int(20 * s), from.Y + int(8 * s)}, Qt::LeftButton);
+    TestKit::MouseMove(Form->Workspace, {from.X + int(40 * s), from.Y + int(16 * s)}, Qt::LeftButton);
+    ASSERT_TRUE(Form->Workspace->MouseHeld());
+    EXPECT_EQ(Form->StatusPosition, cm(Memo("Memo1")->GetLeft(), Memo("Memo1")->GetTop())) << "while dragged";
+    TestKit::MouseUp(Form->Workspace, {from.X + int(40 * s), from.Y + int(16 * s)});
+    TestKit::ProcessEvents();
+    ASSERT_EQ(Form->SelectedObjects()->Count(), 2);
+    EXPECT_EQ(Form->StatusPosition, cm(Memo("Memo1")->GetLeft(), Memo("Memo1")->GetTop())) << "let go";
+    EXPECT_GT(Memo("Memo1")->GetLeft(), 100);
+
+    // A memo of another band joins the selection: the box around them, on the page.
+    auto* title = new TfrxReportTitle(Report.GetPageAt(0));
+    title->SetName("ReportTitle1");
+    title->SetBounds(0, 160, 700, 60);
+    auto* other = new TfrxMemoView(title);
+    other->SetName("Memo3");
+    other->SetBounds(50, 20, 100, 20);
+    Form->ReloadPages(0);
+    TestKit::ProcessEvents();
+    ClickObject(Memo("Memo1"));
+    ClickObject(Memo("Memo3"), Qt::ShiftModifier);
+    ASSERT_EQ(Form->SelectedObjects()->Count(), 2);
+    TfrxMemoView* m1 = Memo("Memo1");
+    TfrxMemoView* m3 = Memo("Memo3");
+    EXPECT_EQ(Form->StatusPosition,
+        cm(std::min(m1->GetAbsLeft(), m3->GetAbsLeft()), std::min(m1->GetAbsTop(), m3->GetAbsTop())));
 }
 
 TEST_F(WalkThrough, RightClickOfTheZoomToolOnlyZoomsOut) {

@@ -1,0 +1,87 @@
+// Under a real window manager: the designer's zoom box, its list opened and a page fit chosen
+// by real clicks, shows the zoom the page is shown at. A picture of the screen is written to
+// the folder KAROMIL_SHOT_DIR names, when it does.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QComboBox>
+
+#include <memory>
+#include <string>
+
+#include "app/UFTisk.h"
+#include "platform/gui/TestKit.h"
+#include "platform/settings/IniFiles.h"
+#include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesignerOptions.h"
+#include "report/output/frxCtrls.h"
+#include "tests/app/CardFixture.h"
+#include "tests/app/x11/X11Session.h"
+
+using namespace apptest;
+
+namespace {
+
+class X11DesignerZoomTest : public FilledCardTest {
+protected:
+    void SetUp() override {
+        if (!x11test::SessionProblem().empty()) GTEST_SKIP() << x11test::SessionProblem();
+        FilledCardTest::SetUp();
+    }
+    void TearDown() override {
+        if (!x11test::SessionProblem().empty()) return;
+        FilledCardTest::TearDown();
+    }
+    static void Shot(const std::string& name) {
+        const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(QString::fromUtf8(dir));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        x11test::GrabArea(screen).save(QString::fromUtf8(dir) + "/" + QString::fromStdString(name));
+    }
+};
+
+TEST_F(X11DesignerZoomTest, APageFitChosenByHandLeavesTheZoomInTheBox) {
+    Start();
+    TModalScript script;
+    bool checked = false;
+    InPrintWindow(
+        [&](TFTisk* f) {
+            {
+                std::unique_ptr<TCustomIniFile> ini(f->frxReport1->GetIniFile());
+                ini->WriteBool("Form.TfrxDesignerForm", "Maximized", true);
+            }
+            f->frxDesigner1->OnShow = [&](TObject* sender) {
+                auto* designer = static_cast<TfrxDesignerForm*>(sender);
+                QTimer::singleShot(0, [&, designer] {
+                    TfrxComboBox* box = designer->ScaleCB;
+                    auto* field = qobject_cast<QComboBox*>(box->WidgetIfMade());
+                    ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(designer) && field->isVisible(); }));
+                    for (const int row : {6, 7}) {
+                        SCOPED_TRACE(box->GetItems()->Strings(row));
+                        const TPoint arrow = box->ClientToScreen(Point(box->GetWidth() - 6, box->GetHeight() / 2));
+                        x11test::ClickAt(arrow.X, arrow.Y);
+                        ASSERT_TRUE(TestKit::WaitFor([&] { return !IsRectEmpty(TestKit::OpenListRow(box, row)); }));
+                        const TRect r = TestKit::OpenListRow(box, row);
+                        x11test::ClickAt((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                        ASSERT_TRUE(TestKit::WaitFor([&] { return !box->GetDroppedDown(); }));
+                        const std::string zoom = FormatFloat("0.##", designer->Scale * 100) + "%";
+                        EXPECT_EQ(field->currentText().toStdString(), zoom) << "what the box shows";
+                        EXPECT_EQ(box->GetText(), zoom);
+                        if (row == 6) Shot("zoom-box-after-page-width.png");
+                    }
+                    checked = true;
+                    designer->Close();
+                });
+            };
+            Press(f->bModify);
+        },
+        script);
+    EXPECT_TRUE(checked);
+}
+
+}  // namespace
