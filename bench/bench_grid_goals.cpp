@@ -17,7 +17,8 @@
 //   - memory: the heap the loaded grid holds beside the heap of a QTableView over a model of the
 //     same rows (a QStandardItemModel, and the leanest model: six QStrings a row). Goal: at most
 //     1.25x.
-// Each case prints min and median over the rounds and the ratio of those to its anchor.
+// Each case prints min and median over the rounds, the ratio of those to its anchor and how many
+// rounds miss the goal on their own.
 // Run: QT_QPA_PLATFORM=offscreen taskset -c 7 build-rel/bench/bench_grid_goals [rounds [case]]
 // (KAROMIL_BENCH_CPU=1: processor time of the thread instead of wall time)
 // where case (for a profiler) is one of memory, load, paint, sort, walk; all by default.
@@ -109,8 +110,13 @@ struct TSeries {
 void Report(const char* name, const TSeries& grid, const TSeries& anchor, const char* anchorName, double goal) {
     if (grid.Values.empty() || anchor.Values.empty()) return;
     const double rMin = grid.Min() / anchor.Min(), rMed = grid.Median() / anchor.Median();
-    std::printf("%-28s %9.1f %9.1f | %-30s %9.1f %9.1f | ratio %5.2f %5.2f  goal <= %.2f %s\n", name, grid.Min(),
-        grid.Median(), anchorName, anchor.Min(), anchor.Median(), rMin, rMed, goal, rMed <= goal ? "met" : "MISSED");
+    // Rounds whose own ratio misses the goal (the two sides of a round are timed one after the other).
+    size_t over = 0;
+    const size_t rounds = std::min(grid.Values.size(), anchor.Values.size());
+    for (size_t r = 0; r < rounds; ++r) over += grid.Values[r] > goal * anchor.Values[r];
+    std::printf("%-28s %9.1f %9.1f | %-30s %9.1f %9.1f | ratio %5.2f %5.2f  goal <= %.2f %s, %zu of %zu rounds over\n",
+        name, grid.Min(), grid.Median(), anchorName, anchor.Min(), anchor.Median(), rMin, rMed, goal,
+        rMed <= goal ? "met" : "MISSED", over, rounds);
     std::fflush(stdout);
 }
 

@@ -42,7 +42,9 @@ const OpText kOperators[] = {
     {"is", opIs, false},
 };
 
-[[noreturn]] void Overflow() { throw EIntOverflow(SIntegerOverflow); }
+// The errors of integer arithmetic, kept out of line so that the arithmetic stays small.
+[[noreturn, gnu::noinline, gnu::cold]] void Overflow() { throw EIntOverflow(SIntegerOverflow); }
+[[noreturn, gnu::noinline, gnu::cold]] void DivByZero() { throw EDivByZero(SDivByZero); }
 
 inline bool IntKind(const Variant& v) noexcept {
     const TVarType t = v.VarType();
@@ -52,8 +54,9 @@ inline bool IntKind(const Variant& v) noexcept {
 inline int64_t AsInt(const Variant& v) { return IntKind(v) ? v.RawInt() : v.AsInt64(); }
 
 // + - * div mod of two integers, with the platform's overflow and division errors. Integer
-// results are 32-bit; anything beyond is the platform's integer overflow.
-inline int64_t IntArith(TfsOpCode op, int64_t a, int64_t b) {
+// results are 32-bit; anything beyond is the platform's integer overflow. Always inlined: as a
+// call of its own it cost the integer path as much as the arithmetic.
+[[gnu::always_inline]] inline int64_t IntArith(TfsOpCode op, int64_t a, int64_t b) {
     int64_t r;
     switch (op) {
     // Sound: the operands may be Int64 values, so every step is checked; a plain a + b or
@@ -68,12 +71,12 @@ inline int64_t IntArith(TfsOpCode op, int64_t a, int64_t b) {
         if (__builtin_mul_overflow(a, b, &r)) Overflow();
         break;
     case opDivInt:
-        if (b == 0) throw EDivByZero(SDivByZero);
+        if (b == 0) DivByZero();
         if (b == -1 && a == INT64_MIN) Overflow();
         r = a / b;
         break;
     default:  // opMod
-        if (b == 0) throw EDivByZero(SDivByZero);
+        if (b == 0) DivByZero();
         r = b == -1 ? 0 : a % b;
         break;
     }
@@ -103,7 +106,7 @@ inline Variant Compared(TfsOpCode op, const T& a, const T& b) {
 }
 
 // A comparison or + - * div mod of two integers. `op` is one of those.
-inline Variant IntOp(TfsOpCode op, int64_t a, int64_t b) {
+[[gnu::always_inline]] inline Variant IntOp(TfsOpCode op, int64_t a, int64_t b) {
     if (IsComparison(op)) return Compared(op, a, b);
     return Variant(int(IntArith(op, a, b)));
 }
@@ -112,28 +115,108 @@ inline Variant IntOp(TfsOpCode op, int64_t a, int64_t b) {
 // chains without recursion).
 constexpr int kMaxIntDepth = 16;
 
-// The value of a subtree with an IntDepth, computed on plain integers in the order the general
-// path computes it (left operand first). False when an operand holds no integer (a Null, say):
-// the caller then evaluates the subtree the general way, which raises what this would have
-// raised before that point, since reading the operands runs nothing.
-bool IntValueOfOperator(const TfsExpressionNode* node, int64_t& out);
-
-// An operand is read here, without a call: most integer operators have two.
-inline bool IntValue(const TfsExpressionNode* node, int64_t& out) {
-    if (node->IsOperand()) {
-        const Variant& v = *node->Direct;
-        if (!IntKind(v)) return false;
-        out = v.RawInt();
-        return true;
+// The index of + - * div mod among the Apply codes of TfsIntStep.
+uint8_t ArithIndex(TfsOpCode op) {
+    switch (op) {
+    case opPlus: return 0;
+    case opMinus: return 1;
+    case opMul: return 2;
+    case opDivInt: return 3;
+    default: assert(op == opMod); return 4;
     }
-    return IntValueOfOperator(node, out);
 }
 
-bool IntValueOfOperator(const TfsExpressionNode* node, int64_t& out) {
+// An operand whose value is a literal Integer, fixed since it was compiled.
+bool IsIntLiteral(const TfsExpressionNode* node) {
+    return node->Direct == &node->Value && !dynamic_cast<const TfsDesignatorNode*>(node) && IntKind(node->Value);
+}
+
+// Appends the steps that leave the value of `node` on the stack. `node` is an operand read in
+// place or Integer arithmetic, and the recursion is as deep as the tree is high.
+void EmitIntSteps(const TfsExpressionNode* node, std::vector<TfsIntStep>& program) {
+    if (node->IsOperand()) {
+        if (IsIntLiteral(node)) program.push_back({TfsIntStep::PushConst, nullptr, node->Value.RawInt()});
+        else program.push_back({TfsIntStep::Push, node->Direct, 0});
+        return;
+    }
     const auto* op = static_cast<const TfsOperatorNode*>(node);
-    int64_t a, b;
-    if (!IntValue(op->Left.get(), a) || !IntValue(op->Right.get(), b)) return false;
-    out = IntArith(op->OpCode, a, b);
+    const uint8_t arith = ArithIndex(op->OpCode);
+    const TfsExpressionNode* right = op->Right.get();
+    EmitIntSteps(op->Left.get(), program);
+    if (!right->IsOperand()) {
+        EmitIntSteps(right, program);
+        program.push_back({uint8_t(TfsIntStep::ApplyPlus + arith), nullptr, 0});
+    } else if (IsIntLiteral(right)) {
+        program.push_back({uint8_t(TfsIntStep::ApplyPlusConst + arith), nullptr, right->Value.RawInt()});
+    } else {
+        program.push_back({uint8_t(TfsIntStep::ApplyPlusTo + arith), right->Direct, 0});
+    }
+}
+
+// Runs an operator's integer program into out (one value or two, see IntProgram), computed
+// in the order the general path computes it. False when an operand holds no integer (a Null,
+// say): the caller then evaluates the node the general way, which raises what this would have
+// raised before that point, since reading the operands runs nothing. One dispatch a step.
+[[gnu::always_inline]] inline bool RunIntProgram(const std::vector<TfsIntStep>& program, int64_t* out) {
+    // Each operand's subtree is at most kMaxIntDepth high and needs as many entries; the left
+    // value waits below the right subtree's.
+    int64_t stack[kMaxIntDepth + 1];
+    size_t n = 0;
+    for (const TfsIntStep& step : program) {
+        switch (step.Action) {
+        case TfsIntStep::Push: {
+            const Variant& v = *step.Operand;
+            if (!IntKind(v)) return false;
+            assert(n <= size_t(kMaxIntDepth));
+            stack[n++] = v.RawInt();
+            break;
+        }
+        case TfsIntStep::PushConst:
+            assert(n <= size_t(kMaxIntDepth));
+            stack[n++] = step.Const;
+            break;
+        case TfsIntStep::ApplyPlus + 0:
+            --n;
+            stack[n - 1] = IntArith(opPlus, stack[n - 1], stack[n]);
+            break;
+        case TfsIntStep::ApplyPlus + 1:
+            --n;
+            stack[n - 1] = IntArith(opMinus, stack[n - 1], stack[n]);
+            break;
+        case TfsIntStep::ApplyPlus + 2:
+            --n;
+            stack[n - 1] = IntArith(opMul, stack[n - 1], stack[n]);
+            break;
+        case TfsIntStep::ApplyPlus + 3:
+            --n;
+            stack[n - 1] = IntArith(opDivInt, stack[n - 1], stack[n]);
+            break;
+        case TfsIntStep::ApplyPlus + 4:
+            --n;
+            stack[n - 1] = IntArith(opMod, stack[n - 1], stack[n]);
+            break;
+        case TfsIntStep::ApplyPlusConst + 0: stack[n - 1] = IntArith(opPlus, stack[n - 1], step.Const); break;
+        case TfsIntStep::ApplyPlusConst + 1: stack[n - 1] = IntArith(opMinus, stack[n - 1], step.Const); break;
+        case TfsIntStep::ApplyPlusConst + 2: stack[n - 1] = IntArith(opMul, stack[n - 1], step.Const); break;
+        case TfsIntStep::ApplyPlusConst + 3: stack[n - 1] = IntArith(opDivInt, stack[n - 1], step.Const); break;
+        case TfsIntStep::ApplyPlusConst + 4: stack[n - 1] = IntArith(opMod, stack[n - 1], step.Const); break;
+        default: {  // ApplyPlusTo and the four after it
+            const Variant& v = *step.Operand;
+            if (!IntKind(v)) return false;
+            const int64_t r = v.RawInt();
+            switch (step.Action - TfsIntStep::ApplyPlusTo) {
+            case 0: stack[n - 1] = IntArith(opPlus, stack[n - 1], r); break;
+            case 1: stack[n - 1] = IntArith(opMinus, stack[n - 1], r); break;
+            case 2: stack[n - 1] = IntArith(opMul, stack[n - 1], r); break;
+            case 3: stack[n - 1] = IntArith(opDivInt, stack[n - 1], r); break;
+            default: stack[n - 1] = IntArith(opMod, stack[n - 1], r); break;
+            }
+        }
+        }
+    }
+    assert(n == 1 || n == 2);
+    out[0] = stack[0];
+    out[1] = stack[n - 1];
     return true;
 }
 
@@ -239,11 +322,19 @@ inline Variant TfsOperatorNode::Combine(const Variant& l, const Variant& r) cons
 
 Variant TfsOperatorNode::GetValue() {
     if (IntOperands) {
-        int64_t a, b;
-        if (IntValue(Left.get(), a) && IntValue(Right.get(), b)) return IntOp(OpCode, a, b);
+        int64_t v[2];
+        if (RunIntProgram(IntProgram, v)) return IntResult ? Variant(int(v[0])) : Compared(OpCode, v[0], v[1]);
     }
     if (PlainOperands) return BothOperands();
     return GeneralValue();
+}
+
+bool TfsOperatorNode::IntValue(int64_t& out) const {
+    assert(IntResult);
+    int64_t v[2];
+    if (!RunIntProgram(IntProgram, v)) return false;
+    out = v[0];
+    return true;
 }
 
 Variant TfsOperatorNode::GeneralValue() {
@@ -572,6 +663,14 @@ void TfsExpression::CheckOperator(TfsOperatorNode* op, TfsTypeCode lc, const std
     op->TypeName = typeName;
     const int l = op->Left ? op->Left->IntDepth : 0, r = op->Right ? op->Right->IntDepth : 0;
     op->IntOperands = op->IntFastPath && l > 0 && r > 0 && (IsIntArith(op->OpCode) || IsComparison(op->OpCode));
+    op->IntResult = op->IntOperands && IsIntArith(op->OpCode);
+    op->IntProgram.clear();
+    if (op->IntResult) {
+        EmitIntSteps(op, op->IntProgram);
+    } else if (op->IntOperands) {
+        EmitIntSteps(op->Left.get(), op->IntProgram);
+        EmitIntSteps(op->Right.get(), op->IntProgram);
+    }
     const int depth = std::max(l, r) + 1;
     op->IntDepth = op->IntOperands && IsIntArith(op->OpCode) && depth <= kMaxIntDepth ? uint8_t(depth) : 0;
     // The operators that GeneralValue hands to BothOperands, with no chain on the left.

@@ -24,7 +24,7 @@ public:
     const Variant* Direct = nullptr;
     // Set by Complete: the height of the subtree when it is Integer arithmetic (+ - * div mod)
     // of operands read in place, so that it can be computed on plain integers without running
-    // anything; 0 otherwise. Kept small, since that computation recurses.
+    // anything; 0 otherwise. Kept small: it bounds the stack that computation needs.
     uint8_t IntDepth = 0;
     virtual int Priority() const = 0;
     bool IsOperand() const noexcept { return FOperand; }
@@ -92,6 +92,25 @@ enum TfsOpCode : uint8_t {
     opIs,
 };
 
+// One step of an operator's integer program (see TfsOperatorNode::IntProgram). The operand
+// of a step is read in place (Operand) or, for a literal Integer, kept in the step (Const).
+struct TfsIntStep {
+    enum Code : uint8_t {
+        Push,  // the operand's integer onto the stack
+        PushConst,
+        // The two topmost entries combined into one by + - * div mod (in that order from
+        // ApplyPlus), the entry below as the left operand ...
+        ApplyPlus,
+        // ... the topmost entry combined with the step's operand as the right operand ...
+        ApplyPlusTo = ApplyPlus + 5,
+        // ... or with the step's literal.
+        ApplyPlusConst = ApplyPlusTo + 5,
+    };
+    uint8_t Action;  // a Code, plus 0 to 4 for + - * div mod after the Apply codes
+    const Variant* Operand = nullptr;
+    int64_t Const = 0;
+};
+
 class TfsOperatorNode : public TfsExpressionNode {
 public:
     TfsOperatorNode(TfsOpCode code, bool strCat, TfsScript* script);
@@ -103,8 +122,17 @@ public:
     // Otherwise a binary operator whose left operand is no operator (F(x) + G(y)): both are
     // read and combined at once, without the general dispatch.
     bool PlainOperands = false;
+    bool IntResult = false;  // IntOperands, and the operator is + - * div mod: its value is an Integer
+    // With IntOperands: the node as one flat program on plain integers, left operand first,
+    // which leaves the value on its stack (with IntResult) or else the left value and the right
+    // value. Set by Complete. A loop over it keeps the integer path free of calls and recursion
+    // whatever the compiler inlines.
+    std::vector<TfsIntStep> IntProgram;
     int Priority() const override;
     Variant GetValue() override;
+    // With IntResult: the value GetValue gives, as a plain integer. False when an operand holds
+    // no integer (a Null, say); GetValue then computes the value the general way.
+    bool IntValue(int64_t& out) const;
 
 private:
     Variant GeneralValue();  // GetValue past the plain-integer path, kept apart to keep that path lean

@@ -10,6 +10,14 @@ inline bool IsTrue(const Variant& v) { return v.VarType() == varBoolean ? v.RawI
 
 inline bool IsInt(const Variant& v) { return v.VarType() == varInteger || v.VarType() == varInt64; }
 
+// Makes the value an Integer. An Integer is replaced in place; any other value is swapped out
+// and released.
+[[gnu::always_inline]] inline void StoreInt(Variant& target, int value) {
+    Variant v(value);
+    target.Swap(v);
+    if (v.VarType() != varInteger) v = Variant();
+}
+
 // The truth of a condition. A comparison of two integers read in place (n < 2, i <= n) is
 // decided here, without a Variant; anything else is evaluated.
 inline bool Truth(TfsExpression& test) {
@@ -75,13 +83,24 @@ void TfsAssignmentStmt::Prepare() {
     const TfsCustomVariable::Kind k = SourceItem->ItemKind();
     if (k == TfsCustomVariable::kVariable || k == TfsCustomVariable::kParam) SourceDirect = &SourceItem->Value;
     else if (auto* node = dynamic_cast<TfsExpressionNode*>(SourceItem)) SourceDirect = node->Direct;
+    auto* op = SourceDirect ? nullptr : dynamic_cast<TfsOperatorNode*>(SourceItem);
+    if (op && op->IntResult && TargetItem->IsVariable() && TargetItem->TypeCode == tcInteger) {
+        IntTarget = static_cast<TfsVariable*>(TargetItem);
+        IntSource = op;
+    }
 }
 
 void TfsAssignmentStmt::Execute() {
     Announce();
     if (OwnerScript->Terminated) return;
-    if (SourceDirect) TargetItem->SetValue(*SourceDirect);
-    else if (TargetItem->IsVariable()) static_cast<TfsVariable*>(TargetItem)->Take(SourceItem->GetValue());
+    if (SourceDirect) {
+        TargetItem->SetValue(*SourceDirect);
+    } else if (IntTarget) {
+        // What Take stores of an Integer in an Integer variable, without a Variant in between.
+        int64_t v;
+        if (!IntSource->IntValue(v)) IntTarget->Take(IntSource->GetValue());
+        else if (!IntTarget->ReadOnly) StoreInt(IntTarget->Value, int(v));
+    } else if (TargetItem->IsVariable()) static_cast<TfsVariable*>(TargetItem)->Take(SourceItem->GetValue());
     else TargetItem->SetValue(SourceItem->GetValue());
 }
 

@@ -47,6 +47,10 @@ public:
     // Where SourceItem keeps its value when reading it runs nothing (a constant, a variable, a
     // parameter), so the value is read in place; nullptr otherwise.
     const Variant* SourceDirect = nullptr;
+    // An Integer variable given Integer arithmetic of operands read in place (s := s + i * 3):
+    // the value is computed and stored as a plain integer. nullptr otherwise.
+    TfsVariable* IntTarget = nullptr;
+    TfsOperatorNode* IntSource = nullptr;
     void Prepare();
     void Execute() override;
 };

@@ -330,6 +330,20 @@ void TCustomdxDBTreeListControl::LoadNodeValues(TdxTreeListNode* node) {
     FRowTextsOf = nullptr;
     TdxNodeStrings& strings = n->FStrings;
     const size_t old = strings.size();
+    // The usual row: every column stored its text, in column order, so the collected bytes
+    // are the row's texts as the block keeps them.
+    bool inOrder = old <= columns;
+    FRowEnds.clear();
+    for (size_t i = 0; inOrder && i < columns; ++i) {
+        const TRowText& t = FRowTexts[i];
+        inOrder = t.Stored && t.At == (i == 0 ? 0 : FRowEnds.back());
+        FRowEnds.push_back(t.At + t.Size);
+    }
+    if (inOrder && FRowBytes.size() == (columns == 0 ? 0 : FRowEnds.back())) {
+        strings.Assign(FRowBytes, FRowEnds.data(), columns);
+        if (FPreviewField) n->Description = ReadPreviewText();
+        return;
+    }
     strings.Rebuild(std::max(old, columns), [&](size_t i) {
         if (i < FRowTexts.size() && FRowTexts[i].Stored)
             return std::string_view(FRowBytes).substr(FRowTexts[i].At, FRowTexts[i].Size);
@@ -340,12 +354,13 @@ void TCustomdxDBTreeListControl::LoadNodeValues(TdxTreeListNode* node) {
 
 void TCustomdxDBTreeListControl::StoreNodeText(TdxTreeListNode* node, int column, std::string_view text) {
     if (column < 0) return;
-    ForgetSortOrder();
+    // A text collected for LoadNodeValues reaches the node there, which forgets the order.
     if (node == FRowTextsOf && size_t(column) < FRowTexts.size()) {
         FRowTexts[size_t(column)] = TRowText{uint32_t(FRowBytes.size()), uint32_t(text.size()), true};
         FRowBytes.append(text);
         return;
     }
+    ForgetSortOrder();
     static_cast<TdxTreeListTextNode*>(node)->SetString(column, text);
 }
 

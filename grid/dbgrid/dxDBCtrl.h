@@ -308,6 +308,7 @@ private:
     };
     std::vector<TRowText> FRowTexts;
     std::string FRowBytes;
+    std::vector<uint32_t> FRowEnds;  // where each text ends in FRowBytes, when they stand in column order
     TdxTreeListNode* FRowTextsOf = nullptr;
 };
 

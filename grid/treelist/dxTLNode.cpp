@@ -430,6 +430,19 @@ void TdxNodeStrings::Adopt(std::unique_ptr<char[]> block, size_t count) noexcept
     FCount = uint32_t(count);
 }
 
+void TdxNodeStrings::Assign(std::string_view bytes, const uint32_t* ends, size_t count) {
+    assert(count == 0 || ends[count - 1] == bytes.size());
+    if (count == 0) {
+        Adopt(nullptr, 0);
+        return;
+    }
+    if (bytes.size() > UINT32_MAX - count * 4) throw EOutOfMemory("Texty řádku jsou příliš dlouhé");
+    std::unique_ptr<char[]> block(new char[count * 4 + bytes.size()]);
+    std::memcpy(block.get(), ends, count * 4);
+    if (!bytes.empty()) std::memcpy(block.get() + count * 4, bytes.data(), bytes.size());
+    Adopt(std::move(block), count);
+}
+
 void TdxNodeStrings::resize(size_t count) {
     if (count == FCount) return;
     const size_t old = FCount;

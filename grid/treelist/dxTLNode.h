@@ -174,6 +174,9 @@ public:
     // the old entries).
     template <class TextOf>
     void Rebuild(size_t count, TextOf textOf);
+    // Every entry at once from texts that already stand side by side: entry i ends at ends[i]
+    // in bytes (ascending, the last at bytes.size()).
+    void Assign(std::string_view bytes, const uint32_t* ends, size_t count);
 
 private:
     uint32_t End(size_t index) const noexcept;

@@ -376,6 +376,40 @@ TEST(Interpreter, Int64ArithmeticNeverOverflowsSilently) {
         "raised: Přetečení celého čísla.");
 }
 
+// An Integer variable given Integer arithmetic takes the plain integer: the same value and the
+// same errors as the general evaluation, with literals on either side, operators on the right
+// (the left value waits), an operand that holds no integer, and trees as high as the plain
+// computation takes (a right-leaning one needs the most room).
+TEST(Interpreter, IntegerAssignmentMatchesTheGeneralPath) {
+    auto nested = [](int height) {
+        std::string s = "a";
+        for (int i = 1; i < height; ++i) s = "a - (" + s + ")";
+        return s;
+    };
+    std::string sum = "a";
+    for (int i = 0; i < 16; ++i) sum += " + b";
+    const std::string decl = "var a, b, z, n: Integer; begin a := 7; b := 3; z := 0; n := 1; ";
+    const struct {
+        std::string Body, Expected;
+    } cases[] = {
+        {"n := (a + b * 2 - 1) mod 4 + a div b;", "2"}, {"n := 100 - a * (b + 1);", "72"},
+        {"n := a * b - (a - b) * (a + b) - a;", "-26"}, {"n := n + a; n := n * n - 1;", "63"},
+        {"n := 2147483647; n := n - a + a;", "2147483647"},
+        {"n := 2147483647; n := b * (n + a);", "raised: Přetečení celého čísla."},
+        {"n := 65536; n := a + n * n;", "raised: Přetečení celého čísla."},
+        {"n := a + b div (z * a);", "raised: Dělení nulou."}, {"n := a mod z;", "raised: Dělení nulou."},
+        {"n := a mod 0;", "raised: Dělení nulou."}, {"n := -7; n := n mod (-1) + n div (-1);", "7"},
+        {"n := Null; n := (a + n) * b;", "raised: "}, {"n := " + sum + ";", "55"}, {"n := " + nested(16) + ";", "0"},
+        {"n := " + nested(17) + ";", "7"}, {"n := " + nested(18) + ";", "0"},  // past the plain computation
+    };
+    for (const auto& c : cases) {
+        TestScript t;
+        std::string result = t.Run(decl + c.Body + " Print(n); end.");
+        if (c.Expected == "raised: ") result = result.substr(0, 8);  // the conversion's own text
+        EXPECT_EQ(result, c.Expected) << c.Body;
+    }
+}
+
 TEST(Interpreter, IntegerArithmeticMatchesTheGeneralPath) {
     auto repeat = [](const std::string& s, int n) {
         std::string out;

@@ -262,6 +262,14 @@ TEST(NodeStringsTest, ChangesKeepTheOtherTexts) {
     EXPECT_EQ(all(), "Žák|2.B|");
     s.resize(0);
     EXPECT_TRUE(s.empty());
+    // A loaded row arrives with its texts side by side; empty ones included.
+    const uint32_t ends[] = {3, 3, 11, 14};  // bytes: "Čermák" takes eight
+    s.Assign("5.AČermák5.A", ends, 4);
+    EXPECT_EQ(all(), "5.A||Čermák|5.A|");
+    s.Set(1, "x");
+    EXPECT_EQ(all(), "5.A|x|Čermák|5.A|");
+    s.Assign("", nullptr, 0);
+    EXPECT_TRUE(s.empty());
 }
 
 TEST_F(ColumnsFixture, AssignedValuesAreTheStoredOnes) {
