@@ -288,3 +288,50 @@ TEST_F(EditBoxKeys, EveryEditingKeyEditsTheBoxAndLeavesThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wheel over the rows, then a click on a value where a row is seen: that row opens, and it
+// stays under the pointer (the rows do not move under the click).
+TEST_F(EditBoxKeys, AfterTheWheelAClickOpensTheRowUnderThePointer) {
+    OpenCard();
+    TfrxComponent* memo = Object("Memo13");
+    ASSERT_NE(memo, nullptr);
+    ClickObject(memo);
+    TfrxObjectInspector* oi = Form->ObjectInspector;
+    ClickInspectorValue("Height");
+    ASSERT_EQ(oi->VisibleItem(oi->GetItemIndex())->Editor->GetName(), "Height");
+    TControlScrollBar* bar = oi->Box->GetVertScrollBar();
+    const int rh = oi->RowHeight();
+    ASSERT_GT(oi->VisibleCount() * rh, oi->Box->GetClientHeight()) << "the rows must need the wheel";
+
+    struct Case {
+        int Notches;  // positive: towards the rows below
+        const char* Row;
+    };
+    const Case cases[] = {{1, "Left"}, {2, "Height"}, {1, "HAlign"}, {-1, "Highlight"}, {-2, "Left"}, {3, "Name"},
+        {-3, "GapX"}, {40, "Width"}, {-1, "Top"}, {-2, "StretchMode"}, {1, "Visible"}, {-40, "Color"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Row) + " after " + std::to_string(c.Notches) + " notches");
+        const int before = bar->GetPosition();
+        const TPoint over{oi->GetSplitterPos() + 40, oi->Box->GetClientHeight() / 2};
+        for (int i = 0; i < std::abs(c.Notches); ++i) TestKit::Wheel(oi->Box, over, c.Notches > 0 ? -120 : 120);
+        TestKit::ProcessEvents();
+        const int pos = bar->GetPosition();
+        if (c.Notches > 0) EXPECT_GT(pos, before) << "the wheel did not move the rows";
+        else EXPECT_LT(pos, before) << "the wheel did not move the rows";
+        const int row = InspectorRow(c.Row);
+        ASSERT_GE(row, 0);
+        const int seenY = row * rh - pos + rh / 2;  // the row's middle in the box, as it is seen
+        ClickInspectorValue(c.Row);
+        ASSERT_GE(oi->GetItemIndex(), 0);
+        EXPECT_EQ(oi->VisibleItem(oi->GetItemIndex())->Editor->GetName(), c.Row);
+        // The opened row is still where the click was.
+        const int top = oi->GetItemIndex() * rh - bar->GetPosition();
+        EXPECT_LE(top, seenY);
+        EXPECT_GT(top + rh, seenY);
+        EXPECT_TRUE(oi->Edit1->Focused());
+    }
+}
+
+}  // namespace
