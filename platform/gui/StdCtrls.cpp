@@ -489,7 +489,47 @@ void TCustomEdit::Dispatch(TMessage& m) {
         Change();
         return;
     case WM_GETDLGCODE: m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL; return;
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO: ClipboardMessage(m.Msg); return;
     default: TWidgetControl::Dispatch(m);
+    }
+}
+
+// The edit messages act as the keys do: a read-only box copies but neither cuts nor takes a
+// paste, a password box gives nothing away.
+void TCustomEdit::ClipboardMessage(UINT msg) {
+    if (auto* e = dynamic_cast<QLineEdit*>(Widget())) {
+        switch (msg) {
+        case WM_CUT:
+            if (!e->isReadOnly() && e->echoMode() == QLineEdit::Normal) e->cut();
+            return;
+        case WM_COPY: e->copy(); return;
+        case WM_PASTE:
+            if (!e->isReadOnly()) e->paste();
+            return;
+        case WM_CLEAR:
+            if (!e->isReadOnly() && e->hasSelectedText()) e->del();
+            return;
+        default: e->undo(); return;
+        }
+    }
+    if (auto* t = dynamic_cast<QTextEdit*>(Widget())) {
+        switch (msg) {
+        case WM_CUT:
+            if (!t->isReadOnly()) t->cut();
+            return;
+        case WM_COPY: t->copy(); return;
+        case WM_PASTE:
+            if (!t->isReadOnly()) t->paste();
+            return;
+        case WM_CLEAR:
+            if (!t->isReadOnly()) t->textCursor().removeSelectedText();
+            return;
+        default: t->undo(); return;
+        }
     }
 }
 
@@ -1041,6 +1081,7 @@ void TCustomComboBox::WidgetCreated() {
             });
         };
     c->setEditable(Editable());
+    NoCompletion(c);
     c->setMaxVisibleItems(std::max(1, FDropDownCount));
     c->setInsertPolicy(QComboBox::NoInsert);
     if (c->lineEdit()) c->lineEdit()->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
@@ -1090,6 +1131,12 @@ void TCustomComboBox::WidgetCreated() {
     });
 }
 
+// The field holds what was typed, as a Windows combo's edit does: Qt's inline completion would
+// put an item's rest after each typed character (5 became 50%) and take Ctrl+Z's undo step.
+void TCustomComboBox::NoCompletion(QComboBox* c) {
+    if (c->isEditable()) c->setCompleter(nullptr);
+}
+
 void TCustomComboBox::ItemsChanged() {
     if (FItemIndex >= FItems->Count()) FItemIndex = -1;
     Refill();
@@ -1113,6 +1160,7 @@ void TCustomComboBox::SetStyle(TComboBoxStyle v) {
     FStyle = v;
     if (auto* c = dynamic_cast<QComboBox*>(WidgetIfMade())) {
         Setting([&] { c->setEditable(Editable()); });
+        NoCompletion(c);
         ApplyOwnerDraw();
         Refill();
     }

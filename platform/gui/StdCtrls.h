@@ -16,6 +16,7 @@
 #include "platform/gui/WidgetControl.h"
 
 class QPainter;
+class QComboBox;
 class TCustomForm;
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -153,6 +154,8 @@ public:
     void SetSelText(const std::string& v);
     void SelectAll();
     void Clear() { SetText(""); }
+    // Also the edit messages of the clipboard and undo: WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR
+    // (the selection) and WM_UNDO.
     void Dispatch(TMessage& message) override;
 
     TNotifyEvent OnChange;
@@ -168,6 +171,7 @@ protected:
     bool FModified = false;
 
 private:
+    void ClipboardMessage(UINT msg);
     int FMaxLength = 0;
     bool FReadOnly = false;
     char32_t FPasswordChar = 0;
@@ -386,6 +390,7 @@ private:
     friend class TComboItemPainter;
     void PaintItem(QPainter* painter, const TRect& rect, int index, TOwnerDrawState state);
     void ApplyOwnerDraw();
+    static void NoCompletion(QComboBox* c);
     std::unique_ptr<TCanvas> FCanvas;
     int FItemHeight = 16;
     void ItemsChanged();

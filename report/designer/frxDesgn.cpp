@@ -337,19 +337,25 @@ void TfrxDesignerForm::AttachDialogForm() {
     if (GetVisible() && ScrollBox->CanFocus()) ScrollBox->SetFocus();
 }
 
-bool TfrxDesignerForm::IsShortCut(WORD key, TShiftState shift) {
+bool TfrxDesignerForm::FocusedBoxTakesKey(WORD key, TShiftState shift) const {
     TWinControl* focused = FindControl(GetFocus());
-    const bool editBox = dynamic_cast<TCustomEdit*>(focused) ||
+    // The code editor too: its own keys select all (Ctrl+A, a command that is off on the code
+    // page and would swallow the key), copy, cut, paste and undo.
+    const bool editBox = dynamic_cast<TCustomEdit*>(focused) || dynamic_cast<TfrxSyntaxMemo*>(focused) ||
         (dynamic_cast<TCustomComboBox*>(focused) &&
             static_cast<TCustomComboBox*>(focused)->GetStyle() != csDropDownList);
+    if (!editBox) return false;
     const bool ctrl = shift == TShiftState{ssCtrl}, shifted = shift == TShiftState{ssShift};
-    const bool editKey =
-        (ctrl &&
-            (key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Z' || key == 'Y' || key == VK_INSERT)) ||
+    return (ctrl &&
+               (key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Z' || key == 'Y' ||
+                   key == VK_INSERT)) ||
         (shifted && (key == VK_INSERT || key == VK_DELETE)) || (shift == TShiftState{ssCtrl, ssShift} && key == 'Z');
+}
+
+bool TfrxDesignerForm::IsShortCut(WORD key, TShiftState shift) {
     // Sound: such a key typed into the box is the box's; run as the designer's command it
     // would act on the report's objects (Ctrl+A then 5 moved every object to Left 5).
-    if (editBox && editKey) return false;
+    if (FocusedBoxTakesKey(key, shift)) return false;
     return TfrxCustomDesigner::IsShortCut(key, shift);
 }
 
@@ -409,6 +415,10 @@ void TfrxDesignerForm::FormKeyDown(WORD& key, TShiftState shift) {
         }
     }
     if (!Page) return;
+    // Sound: the window sees every key first, but Shift+Delete typed into the font size box
+    // cut the selected memo off the page and Shift+Insert pasted an object onto it; in a box
+    // these keys edit the box's text, as Ctrl+X and Ctrl+V do.
+    if (FocusedBoxTakesKey(key, shift)) return;
     const bool ctrl = shift == TShiftState{ssCtrl}, shiftOnly = shift == TShiftState{ssShift};
     TAction* run = nullptr;
     if (shiftOnly && key == VK_INSERT) run = PasteCmd;

@@ -163,9 +163,13 @@ public:
     void SetModified(bool value) override;
     void SetPage(TfrxPage* value) override;
     // A shortcut typed while an edit box has the focus (the inspector's, the zoom box, the font
-    // boxes): the editing keys (Ctrl+A, C, V, X, Z, Y, Insert, Shift+Insert, Shift+Delete) are
-    // the box's, not the commands on the report's objects.
+    // boxes): the editing keys are the box's (FocusedBoxTakesKey), not the commands on the
+    // report's objects.
     bool IsShortCut(WORD key, TShiftState shift) override;
+    // The one rule for the editing keys (Ctrl+A, C, V, X, Z, Y, Ctrl+Shift+Z, Ctrl+Insert,
+    // Shift+Insert, Shift+Delete): while a box that takes typing has the focus, they are that
+    // box's. Both the shortcuts and the window's own key handling ask it.
+    bool FocusedBoxTakesKey(WORD key, TShiftState shift) const;
     TStrings* GetCode() override;
     // The expression editor: the edited expression on OK, an empty text on Cancel.
     std::string InsertExpression(const std::string& expr) override;

@@ -5,6 +5,7 @@
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Bitmaps.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/settings/Registry.h"
@@ -439,7 +440,20 @@ TRect TfrxFontComboBox::CustomFieldRect() const {
     return r;
 }
 
+// The name field is read-only: it gives its name away (Ctrl+C, Ctrl+Insert) but takes no text.
+void TfrxFontComboBox::KeyDown(WORD& key, TShiftState shift) {
+    TfrxCustomComboBox::KeyDown(key, shift);
+    if (shift == TShiftState{ssCtrl} && (key == 'C' || key == VK_INSERT)) {
+        Perform(WM_COPY);
+        key = 0;
+    }
+}
+
 void TfrxFontComboBox::Dispatch(TMessage& m) {
+    if (m.Msg == WM_COPY) {
+        if (!GetText().empty()) Clipboard()->SetAsText(GetText());
+        return;
+    }
     if (m.Msg == WM_FONTCHANGE && !GetComponentState().Contains(csDesigning)) Repopulate();
     if (m.Msg == CM_FONTCHANGED) {
         TfrxCustomComboBox::Dispatch(m);

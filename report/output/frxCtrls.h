@@ -131,6 +131,8 @@ protected:
     void CloseUp() override;
     void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override;
     TRect CustomFieldRect() const override;
+    // Ctrl+C and Ctrl+Insert copy the font's name (WM_COPY).
+    void KeyDown(WORD& key, TShiftState shift) override;
     void Dispatch(TMessage& message) override;
 
 private:
