@@ -107,6 +107,11 @@ uint32_t TCustomForm::QtWindowFlags() const {
     if (FBorderStyle == bsDialog) f = Qt::Dialog;
     if (FBorderStyle == bsNone) {
         f |= Qt::FramelessWindowHint;
+        // Sound: a frameless window owned by another (a tool bar's float window) stays above
+        // its owner, as an owned window does. The window system keeps a tool window above the
+        // window it belongs to, also when it showed before that one; a plain window it stacks
+        // on its own, and a click on the owner buried it.
+        if (HandleAllocated() && OuterWidget()->parentWidget()) f = Qt::Tool | Qt::FramelessWindowHint;
     } else {
         f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (FBorderIcons.Contains(biSystemMenu)) {
@@ -553,6 +558,17 @@ void TCustomForm::Dispatch(TMessage& m) {
             if (!FActiveControl) {
                 if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FActiveControl = first;
             }
+            // Sound: a window it owns that showed before it is shown once more now, so that the
+            // window system stacks it above its owner: shown first, it was taken for a window of
+            // its own and went behind the owner at the owner's first click.
+            if (HandleAllocated() && !GetParent())
+                for (QObject* o : OuterWidget()->children()) {
+                    auto* w = dynamic_cast<TQtWindowWidget*>(o);
+                    if (w && !w->IsClient() && w->isWindow() && w->isVisible() && w->Control() != this) {
+                        w->hide();
+                        w->show();
+                    }
+                }
             if (OnShow) OnShow(this);
         } else if (OnHide) OnHide(this);
         return;
