@@ -565,8 +565,12 @@ void TCustomForm::Dispatch(TMessage& m) {
                 for (QObject* o : OuterWidget()->children()) {
                     auto* w = dynamic_cast<TQtWindowWidget*>(o);
                     if (w && !w->IsClient() && w->isWindow() && w->isVisible() && w->Control() != this) {
+                        // Shown again without taking the activation from its owner.
+                        const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
+                        w->setAttribute(Qt::WA_ShowWithoutActivating, true);
                         w->hide();
                         w->show();
+                        w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
                     }
                 }
             if (OnShow) OnShow(this);

@@ -166,7 +166,6 @@ TEST_F(X11ToolBarTest, AFloatingBarStaysAboveTheDesignerWhenThePageIsClicked) {
     ASSERT_TRUE(TestKit::WaitFor([&] {
         return Designer->SelectedObjects()->Count() == 1 && Designer->SelectedObjects()->Items(0) == memo;
     })) << "the click did not select the memo";
-    TestKit::WaitFor([&] { return x11test::ActiveWindow() == Id(Designer.get()); });
     // The window manager stacks after the click; a bar that falls behind does so meanwhile.
     TestKit::WaitFor([&] { return Level(window) < Level(Designer.get()); }, 2000);
     Shot("float-after-page-click.png");
