@@ -415,6 +415,7 @@ TEST_F(DesignerDockTest, SecondDesignerKeepsToItsOwnWindows) {
 TEST_F(DesignerDockTest, AStoredLayoutWithEmptyRowsOpensWithout) {
     {
         TMemIniFile ini(Report.IniFile);
+        ini.WriteString("Form.TfrxDesignerForm", "Scale", "1");  // a stored layout, not a first start
         ini.WriteBool("ToolBar.FrameTB", "Float", false);
         ini.WriteInteger("ToolBar.FrameTB", "Left", 600);
         ini.WriteInteger("ToolBar.FrameTB", "Top", 459);
