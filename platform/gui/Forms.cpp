@@ -108,6 +108,11 @@ uint32_t TCustomForm::QtWindowFlags() const {
     if (FBorderStyle == bsDialog) f = Qt::Dialog;
     if (FBorderStyle == bsNone) {
         f |= Qt::FramelessWindowHint;
+        // Sound: a frameless window owned by another (a tool bar's float window) stays above
+        // its owner, as an owned window does. The window system keeps a tool window above the
+        // window it belongs to, also when it showed before that one; a plain window it stacks
+        // on its own, and a click on the owner buried it.
+        if (HandleAllocated() && OuterWidget()->parentWidget()) f = Qt::Tool | Qt::FramelessWindowHint;
     } else {
         f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (FBorderIcons.Contains(biSystemMenu)) {
@@ -558,6 +563,21 @@ void TCustomForm::Dispatch(TMessage& m) {
             if (!FActiveControl) {
                 if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FActiveControl = first;
             }
+            // Sound: a window it owns that showed before it is shown once more now, so that the
+            // window system stacks it above its owner: shown first, it was taken for a window of
+            // its own and went behind the owner at the owner's first click.
+            if (HandleAllocated() && !GetParent())
+                for (QObject* o : OuterWidget()->children()) {
+                    auto* w = dynamic_cast<TQtWindowWidget*>(o);
+                    if (w && !w->IsClient() && w->isWindow() && w->isVisible() && w->Control() != this) {
+                        // Shown again without taking the activation from its owner.
+                        const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
+                        w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+                        w->hide();
+                        w->show();
+                        w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+                    }
+                }
             if (OnShow) OnShow(this);
         } else if (OnHide) OnHide(this);
         return;

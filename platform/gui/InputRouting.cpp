@@ -26,6 +26,7 @@
 #include "platform/gui/ControlsPrivate.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputState.h"
+#include "platform/gui/QtEntry.h"
 #include "platform/gui/Menus.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -195,6 +196,38 @@ void gui_detail::NoteInput(QEvent* e) {
     }
 }
 
+namespace {
+// Sound: the window holding the capture gets the release, as the window system gives it there.
+// Qt's widgets drop a release whose press went to a window that has gone or changed since (a
+// tool bar's float window that docked its bar in the middle of the drag): the holder then never
+// heard the button go up and kept the mouse, so that the next clicks anywhere went to it. A
+// release that reached a window but no widget of it is handed to the holder once the window's
+// own handling is over.
+void HandReleaseToCapture(const QMouseEvent* e) {
+    gInput.ReleaseReachedWidget = false;
+    if (!gInput.Capture || gInput.Sizing.Control || gInput.SwallowMouse) return;
+    const HWND holder = gInput.Capture;
+    const QPointF global = e->globalPosition();
+    const Qt::MouseButton button = e->button();
+    const Qt::MouseButtons buttons = e->buttons();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    QMetaObject::invokeMethod(
+        qApp,
+        [=] {
+            Guarded([&] {
+                if (gInput.ReleaseReachedWidget || gInput.Capture != holder) return;
+                TWinControl* c = FindControl(holder);
+                if (!c || !c->HandleAllocated()) return;
+                gInput.ReleaseReachedWidget = true;
+                QMouseEvent release(QEvent::MouseButtonRelease, c->ClientWidget()->mapFromGlobal(global), global,
+                    global, button, buttons, mods);
+                TWindowBridge::DeliverMouse(c, &release);
+            });
+        },
+        Qt::QueuedConnection);
+}
+}  // namespace
+
 bool gui_detail::RouteInput(QObject* receiver, QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress:
@@ -218,7 +251,11 @@ bool gui_detail::RouteInput(QObject* receiver, QEvent* e) {
     case QEvent::MouseMove: break;
     default: return false;
     }
-    if (!receiver->isWidgetType()) return false;
+    if (!receiver->isWidgetType()) {
+        if (e->type() == QEvent::MouseButtonRelease) HandReleaseToCapture(static_cast<QMouseEvent*>(e));
+        return false;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) gInput.ReleaseReachedWidget = true;
     auto* me = static_cast<QMouseEvent*>(e);
     if (gInput.Sizing.Control) {
         if (e->type() == QEvent::MouseMove) TrackSizing(FromQPoint(me->globalPosition().toPoint()));

@@ -94,6 +94,8 @@ struct TInputState {
     QPointer<QWidget> FocusTrack;
     QPointer<QWidget> FocusPrevious;
     TLastPress LastPress;
+    // A release reached a window: whether a widget of it was then handed the release too.
+    bool ReleaseReachedWidget = true;
     // The graphic control under the pointer: graphic controls have no window for Qt to tell them
     // of the pointer, so their CM_MOUSEENTER and CM_MOUSELEAVE come from the moves over the parent.
     TControl* Hovered = nullptr;

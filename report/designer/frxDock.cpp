@@ -65,7 +65,13 @@ void TfrxDock::AdjustBounds() {
     std::vector<TControl*> shown;
     for (int i = 0; i < ControlCount(); ++i)
         if (Controls(i)->GetVisible()) shown.push_back(Controls(i));
-    const int extent = Extent();
+    int extent = Extent();
+    // Sound: the rows are looked for as far as the bars reach. A bar left rows beyond the edge
+    // (by a stored layout, or placed there before this re-layout) made the dock that deep and
+    // kept every row between empty; scanned, those rows close like any other empty row.
+    int reach = extent;
+    for (TControl* k : shown) reach = std::max(reach, pos(k) + size(k));
+    if (reach > extent) extent += (reach - extent + RowSize - 1) / RowSize * RowSize;
     int rows = extent / RowSize;
     int limit = rows * RowSize + 1;
     int p = fromOrigin ? 0 : extent;
@@ -292,7 +298,6 @@ void TfrxToolBar::FloatAt(int x, int y) {
     TComponent* owner = form ? static_cast<TComponent*>(form) : GetOwner();
     FWindow = new TfrxFloatWindow(owner);
     FWindow->SetBorderStyle(bsNone);
-    if (form && form->HandleAllocated()) FWindow->SetParentWindow(form->GetHandle());
     FWindow->SetBounds(x, y, FWindow->GetWidth(), FWindow->GetHeight());
     FWindow->SetCaption(GetCaption());
     SetParent(FWindow);
@@ -327,6 +332,13 @@ void TfrxToolBar::DragMove() {
     }
     auto* dock = dynamic_cast<TfrxDock*>(GetParent());
     if (!FDragging || !dock) return;
+    // Sound: a drag lasts while the button is down. A release that never reached the bar (it
+    // went to the float window that docked it and is gone) ends the drag at the next move;
+    // kept, the drag went on with the mouse held, and the next clicks anywhere moved the bar.
+    if (GetKeyState(VK_LBUTTON) >= 0) {
+        EndDrag();
+        return;
+    }
     const TPoint m = CursorPos();
     const int sy = dock->IsHorizontal() ? dock->RowSize : 1;
     const int sx = dock->IsHorizontal() ? 1 : dock->RowSize;
@@ -339,7 +351,11 @@ void TfrxToolBar::DragMove() {
     }
 }
 
-void TfrxToolBar::EndDrag() { FDragging = false; }
+void TfrxToolBar::EndDrag() {
+    FDragging = false;
+    // The mouse taken when a float window docked the bar goes back with the drag's end.
+    if (GetMouseCapture()) SetMouseCapture(false);
+}
 
 void TfrxToolBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TPanel::MouseDown(button, shift, x, y);
@@ -402,12 +418,20 @@ bool TfrxToolBar::MoveTo(int x, int y) {
         if (changes == 0 || floating) break;
     }
     if (!CanFloat) floating = false;
+    const int extent = dock->Extent();
+    // Sound: a bar pulled across clear of the dock (past the one new row at its inner edge, or
+    // past its outer edge) leaves it: it floats, or stays where it is when it cannot float. Put
+    // there, it made the dock as deep as the drag, with the rows between empty, and never tore
+    // off; a bar pulled out alone from the outer row was left outside the dock, out of sight.
+    if (across >= extent || across + thickness <= 0) {
+        if (!CanFloat) return false;
+        floating = true;
+    }
     if (floating) {
         FloatAtCursor();
         return true;
     }
     if (passes >= 3) return false;
-    const int extent = dock->Extent();
     const int outside = across < 0 || across + thickness > extent ? extent : 0;
     SetBounds(horz ? along : across, horz ? across : along, GetWidth(), GetHeight());
     dock->AdjustBounds();
@@ -440,8 +464,12 @@ bool TfrxToolBar::DockAtPoint(TWinControl* control, TPoint p) {
             if (d->GetAlign() == alRight) x = 1 - GetHeight();
         }
         DockTo(d, x, y);
-        SetMouseCapture(true);
-        StartDrag();
+        // Dragged on inside the dock while the button stays down; a button already let go
+        // (its release went to the float window) leaves the mouse free.
+        if (GetKeyState(VK_LBUTTON) < 0) {
+            SetMouseCapture(true);
+            StartDrag();
+        }
         return true;
     }
     return false;
@@ -580,6 +608,13 @@ void TfrxFloatWindow::FormPaint() {
     c->Font()->SetColor(clCaptionText);
     c->Brush()->SetStyle(bsClear);
     c->TextOut(6, 3, GetCaption());
+}
+
+void TfrxFloatWindow::CreateParams(TCreateParams& params) {
+    TForm::CreateParams(params);
+    // Owned by the designer's window, so that it stays above it however that one is clicked;
+    // also when the bar floats back before the designer has shown.
+    if (auto* owner = dynamic_cast<TWinControl*>(GetOwner())) params.WndParent = owner->GetHandle();
 }
 
 void TfrxFloatWindow::BeginMove() {

@@ -137,6 +137,7 @@ public:
     void BeginMove();
 
 protected:
+    void CreateParams(TCreateParams& params) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -19,6 +19,7 @@
 #include "platform/gui/TestKit.h"
 #include "report/core/frxReportPage.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxDock.h"
 
 namespace {
 
@@ -48,7 +49,24 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
+// Every row of the dock holds a shown bar: a stored layout never leaves an empty row.
+bool RowsFull(TfrxDock* dock) {
+    const int origin = dock->GetAlign() == alTop || dock->GetAlign() == alLeft ? 0 : 1;
+    for (int p = origin; p + dock->RowSize <= dock->Extent() - 1 + origin; p += dock->RowSize) {
+        bool held = false;
+        for (int i = 0; i < dock->ControlCount(); ++i) {
+            TControl* k = dock->Controls(i);
+            const int at = dock->IsHorizontal() ? k->GetTop() : k->GetLeft();
+            const int size = dock->IsHorizontal() ? k->GetHeight() : k->GetWidth();
+            held = held || (k->GetVisible() && at < p + dock->RowSize && p < at + size);
+        }
+        if (!held) return false;
+    }
+    return true;
+}
+
 void CheckSound(TfrxDesignerForm* d) {
+    for (TfrxDock* dock : {d->DockTop, d->DockBottom, d->DockRight}) Check(RowsFull(dock));
     Check(std::isfinite(d->Scale) && d->Scale >= 0.01 && d->Scale <= 20);
     Check(std::isfinite(d->GridSize1) && d->GridSize1 > 0);
     Check(std::isfinite(d->GridSize3) && d->GridSize3 > 0);

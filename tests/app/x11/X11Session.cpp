@@ -11,6 +11,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -18,6 +19,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <cstdio>
@@ -130,6 +132,48 @@ std::vector<unsigned long> Ids(const std::string& text) {
     return ids;
 }
 
+// The mouse events the program was told of, with their kind and screen point (an event handed
+// on to a parent widget shows more than once), seen before any filter of the program takes it.
+class TMouseLog : public QObject {
+public:
+    static TMouseLog& Get() {
+        static TMouseLog* const log = [] {
+            auto* l = new TMouseLog;
+            qApp->installEventFilter(l);
+            return l;
+        }();
+        return *log;
+    }
+    struct TSeen {
+        QEvent::Type Type = QEvent::None;
+        QPoint At;
+    };
+    // Waits until an event of that kind (at that screen point, when given) came after mark.
+    bool WaitSince(size_t mark, QEvent::Type type, const QPoint* at = nullptr) const {
+        return TestKit::WaitFor([&] {
+            for (size_t i = mark; i < FSeen.size(); ++i)
+                if (FSeen[i].Type == type && (!at || FSeen[i].At == *at)) return true;
+            return false;
+        });
+    }
+    size_t Mark() const { return FSeen.size(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            FSeen.push_back({e->type(), static_cast<QMouseEvent*>(e)->globalPosition().toPoint()});
+            return false;
+        default: return false;
+        }
+    }
+
+private:
+    std::vector<TSeen> FSeen;
+};
+
 }  // namespace
 
 const std::string& SessionProblem() { return gProblem; }
@@ -147,6 +191,40 @@ void ClickAt(int x, int y) {
 
 void DoubleClickAt(int x, int y) {
     Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 60 1");
+}
+
+bool PressAt(int x, int y) {
+    TMouseLog& log = TMouseLog::Get();
+    const size_t mark = log.Mark();
+    Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1");
+    return log.WaitSince(mark, QEvent::MouseButtonPress);
+}
+
+bool MovePointerTo(int x, int y) {
+    TMouseLog& log = TMouseLog::Get();
+    const size_t mark = log.Mark();
+    const QPoint at(x, y);
+    Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
+    return log.WaitSince(mark, QEvent::MouseMove, &at);
+}
+
+bool ReleaseButton() {
+    TMouseLog& log = TMouseLog::Get();
+    const size_t mark = log.Mark();
+    Run("xdotool mouseup 1");
+    return log.WaitSince(mark, QEvent::MouseButtonRelease);
+}
+
+void LetGo() { Run("xdotool mouseup 1"); }
+
+bool Drag(QPoint from, QPoint to, int steps) {
+    bool told = PressAt(from.x(), from.y());
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        told = MovePointerTo(p.x(), p.y()) && told;
+    }
+    return ReleaseButton() && told;
 }
 
 void PressKey(const std::string& key) { Run("xdotool key " + key); }

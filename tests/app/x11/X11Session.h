@@ -29,6 +29,19 @@ unsigned long ActiveWindow();
 void ClickAt(int x, int y);
 // A real double click there, its two clicks as close together as a hand makes them.
 void DoubleClickAt(int x, int y);
+// A real drag with the left button through the X server (XTEST), made a step at a time as a
+// hand makes it: the button pressed at a point, the pointer moved with it held, the button let
+// go where the pointer is. Each step waits until the program has been told of what it made, so
+// that no two moves reach it as one; a step it is never told of (a release that went to a window
+// gone meanwhile) ends the wait at the bound of a hang and answers false.
+bool PressAt(int x, int y);
+bool MovePointerTo(int x, int y);
+bool ReleaseButton();
+// Lets the button go without waiting: the end of a test that stopped in the middle of a drag.
+void LetGo();
+// The whole drag: pressed at from, moved to `to` in `steps` equal steps, released there; false
+// when some step of it never reached the program.
+bool Drag(QPoint from, QPoint to, int steps);
 // A real key stroke through the X server (an xdotool key name: "Return"), to the window that
 // has the X input focus.
 void PressKey(const std::string& key);

@@ -410,6 +410,25 @@ TEST_F(DesignerDockTest, SecondDesignerKeepsToItsOwnWindows) {
     EXPECT_EQ(HostDockSite(second.ReportTreeForm), second.LeftDockSite2);
 }
 
+// A layout stored while a drag had left empty rows in the top dock (the frame bar 16 rows down)
+// opens without them: the bar takes the row after the last full one.
+TEST_F(DesignerDockTest, AStoredLayoutWithEmptyRowsOpensWithout) {
+    {
+        TMemIniFile ini(Report.IniFile);
+        ini.WriteString("Form.TfrxDesignerForm", "Scale", "1");  // a stored layout, not a first start
+        ini.WriteBool("ToolBar.FrameTB", "Float", false);
+        ini.WriteInteger("ToolBar.FrameTB", "Left", 600);
+        ini.WriteInteger("ToolBar.FrameTB", "Top", 459);
+        ini.WriteString("ToolBar.FrameTB", "Dock", "DockTop");
+        ini.UpdateFile();
+    }
+    Open();
+    EXPECT_EQ(Form->FrameTB->GetParent(), Form->DockTop);
+    EXPECT_EQ(Form->FrameTB->GetTop(), 54);
+    EXPECT_EQ(Form->TextTB->GetTop(), 27);
+    EXPECT_EQ(Form->DockTop->GetHeight(), 82);
+}
+
 TEST_F(DesignerDockTest, DamagedStoredLayoutLeavesTheBuiltInOne) {
     const struct {
         const char* Section;

@@ -163,6 +163,98 @@ TEST_F(ToolBarTest, DraggingTheGripMovesByPixelsAlongAndWholeRowsAcross) {
     MouseUp(a->GetFloatWindow(), {5, 5});
 }
 
+// Every row of the dock holds a visible bar; the rows left empty, by their position.
+std::vector<int> EmptyRows(TfrxDock* dock) {
+    std::vector<int> empty;
+    // Rows lie from the dock's top (left) edge down in a top (left) dock, and from its
+    // bottom (right) edge up in a bottom (right) one; the extent is rows x RowSize + 1.
+    const int origin = dock->GetAlign() == alTop || dock->GetAlign() == alLeft ? 0 : 1;
+    for (int p = origin; p + dock->RowSize <= dock->Extent() - 1 + origin; p += dock->RowSize) {
+        bool held = false;
+        for (int i = 0; i < dock->ControlCount(); ++i) {
+            TControl* k = dock->Controls(i);
+            const int at = dock->IsHorizontal() ? k->GetTop() : k->GetLeft();
+            const int size = dock->IsHorizontal() ? k->GetHeight() : k->GetWidth();
+            held = held || (k->GetVisible() && at < p + dock->RowSize && p < at + size);
+        }
+        if (!held) empty.push_back(p);
+    }
+    return empty;
+}
+
+// A bar pulled across clear of its dock, by many rows in one move as a quick hand pulls it, or
+// by one row off the outer edge, floats; the dock keeps no empty row. A bar that cannot float
+// stays where it was.
+TEST_F(ToolBarTest, ABarPulledClearOfTheDockFloatsAndLeavesNoEmptyRow) {
+    struct Case {
+        const char* Name;
+        bool Bottom;  // in the bottom dock, else the top one
+        bool Inner;  // the dragged bar is in the inner row, else the outer one
+        bool Shared;  // another bar shares its row
+        int Dy;
+        bool CanFloat;
+    };
+    const Case cases[] = {
+        {"top, shared inner row, 450 down", false, true, true, 450, true},
+        {"top, alone in the inner row, 450 down", false, true, false, 450, true},
+        {"top, alone in the outer row, a row up", false, false, false, -27, true},
+        {"top, shared inner row, 450 down, cannot float", false, true, true, 450, false},
+        {"bottom, shared inner row, 450 up", true, true, true, -450, true},
+        {"bottom, alone in the outer row, 450 down", true, false, false, 450, true},
+        {"bottom, alone in the outer row, a row down, cannot float", true, false, false, 27, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrxDock* dock = c.Bottom ? Bottom : Top;
+        // Two rows; a is dragged, b shares its row or the other one with d.
+        TfrxToolBar* a = Bar("A");
+        TfrxToolBar* b = Bar("B");
+        TfrxToolBar* d = Bar("D");
+        (c.Inner ? d : a)->AddToDock(dock);  // the first added ends in the outer row
+        (c.Inner ? a : d)->AddToDock(dock);
+        b->DockTo(dock, 400, (c.Shared ? a : d)->GetTop());
+        ASSERT_EQ(dock->GetHeight(), 55);
+        a->CanFloat = c.CanFloat;
+        const TRect before = a->GetBoundsRect();
+        DragGrip(a, 0, c.Dy);
+        EXPECT_EQ(a->IsFloating(), c.CanFloat);
+        if (a->IsFloating()) MouseUp(a->GetFloatWindow(), {5, 5});
+        else EXPECT_EQ(a->GetBoundsRect(), before);
+        EXPECT_EQ(dock->GetHeight(), c.CanFloat ? 28 + (c.Shared ? 27 : 0) : 55);
+        EXPECT_EQ(EmptyRows(dock), std::vector<int>{});
+        ProcessEvents();
+        for (TfrxToolBar* t : {a, b, d}) delete t;
+        dock->AdjustBounds();
+        ProcessEvents();
+    }
+}
+
+// Bars placed rows beyond the dock's edge (a layout stored while empty rows were kept) close up:
+// the dock takes only the rows its bars fill.
+TEST_F(ToolBarTest, BarsPlacedRowsBeyondTheEdgeCloseUp) {
+    TfrxToolBar* a = Bar("A");
+    TfrxToolBar* b = Bar("B");
+    a->DockTo(Top, 0, 0);
+    b->DockTo(Top, 0, 27);
+    b->SetTop(459);
+    Top->AdjustBounds();
+    EXPECT_EQ(b->GetTop(), 27);
+    EXPECT_EQ(Top->GetHeight(), 55);
+    EXPECT_EQ(EmptyRows(Top), std::vector<int>{});
+    TfrxToolBar* c = Bar("C");
+    TfrxToolBar* d = Bar("D");
+    c->AddToDock(Bottom);
+    d->AddToDock(Bottom);
+    ASSERT_EQ(Bottom->GetHeight(), 55);
+    // The outer bar stored 15 rows further out.
+    c->SetTop(c->GetTop() + 15 * 27);
+    Bottom->AdjustBounds();
+    EXPECT_EQ(Bottom->GetHeight(), 55);
+    EXPECT_EQ(d->GetTop(), 1);
+    EXPECT_EQ(c->GetTop(), 28);
+    EXPECT_EQ(EmptyRows(Bottom), std::vector<int>{});
+}
+
 TEST_F(ToolBarTest, FloatWindowHoldsTheBarAndClosingItHidesTheBar) {
     TfrxToolBar* a = Bar("A");
     a->AddToDock(Top);

@@ -1,0 +1,282 @@
+// Under a real window manager, as a person drags the designer's tool bars with the mouse: a bar
+// torn off its dock floats above the designer however the designer is clicked, a bar dragged
+// down off the dock floats and leaves no empty row behind (now or at the next opening), and a
+// floating bar dropped onto a dock lets go of the mouse with the drop.
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/gui/Menus.h"
+#include "platform/gui/TestKit.h"
+#include "report/core/frxMemoView.h"
+#include "report/core/frxPage.h"
+#include "report/core/frxReport.h"
+#include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesgnRulers.h"
+#include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxDock.h"
+#include "tests/app/x11/X11Session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class X11ToolBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x11test::SessionProblem().empty()) GTEST_SKIP() << x11test::SessionProblem();
+        TestKit::EnsureApplication();
+        frxRegisterDesigner();
+        std::string pattern = (fs::temp_directory_path() / "karomil-x11-listy-XXXXXX").string();
+        Folder = mkdtemp(pattern.data());
+        Report.IniFile = Folder + "/designer.ini";
+        ASSERT_TRUE(Report.LoadFromFile(std::string(KAROMIL_TEMPLATE_DIR) + "/vysvedceni-predni.fr3"));
+    }
+    void TearDown() override {
+        if (!x11test::SessionProblem().empty()) return;
+        x11test::LetGo();
+        SetMenuBarHook({});
+        Designer.reset();
+        TestKit::ProcessEvents();
+        fs::remove_all(Folder);
+    }
+    // Opens the designer as the report opens it, and waits until it is on the screen, active
+    // and placed where the window manager put it.
+    void Open() {
+        Designer.reset(new TfrxDesignerForm(nullptr, &Report, false));
+        Designer->Show();
+        ASSERT_TRUE(TestKit::WaitFor([this] {
+            return x11test::Exposed(Designer.get()) && x11test::ActiveWindow() == Id(Designer.get());
+        })) << "the designer never became the active window";
+    }
+    // Closed as the person closes it: the layout is saved.
+    void Close() {
+        Designer.reset();
+        TestKit::ProcessEvents();
+    }
+    static unsigned long Id(TCustomForm* f) { return static_cast<unsigned long>(f->OuterWidget()->winId()); }
+    // The window's place in the window manager's stacking order (higher is above), -1 absent.
+    static int Level(TCustomForm* f) {
+        const auto s = x11test::Stacking();
+        const auto it = std::find(s.begin(), s.end(), Id(f));
+        return it == s.end() ? -1 : int(it - s.begin());
+    }
+    static QPoint Screen(TControl* c, TPoint p) {
+        const TPoint s = c->ClientToScreen(p);
+        return QPoint(s.X, s.Y);
+    }
+    // The middle of the grip of a docked bar.
+    static QPoint Grip(TfrxToolBar* bar) {
+        return Screen(bar->Grip(), {bar->Grip()->GetWidth() / 2, bar->Grip()->GetHeight() / 2});
+    }
+    // Every row of the dock holds a bar: no row is left empty.
+    static std::string EmptyRows(TfrxDock* dock) {
+        std::string empty;
+        // Rows lie from the dock's top (left) edge down in a top (left) dock, and from its
+        // bottom (right) edge up in a bottom (right) one; the extent is rows x RowSize + 1.
+        const int origin = dock->GetAlign() == alTop || dock->GetAlign() == alLeft ? 0 : 1;
+        for (int p = origin; p + dock->RowSize <= dock->Extent() - 1 + origin; p += dock->RowSize) {
+            bool held = false;
+            for (int i = 0; i < dock->ControlCount(); ++i) {
+                TControl* k = dock->Controls(i);
+                const int at = dock->IsHorizontal() ? k->GetTop() : k->GetLeft();
+                const int size = dock->IsHorizontal() ? k->GetHeight() : k->GetWidth();
+                held = held || (k->GetVisible() && at < p + dock->RowSize && p < at + size);
+            }
+            if (!held) empty += std::to_string(p) + " ";
+        }
+        return empty;
+    }
+    // The screen point in the middle of the first memo of the page that shows whole in the
+    // designer's page area.
+    QPoint AMemo(TfrxMemoView** memo) {
+        TDesignerWorkspace* ws = Designer->Workspace;
+        const TRect area = Rect(Screen(Designer->ScrollBox, {0, 0}).x(), Screen(Designer->ScrollBox, {0, 0}).y(),
+            Screen(Designer->ScrollBox, {Designer->ScrollBox->GetWidth(), Designer->ScrollBox->GetHeight()}).x(),
+            Screen(Designer->ScrollBox, {Designer->ScrollBox->GetWidth(), Designer->ScrollBox->GetHeight()}).y());
+        TList* all = Designer->Page->GetAllObjects();
+        for (int i = 0; i < all->Count(); ++i) {
+            auto* m = dynamic_cast<TfrxMemoView*>(static_cast<TObject*>(all->Items(i)));
+            if (!m || m->GetWidth() < 30 || m->GetHeight() < 10) continue;
+            const double s = ws->GetScale();
+            const QPoint p = Screen(
+                ws, {int((m->GetAbsLeft() + m->GetWidth() / 2) * s), int((m->GetAbsTop() + m->GetHeight() / 2) * s)});
+            if (p.x() > area.Left + 20 && p.x() < area.Right - 20 && p.y() > area.Top + 20 &&
+                p.y() < area.Bottom - 20) {
+                *memo = m;
+                return p;
+            }
+        }
+        ADD_FAILURE() << "no memo shows in the page area";
+        return QPoint();
+    }
+    // A picture of the screen as the X server holds it, kept in $KAROMIL_SHOT_DIR.
+    static void Shot(const std::string& name) {
+        const char* dir = std::getenv("KAROMIL_SHOT_DIR");
+        if (!dir || !*dir) return;
+        x11test::GrabArea(QRect(0, 0, 1280, 1024)).save(QString::fromStdString(std::string(dir) + "/" + name));
+    }
+    // Tears the bar off its dock by its grip, pulled down off the dock a few pixels at a time,
+    // and drops its float window at to.
+    static void TearOff(TfrxToolBar* bar, QPoint to) {
+        const QPoint grip = Grip(bar);
+        x11test::PressAt(grip.x(), grip.y());
+        QPoint at = grip;
+        while (!bar->IsFloating() && at.y() < grip.y() + 200) {
+            at += QPoint(0, 9);
+            x11test::MovePointerTo(at.x(), at.y());
+        }
+        ASSERT_TRUE(bar->IsFloating()) << "the bar did not tear off";
+        for (int i = 1; i <= 8; ++i) {
+            const QPoint p = at + (to - at) * i / 8;
+            x11test::MovePointerTo(p.x(), p.y());
+        }
+        x11test::ReleaseButton();
+    }
+
+    std::string Folder;
+    TfrxReport Report;
+    std::unique_ptr<TfrxDesignerForm> Designer;
+};
+
+// The text bar torn off and put down at the bottom of the screen, then a memo clicked on the
+// page: the designer comes up, the bar stays above it.
+TEST_F(X11ToolBarTest, AFloatingBarStaysAboveTheDesignerWhenThePageIsClicked) {
+    Open();
+    TfrxToolBar* bar = Designer->TextTB;
+    TearOff(bar, QPoint(500, 940));
+    TfrxFloatWindow* window = bar->GetFloatWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(window) && Level(window) >= 0; }));
+    // Under the pointer at the release: its window's top-left corner is there.
+    EXPECT_LT(std::abs(window->GetTop() - 940), 30) << window->GetTop();
+    TfrxMemoView* memo = nullptr;
+    const QPoint at = AMemo(&memo);
+    ASSERT_NE(memo, nullptr);
+    x11test::ClickAt(at.x(), at.y());
+    ASSERT_TRUE(TestKit::WaitFor([&] {
+        return Designer->SelectedObjects()->Count() == 1 && Designer->SelectedObjects()->Items(0) == memo;
+    })) << "the click did not select the memo";
+    // The window manager stacks after the click; a bar that falls behind does so meanwhile.
+    TestKit::WaitFor([&] { return Level(window) < Level(Designer.get()); }, 2000);
+    Shot("float-after-page-click.png");
+    EXPECT_TRUE(bar->GetIsVisible());
+    EXPECT_GT(Level(window), Level(Designer.get())) << "the floating bar fell behind the designer";
+    // Owned by the designer, as the window system knows it.
+    EXPECT_EQ(window->OuterWidget()->windowHandle()->transientParent(), Designer->OuterWidget()->windowHandle());
+
+    // Opened again, the designer puts the bar back afloat before it shows: the bar stays above
+    // it all the same.
+    Close();
+    Open();
+    bar = Designer->TextTB;
+    ASSERT_TRUE(bar->IsFloating());
+    window = bar->GetFloatWindow();
+    ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(window) && Level(window) >= 0; }));
+    const QPoint again = AMemo(&memo);
+    x11test::ClickAt(again.x(), again.y());
+    ASSERT_TRUE(TestKit::WaitFor([&] {
+        return Designer->SelectedObjects()->Count() == 1 && Designer->SelectedObjects()->Items(0) == memo;
+    })) << "the click did not select the memo";
+    TestKit::WaitFor([&] { return Level(window) < Level(Designer.get()); }, 2000);
+    Shot("float-reopened-after-page-click.png");
+    EXPECT_TRUE(bar->GetIsVisible());
+    EXPECT_GT(Level(window), Level(Designer.get())) << "the floating bar fell behind the reopened designer";
+    EXPECT_EQ(window->OuterWidget()->windowHandle()->transientParent(), Designer->OuterWidget()->windowHandle());
+}
+
+// The frame bar, which shares the second row with the text bar, pressed by its grip and dragged
+// 450 pixels down: it floats at the pointer and the dock keeps its two rows, full; so does the
+// designer opened again. Dragged in small steps and, as a busy program sees a quick hand, in
+// one move.
+TEST_F(X11ToolBarTest, ABarDraggedDownOffTheDockFloatsAndLeavesNoEmptyRow) {
+    for (const int steps : {15, 1}) {
+        SCOPED_TRACE("steps " + std::to_string(steps));
+        fs::remove(Report.IniFile);
+        Open();
+        TfrxToolBar* bar = Designer->FrameTB;
+        TfrxDock* dock = Designer->DockTop;
+        ASSERT_EQ(bar->GetParent(), dock);
+        ASSERT_EQ(dock->GetHeight(), 55);
+        const int row = bar->GetTop();
+        const QPoint from = Grip(bar), to = from + QPoint(0, 450);
+        x11test::PressAt(from.x(), from.y());
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint p = from + (to - from) * i / steps;
+            x11test::MovePointerTo(p.x(), p.y());
+        }
+        if (steps == 1) Shot("frame-dragged-down.png");
+        x11test::ReleaseButton();
+        EXPECT_TRUE(bar->IsFloating()) << "the bar stayed in the dock at " << bar->GetTop() << ", it was at " << row;
+        EXPECT_EQ(dock->GetHeight(), 55);
+        EXPECT_EQ(EmptyRows(dock), "");
+        if (bar->IsFloating()) {
+            EXPECT_LT(std::abs(bar->GetFloatWindow()->GetTop() - to.y()), 30) << bar->GetFloatWindow()->GetTop();
+        }
+        EXPECT_EQ(Designer->TextTB->GetTop(), 27);
+        Close();
+        Open();
+        if (steps == 1) Shot("frame-dragged-down-reopened.png");
+        EXPECT_TRUE(Designer->FrameTB->IsFloating());
+        EXPECT_EQ(Designer->DockTop->GetHeight(), 55);
+        EXPECT_EQ(EmptyRows(Designer->DockTop), "");
+        Close();
+    }
+}
+
+// The text bar floated, then its window dragged by its title strip over the top dock and let
+// go: the bar docks, and the mouse is free again: the next click on "Zobrazit" drops down that
+// menu and leaves the bar where it was dropped.
+TEST_F(X11ToolBarTest, AFloatingBarDroppedOnTheDockLetsGoOfTheMouse) {
+    Open();
+    TfrxToolBar* bar = Designer->TextTB;
+    TearOff(bar, QPoint(400, 600));
+    TfrxFloatWindow* window = bar->GetFloatWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(window); }));
+    const int objects = Designer->Page->GetAllObjects()->Count();
+    // Pressed on its title strip, carried over the top dock's middle, let go there.
+    const QPoint title = Screen(window, {30, 8});
+    const QPoint over = Screen(Designer->DockTop, {500, Designer->DockTop->GetHeight() / 2});
+    x11test::PressAt(title.x(), title.y());
+    for (int i = 1; i <= 12; ++i) {
+        const QPoint p = title + (over - title) * i / 12;
+        x11test::MovePointerTo(p.x(), p.y());
+    }
+    x11test::ReleaseButton();
+    ASSERT_TRUE(TestKit::WaitFor([&] { return bar->GetParent() == Designer->DockTop; })) << "the bar did not dock";
+    const TRect dropped = bar->GetBoundsRect();
+    Shot("text-dropped-on-dock.png");
+    EXPECT_FALSE(bar->IsDragging());
+    EXPECT_EQ(GetCaptureControl(), nullptr) << "the mouse is still held by " << GetCaptureControl()->GetName();
+
+    // The menu bar's "Zobrazit" clicked: its drop-down opens (the hook stands for the list).
+    std::string opened;
+    SetMenuBarHook([&](TMenuItem* top, TPoint) -> TMenuItem* {
+        opened = top->GetCaption();
+        return nullptr;
+    });
+    QPoint view;
+    for (const auto& [item, r] : Designer->MenuBarItems())
+        if (item == Designer->ViewMenu)
+            view = Designer->OuterWidget()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    ASSERT_FALSE(view.isNull()) << "no Zobrazit on the menu bar";
+    x11test::ClickAt(view.x(), view.y());
+    EXPECT_TRUE(TestKit::WaitFor([&] { return !opened.empty(); })) << "the click did not open the menu";
+    EXPECT_EQ(opened, "&Zobrazit");
+    Shot("text-dropped-then-menu.png");
+    EXPECT_EQ(bar->GetParent(), Designer->DockTop);
+    EXPECT_EQ(bar->GetBoundsRect(), dropped) << "the click moved the bar";
+    EXPECT_EQ(Designer->Page->GetAllObjects()->Count(), objects);
+}
+
+}  // namespace
