@@ -54,9 +54,15 @@ protected:
     void Open() {
         Designer.reset(new TfrxDesignerForm(nullptr, &Report, false));
         Designer->Show();
-        ASSERT_TRUE(TestKit::WaitFor([this] {
-            return x11test::Exposed(Designer.get()) && x11test::ActiveWindow() == Id(Designer.get());
-        })) << "the designer never became the active window";
+        ASSERT_TRUE(TestKit::WaitFor([this] { return x11test::Exposed(Designer.get()); }))
+            << "the designer never came on the screen";
+        // The window manager may leave a window that no click opened inactive, as a person
+        // then finds it: a click on its title bar activates it.
+        const QRect frame = Designer->OuterWidget()->frameGeometry(), inner = Designer->OuterWidget()->geometry();
+        if (x11test::ActiveWindow() != Id(Designer.get()) && inner.top() > frame.top())
+            x11test::ClickAt(frame.center().x(), (frame.top() + inner.top()) / 2);
+        ASSERT_TRUE(TestKit::WaitFor([this] { return x11test::ActiveWindow() == Id(Designer.get()); }))
+            << "the designer never became the active window";
     }
     // Closed as the person closes it: the layout is saved.
     void Close() {
