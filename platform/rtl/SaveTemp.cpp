@@ -18,8 +18,8 @@ namespace {
 // The moment this program started (near enough: when its libraries were set up), less a margin:
 // the system stamps files from a coarser clock, which can read a few milliseconds behind. A
 // temporary file last written before it cannot belong to a save this program is making.
-const std::filesystem::file_time_type kProgramStart =
-    std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+const std::filesystem::file_time_type kProgramStart = std::filesystem::file_time_type::clock::now() -
+    std::chrono::seconds(2);
 
 bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
