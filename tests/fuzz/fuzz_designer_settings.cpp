@@ -20,6 +20,7 @@
 #include "report/core/frxReportPage.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDock.h"
+#include "tests/common/DockRows.h"
 
 namespace {
 
@@ -50,20 +51,7 @@ void Check(bool ok) {
 }
 
 // Every row of the dock holds a shown bar: a stored layout never leaves an empty row.
-bool RowsFull(TfrxDock* dock) {
-    const int origin = dock->GetAlign() == alTop || dock->GetAlign() == alLeft ? 0 : 1;
-    for (int p = origin; p + dock->RowSize <= dock->Extent() - 1 + origin; p += dock->RowSize) {
-        bool held = false;
-        for (int i = 0; i < dock->ControlCount(); ++i) {
-            TControl* k = dock->Controls(i);
-            const int at = dock->IsHorizontal() ? k->GetTop() : k->GetLeft();
-            const int size = dock->IsHorizontal() ? k->GetHeight() : k->GetWidth();
-            held = held || (k->GetVisible() && at < p + dock->RowSize && p < at + size);
-        }
-        if (!held) return false;
-    }
-    return true;
-}
+bool RowsFull(TfrxDock* dock) { return testsupport::EmptyDockRows(dock).empty(); }
 
 void CheckSound(TfrxDesignerForm* d) {
     for (TfrxDock* dock : {d->DockTop, d->DockBottom, d->DockRight}) Check(RowsFull(dock));

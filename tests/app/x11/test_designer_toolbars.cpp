@@ -25,6 +25,7 @@
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxDock.h"
 #include "tests/app/x11/X11Session.h"
+#include "tests/common/DockRows.h"
 
 namespace {
 
@@ -84,22 +85,10 @@ protected:
     static QPoint Grip(TfrxToolBar* bar) {
         return Screen(bar->Grip(), {bar->Grip()->GetWidth() / 2, bar->Grip()->GetHeight() / 2});
     }
-    // Every row of the dock holds a bar: no row is left empty.
+    // Every row of the dock holds a bar: the rows left empty, by their position.
     static std::string EmptyRows(TfrxDock* dock) {
         std::string empty;
-        // Rows lie from the dock's top (left) edge down in a top (left) dock, and from its
-        // bottom (right) edge up in a bottom (right) one; the extent is rows x RowSize + 1.
-        const int origin = dock->GetAlign() == alTop || dock->GetAlign() == alLeft ? 0 : 1;
-        for (int p = origin; p + dock->RowSize <= dock->Extent() - 1 + origin; p += dock->RowSize) {
-            bool held = false;
-            for (int i = 0; i < dock->ControlCount(); ++i) {
-                TControl* k = dock->Controls(i);
-                const int at = dock->IsHorizontal() ? k->GetTop() : k->GetLeft();
-                const int size = dock->IsHorizontal() ? k->GetHeight() : k->GetWidth();
-                held = held || (k->GetVisible() && at < p + dock->RowSize && p < at + size);
-            }
-            if (!held) empty += std::to_string(p) + " ";
-        }
+        for (int p : testsupport::EmptyDockRows(dock)) empty += std::to_string(p) + " ";
         return empty;
     }
     // The screen point in the middle of the first memo of the page that shows whole in the

@@ -6,6 +6,7 @@
 
 #include "platform/gui/TestKit.h"
 #include "report/designer/frxDock.h"
+#include "tests/common/DockRows.h"
 
 using namespace TestKit;
 
@@ -163,24 +164,7 @@ TEST_F(ToolBarTest, DraggingTheGripMovesByPixelsAlongAndWholeRowsAcross) {
     MouseUp(a->GetFloatWindow(), {5, 5});
 }
 
-// Every row of the dock holds a visible bar; the rows left empty, by their position.
-std::vector<int> EmptyRows(TfrxDock* dock) {
-    std::vector<int> empty;
-    // Rows lie from the dock's top (left) edge down in a top (left) dock, and from its
-    // bottom (right) edge up in a bottom (right) one; the extent is rows x RowSize + 1.
-    const int origin = dock->GetAlign() == alTop || dock->GetAlign() == alLeft ? 0 : 1;
-    for (int p = origin; p + dock->RowSize <= dock->Extent() - 1 + origin; p += dock->RowSize) {
-        bool held = false;
-        for (int i = 0; i < dock->ControlCount(); ++i) {
-            TControl* k = dock->Controls(i);
-            const int at = dock->IsHorizontal() ? k->GetTop() : k->GetLeft();
-            const int size = dock->IsHorizontal() ? k->GetHeight() : k->GetWidth();
-            held = held || (k->GetVisible() && at < p + dock->RowSize && p < at + size);
-        }
-        if (!held) empty.push_back(p);
-    }
-    return empty;
-}
+std::vector<int> EmptyRows(TfrxDock* dock) { return testsupport::EmptyDockRows(dock); }
 
 // A bar pulled across clear of its dock, by many rows in one move as a quick hand pulls it, or
 // by one row off the outer edge, floats; the dock keeps no empty row. A bar that cannot float
