@@ -498,39 +498,37 @@ void TCustomEdit::Dispatch(TMessage& m) {
     }
 }
 
+namespace {
+// One edit message on a Qt editor (a line or a text): a read-only one copies but neither cuts,
+// clears nor takes a paste; mayCut is false where the text must not leave the box.
+template <class TEditor, class TClear>
+void EditMessage(TEditor* e, UINT msg, bool mayCut, TClear clearSelection) {
+    const bool writable = !e->isReadOnly();
+    switch (msg) {
+    case WM_CUT:
+        if (writable && mayCut) e->cut();
+        return;
+    case WM_COPY: e->copy(); return;
+    case WM_PASTE:
+        if (writable) e->paste();
+        return;
+    case WM_CLEAR:
+        if (writable) clearSelection();
+        return;
+    default: e->undo(); return;
+    }
+}
+}  // namespace
+
 // The edit messages act as the keys do: a read-only box copies but neither cuts nor takes a
 // paste, a password box gives nothing away.
 void TCustomEdit::ClipboardMessage(UINT msg) {
-    if (auto* e = dynamic_cast<QLineEdit*>(Widget())) {
-        switch (msg) {
-        case WM_CUT:
-            if (!e->isReadOnly() && e->echoMode() == QLineEdit::Normal) e->cut();
-            return;
-        case WM_COPY: e->copy(); return;
-        case WM_PASTE:
-            if (!e->isReadOnly()) e->paste();
-            return;
-        case WM_CLEAR:
-            if (!e->isReadOnly() && e->hasSelectedText()) e->del();
-            return;
-        default: e->undo(); return;
-        }
-    }
-    if (auto* t = dynamic_cast<QTextEdit*>(Widget())) {
-        switch (msg) {
-        case WM_CUT:
-            if (!t->isReadOnly()) t->cut();
-            return;
-        case WM_COPY: t->copy(); return;
-        case WM_PASTE:
-            if (!t->isReadOnly()) t->paste();
-            return;
-        case WM_CLEAR:
-            if (!t->isReadOnly()) t->textCursor().removeSelectedText();
-            return;
-        default: t->undo(); return;
-        }
-    }
+    if (auto* e = dynamic_cast<QLineEdit*>(Widget()))
+        EditMessage(e, msg, e->echoMode() == QLineEdit::Normal, [e] {
+            if (e->hasSelectedText()) e->del();
+        });
+    else if (auto* t = dynamic_cast<QTextEdit*>(Widget()))
+        EditMessage(t, msg, true, [t] { t->textCursor().removeSelectedText(); });
 }
 
 // --- memo ------------------------------------------------------------------------------------
@@ -1071,6 +1069,14 @@ void TCustomComboBox::Refill() {
     });
 }
 
+namespace {
+// The field holds what was typed, as a Windows combo's edit does: Qt's inline completion would
+// put an item's rest after each typed character (5 became 50%) and take Ctrl+Z's undo step.
+void NoCompletion(QComboBox* c) {
+    if (c->isEditable()) c->setCompleter(nullptr);
+}
+}  // namespace
+
 void TCustomComboBox::WidgetCreated() {
     auto* c = static_cast<QComboBox*>(WidgetIfMade());
     if (auto* q = dynamic_cast<TQtComboBox*>(c))
@@ -1129,12 +1135,6 @@ void TCustomComboBox::WidgetCreated() {
             Change();
         });
     });
-}
-
-// The field holds what was typed, as a Windows combo's edit does: Qt's inline completion would
-// put an item's rest after each typed character (5 became 50%) and take Ctrl+Z's undo step.
-void TCustomComboBox::NoCompletion(QComboBox* c) {
-    if (c->isEditable()) c->setCompleter(nullptr);
 }
 
 void TCustomComboBox::ItemsChanged() {

@@ -16,7 +16,6 @@
 #include "platform/gui/WidgetControl.h"
 
 class QPainter;
-class QComboBox;
 class TCustomForm;
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -390,7 +389,6 @@ private:
     friend class TComboItemPainter;
     void PaintItem(QPainter* painter, const TRect& rect, int index, TOwnerDrawState state);
     void ApplyOwnerDraw();
-    static void NoCompletion(QComboBox* c);
     std::unique_ptr<TCanvas> FCanvas;
     int FItemHeight = 16;
     void ItemsChanged();

@@ -20,22 +20,15 @@
 #include "report/designer/frxDesignerOptions.h"
 #include "report/output/frxCtrls.h"
 #include "tests/app/CardFixture.h"
+#include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
 
 using namespace apptest;
 
 namespace {
 
-class X11DesignerZoomTest : public FilledCardTest {
+class X11DesignerZoomTest : public x11test::OnX11<FilledCardTest> {
 protected:
-    void SetUp() override {
-        if (!x11test::SessionProblem().empty()) GTEST_SKIP() << x11test::SessionProblem();
-        FilledCardTest::SetUp();
-    }
-    void TearDown() override {
-        if (!x11test::SessionProblem().empty()) return;
-        FilledCardTest::TearDown();
-    }
     static void Shot(const std::string& name) {
         const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR");
         if (dir.isEmpty()) return;

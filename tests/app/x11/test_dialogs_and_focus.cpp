@@ -34,6 +34,7 @@
 #include "tests/app/CardFixture.h"
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
 #include "tests/common/UserHome.h"
 
@@ -43,17 +44,12 @@ namespace {
 namespace fs = std::filesystem;
 
 template <class Base>
-class X11Test : public Base {
+class X11Test : public x11test::OnX11<Base> {
 protected:
     void SetUp() override {
-        if (!x11test::SessionProblem().empty()) GTEST_SKIP() << x11test::SessionProblem();
-        Base::SetUp();
+        x11test::OnX11<Base>::SetUp();
         // Qt's own dialogs are driven by the tests here, not answered at once.
-        this->Boxes.SetAnswersQtDialogs(false);
-    }
-    void TearDown() override {
-        if (!x11test::SessionProblem().empty()) return;
-        Base::TearDown();
+        if (x11test::SessionProblem().empty()) this->Boxes.SetAnswersQtDialogs(false);
     }
     static bool Active(QWidget* w) { return x11test::ActiveWindow() == static_cast<unsigned long>(w->winId()); }
     static bool Active(TCustomForm* f) { return Active(f->OuterWidget()); }

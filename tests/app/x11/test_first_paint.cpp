@@ -21,6 +21,7 @@
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesignerOptions.h"
 #include "tests/app/CardFixture.h"
+#include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
 
 using namespace apptest;
@@ -46,16 +47,8 @@ private:
     std::function<void(QWindow*)> FSeen;
 };
 
-class X11FirstPaintTest : public FilledCardTest {
+class X11FirstPaintTest : public x11test::OnX11<FilledCardTest> {
 protected:
-    void SetUp() override {
-        if (!x11test::SessionProblem().empty()) GTEST_SKIP() << x11test::SessionProblem();
-        FilledCardTest::SetUp();
-    }
-    void TearDown() override {
-        if (!x11test::SessionProblem().empty()) return;
-        FilledCardTest::TearDown();
-    }
     // The window's client area on the screen.
     static QRect OnScreen(TCustomForm* f) { return f->HandleAllocated() ? f->OuterWidget()->geometry() : QRect(); }
     static bool Black(QRgb p) { return qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16; }

@@ -22,6 +22,7 @@
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
 
 using namespace apptest;
@@ -47,16 +48,11 @@ private:
     sqlite3* FDb = nullptr;
 };
 
-class X11MessageBoxPaintTest : public AppTest {
+class X11MessageBoxPaintTest : public x11test::OnX11<AppTest> {
 protected:
-    void SetUp() override {
-        if (!x11test::SessionProblem().empty()) GTEST_SKIP() << x11test::SessionProblem();
-        AppTest::SetUp();
-    }
     void TearDown() override {
-        if (!x11test::SessionProblem().empty()) return;
         if (FWatch.joinable()) FWatch.join();  // a test that ended before its box was answered
-        AppTest::TearDown();
+        OnX11<AppTest>::TearDown();
     }
     void PrepareDatabase() override { Sql("INSERT INTO vysvedceni (Jmeno, Ucitel) VALUES ('Novák Jan', 'Horová')"); }
 

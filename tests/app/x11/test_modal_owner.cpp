@@ -12,22 +12,15 @@
 #include "app/UFVys.h"
 #include "platform/gui/TestKit.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
 
 using namespace apptest;
 
 namespace {
 
-class X11AppTest : public AppTest {
+class X11AppTest : public x11test::OnX11<AppTest> {
 protected:
-    void SetUp() override {
-        if (!x11test::SessionProblem().empty()) GTEST_SKIP() << x11test::SessionProblem();
-        AppTest::SetUp();
-    }
-    void TearDown() override {
-        if (!x11test::SessionProblem().empty()) return;
-        AppTest::TearDown();
-    }
     static unsigned long Id(TCustomForm* f) { return static_cast<unsigned long>(f->OuterWidget()->winId()); }
     // Position of a window in the window manager's stacking order (higher is above), -1 absent.
     static int Level(unsigned long id) {
