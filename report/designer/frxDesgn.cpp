@@ -47,6 +47,10 @@ void TfrxDesignerForm::SetModified(bool value) {
     FUndoBuffer->ClearRedo();
     // Sound: Save is offered only when the restrictions allow saving at all.
     SaveCmd->SetEnabled(Modified && CheckOp(drDontSaveReport));
+    // Sound: Undo and Redo follow every recorded change, whichever part reported it. The text
+    // and frame bars report as the window, which spares them the refresh of the controls: the
+    // first change made with one could not be undone, and a Redo it had spent stayed offered.
+    UpdateHistoryCommands();
     if (ModifiedBy != this) UpdateControls();
     if (ModifiedBy == ObjectInspector && SelectedObjects()->Count() > 0) {
         auto* first = static_cast<TObject*>(SelectedObjects()->Items(0));
@@ -72,7 +76,7 @@ void TfrxDesignerForm::SetPage(TfrxPage* value) {
     UpdateObjectsToolbar();
     UpdateControls();
     if (!value) {
-        if (CodeWindow->CanFocus()) CodeWindow->SetFocus();
+        FocusPage();
         return;
     }
     ApplyPageUnits();
@@ -81,7 +85,7 @@ void TfrxDesignerForm::SetPage(TfrxPage* value) {
         Workspace->SetAlign(alNone);
         Workspace->SetScale(Scale);
         ApplyPageDimensions();
-        if (GetVisible() && ScrollBox->CanFocus()) ScrollBox->SetFocus();
+        FocusPage();
     } else if (auto* dialog = dynamic_cast<TfrxDialogPage*>(value)) {
         DialogForm = dialog->Form();
         Workspace->SetScale(1);
@@ -89,6 +93,12 @@ void TfrxDesignerForm::SetPage(TfrxPage* value) {
     }
     ReloadObjects();
     RestoreScrollPosition(index + 1);
+}
+
+void TfrxDesignerForm::FocusPage() {
+    if (!GetVisible()) return;
+    TWinControl* page = Page ? static_cast<TWinControl*>(ScrollBox) : CodeWindow;
+    if (page->CanFocus()) page->SetFocus();
 }
 
 TStrings* TfrxDesignerForm::GetCode() { return CodeWindow->Lines(); }
@@ -334,7 +344,7 @@ void TfrxDesignerForm::AttachDialogForm() {
     // commands, every key then goes to the surface; the release ends a step of the surface.
     form->Show();
     form->RecalcFrame();
-    if (GetVisible() && ScrollBox->CanFocus()) ScrollBox->SetFocus();
+    FocusPage();
 }
 
 bool TfrxDesignerForm::FocusedBoxTakesKey(WORD key, TShiftState shift) const {
@@ -434,6 +444,11 @@ void TfrxDesignerForm::FormKeyDown(WORD& key, TShiftState shift) {
 }
 
 // --- undo ----------------------------------------------------------------------------------------
+
+void TfrxDesignerForm::UpdateHistoryCommands() {
+    UndoCmd->SetEnabled(FUndoBuffer->UndoCount() > 1 || !Page);
+    RedoCmd->SetEnabled(FUndoBuffer->RedoCount() > 0 && Page);
+}
 
 void TfrxDesignerForm::Undo() {
     if (IsPreviewDesigner || !Page || FUndoBuffer->UndoCount() < 2) return;

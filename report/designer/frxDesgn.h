@@ -191,6 +191,12 @@ public:
     void UpdateStyles();
     // Paste is possible: the clipboard holds report objects, or the code page is shown.
     void UpdatePasteState();
+    // Undo while the history holds a change to take back (always on the code page, whose
+    // editor keeps its own), Redo while an undone change waits and a page is shown.
+    void UpdateHistoryCommands();
+    // The page shown takes the keyboard (its scroll box, or the code editor on the code page),
+    // once the window is visible: when a page is shown, and when the window comes up.
+    void FocusPage();
 
     // --- formatting (frxDesgnFormat.cpp)
     // Applies the formatting command the clicked control carries as its Tag to every selected object

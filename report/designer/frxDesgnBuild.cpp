@@ -130,6 +130,10 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
     ReloadPages(0);
     UpdateCaption();
     RebuildRecentMenu();
+    // Sound: the window comes up with the keyboard on the page. Hidden while it was built, the
+    // page could not take it, and the first box of the tool bars had it: Ctrl+A selected the
+    // zoom box's text instead of the page's objects, and Delete erased it.
+    OnShow = [this](TObject*) { FocusPage(); };
     if (TfrxDesigner* options = frxActiveDesignerComponent(); options && options->OnShow) options->OnShow(this);
 }
 

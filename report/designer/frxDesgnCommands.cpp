@@ -619,8 +619,7 @@ void TfrxDesignerForm::UpdateControls() {
     FillColorB->SetEnabled(hasColor && pageSet && !pIsDMPPage && !onDMP);
     SampleFormatB->SetEnabled((isMemo && pageSet && n == 1) || (onReportPage && !objSelected));
 
-    UndoCmd->SetEnabled(UndoBuffer()->UndoCount() > 1 || !pageSet);
-    RedoCmd->SetEnabled(UndoBuffer()->RedoCount() > 0 && pageSet);
+    UpdateHistoryCommands();
     for (TAction* a : {CutCmd, CopyCmd}) a->SetEnabled(!pageSet || objSelected);
     UpdatePasteState();
     PageSettingsCmd->SetEnabled(onReportPage && CheckOp(drDontChangePageOptions));

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Forms.h"
@@ -217,13 +218,19 @@ bool ReleaseButton() {
 
 void LetGo() { Run("xdotool mouseup 1"); }
 
-bool Drag(QPoint from, QPoint to, int steps) {
-    bool told = PressAt(from.x(), from.y());
+bool MoveAlong(QPoint from, QPoint to, int steps) {
+    bool told = true;
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i) {
         const QPoint p = from + (to - from) * i / steps;
         told = MovePointerTo(p.x(), p.y()) && told;
     }
+    return told;
+}
+
+bool Drag(QPoint from, QPoint to, int steps) {
+    bool told = PressAt(from.x(), from.y());
+    told = MoveAlong(from, to, steps) && told;
     return ReleaseButton() && told;
 }
 
@@ -233,21 +240,30 @@ bool Exposed(QWidget* w) { return w && w->windowHandle() && w->windowHandle()->i
 
 bool Exposed(TCustomForm* f) { return f->HandleAllocated() && Exposed(f->OuterWidget()); }
 
+bool BringUp(TCustomForm* f) {
+    if (!TestKit::WaitFor([f] { return Exposed(f); })) return false;
+    const auto id = static_cast<unsigned long>(f->OuterWidget()->winId());
+    const QRect frame = f->OuterWidget()->frameGeometry(), inner = f->OuterWidget()->geometry();
+    if (ActiveWindow() != id && inner.top() > frame.top()) ClickAt(frame.center().x(), (frame.top() + inner.top()) / 2);
+    return TestKit::WaitFor([f, id] { return ActiveWindow() == id && f->Active(); });
+}
+
 QImage GrabArea(const QRect& area) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || area.isEmpty()) return QImage();
     return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
 
+namespace {
 // The X client library is the one Qt's platform plugin has loaded already; its functions are
 // looked up there rather than linked, so the tests need no link of their own to it.
-QImage GrabWindowAside(unsigned long window) {
-    static void* const lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return QImage();
-#define KAROMIL_XCB(name) const auto name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name))
+struct TXcb {
+#define KAROMIL_XCB(name) decltype(&::name) name = nullptr
     KAROMIL_XCB(xcb_connect);
     KAROMIL_XCB(xcb_connection_has_error);
     KAROMIL_XCB(xcb_disconnect);
+    KAROMIL_XCB(xcb_flush);
+    KAROMIL_XCB(xcb_generate_id);
     KAROMIL_XCB(xcb_get_setup);
     KAROMIL_XCB(xcb_setup_roots_iterator);
     KAROMIL_XCB(xcb_get_geometry);
@@ -258,39 +274,132 @@ QImage GrabWindowAside(unsigned long window) {
     KAROMIL_XCB(xcb_get_image_reply);
     KAROMIL_XCB(xcb_get_image_data);
     KAROMIL_XCB(xcb_get_image_data_length);
+    KAROMIL_XCB(xcb_create_window);
+    KAROMIL_XCB(xcb_destroy_window);
+    KAROMIL_XCB(xcb_intern_atom);
+    KAROMIL_XCB(xcb_intern_atom_reply);
+    KAROMIL_XCB(xcb_delete_property);
+    KAROMIL_XCB(xcb_get_property);
+    KAROMIL_XCB(xcb_get_property_reply);
+    KAROMIL_XCB(xcb_send_event);
 #undef KAROMIL_XCB
-    if (!xcb_connect || !xcb_connection_has_error || !xcb_disconnect || !xcb_get_setup || !xcb_setup_roots_iterator ||
-        !xcb_get_geometry || !xcb_get_geometry_reply || !xcb_translate_coordinates ||
-        !xcb_translate_coordinates_reply || !xcb_get_image || !xcb_get_image_reply || !xcb_get_image_data ||
-        !xcb_get_image_data_length)
-        return QImage();
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    bool Loaded = false;
+
+    static const TXcb& Get() {
+        static const TXcb xcb = [] {
+            TXcb x;
+            void* const lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+            if (!lib) return x;
+            bool all = true;
+            auto load = [&](auto& fn, const char* name) {
+                fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+                all = all && fn;
+            };
+#define KAROMIL_XCB(name) load(x.name, #name)
+            KAROMIL_XCB(xcb_connect);
+            KAROMIL_XCB(xcb_connection_has_error);
+            KAROMIL_XCB(xcb_disconnect);
+            KAROMIL_XCB(xcb_flush);
+            KAROMIL_XCB(xcb_generate_id);
+            KAROMIL_XCB(xcb_get_setup);
+            KAROMIL_XCB(xcb_setup_roots_iterator);
+            KAROMIL_XCB(xcb_get_geometry);
+            KAROMIL_XCB(xcb_get_geometry_reply);
+            KAROMIL_XCB(xcb_translate_coordinates);
+            KAROMIL_XCB(xcb_translate_coordinates_reply);
+            KAROMIL_XCB(xcb_get_image);
+            KAROMIL_XCB(xcb_get_image_reply);
+            KAROMIL_XCB(xcb_get_image_data);
+            KAROMIL_XCB(xcb_get_image_data_length);
+            KAROMIL_XCB(xcb_create_window);
+            KAROMIL_XCB(xcb_destroy_window);
+            KAROMIL_XCB(xcb_intern_atom);
+            KAROMIL_XCB(xcb_intern_atom_reply);
+            KAROMIL_XCB(xcb_delete_property);
+            KAROMIL_XCB(xcb_get_property);
+            KAROMIL_XCB(xcb_get_property_reply);
+            KAROMIL_XCB(xcb_send_event);
+#undef KAROMIL_XCB
+            x.Loaded = all;
+            return x;
+        }();
+        return xcb;
+    }
+};
+
+template <class T>
+using TReply = std::unique_ptr<T, decltype(&std::free)>;
+}  // namespace
+
+bool WindowManagerCaughtUp() {
+    const TXcb& x = TXcb::Get();
+    if (!x.Loaded) return false;
+    xcb_connection_t* c = x.xcb_connect(nullptr, nullptr);
+    auto done = [&](bool result) {
+        x.xcb_disconnect(c);
+        return result;
+    };
+    if (x.xcb_connection_has_error(c)) return done(false);
+    const xcb_window_t root = x.xcb_setup_roots_iterator(x.xcb_get_setup(c)).data->root;
+    auto atom = [&](const char* name) {
+        TReply<xcb_intern_atom_reply_t> r(
+            x.xcb_intern_atom_reply(c, x.xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS"), extents = atom("_NET_FRAME_EXTENTS");
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE) return done(false);
+    // A window that is never shown: the window manager only estimates its frame.
+    const xcb_window_t w = x.xcb_generate_id(c);
+    x.xcb_create_window(
+        c, XCB_COPY_FROM_PARENT, w, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = w;
+    ask.type = request;
+    x.xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&ask));
+    x.xcb_flush(c);
+    const bool answered = TestKit::WaitFor([&] {
+        TReply<xcb_get_property_reply_t> r(
+            x.xcb_get_property_reply(c, x.xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+            &std::free);
+        return r && r->type == XCB_ATOM_CARDINAL;
+    });
+    x.xcb_destroy_window(c, w);
+    x.xcb_flush(c);
+    return done(answered);
+}
+
+QImage GrabWindowAside(unsigned long window) {
+    const TXcb& x = TXcb::Get();
+    if (!x.Loaded) return QImage();
+    xcb_connection_t* c = x.xcb_connect(nullptr, nullptr);
     auto done = [&](QImage image) {
-        xcb_disconnect(c);
+        x.xcb_disconnect(c);
         return image;
     };
-    if (xcb_connection_has_error(c)) return done(QImage());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (x.xcb_connection_has_error(c)) return done(QImage());
+    const xcb_window_t root = x.xcb_setup_roots_iterator(x.xcb_get_setup(c)).data->root;
     const xcb_window_t w = xcb_window_t(window);
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr), &std::free);
-    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr), &std::free);
+    TReply<xcb_get_geometry_reply_t> size(x.xcb_get_geometry_reply(c, x.xcb_get_geometry(c, w), nullptr), &std::free);
+    TReply<xcb_translate_coordinates_reply_t> at(
+        x.xcb_translate_coordinates_reply(c, x.xcb_translate_coordinates(c, w, root, 0, 0), nullptr), &std::free);
     if (!size || !at || size->width == 0 || size->height == 0) return done(QImage());
     const int width = size->width, height = size->height;
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> pixels(
-        xcb_get_image_reply(c,
-            xcb_get_image(
-                c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, at->dst_x, at->dst_y, uint16_t(width), uint16_t(height), ~0u),
-            nullptr),
+    TReply<xcb_get_image_reply_t> pixels(x.xcb_get_image_reply(c,
+                                             x.xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, at->dst_x, at->dst_y,
+                                                 uint16_t(width), uint16_t(height), ~0u),
+                                             nullptr),
         &std::free);
     // The virtual screen the session starts has 24 bits in 32-bit pixels. A window reaching
     // beyond the screen cannot be read whole: null.
-    if (!pixels || pixels->depth != 24 || xcb_get_image_data_length(pixels.get()) != width * height * 4)
+    if (!pixels || pixels->depth != 24 || x.xcb_get_image_data_length(pixels.get()) != width * height * 4)
         return done(QImage());
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), xcb_get_image_data(pixels.get()) + size_t(y) * width * 4, size_t(width) * 4);
+        std::memcpy(image.scanLine(y), x.xcb_get_image_data(pixels.get()) + size_t(y) * width * 4, size_t(width) * 4);
     return done(image);
 }
 

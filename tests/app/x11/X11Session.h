@@ -39,6 +39,9 @@ bool MovePointerTo(int x, int y);
 bool ReleaseButton();
 // Lets the button go without waiting: the end of a test that stopped in the middle of a drag.
 void LetGo();
+// The pointer, its button held, moved from `from` to `to` in `steps` equal steps (from itself
+// not again); false when some step never reached the program.
+bool MoveAlong(QPoint from, QPoint to, int steps);
 // The whole drag: pressed at from, moved to `to` in `steps` equal steps, released there; false
 // when some step of it never reached the program.
 bool Drag(QPoint from, QPoint to, int steps);
@@ -48,6 +51,15 @@ void PressKey(const std::string& key);
 // The window is mapped and exposed on the X server (its paint can reach the screen).
 bool Exposed(QWidget* w);
 bool Exposed(TCustomForm* f);
+// The window is on the screen and active, as a person finds it to type into: one the window
+// manager left inactive (no click opened it) is activated by a click on its title bar, as a
+// person does. False when it never comes up so.
+bool BringUp(TCustomForm* f);
+// Waits until the window manager has handled all that the X server gave it before the call (a
+// click's raise and focus among it): asked for the frame sizes of a window of our own, it
+// answers in its turn. For a check that a click changed nothing: it looks after this. False
+// when the window manager never answers (the bound of a hang).
+bool WindowManagerCaughtUp();
 // A part of the screen as the X server holds it (a window's area, its frame included when
 // asked): only what some window drew, never the empty root beside it.
 QImage GrabArea(const QRect& area);

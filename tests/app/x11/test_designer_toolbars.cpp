@@ -1,7 +1,8 @@
 // Under a real window manager, as a person drags the designer's tool bars with the mouse: a bar
 // torn off its dock floats above the designer however the designer is clicked, a bar dragged
 // down off the dock floats and leaves no empty row behind (now or at the next opening), and a
-// floating bar dropped onto a dock lets go of the mouse with the drop.
+// floating bar dropped onto a dock lets go of the mouse with the drop. And the first click on a
+// formatting button after opening is offered for Undo at once.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/classes/Streams.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/ComCtrls.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/TestKit.h"
 #include "report/core/frxMemoView.h"
@@ -24,6 +28,7 @@
 #include "report/designer/frxDesgnRulers.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxDock.h"
+#include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
 #include "tests/common/DockRows.h"
 
@@ -31,10 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class X11ToolBarTest : public ::testing::Test {
+class ToolBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!x11test::SessionProblem().empty()) GTEST_SKIP() << x11test::SessionProblem();
         TestKit::EnsureApplication();
         frxRegisterDesigner();
         std::string pattern = (fs::temp_directory_path() / "karomil-x11-listy-XXXXXX").string();
@@ -43,7 +47,6 @@ protected:
         ASSERT_TRUE(Report.LoadFromFile(std::string(KAROMIL_TEMPLATE_DIR) + "/vysvedceni-predni.fr3"));
     }
     void TearDown() override {
-        if (!x11test::SessionProblem().empty()) return;
         x11test::LetGo();
         SetMenuBarHook({});
         Designer.reset();
@@ -55,15 +58,7 @@ protected:
     void Open() {
         Designer.reset(new TfrxDesignerForm(nullptr, &Report, false));
         Designer->Show();
-        ASSERT_TRUE(TestKit::WaitFor([this] { return x11test::Exposed(Designer.get()); }))
-            << "the designer never came on the screen";
-        // The window manager may leave a window that no click opened inactive, as a person
-        // then finds it: a click on its title bar activates it.
-        const QRect frame = Designer->OuterWidget()->frameGeometry(), inner = Designer->OuterWidget()->geometry();
-        if (x11test::ActiveWindow() != Id(Designer.get()) && inner.top() > frame.top())
-            x11test::ClickAt(frame.center().x(), (frame.top() + inner.top()) / 2);
-        ASSERT_TRUE(TestKit::WaitFor([this] { return x11test::ActiveWindow() == Id(Designer.get()); }))
-            << "the designer never became the active window";
+        ASSERT_TRUE(x11test::BringUp(Designer.get())) << "the designer never came up active";
     }
     // Closed as the person closes it: the layout is saved.
     void Close() {
@@ -124,24 +119,30 @@ protected:
     // and drops its float window at to.
     static void TearOff(TfrxToolBar* bar, QPoint to) {
         const QPoint grip = Grip(bar);
-        x11test::PressAt(grip.x(), grip.y());
+        ASSERT_TRUE(x11test::PressAt(grip.x(), grip.y()));
         QPoint at = grip;
         while (!bar->IsFloating() && at.y() < grip.y() + 200) {
             at += QPoint(0, 9);
-            x11test::MovePointerTo(at.x(), at.y());
+            ASSERT_TRUE(x11test::MovePointerTo(at.x(), at.y()));
         }
         ASSERT_TRUE(bar->IsFloating()) << "the bar did not tear off";
-        for (int i = 1; i <= 8; ++i) {
-            const QPoint p = at + (to - at) * i / 8;
-            x11test::MovePointerTo(p.x(), p.y());
-        }
-        x11test::ReleaseButton();
+        ASSERT_TRUE(x11test::MoveAlong(at, to, 8));
+        ASSERT_TRUE(x11test::ReleaseButton());
+    }
+
+    // The report in its stored form.
+    std::string Stored() {
+        TMemoryStream stream;
+        Report.SaveToStream(&stream);
+        return std::string(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
     }
 
     std::string Folder;
     TfrxReport Report;
     std::unique_ptr<TfrxDesignerForm> Designer;
 };
+
+using X11ToolBarTest = x11test::OnX11<ToolBarTest>;
 
 // The text bar torn off and put down at the bottom of the screen, then a memo clicked on the
 // page: the designer comes up, the bar stays above it.
@@ -161,8 +162,8 @@ TEST_F(X11ToolBarTest, AFloatingBarStaysAboveTheDesignerWhenThePageIsClicked) {
     ASSERT_TRUE(TestKit::WaitFor([&] {
         return Designer->SelectedObjects()->Count() == 1 && Designer->SelectedObjects()->Items(0) == memo;
     })) << "the click did not select the memo";
-    // The window manager stacks after the click; a bar that falls behind does so meanwhile.
-    TestKit::WaitFor([&] { return Level(window) < Level(Designer.get()); }, 2000);
+    // The window manager raises and focuses on the click; a bar that falls behind does so there.
+    ASSERT_TRUE(x11test::WindowManagerCaughtUp());
     Shot("float-after-page-click.png");
     EXPECT_TRUE(bar->GetIsVisible());
     EXPECT_GT(Level(window), Level(Designer.get())) << "the floating bar fell behind the designer";
@@ -182,7 +183,7 @@ TEST_F(X11ToolBarTest, AFloatingBarStaysAboveTheDesignerWhenThePageIsClicked) {
     ASSERT_TRUE(TestKit::WaitFor([&] {
         return Designer->SelectedObjects()->Count() == 1 && Designer->SelectedObjects()->Items(0) == memo;
     })) << "the click did not select the memo";
-    TestKit::WaitFor([&] { return Level(window) < Level(Designer.get()); }, 2000);
+    ASSERT_TRUE(x11test::WindowManagerCaughtUp());
     Shot("float-reopened-after-page-click.png");
     EXPECT_TRUE(bar->GetIsVisible());
     EXPECT_GT(Level(window), Level(Designer.get())) << "the floating bar fell behind the reopened designer";
@@ -204,13 +205,10 @@ TEST_F(X11ToolBarTest, ABarDraggedDownOffTheDockFloatsAndLeavesNoEmptyRow) {
         ASSERT_EQ(dock->GetHeight(), 55);
         const int row = bar->GetTop();
         const QPoint from = Grip(bar), to = from + QPoint(0, 450);
-        x11test::PressAt(from.x(), from.y());
-        for (int i = 1; i <= steps; ++i) {
-            const QPoint p = from + (to - from) * i / steps;
-            x11test::MovePointerTo(p.x(), p.y());
-        }
+        ASSERT_TRUE(x11test::PressAt(from.x(), from.y()));
+        ASSERT_TRUE(x11test::MoveAlong(from, to, steps));
         if (steps == 1) Shot("frame-dragged-down.png");
-        x11test::ReleaseButton();
+        ASSERT_TRUE(x11test::ReleaseButton());
         EXPECT_TRUE(bar->IsFloating()) << "the bar stayed in the dock at " << bar->GetTop() << ", it was at " << row;
         EXPECT_EQ(dock->GetHeight(), 55);
         EXPECT_EQ(EmptyRows(dock), "");
@@ -242,12 +240,7 @@ TEST_F(X11ToolBarTest, AFloatingBarDroppedOnTheDockLetsGoOfTheMouse) {
     // Pressed on its title strip, carried over the top dock's middle, let go there.
     const QPoint title = Screen(window, {30, 8});
     const QPoint over = Screen(Designer->DockTop, {500, Designer->DockTop->GetHeight() / 2});
-    x11test::PressAt(title.x(), title.y());
-    for (int i = 1; i <= 12; ++i) {
-        const QPoint p = title + (over - title) * i / 12;
-        x11test::MovePointerTo(p.x(), p.y());
-    }
-    x11test::ReleaseButton();
+    ASSERT_TRUE(x11test::Drag(title, over, 12));
     ASSERT_TRUE(TestKit::WaitFor([&] { return bar->GetParent() == Designer->DockTop; })) << "the bar did not dock";
     const TRect dropped = bar->GetBoundsRect();
     Shot("text-dropped-on-dock.png");
@@ -272,6 +265,37 @@ TEST_F(X11ToolBarTest, AFloatingBarDroppedOnTheDockLetsGoOfTheMouse) {
     EXPECT_EQ(bar->GetParent(), Designer->DockTop);
     EXPECT_EQ(bar->GetBoundsRect(), dropped) << "the click moved the bar";
     EXPECT_EQ(Designer->Page->GetAllObjects()->Count(), objects);
+}
+
+// The first change after opening, made by a real click on the text bar's italic button with a
+// memo selected: Undo is offered at once, Ctrl+Z typed on the keyboard brings back the report
+// as it was, and then only Redo is offered.
+TEST_F(X11ToolBarTest, TheFirstClickOnAFormatButtonCanBeUndoneAtOnce) {
+    Open();
+    TfrxMemoView* memo = nullptr;
+    const QPoint at = AMemo(&memo);
+    ASSERT_NE(memo, nullptr);
+    x11test::ClickAt(at.x(), at.y());
+    ASSERT_TRUE(TestKit::WaitFor([&] {
+        return Designer->SelectedObjects()->Count() == 1 && Designer->SelectedObjects()->Items(0) == memo;
+    })) << "the click did not select the memo";
+    EXPECT_FALSE(Designer->UndoB->GetEnabled());
+    const std::string before = Stored();
+    const bool italic = memo->GetFont()->GetStyle().Contains(fsItalic);
+    TToolButton* button = Designer->ItalicB;
+    const QPoint press = Screen(button, {button->GetWidth() / 2, button->GetHeight() / 2});
+    x11test::ClickAt(press.x(), press.y());
+    ASSERT_TRUE(TestKit::WaitFor([&] { return memo->GetFont()->GetStyle().Contains(fsItalic) != italic; }))
+        << "the click on I changed nothing";
+    EXPECT_TRUE(Designer->UndoB->GetEnabled()) << "Zpět after the first change";
+    EXPECT_TRUE(Designer->UndoCmd->GetEnabled());
+    EXPECT_FALSE(Designer->RedoB->GetEnabled());
+    TestKit::ProcessEvents();
+    Shot("undo-after-first-format-click.png");
+    x11test::PressKey("ctrl+z");
+    ASSERT_TRUE(TestKit::WaitFor([&] { return Stored() == before; })) << "Ctrl+Z did not bring the report back";
+    EXPECT_FALSE(Designer->UndoB->GetEnabled());
+    EXPECT_TRUE(Designer->RedoB->GetEnabled());
 }
 
 }  // namespace

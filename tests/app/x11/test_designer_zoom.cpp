@@ -1,6 +1,7 @@
 // Under a real window manager: the designer's zoom box, its list opened and a page fit chosen
-// by real clicks, shows the zoom the page is shown at. A picture of the screen is written to
-// the folder KAROMIL_SHOT_DIR names, when it does.
+// by real clicks, shows the zoom the page is shown at; and the designer opens with the keyboard
+// on the page, not in the zoom box. A picture of the screen is written to the folder
+// KAROMIL_SHOT_DIR names, when it does.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,14 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 
 #include <memory>
 #include <string>
 
 #include "app/UFTisk.h"
 #include "platform/gui/TestKit.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/settings/IniFiles.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesignerOptions.h"
@@ -69,6 +72,52 @@ TEST_F(X11DesignerZoomTest, APageFitChosenByHandLeavesTheZoomInTheBox) {
                     }
                     checked = true;
                     designer->Close();
+                });
+            };
+            Press(f->bModify);
+        },
+        script);
+    EXPECT_TRUE(checked);
+}
+
+// "Upravit formulář", then at once Ctrl+A typed on the keyboard: the designer's page has the
+// keyboard, so what lies on the page is selected, and the zoom box's text is neither selected
+// nor changed.
+TEST_F(X11DesignerZoomTest, CtrlARightAfterOpeningSelectsThePagesObjects) {
+    Start();
+    TModalScript script;
+    bool checked = false;
+    InPrintWindow(
+        [&](TFTisk* f) {
+            f->frxDesigner1->OnShow = [&](TObject* sender) {
+                auto* designer = static_cast<TfrxDesignerForm*>(sender);
+                QTimer::singleShot(0, [&, designer] {
+                    auto close = OnScopeExit([&] {
+                        checked = true;
+                        designer->Close();
+                    });
+                    ASSERT_TRUE(x11test::BringUp(designer)) << "the designer never came up active";
+                    TfrxComboBox* box = designer->ScaleCB;
+                    const std::string zoom = box->GetText();
+                    // With nothing but the page selected, Select All takes what lies on the page.
+                    TfrxPage* page = designer->Page;
+                    ASSERT_GT(page->ChildCount(), 0);
+                    auto pagesObjects = [&] {
+                        TList* s = designer->SelectedObjects();
+                        if (s->Count() != page->ChildCount()) return false;
+                        for (int i = 0; i < s->Count(); ++i)
+                            if (s->Items(i) != page->Child(i)) return false;
+                        return true;
+                    };
+                    x11test::PressKey("ctrl+a");
+                    EXPECT_TRUE(TestKit::WaitFor(pagesObjects)) << "Ctrl+A did not select what lies on the page";
+                    TestKit::ProcessEvents();
+                    Shot("designer-ctrl-a-after-opening.png");
+                    auto* field = qobject_cast<QComboBox*>(box->WidgetIfMade());
+                    ASSERT_NE(field, nullptr);
+                    EXPECT_EQ(box->GetText(), zoom);
+                    EXPECT_FALSE(field->lineEdit() && field->lineEdit()->hasSelectedText())
+                        << "the zoom box's text is selected";
                 });
             };
             Press(f->bModify);
