@@ -322,6 +322,9 @@ bool TCustomdxDBGrid::FilterNodes(TdxTreeListNode* node, bool notify) {
     // The focus: the node that had it when it still shows (the dataset stays), else the first
     // row with the dataset brought to it.
     if (TdxTreeListNode* first = GetFirstNode()) {
+        // The list shows from its first row again (its top row may be gone); the focused row
+        // is then scrolled into view. Scrolling alone cannot place the top of a list of one row.
+        SetTopVisibleNode(first);
         if (focused && !focusLost) {
             TCustomdxTreeList::FocusNodeColumn(focused, GetFocusedColumn(), true);
         } else if (focusLost) {

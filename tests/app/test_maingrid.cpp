@@ -13,6 +13,7 @@
 #include "platform/gui/Bitmaps.h"
 #include "platform/rtl/Strings.h"
 #include "tests/app/AppFixture.h"
+#include "tests/grid/dbgrid/FilterInput.h"
 
 namespace apptest {
 namespace {
@@ -559,6 +560,67 @@ TEST_F(SixCardsTest, FilteredByHandAsASecretaryDoes) {
     Choose(FMain->dxDBGrid1Jmeno, "O'Neil Řehoř");
     EXPECT_EQ(Names(), (V{"O'Neil Řehoř"}));
     Shot("jmeno-apostrophe");
+}
+
+// A card made with Nové holding only its class, name and teacher has no school year and no
+// year of study: "(Blanks)" on either column finds it, and the grid draws it, also when it is
+// the one card left and the focused one, and again after the program started anew.
+class NewCardTest : public MainGridTest {
+protected:
+    void PrepareDatabase() override {
+        Sql("DELETE FROM vysvedceni");
+        Sql("INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel) VALUES "
+            "('2024/2025', '5.A', '5.', 'Cyril', 'Horová'), ('2024/2025', '4.B', '4.', 'Hana', 'Malá'),"
+            "('2023/2024', '3.A', '3.', 'Jan', 'Malá')");
+    }
+    std::vector<std::string> Drawn() { return filterinput::DrawnRows(Grid(), FMain->dxDBGrid1Jmeno); }
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir)
+            TestKit::Grab(FMain).save(QString::fromStdString(std::string(dir) + "/new-card-" + name + ".png"));
+    }
+    void FindTheBlankCard() {
+        using V = std::vector<std::string>;
+        for (TdxDBTreeListColumn* c : {static_cast<TdxDBTreeListColumn*>(FMain->dxDBGrid1Rocnik),
+                 static_cast<TdxDBTreeListColumn*>(FMain->dxDBGrid1SkolniRok)}) {
+            SCOPED_TRACE(c->GetCaption());
+            filterinput::Choose(Grid(), c, "(Blanks)");
+            EXPECT_EQ(Drawn(), (V{"Nová Eva"}));
+            std::string panel;
+            Grid()->GetFilterText(panel);
+            EXPECT_EQ(panel, "(" + c->GetCaption() + " Is Null)");
+            Shot(c == FMain->dxDBGrid1Rocnik ? "rocnik-blanks" : "skolnirok-blanks");
+            filterinput::Choose(Grid(), c, "(NonBlanks)");
+            EXPECT_EQ(Drawn(), (V{"Cyril", "Hana", "Jan"}));
+            filterinput::Choose(Grid(), c, "(All)");
+            EXPECT_EQ(Drawn().size(), 4u);
+        }
+    }
+};
+
+TEST_F(NewCardTest, BlanksFindACardMadeWithoutYears) {
+    Start();
+    TModalScript script;
+    script.On("FVys", [](TCustomForm* form) {
+        auto* f = static_cast<TFVys*>(form);
+        Type(dynamic_cast<TDBEdit*>(f->FindComponent("Trida")), "6.C");
+        Type(dynamic_cast<TDBEdit*>(f->FindComponent("Jmeno")), "Nová Eva");
+        Type(f->Ucitel, "Horová");
+        TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
+    });
+    Press(FMain->bNew);
+    ASSERT_TRUE(script.Done());
+    {
+        TOtherConnection other(DbFile);
+        EXPECT_EQ(other.Value("SELECT COUNT(*) FROM vysvedceni WHERE Jmeno = 'Nová Eva' AND SkolniRok IS NULL "
+                              "AND Rocnik IS NULL"),
+            "1");
+    }
+    ASSERT_EQ(FocusedName(), "Nová Eva");
+    FindTheBlankCard();
+    // Started anew on the same database.
+    ShutDown();
+    Start();
+    FindTheBlankCard();
 }
 
 }  // namespace
