@@ -8,7 +8,6 @@
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
 #include <QtGui/QCursor>
-#include <QtGui/QFontDatabase>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -600,7 +599,7 @@ TStrings* TScreen::Fonts() {
     if (!FFonts) {
         EnsureQtApplication();
         FFonts = std::make_unique<TStringList>();
-        for (const QString& f : QFontDatabase::families()) FFonts->Add(f.toStdString());
+        for (const TFontFamily& f : EnumFontFamilies()) FFonts->Add(f.Name);
         FFonts->SetSorted(true);
     }
     return FFonts.get();

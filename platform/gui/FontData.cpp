@@ -35,7 +35,7 @@ TFontDesignData GetFontDesignData(const TFontData& font) {
     TFontFace* face = nullptr;
     const QRawFont& raw = RawOf(font, face);
     TFontDesignData r;
-    r.FamilyName = raw.familyName().toStdString();
+    r.FamilyName = FontFamilyName(raw.familyName().toStdString());
     const double upem = raw.unitsPerEm() > 0 ? raw.unitsPerEm() : 2048;
     const QByteArray head = raw.fontTable("head"), os2 = raw.fontTable("OS/2"), post = raw.fontTable("post");
     r.TrueType = !raw.fontTable("glyf").isEmpty() && !raw.fontTable("loca").isEmpty();

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 
 #include "platform/gui/Application.h"
@@ -44,7 +45,44 @@ uint16_t BigEndian16(const QByteArray& t, int off) {
 int RoundHalfUp(double v) { return int(std::floor(v + 0.5)); }
 }  // namespace
 
-std::string MapFontName(const std::string& windowsName) {
+std::string FontFamilyName(const std::string& name) {
+    // Qt names a family that several foundries make "Family [Foundry]"; the face is the family's.
+    if (name.size() > 3 && name.back() == ']') {
+        const size_t open = name.rfind(" [");
+        if (open != std::string::npos && open > 0) return name.substr(0, open);
+    }
+    return name;
+}
+
+namespace {
+// The installed families by their names in lower case. Qt's generic names ("Serif", "Sans
+// Serif", "Monospace") are no family of their own and are left out.
+const std::map<std::string, std::string>& InstalledFamilies() {
+    static std::mutex guard;
+    static std::map<std::string, std::string> families;
+    static bool read = false;
+    std::lock_guard<std::mutex> lock(guard);
+    if (!read) {
+        for (const QString& family : QFontDatabase::families()) {
+            if (!QFontDatabase::hasFamily(family)) continue;
+            const std::string name = FontFamilyName(family.toStdString());
+            families.emplace(Lower(name), name);
+        }
+        read = true;
+    }
+    return families;
+}
+bool HaveFonts() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+}  // namespace
+
+bool FontInstalled(const std::string& name) {
+    if (name.empty() || !HaveFonts()) return false;
+    return InstalledFamilies().count(Lower(FontFamilyName(name))) != 0;
+}
+
+namespace {
+// The Windows faces drawn through an installed stand-in of the same metrics.
+const std::map<std::string, const char*>& StandIns() {
     static const std::map<std::string, const char*> kMap = {
         {"arial", "Liberation Sans"},
         {"helvetica", "Liberation Sans"},
@@ -73,9 +111,23 @@ std::string MapFontName(const std::string& windowsName) {
         {"terminal", kMono},
         {"ms gothic", kMono},
     };
-    auto it = kMap.find(Lower(windowsName));
-    return it != kMap.end() ? it->second : kSans;
+    return kMap;
 }
+}  // namespace
+
+std::string MapFontName(const std::string& windowsName) {
+    auto it = StandIns().find(Lower(windowsName));
+    if (it != StandIns().end()) return it->second;
+    // An installed family is drawn in its own face, whichever foundry's name it is stored under.
+    if (HaveFonts()) {
+        const auto& installed = InstalledFamilies();
+        auto own = installed.find(Lower(FontFamilyName(windowsName)));
+        if (own != installed.end()) return own->second;
+    }
+    return kSans;
+}
+
+bool FontHasFace(const std::string& name) { return StandIns().count(Lower(name)) != 0 || FontInstalled(name); }
 
 namespace {
 QFont MakeQFont(const std::string& family, int em, const TFontData& d) {
@@ -281,9 +333,12 @@ std::vector<TFontCharset> CharsetsOf(QFontDatabase::WritingSystem ws) {
 std::vector<TFontFamily> EnumFontFamilies() {
     EnsureQtApplication();
     std::vector<TFontFamily> result;
-    for (const QString& family : QFontDatabase::families()) {
+    // One entry per family by its own name: Qt asked without a foundry takes the family from
+    // whichever foundry has it.
+    for (const auto& [lower, name] : InstalledFamilies()) {
+        const QString family = QString::fromStdString(name);
         TFontFamily f;
-        f.Name = family.toStdString();
+        f.Name = name;
         f.FontType = QFontDatabase::isSmoothlyScalable(family) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE;
         for (QFontDatabase::WritingSystem ws : QFontDatabase::writingSystems(family))
             for (TFontCharset cs : CharsetsOf(ws)) f.Charsets.push_back(cs);
@@ -292,8 +347,5 @@ std::vector<TFontFamily> EnumFontFamilies() {
         result.push_back(std::move(f));
     }
     std::sort(result.begin(), result.end(), [](const TFontFamily& a, const TFontFamily& b) { return a.Name < b.Name; });
-    result.erase(std::unique(result.begin(), result.end(),
-                     [](const TFontFamily& a, const TFontFamily& b) { return a.Name == b.Name; }),
-        result.end());
     return result;
 }

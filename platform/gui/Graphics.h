@@ -242,8 +242,18 @@ private:
     uint32_t FChangeCount = 0;
 };
 
-// The installed family that stands in for a Windows face name ("Arial" -> "Liberation Sans").
+// The installed family a face name is drawn in: a Windows name through its stand-in ("Arial"
+// -> "Liberation Sans"), an installed family as itself (also under a foundry's name, "P052
+// [UKWN]" -> "P052"), any other name in the default face.
 std::string MapFontName(const std::string& windowsName);
+// The family a face name names, without the foundry Qt adds where several foundries make one
+// family ("P052 [UKWN]" -> "P052"); other names unchanged.
+std::string FontFamilyName(const std::string& name);
+// Whether a face name is an installed family (with or without a foundry's name).
+bool FontInstalled(const std::string& name);
+// Whether a face name is drawn in a face of its own: an installed family, or a Windows name
+// with a stand-in of the same metrics ("Arial", "Times New Roman").
+bool FontHasFace(const std::string& name);
 
 // One installed font family as the font enumeration reports it: its flags (TRUETYPE_FONTTYPE
 // for an outline font that scales smoothly) and the character sets its letters cover, in
@@ -254,7 +264,7 @@ struct TFontFamily {
     int FontType = 0;
     std::vector<TFontCharset> Charsets;
 };
-// Every installed family once, sorted by name.
+// Every installed family once by its own name, sorted.
 std::vector<TFontFamily> EnumFontFamilies();
 
 // --- pens and brushes ----------------------------------------------------------------------

@@ -686,6 +686,8 @@ void TfrxDesignerForm::UpdateFormatControls(TObject* p, int n) {
     const std::string face = font->GetName();
     TStrings* faces = FontNameCB->GetItems();
     int index = faces->IndexOf(face);
+    // A family stored under a foundry's name ("P052 [UKWN]") is the family's row.
+    if (index < 0 && FontInstalled(face)) index = faces->IndexOf(FontFamilyName(face));
     if (index < 0 && !face.empty()) {
         index = FontNameCB->LastMRUIndex() + 1;
         while (index < faces->Count() && faces->Strings(index) < face) ++index;

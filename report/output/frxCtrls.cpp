@@ -313,8 +313,12 @@ void TfrxFontComboBox::PopulateList() {
     TRegistry reg;
     if (!reg.OpenKey(MRUKey(), true)) return;
     for (int n = 4; n >= 0; --n) {
-        const std::string name = reg.ReadString(Numbered("Font", n));
-        if (!name.empty() && items->IndexOf(name) >= 0) {
+        std::string name = reg.ReadString(Numbered("Font", n));
+        // A family once listed under a foundry's name comes back by its own; a Windows face
+        // drawn through its stand-in ("Arial") is no installed family, but is drawn all the same.
+        if (FontInstalled(name)) name = FontFamilyName(name);
+        const int at = items->IndexOf(name);
+        if (!name.empty() && (at < 0 || at > FLastMRU) && (at >= 0 || FontHasFace(name))) {
             const std::string typeName = Numbered("FontType", n);
             items->InsertObject(0, name, nullptr);
             items->SetObjectsAsInt(0, reg.ValueExists(typeName) ? reg.ReadInteger(typeName) : 0);

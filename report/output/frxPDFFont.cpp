@@ -63,7 +63,8 @@ std::string TfrxPDFFont::PdfName() const {
     // Sound: the name is escaped as a PDF name only; blanks and delimiters become "#xx" (a
     // blank "#20"), and a non-ASCII byte too, instead of going through the literal-string form
     // first, which would put backslashes into a name.
-    std::string raw = Font->GetName();
+    // A family stored under a foundry's name ("P052 [UKWN]") is found by its family's.
+    std::string raw = FontFamilyName(Font->GetName());
     // Sound: a font that is not embedded is found by the reader through its name, and a
     // TrueType font's PostScript name has no blanks ("TimesNewRoman,Bold"); "Times#20New#20Roman"
     // matches no font, so a reader without that exact name falls back to any face (Ghostscript

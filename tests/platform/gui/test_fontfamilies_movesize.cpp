@@ -30,6 +30,34 @@ TEST(FontFamilies, OutlineFontsAreTrueTypeWithTheirCharsets) {
     EXPECT_TRUE(std::is_sorted(it->Charsets.begin(), it->Charsets.end()));
 }
 
+// The screen's font list names each family once by its own name, as the enumeration does:
+// no foundry Qt adds where two foundries make a family ("P052 [UKWN]"), no generic name ("Serif")
+// that is no family; a name of either kind still finds its family.
+TEST(FontFamilies, TheScreenListNamesEachFamilyOnceByItsOwnName) {
+    TestKit::EnsureApplication();
+    std::vector<std::string> listed;
+    for (int i = 0; i < Screen->Fonts()->Count(); ++i) listed.push_back(Screen->Fonts()->Strings(i));
+    std::vector<std::string> families;
+    for (const TFontFamily& f : EnumFontFamilies()) families.push_back(f.Name);
+    EXPECT_EQ(listed, families);
+    for (const std::string& f : listed) {
+        EXPECT_EQ(f.find(" ["), std::string::npos) << f;
+        EXPECT_TRUE(FontInstalled(f)) << f;
+        EXPECT_EQ(MapFontName(f), f) << f;
+    }
+    for (const char* generic : {"Serif", "Sans Serif", "Monospace"})
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), generic), 0) << generic;
+    EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end());
+    ASSERT_NE(std::find(listed.begin(), listed.end(), "P052"), listed.end()) << "the URW faces are installed";
+    EXPECT_EQ(MapFontName("P052 [UKWN]"), "P052");
+    EXPECT_EQ(MapFontName("nimbus sans [URW ]"), "Nimbus Sans");
+    EXPECT_EQ(FontFamilyName("P052 [urw]"), "P052");
+    EXPECT_EQ(MapFontName("Arial"), "Liberation Sans");
+    EXPECT_TRUE(FontHasFace("Arial"));
+    EXPECT_FALSE(FontInstalled("Arial"));
+    EXPECT_FALSE(FontHasFace("Písmo, které není"));
+}
+
 // Waits up to ms handling events.
 void Settle(int ms) {
     QElapsedTimer t;

@@ -1,13 +1,18 @@
 // The designer's font commands as an author uses them: the underline button drawn on the design
 // page, in the preview and in a PDF export; the font-name list chosen from with the mouse, opened
 // below its box or above it; the font dialog starting from the object's own font.
+#include <QtGui/QGlyphRun>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QRawFont>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include "platform/gui/FontDialog.h"
 #include "platform/gui/StdCtrls.h"
@@ -56,6 +61,123 @@ TRedInk RedInk(const QImage& image, QRect area) {
     return ink;
 }
 
+// How much red covers each pixel, cut to where there is any: the red text's own picture,
+// whatever else (grid, frames, handles) is drawn around it.
+struct TInkMap {
+    int W = 0, H = 0;
+    std::vector<int> V;
+    int At(int x, int y) const { return x < 0 || y < 0 || x >= W || y >= H ? 0 : V[size_t(y * W + x)]; }
+};
+TInkMap CutToInk(QRect area, const std::function<int(int, int)>& ink) {
+    // Faint fringes say little about a face and differ most between renderers.
+    constexpr int kFaint = 48;
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (ink(x, y) > kFaint) box |= QRect(x, y, 1, 1);
+    TInkMap m;
+    if (box.isEmpty()) return m;
+    m.W = box.width();
+    m.H = box.height();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) m.V.push_back(ink(x, y));
+    return m;
+}
+TInkMap RedInkMap(const QImage& image, QRect area) {
+    return CutToInk(area.intersected(image.rect()), [&](int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return std::max(0, qRed(c) - std::max(qGreen(c), qBlue(c)));
+    });
+}
+
+// A face by its own file, as the font configuration finds it for the family.
+struct TFaceFile {
+    std::string File, Families;
+};
+TFaceFile FaceFileOf(const std::string& family) {
+    const std::string out = pdftest::Run("fc-match -f '%{file}\n%{family}' '" + family + "'");
+    const size_t cut = out.find('\n');
+    if (cut == std::string::npos) return {};
+    return {out.substr(0, cut), out.substr(cut + 1)};
+}
+
+// The text drawn black on white with the glyphs of a font file at a pixel size, advances
+// rounded to whole pixels as the canvas rounds them; empty when the face lacks a character.
+TInkMap FaceInkMap(const std::string& file, int pixels, const std::string& text) {
+    const QRawFont raw(QString::fromStdString(file), pixels, QFont::PreferNoHinting);
+    if (!raw.isValid()) return {};
+    QList<quint32> glyphs;
+    QList<QPointF> at;
+    double x = 4;
+    const double baseline = std::ceil(raw.ascent()) + 4;
+    for (const QChar ch : QString::fromStdString(text)) {
+        const QList<quint32> g = raw.glyphIndexesForString(QString(ch));
+        if (g.isEmpty() || g[0] == 0) return {};
+        glyphs += g[0];
+        at += QPointF(x, baseline);
+        QPointF advance;
+        raw.advancesForGlyphIndexes(&g[0], &advance, 1, QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics);
+        x += std::floor(advance.x() + 0.5);
+    }
+    QImage image(int(x) + 8, int(baseline + raw.descent()) + 8, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(at);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    p.drawGlyphRun(QPointF(0, 0), run);
+    p.end();
+    return CutToInk(image.rect(), [&](int x, int y) { return 255 - qGreen(image.pixel(x, y)); });
+}
+
+// How unlike two ink pictures are: 0 the same, 1 nothing in common; the best of the shifts by
+// a pixel, as two renderers may place a glyph a pixel apart.
+double Unlike(const TInkMap& a, const TInkMap& b) {
+    double total = 0;
+    for (int v : a.V) total += v;
+    for (int v : b.V) total += v;
+    if (total == 0) return 1;
+    double best = 1;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            double diff = 0;
+            for (int y = std::min(0, dy); y < std::max(a.H, b.H + dy); ++y)
+                for (int x = std::min(0, dx); x < std::max(a.W, b.W + dx); ++x)
+                    diff += std::abs(a.At(x, y) - b.At(x - dx, y - dy));
+            best = std::min(best, diff / total);
+        }
+    return best;
+}
+
+// Two faces drawing a text this much alike draw it with the same glyphs; the most alike of
+// different designs here (Liberation Serif and Nimbus Roman) are about 0.18 apart.
+constexpr double kSameGlyphs = 0.05;
+
+// The face among the references whose glyphs the drawn ink is most like; how unlike the own
+// face and the nearest are goes to the message.
+std::string NearestFace(
+    const TInkMap& drawn, const std::map<std::string, TInkMap>& faces, const std::string& own, std::string& message) {
+    std::string nearest;
+    double best = 2;
+    for (const auto& [name, ink] : faces) {
+        const double d = Unlike(drawn, ink);
+        if (d < best) {
+            best = d;
+            nearest = name;
+        }
+    }
+    // A face that draws these letters with the same glyphs as the own one (a math face on a
+    // text face's letters) is no other face.
+    const double nearestToOwn = faces.count(own) && faces.count(nearest) ? Unlike(faces.at(nearest), faces.at(own)) : 1;
+    if (nearestToOwn < kSameGlyphs) nearest = own;
+    message = "drawn " + std::to_string(drawn.W) + "x" + std::to_string(drawn.H) + ", unlike " + own + " " +
+        std::to_string(faces.count(own) ? Unlike(drawn, faces.at(own)) : 1.0) + ", nearest " + nearest + " " +
+        std::to_string(best) + " (whose glyphs are unlike the own face's " + std::to_string(nearestToOwn) + ")";
+    return nearest;
+}
+
 class FontCommands : public DesignerTest {
 protected:
     // The preview window as the program has it, and the recently used faces in this test's
@@ -74,8 +196,9 @@ protected:
         else setenv("XDG_CONFIG_HOME", OldConfig.c_str(), 1);
     }
     std::string OldConfig;
-    // A page with a title band holding one red memo in Times New Roman.
-    void OpenPage() {
+    // A page with a title band holding one red memo in Times New Roman; with a text, the memo
+    // holds that text at that size, wide and high enough for any face.
+    void OpenPage(const char* text = nullptr, int size = 20) {
         if (!Report.FindObject("Memo1")) {
             auto* page = AddPage("Page1");
             page->SetDefaults();
@@ -89,7 +212,13 @@ protected:
         }
         memo = static_cast<TfrxMemoView*>(Report.FindObject("Memo1"));
         memo->GetFont()->SetName("Times New Roman");
-        memo->GetFont()->SetSize(20);
+        memo->GetFont()->SetSize(size);
+        if (text) {
+            // High enough for the tallest line of any face (a math face's is three ems).
+            memo->SetText(text);
+            memo->SetBounds(100, 6, 400, 140);
+            memo->GetParent()->SetHeight(160);
+        }
         memo->GetFont()->SetStyle({});
         memo->GetFont()->SetColor(clRed);
         Open();
@@ -123,6 +252,12 @@ protected:
     // The designer's preview button: the preview window's page, and that run exported to a PDF
     // rendered at 96 dpi. Only the memo is red on either.
     void PreviewAndExport(TRedInk& previewed, TRedInk& exported) {
+        QImage page, pdf;
+        PreviewAndExport(page, pdf);
+        previewed = RedInk(page, page.rect());
+        if (!pdf.isNull()) exported = RedInk(pdf, pdf.rect());
+    }
+    void PreviewAndExport(QImage& previewed, QImage& exported) {
         bool shown = false;
         SetShowModalHook([&](TCustomForm* form) {
             auto* window = dynamic_cast<TfrxPreviewForm*>(form);
@@ -136,8 +271,7 @@ protected:
             EXPECT_TRUE(TestKit::WaitFor([&] { return !preview->Running && Report.PreviewPages()->GetCount() > 0; }));
             preview->SetZoom(1);
             TestKit::ProcessEvents();
-            const QImage page = TestKit::Grab(preview->Workspace());
-            previewed = RedInk(page, page.rect());
+            previewed = TestKit::Grab(preview->Workspace());
             if (pdftest::HaveTool("pdftoppm")) {
                 pdftest::TempDir dir;
                 TfrxPDFExport e(nullptr);
@@ -146,9 +280,8 @@ protected:
                 EXPECT_TRUE(Report.PreviewPages()->Export(&e));
                 pdftest::Run(
                     "pdftoppm -r 96 -png -f 1 -l 1 -singlefile " + dir.File("karta.pdf") + " " + dir.File("karta"));
-                const QImage pdf(QString::fromStdString(dir.File("karta.png")));
-                EXPECT_FALSE(pdf.isNull());
-                exported = RedInk(pdf, pdf.rect());
+                exported = QImage(QString::fromStdString(dir.File("karta.png")));
+                EXPECT_FALSE(exported.isNull());
             }
             form->SetModalResult(mrCancel);
         });
@@ -354,6 +487,102 @@ TEST_F(FontCommands, FontDialogStartsFromTheObjectsFontAndGivesBackWhatIsChosen)
     Press(Form->FontB);
     SetShowModalHook({});
     EXPECT_EQ(memo->GetFont()->GetStyle(), TFontStyles({fsBold, fsStrikeOut}));
+}
+
+// Every family of the font-name list, chosen with the mouse in the opened list, is drawn in its
+// own face (told by the face's own glyphs drawn from its file) on the design page, in the
+// preview and in a PDF export; and a template storing a family under a foundry's name, as an
+// older list offered it, draws that family.
+TEST_F(FontCommands, EveryFaceOfTheListIsDrawnInItsOwnFaceOnThePageInThePreviewAndInThePdf) {
+    const char* const kText = "RaGQt1g";
+    const int kPixels = 32;  // 24 points at 96 dpi
+    OpenPage(kText, 24);
+    // The design page at its own scale, the preview at 100 %, the PDF at 96 dpi.
+    const double scale = Form->Workspace->GetScale();
+    const int pagePixels = int(std::lround(kPixels * scale));
+    ClickMemo();
+    TfrxFontComboBox* box = Form->FontNameCB;
+    TStrings* rows = box->GetItems();
+    std::vector<std::string> families;
+    for (int i = box->LastMRUIndex() + 1; i < rows->Count(); ++i)
+        if (FontInstalled(rows->Strings(i))) families.push_back(rows->Strings(i));  // not the stand-ins' names
+    // One row per family by its own name; the URW faces are the fixture.
+    for (const std::string& f : families) EXPECT_EQ(f.find(" ["), std::string::npos) << f;
+    for (const char* urw : {"P052", "Nimbus Sans", "Nimbus Roman", "C059", "URW Bookman"})
+        ASSERT_NE(std::find(families.begin(), families.end(), urw), families.end()) << urw;
+    // A long list of a richer machine: the dependency list's faces.
+    if (families.size() > 40)
+        std::erase_if(families, [](const std::string& f) {
+            for (const char* known :
+                {"DejaVu", "Liberation", "Nimbus", "URW", "P052", "C059", "Z003", "D050000L", "Standard Symbols"})
+                if (f.find(known) == 0) return false;
+            return true;
+        });
+    std::map<std::string, TInkMap> faces, pageFaces;
+    std::vector<std::string> drawable;
+    for (const std::string& f : families) {
+        const TFaceFile file = FaceFileOf(f);
+        ASSERT_NE(file.Families.find(f), std::string::npos) << f << " is found as " << file.Families;
+        TInkMap ink = FaceInkMap(file.File, kPixels, kText);
+        if (ink.W == 0) continue;  // a face without these letters tells nothing by them
+        faces[f] = std::move(ink);
+        pageFaces[f] = FaceInkMap(file.File, pagePixels, kText);
+        drawable.push_back(f);
+    }
+    ASSERT_GE(drawable.size(), 10u);
+    const bool pdf = pdftest::HaveTool("pdftoppm");
+    auto list = [&] { return qobject_cast<QComboBox*>(box->WidgetIfMade())->view(); };
+    auto check = [&](const std::string& own) {
+        std::string message;
+        memo = static_cast<TfrxMemoView*>(Report.FindObject("Memo1"));
+        const QRect area(int(memo->GetAbsLeft() * scale), int(memo->GetAbsTop() * scale), int(memo->GetWidth() * scale),
+            int(memo->GetHeight() * scale));
+        EXPECT_EQ(NearestFace(RedInkMap(TestKit::Grab(Form->Workspace), area), pageFaces, own, message), own)
+            << "design page: " << message;
+        QImage previewed, exported;
+        PreviewAndExport(previewed, exported);
+        EXPECT_EQ(NearestFace(RedInkMap(previewed, previewed.rect()), faces, own, message), own)
+            << "preview: " << message;
+        if (pdf)
+            EXPECT_EQ(NearestFace(RedInkMap(exported, exported.rect()), faces, own, message), own)
+                << "PDF: " << message;
+    };
+    for (const std::string& family : drawable) {
+        SCOPED_TRACE(family);
+        ClickMemo();
+        TestKit::SystemClick(box, {box->GetWidth() / 2, box->GetHeight() / 2});
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(box->GetDroppedDown());
+        int row = box->LastMRUIndex() + 1;
+        while (row < rows->Count() && rows->Strings(row) != family) ++row;
+        ASSERT_LT(row, rows->Count());
+        // The list scrolled to the row as the wheel would, and the row clicked.
+        list()->scrollTo(list()->model()->index(row, 0));
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(TestKit::SystemClickOpenListRow(box, row));
+        ASSERT_FALSE(box->GetDroppedDown());
+        EXPECT_EQ(box->GetText(), family);
+        Form->Workspace->Repaint();
+        check(family);
+    }
+
+    // A template of an older list's making: "P052 [UKWN]" stored.
+    const std::string file = Settings.File("p052.fr3");
+    memo = static_cast<TfrxMemoView*>(Report.FindObject("Memo1"));
+    memo->GetFont()->SetName("P052 [UKWN]");
+    Report.SaveToFile(file);
+    Form.reset();
+    Report.Clear();
+    ASSERT_TRUE(Report.LoadFromFile(file));
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->SetBounds(0, 0, 1280, 800);
+    TestKit::ProcessEvents();
+    ClickMemo();
+    EXPECT_EQ(memo->GetFont()->GetName(), "P052 [UKWN]");
+    EXPECT_EQ(Form->FontNameCB->GetText(), "P052");
+    Form->Workspace->Repaint();
+    check("P052");
 }
 
 }  // namespace

@@ -177,6 +177,60 @@ TEST_F(FontComboTest, SixChoicesKeepTheFiveLastNewestFirstAndUninstalledFontsAre
     EXPECT_FALSE(combo->Preview()->Active());
 }
 
+// The recently used faces outlive the program: Windows faces drawn through their stand-ins
+// ("Arial", "Times New Roman", which templates name and the designer adds to the list) are kept
+// at the next start as installed families are, and a family an older list stored under a
+// foundry's name comes back by its own.
+TEST_F(FontComboTest, RecentFacesSurviveARestart) {
+    const std::string key = "\\Software\\Karomil Test\\MRUFont after a restart";
+    const char* const chosen[] = {"Times New Roman", "DejaVu Serif", "Arial"};
+    {
+        TForm form(nullptr);
+        auto* combo = new TfrxFontComboBox(&form);
+        combo->SetParent(&form);
+        combo->SetMRURegKey(key);
+        combo->PopulateList();
+        TStrings* items = combo->GetItems();
+        TestKit::ShowAndActivate(&form);
+        for (const char* face : chosen) {
+            if (items->IndexOf(face) < 0) items->AddObjectAsInt(face, TRUETYPE_FONTTYPE);
+            combo->SetDroppedDown(true);
+            TestKit::ProcessEvents();
+            for (int i = combo->LastMRUIndex() + 1; i < items->Count(); ++i)
+                if (items->Strings(i) == face) combo->SetItemIndex(i);
+            combo->SetDroppedDown(false);
+            TestKit::ProcessEvents();
+            ASSERT_EQ(combo->GetText(), face);
+        }
+        ASSERT_EQ(combo->LastMRUIndex(), 2);
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(key, false));
+        reg.WriteString("Font3", "P052 [UKWN]");
+        reg.WriteInteger("FontType3", TRUETYPE_FONTTYPE);
+    }
+    // The next start: the settings as the last one left them on the disk.
+    const std::filesystem::path next = dir / "next";
+    std::filesystem::create_directories(next / "karomil");
+    std::filesystem::copy_file(dir / "karomil" / "registry.ini", next / "karomil" / "registry.ini");
+    setenv("XDG_CONFIG_HOME", next.c_str(), 1);
+    TForm form(nullptr);
+    auto* combo = new TfrxFontComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetMRURegKey(key);
+    combo->PopulateList();
+    TStrings* items = combo->GetItems();
+    EXPECT_EQ(combo->LastMRUIndex(), 3);
+    const char* const recent[] = {"Arial", "DejaVu Serif", "Times New Roman", "P052"};
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(key, false));
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(items->Strings(n), recent[n]) << n;
+        EXPECT_EQ(items->ObjectsAsInt(n), TRUETYPE_FONTTYPE) << n;
+        if (n < 3) EXPECT_EQ(reg.ReadString("Font" + std::to_string(n)), recent[n]) << n;
+    }
+    EXPECT_EQ(items->IndexOf("P052 [UKWN]"), -1);
+}
+
 TEST(ComboEdit, EnterPressesTheDialogsDefaultButtonAndTheButtonReportsAClick) {
     TestKit::EnsureApplication();
     TForm form(nullptr);
