@@ -31,7 +31,7 @@ protected:
 
     // Drops the colour picker of button down, clicks its "Other..." and answers the dialog:
     // typed into its HTML line and OK, or Cancel (no colour). False when the dialog never came.
-    static bool PickOther(TControl* button, std::optional<QString> typed) {
+    static bool PickOther(TControl* button, std::optional<QString> typed, std::optional<TColor> start = {}) {
         PressControl(button);
         TfrxColorSelector* picker = OpenPicker<TfrxColorSelector>();
         EXPECT_NE(picker, nullptr);
@@ -42,6 +42,9 @@ protected:
         colourdialog::TDriver driver([&](QColorDialog* d) {
             TestKit::ProcessEvents();
             popupThrough = !popup.isNull();
+            if (start)
+                EXPECT_EQ(d->currentColor(), QColor(*start & 255, (*start >> 8) & 255, (*start >> 16) & 255))
+                    << "where the dialog starts";
             if (typed) {
                 QLineEdit* html = colourdialog::HtmlLine(d);
                 ASSERT_NE(html, nullptr);
@@ -78,8 +81,8 @@ TEST_F(PickerDialogTest, OtherOfTheDesignersColourButtonsReachesEverySelectedObj
         auto* m = new TfrxMemoView(page);
         m->SetName("Memo" + std::to_string(i + 1));
         m->SetBounds(10, 10 + 30 * i, 100, 20);
-        m->GetFont()->SetColor(clBlack);
-        m->Color = clNone;
+        m->GetFont()->SetColor(i == 0 ? RGB(200, 0, 0) : clBlack);
+        m->Color = i == 0 ? RGB(0, 200, 0) : clNone;
         m->GetFrame()->Color = clBlack;
         memos.push_back(m);
     }
@@ -97,18 +100,19 @@ TEST_F(PickerDialogTest, OtherOfTheDesignersColourButtonsReachesEverySelectedObj
     struct Case {
         TToolButton* F::*Button;
         std::function<TColor(TfrxMemoView*)> Of;
+        TColor Start;  // the first view's font colour or fill (the fill is changed last)
     };
     const Case cases[] = {
-        {&F::FontColorB, [](TfrxMemoView* m) { return m->GetFont()->GetColor(); }},
-        {&F::FillColorB, [](TfrxMemoView* m) { return m->Color; }},
-        {&F::FrameColorB, [](TfrxMemoView* m) { return m->GetFrame()->Color; }},
+        {&F::FontColorB, [](TfrxMemoView* m) { return m->GetFont()->GetColor(); }, RGB(200, 0, 0)},
+        {&F::FrameColorB, [](TfrxMemoView* m) { return m->GetFrame()->Color; }, RGB(0, 200, 0)},
+        {&F::FillColorB, [](TfrxMemoView* m) { return m->Color; }, RGB(0, 200, 0)},
     };
     for (const Case& c : cases) {
         TToolButton* button = Form.get()->*c.Button;
         SCOPED_TRACE(button->GetName());
         std::vector<TColor> before;
         for (TfrxMemoView* m : memos) before.push_back(c.Of(m));
-        ASSERT_TRUE(PickOther(button, std::nullopt));
+        ASSERT_TRUE(PickOther(button, std::nullopt, c.Start));
         for (size_t i = 0; i < memos.size(); ++i) EXPECT_EQ(c.Of(memos[i]), before[i]) << "cancelled";
         EXPECT_EQ(frxColorTable(), Saved);
         ASSERT_TRUE(PickOther(button, "#0a141e"));
