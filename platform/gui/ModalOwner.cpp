@@ -24,15 +24,36 @@ std::vector<TOpenModal>& OpenModals() {
     return list;
 }
 
+// A window shrunk to nothing is visible to Qt but unmapped at the window system (a colour
+// picker's popup while its dialog is open): it owns nothing there.
 bool Usable(const QWidget* w, const QWidget* modal) {
-    return w && w != modal && w->isWindow() && w->isVisible() && w->windowType() != Qt::Popup &&
-        w->windowType() != Qt::ToolTip;
+    return w && w != modal && w->isWindow() && w->isVisible() && !w->testAttribute(Qt::WA_OutsideWSRange) &&
+        w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
+}
+
+// The windows activated last, the latest at the end.
+std::vector<QPointer<QWidget>>& Activated() {
+    static std::vector<QPointer<QWidget>> list;
+    return list;
 }
 
 }  // namespace
 
+void NoteWindowActivated(QWidget* window) {
+    auto& list = Activated();
+    std::erase_if(list, [window](const QPointer<QWidget>& w) { return !w || w == window; });
+    list.emplace_back(window);
+    if (list.size() > 8) list.erase(list.begin());
+}
+
 QWidget* ModalOwnerFor(const QWidget* modal) {
     if (QWidget* active = QApplication::activeWindow(); Usable(active, modal)) return active;
+    // Sound: with no window active (the one that was, a picker's popup, has just shrunk away
+    // to open its dialog) the window active before it owns the modal one, not the topmost
+    // modal window below, which the window manager would raise over the window worked in.
+    const auto& activated = Activated();
+    for (auto it = activated.rbegin(); it != activated.rend(); ++it)
+        if (Usable(it->data(), modal) && it->data()->isEnabled()) return it->data();
     const auto& open = OpenModals();
     for (auto it = open.rbegin(); it != open.rend(); ++it)
         if (Usable(it->Window.data(), modal)) return it->Window.data();

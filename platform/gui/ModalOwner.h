@@ -8,9 +8,12 @@
 class QWidget;
 
 // The window a modal window opening now belongs to: the program's active window, else the
-// topmost modal window still shown, else the main window; never `modal` itself or a hidden
-// window. nullptr when there is none.
+// window active last that is still shown and enabled, else the topmost modal window still
+// shown, else the main window; never `modal` itself or a hidden window. nullptr when there is
+// none.
 QWidget* ModalOwnerFor(const QWidget* modal);
+// Called when `window` became the active window (remembered for ModalOwnerFor).
+void NoteWindowActivated(QWidget* window);
 
 // One modal window open: made a transient of its owner and put on the stack of open modal
 // windows, with the windows it blocks (those visible now); popped when the object goes.

@@ -180,10 +180,8 @@ void Wheel(TControl* c, TPoint p, int angleDelta) {
 namespace {
 Qt::MouseButtons gSystemHeld;
 
-void SendSystemMouse(TControl* c, TPoint p, QEvent::Type type, Qt::MouseButton b) {
-    EnsureApplication();
-    QWidget* w = Target(c, p);
-    const QPointF global = w->mapToGlobal(QPointF(p.X, p.Y));
+void SendSystemMouse(QWidget* w, QPoint p, QEvent::Type type, Qt::MouseButton b) {
+    const QPointF global = w->mapToGlobal(QPointF(p));
     QWidget* top = w->window();
     QWindow* window = top->windowHandle();
     if (!window) return;
@@ -191,6 +189,11 @@ void SendSystemMouse(TControl* c, TPoint p, QEvent::Type type, Qt::MouseButton b
     if (type == QEvent::MouseButtonRelease) gSystemHeld &= ~Qt::MouseButtons(b);
     qt_handleMouseEvent(
         window, top->mapFromGlobal(global), global, gSystemHeld, b, type, Qt::NoModifier, int(PlatformTickCount()));
+}
+void SendSystemMouse(TControl* c, TPoint p, QEvent::Type type, Qt::MouseButton b) {
+    EnsureApplication();
+    QWidget* w = Target(c, p);
+    SendSystemMouse(w, QPoint(p.X, p.Y), type, b);
 }
 }  // namespace
 
@@ -200,6 +203,11 @@ void SystemMouseMove(TControl* c, TPoint p) { SendSystemMouse(c, p, QEvent::Mous
 void SystemClick(TControl* c, TPoint p, Qt::MouseButton b) {
     SystemMouseDown(c, p, b);
     SystemMouseUp(c, p, b);
+}
+void SystemClick(QWidget* w, QPoint p) {
+    SendSystemMouse(w, p, QEvent::MouseMove, Qt::NoButton);
+    SendSystemMouse(w, p, QEvent::MouseButtonPress, Qt::LeftButton);
+    SendSystemMouse(w, p, QEvent::MouseButtonRelease, Qt::LeftButton);
 }
 
 namespace {

@@ -46,6 +46,9 @@ void SystemMouseDown(TControl* c, TPoint p, Qt::MouseButton b = Qt::LeftButton);
 void SystemMouseUp(TControl* c, TPoint p, Qt::MouseButton b = Qt::LeftButton);
 void SystemMouseMove(TControl* c, TPoint p);
 void SystemClick(TControl* c, TPoint p, Qt::MouseButton b = Qt::LeftButton);
+// A left click, the pointer moved there first, at a point of a widget that is none of ours (a
+// button of Qt's own colour dialog).
+void SystemClick(QWidget* w, QPoint p);
 
 // The list a combo box has open (the control's own, not a copy): a row's rectangle in screen
 // coordinates, empty when the list is closed or the row is scrolled out of it.

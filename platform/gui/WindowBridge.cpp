@@ -486,7 +486,10 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
             }
             c->Perform(WM_ACTIVATE, e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
             // A click on a window that an open modal window blocks activates the modal one.
-            if (e->type() == QEvent::WindowActivate) PassActivationToModal(widget);
+            if (e->type() == QEvent::WindowActivate) {
+                NoteWindowActivated(widget);
+                PassActivationToModal(widget);
+            }
         }
         return false;
     case QEvent::ApplicationPaletteChange:

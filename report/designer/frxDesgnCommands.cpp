@@ -400,6 +400,14 @@ void TfrxDesignerForm::BuildToolBars() {
     for (TToolButton* b : {FontColorB, FillColorB, FrameColorB})
         b->OnClick = [this](TObject* sender) {
             auto* picker = new TfrxColorSelector(static_cast<TControl*>(sender));
+            // "Other..." starts from the first selected view's font colour (the font button) or
+            // fill; black without a view.
+            picker->Color = clBlack;
+            for (int i = 0; i < SelectedObjects()->Count(); ++i)
+                if (auto* view = dynamic_cast<TfrxView*>(static_cast<TObject*>(SelectedObjects()->Items(i)))) {
+                    picker->Color = sender == FontColorB ? view->GetFont()->GetColor() : view->Color;
+                    break;
+                }
             picker->OnColorChanged = [this](TObject* s) {
                 PickedColor = static_cast<TfrxColorSelector*>(s)->Color;
                 ToolButtonClick(s);

@@ -176,11 +176,12 @@ void TfrxColorSelector::MouseUp(TMouseButton button, TShiftState shift, int x, i
 
 void TfrxColorSelector::Pick(int cell) {
     if (cell == 40) {
-        FForm->SetHeight(0);
-        // Sound: losing the focus to the dialog must not free the picker while the dialog
-        // it runs is open; the form closes afterwards as usual.
+        // Sound: the popup stays until the dialog it opens has been answered. Shrunk to nothing
+        // it loses the focus at once, so it is kept open before; and the dialog belongs to no
+        // one here, so that nothing but this frame frees it.
         FForm->KeepOpen = true;
-        TColorDialog dialog(this);
+        FForm->SetHeight(0);
+        TColorDialog dialog(nullptr);
         dialog.SetColor(Color);
         const bool ok = dialog.Execute();
         FForm->KeepOpen = false;

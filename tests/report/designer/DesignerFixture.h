@@ -25,6 +25,7 @@
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
 #include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesgnPickers.h"
 
 class TempFolder {
 public:
@@ -111,6 +112,16 @@ inline void PressControl(TControl* c) {
     ASSERT_TRUE(c->GetVisible()) << c->GetName();
     TestKit::Click(c, {c->GetWidth() / 2, c->GetHeight() / 2});
     TestKit::ProcessEvents();
+}
+
+// The picker of a kind that a popup form shows now, nullptr when none is open.
+template <class T>
+T* OpenPicker() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (auto* popup = dynamic_cast<TfrxPopupForm*>(Screen->Forms(i)); popup && popup->GetVisible())
+            for (int j = 0; j < popup->GetComponentCount(); ++j)
+                if (auto* picker = dynamic_cast<T*>(popup->GetComponent(j))) return picker;
+    return nullptr;
 }
 
 // A menu-bar item chosen as a person chooses it: Alt and the underlined letter of its menu open

@@ -339,16 +339,6 @@ TEST_F(SmallEditorsTest, FrameEditorDispatchesEveryControlByTag) {
     form.SetModalResult(mrNone);
 }
 
-// The picker of a kind that a popup form shows now, nullptr when none is open.
-template <class T>
-T* OpenPicker() {
-    for (int i = 0; i < Screen->FormCount(); ++i)
-        if (auto* popup = dynamic_cast<TfrxPopupForm*>(Screen->Forms(i)); popup && popup->GetVisible())
-            for (int j = 0; j < popup->GetComponentCount(); ++j)
-                if (auto* picker = dynamic_cast<T*>(popup->GetComponent(j))) return picker;
-    return nullptr;
-}
-
 // The frame editor's colour and style buttons drop their pickers down under themselves, also
 // while the editor is modal, and a pick comes back through the editor's one handler.
 TEST_F(SmallEditorsTest, FrameEditorPicksColoursAndStyleFromDropDowns) {
