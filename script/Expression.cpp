@@ -115,14 +115,19 @@ inline Variant Compared(TfsOpCode op, const T& a, const T& b) {
 // chains without recursion).
 constexpr int kMaxIntDepth = 16;
 
-// The index of + - * div mod among the Apply codes of TfsIntStep.
-uint8_t ArithIndex(TfsOpCode op) {
+// The steps of one of + - * div mod, by where its right operand is.
+struct ArithSteps {
+    TfsIntStep::Code Stacked, Operand, Const;
+};
+
+ArithSteps StepsOf(TfsOpCode op) {
+    using S = TfsIntStep;
     switch (op) {
-    case opPlus: return 0;
-    case opMinus: return 1;
-    case opMul: return 2;
-    case opDivInt: return 3;
-    default: assert(op == opMod); return 4;
+    case opPlus: return {S::PlusStacked, S::PlusOperand, S::PlusConst};
+    case opMinus: return {S::MinusStacked, S::MinusOperand, S::MinusConst};
+    case opMul: return {S::MulStacked, S::MulOperand, S::MulConst};
+    case opDivInt: return {S::DivIntStacked, S::DivIntOperand, S::DivIntConst};
+    default: assert(op == opMod); return {S::ModStacked, S::ModOperand, S::ModConst};
     }
 }
 
@@ -140,16 +145,16 @@ void EmitIntSteps(const TfsExpressionNode* node, std::vector<TfsIntStep>& progra
         return;
     }
     const auto* op = static_cast<const TfsOperatorNode*>(node);
-    const uint8_t arith = ArithIndex(op->OpCode);
+    const ArithSteps steps = StepsOf(op->OpCode);
     const TfsExpressionNode* right = op->Right.get();
     EmitIntSteps(op->Left.get(), program);
     if (!right->IsOperand()) {
         EmitIntSteps(right, program);
-        program.push_back({uint8_t(TfsIntStep::ApplyPlus + arith), nullptr, 0});
+        program.push_back({steps.Stacked, nullptr, 0});
     } else if (IsIntLiteral(right)) {
-        program.push_back({uint8_t(TfsIntStep::ApplyPlusConst + arith), nullptr, right->Value.RawInt()});
+        program.push_back({steps.Const, nullptr, right->Value.RawInt()});
     } else {
-        program.push_back({uint8_t(TfsIntStep::ApplyPlusTo + arith), right->Direct, 0});
+        program.push_back({steps.Operand, right->Direct, 0});
     }
 }
 
@@ -162,6 +167,20 @@ void EmitIntSteps(const TfsExpressionNode* node, std::vector<TfsIntStep>& progra
     // value waits below the right subtree's.
     int64_t stack[kMaxIntDepth + 1];
     size_t n = 0;
+    // The right operand popped off the stack, read in place (false: it holds no integer) or
+    // the step's literal, combined into the topmost entry. Inlined, as IntArith is.
+    auto stacked = [&](TfsOpCode op) __attribute__((always_inline)) {
+        --n;
+        stack[n - 1] = IntArith(op, stack[n - 1], stack[n]);
+    };
+    auto operand = [&](TfsOpCode op, const Variant& v) __attribute__((always_inline)) {
+        if (!IntKind(v)) return false;
+        stack[n - 1] = IntArith(op, stack[n - 1], v.RawInt());
+        return true;
+    };
+    auto literal = [&](TfsOpCode op, int64_t c) __attribute__((always_inline)) {
+        stack[n - 1] = IntArith(op, stack[n - 1], c);
+    };
     for (const TfsIntStep& step : program) {
         switch (step.Action) {
         case TfsIntStep::Push: {
@@ -175,43 +194,31 @@ void EmitIntSteps(const TfsExpressionNode* node, std::vector<TfsIntStep>& progra
             assert(n <= size_t(kMaxIntDepth));
             stack[n++] = step.Const;
             break;
-        case TfsIntStep::ApplyPlus + 0:
-            --n;
-            stack[n - 1] = IntArith(opPlus, stack[n - 1], stack[n]);
+        case TfsIntStep::PlusStacked: stacked(opPlus); break;
+        case TfsIntStep::PlusOperand:
+            if (!operand(opPlus, *step.Operand)) return false;
             break;
-        case TfsIntStep::ApplyPlus + 1:
-            --n;
-            stack[n - 1] = IntArith(opMinus, stack[n - 1], stack[n]);
+        case TfsIntStep::PlusConst: literal(opPlus, step.Const); break;
+        case TfsIntStep::MinusStacked: stacked(opMinus); break;
+        case TfsIntStep::MinusOperand:
+            if (!operand(opMinus, *step.Operand)) return false;
             break;
-        case TfsIntStep::ApplyPlus + 2:
-            --n;
-            stack[n - 1] = IntArith(opMul, stack[n - 1], stack[n]);
+        case TfsIntStep::MinusConst: literal(opMinus, step.Const); break;
+        case TfsIntStep::MulStacked: stacked(opMul); break;
+        case TfsIntStep::MulOperand:
+            if (!operand(opMul, *step.Operand)) return false;
             break;
-        case TfsIntStep::ApplyPlus + 3:
-            --n;
-            stack[n - 1] = IntArith(opDivInt, stack[n - 1], stack[n]);
+        case TfsIntStep::MulConst: literal(opMul, step.Const); break;
+        case TfsIntStep::DivIntStacked: stacked(opDivInt); break;
+        case TfsIntStep::DivIntOperand:
+            if (!operand(opDivInt, *step.Operand)) return false;
             break;
-        case TfsIntStep::ApplyPlus + 4:
-            --n;
-            stack[n - 1] = IntArith(opMod, stack[n - 1], stack[n]);
+        case TfsIntStep::DivIntConst: literal(opDivInt, step.Const); break;
+        case TfsIntStep::ModStacked: stacked(opMod); break;
+        case TfsIntStep::ModOperand:
+            if (!operand(opMod, *step.Operand)) return false;
             break;
-        case TfsIntStep::ApplyPlusConst + 0: stack[n - 1] = IntArith(opPlus, stack[n - 1], step.Const); break;
-        case TfsIntStep::ApplyPlusConst + 1: stack[n - 1] = IntArith(opMinus, stack[n - 1], step.Const); break;
-        case TfsIntStep::ApplyPlusConst + 2: stack[n - 1] = IntArith(opMul, stack[n - 1], step.Const); break;
-        case TfsIntStep::ApplyPlusConst + 3: stack[n - 1] = IntArith(opDivInt, stack[n - 1], step.Const); break;
-        case TfsIntStep::ApplyPlusConst + 4: stack[n - 1] = IntArith(opMod, stack[n - 1], step.Const); break;
-        default: {  // ApplyPlusTo and the four after it
-            const Variant& v = *step.Operand;
-            if (!IntKind(v)) return false;
-            const int64_t r = v.RawInt();
-            switch (step.Action - TfsIntStep::ApplyPlusTo) {
-            case 0: stack[n - 1] = IntArith(opPlus, stack[n - 1], r); break;
-            case 1: stack[n - 1] = IntArith(opMinus, stack[n - 1], r); break;
-            case 2: stack[n - 1] = IntArith(opMul, stack[n - 1], r); break;
-            case 3: stack[n - 1] = IntArith(opDivInt, stack[n - 1], r); break;
-            default: stack[n - 1] = IntArith(opMod, stack[n - 1], r); break;
-            }
-        }
+        case TfsIntStep::ModConst: literal(opMod, step.Const); break;
         }
     }
     assert(n == 1 || n == 2);

@@ -97,16 +97,27 @@ enum TfsOpCode : uint8_t {
 struct TfsIntStep {
     enum Code : uint8_t {
         Push,  // the operand's integer onto the stack
-        PushConst,
-        // The two topmost entries combined into one by + - * div mod (in that order from
-        // ApplyPlus), the entry below as the left operand ...
-        ApplyPlus,
-        // ... the topmost entry combined with the step's operand as the right operand ...
-        ApplyPlusTo = ApplyPlus + 5,
-        // ... or with the step's literal.
-        ApplyPlusConst = ApplyPlusTo + 5,
+        PushConst,  // the literal onto the stack
+        // + - * div mod, by where the right operand is: Stacked combines the two topmost entries
+        // into one (the entry below is the left operand), Operand and Const combine the topmost
+        // entry with the step's operand or literal.
+        PlusStacked,
+        PlusOperand,
+        PlusConst,
+        MinusStacked,
+        MinusOperand,
+        MinusConst,
+        MulStacked,
+        MulOperand,
+        MulConst,
+        DivIntStacked,
+        DivIntOperand,
+        DivIntConst,
+        ModStacked,
+        ModOperand,
+        ModConst,
     };
-    uint8_t Action;  // a Code, plus 0 to 4 for + - * div mod after the Apply codes
+    Code Action;
     const Variant* Operand = nullptr;
     int64_t Const = 0;
 };

@@ -128,10 +128,9 @@ void StoreTyped(TfsVariable& var, V& value) {
     }
     switch (var.TypeCode) {
     case tcInteger:
-        if (t == varInteger) Put(stored, value);
-        else if (IsIntKind(t)) {
+        if (IsIntKind(t)) {
             const int64_t v = value.RawInt();
-            if (v >= INT32_MIN && v <= INT32_MAX) stored = Variant(int(v));
+            if (v >= INT32_MIN && v <= INT32_MAX) var.TakeInteger(int(v));
             else Put(stored, value);
         } else stored = Variant(value.AsInt64());
         break;

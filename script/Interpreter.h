@@ -145,6 +145,14 @@ public:
     void SetValue(const Variant& value) final;
     // SetValue of a value nothing else holds (a computed one): it is taken over, not copied.
     void Take(Variant&& value);
+    // What an Integer variable stores of an integer that fits 32 bits: the Integer, the old
+    // value released after. Take and SetValue store such integers through it, and so do the
+    // Integer fast paths of := and +=, inline and without a Variant passed.
+    void TakeInteger(int value) noexcept {
+        if (ReadOnly) return;
+        Variant old(value);
+        Value.Swap(old);
+    }
 };
 
 class TfsTypeVariable : public TfsCustomVariable {

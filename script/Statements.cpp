@@ -10,14 +10,6 @@ inline bool IsTrue(const Variant& v) { return v.VarType() == varBoolean ? v.RawI
 
 inline bool IsInt(const Variant& v) { return v.VarType() == varInteger || v.VarType() == varInt64; }
 
-// Makes the value an Integer. An Integer is replaced in place; any other value is swapped out
-// and released.
-[[gnu::always_inline]] inline void StoreInt(Variant& target, int value) {
-    Variant v(value);
-    target.Swap(v);
-    if (v.VarType() != varInteger) v = Variant();
-}
-
 // The truth of a condition. A comparison of two integers read in place (n < 2, i <= n) is
 // decided here, without a Variant; anything else is evaluated.
 inline bool Truth(TfsExpression& test) {
@@ -96,10 +88,10 @@ void TfsAssignmentStmt::Execute() {
     if (SourceDirect) {
         TargetItem->SetValue(*SourceDirect);
     } else if (IntTarget) {
-        // What Take stores of an Integer in an Integer variable, without a Variant in between.
+        // The plain integer, stored as Take stores it (Integer arithmetic's value fits 32 bits).
         int64_t v;
         if (!IntSource->IntValue(v)) IntTarget->Take(IntSource->GetValue());
-        else if (!IntTarget->ReadOnly) StoreInt(IntTarget->Value, int(v));
+        else IntTarget->TakeInteger(int(v));
     } else if (TargetItem->IsVariable()) static_cast<TfsVariable*>(TargetItem)->Take(SourceItem->GetValue());
     else TargetItem->SetValue(SourceItem->GetValue());
 }
@@ -133,7 +125,7 @@ void TfsAssignOpStmt::Execute() {
             int64_t r;
             if (__builtin_add_overflow(v.RawInt(), add.RawInt(), &r) || r < INT32_MIN || r > INT32_MAX)
                 throw EIntOverflow(SIntegerOverflow);
-            v = Variant(int(r));
+            static_cast<TfsVariable*>(TargetItem)->TakeInteger(int(r));
             return;
         }
         TargetItem->SetValue(v + add);

@@ -26,6 +26,7 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/GraphicsPrivate.h"
+#include "platform/gui/InputState.h"
 #include "platform/gui/QtEntry.h"
 #include "platform/gui/ScrollCodes.h"
 #include "platform/rtl/Exceptions.h"
@@ -500,7 +501,7 @@ void TCustomEdit::Dispatch(TMessage& m) {
 
 namespace {
 // One edit message on a Qt editor (a line or a text): a read-only one copies but neither cuts,
-// clears nor takes a paste; mayCut is false where the text must not leave the box.
+// clears, takes a paste nor undoes; mayCut is false where the text must not leave the box.
 template <class TEditor, class TClear>
 void EditMessage(TEditor* e, UINT msg, bool mayCut, TClear clearSelection) {
     const bool writable = !e->isReadOnly();
@@ -515,7 +516,10 @@ void EditMessage(TEditor* e, UINT msg, bool mayCut, TClear clearSelection) {
     case WM_CLEAR:
         if (writable) clearSelection();
         return;
-    default: e->undo(); return;
+    default:
+        // A text's own undo would take back in a read-only box what code put there.
+        if (writable) e->undo();
+        return;
     }
 }
 }  // namespace
@@ -529,6 +533,17 @@ void TCustomEdit::ClipboardMessage(UINT msg) {
         });
     else if (auto* t = dynamic_cast<QTextEdit*>(Widget()))
         EditMessage(t, msg, true, [t] { t->textCursor().removeSelectedText(); });
+}
+
+// The cut key goes through WM_CUT: Qt's own would delete a password box's selection that it
+// may not copy.
+void TCustomEdit::DefaultHandler(TMessage& m) {
+    const QKeyEvent* k = gui_detail::gInput.HostedKey;
+    if (m.Msg == WM_KEYDOWN && k && k->type() == QEvent::KeyPress && k->matches(QKeySequence::Cut)) {
+        Perform(WM_CUT, 0, 0);
+        return;
+    }
+    TWidgetControl::DefaultHandler(m);
 }
 
 // --- memo ------------------------------------------------------------------------------------

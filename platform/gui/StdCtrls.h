@@ -156,6 +156,7 @@ public:
     // Also the edit messages of the clipboard and undo: WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR
     // (the selection) and WM_UNDO.
     void Dispatch(TMessage& message) override;
+    void DefaultHandler(TMessage& message) override;
 
     TNotifyEvent OnChange;
 
