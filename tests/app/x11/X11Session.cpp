@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
@@ -254,34 +255,46 @@ QImage GrabArea(const QRect& area) {
     return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
 
+void ShotScreen(const std::string& name) {
+    const char* dir = std::getenv("KAROMIL_SHOT_DIR");
+    if (!dir || !*dir) return;
+    QDir().mkpath(QString::fromUtf8(dir));
+    GrabArea(QGuiApplication::primaryScreen()->geometry())
+        .save(QString::fromUtf8(dir) + "/" + QString::fromStdString(name));
+}
+
 namespace {
+// Every function used, named once: declared as members and looked up by the same list.
+#define KAROMIL_XCB_FUNCTIONS(X)       \
+    X(xcb_connect)                     \
+    X(xcb_connection_has_error)        \
+    X(xcb_disconnect)                  \
+    X(xcb_flush)                       \
+    X(xcb_generate_id)                 \
+    X(xcb_get_setup)                   \
+    X(xcb_setup_roots_iterator)        \
+    X(xcb_get_geometry)                \
+    X(xcb_get_geometry_reply)          \
+    X(xcb_translate_coordinates)       \
+    X(xcb_translate_coordinates_reply) \
+    X(xcb_get_image)                   \
+    X(xcb_get_image_reply)             \
+    X(xcb_get_image_data)              \
+    X(xcb_get_image_data_length)       \
+    X(xcb_create_window)               \
+    X(xcb_destroy_window)              \
+    X(xcb_intern_atom)                 \
+    X(xcb_intern_atom_reply)           \
+    X(xcb_delete_property)             \
+    X(xcb_get_property)                \
+    X(xcb_get_property_reply)          \
+    X(xcb_send_event)
+
 // The X client library is the one Qt's platform plugin has loaded already; its functions are
 // looked up there rather than linked, so the tests need no link of their own to it.
 struct TXcb {
-#define KAROMIL_XCB(name) decltype(&::name) name = nullptr
-    KAROMIL_XCB(xcb_connect);
-    KAROMIL_XCB(xcb_connection_has_error);
-    KAROMIL_XCB(xcb_disconnect);
-    KAROMIL_XCB(xcb_flush);
-    KAROMIL_XCB(xcb_generate_id);
-    KAROMIL_XCB(xcb_get_setup);
-    KAROMIL_XCB(xcb_setup_roots_iterator);
-    KAROMIL_XCB(xcb_get_geometry);
-    KAROMIL_XCB(xcb_get_geometry_reply);
-    KAROMIL_XCB(xcb_translate_coordinates);
-    KAROMIL_XCB(xcb_translate_coordinates_reply);
-    KAROMIL_XCB(xcb_get_image);
-    KAROMIL_XCB(xcb_get_image_reply);
-    KAROMIL_XCB(xcb_get_image_data);
-    KAROMIL_XCB(xcb_get_image_data_length);
-    KAROMIL_XCB(xcb_create_window);
-    KAROMIL_XCB(xcb_destroy_window);
-    KAROMIL_XCB(xcb_intern_atom);
-    KAROMIL_XCB(xcb_intern_atom_reply);
-    KAROMIL_XCB(xcb_delete_property);
-    KAROMIL_XCB(xcb_get_property);
-    KAROMIL_XCB(xcb_get_property_reply);
-    KAROMIL_XCB(xcb_send_event);
+#define KAROMIL_XCB(name) decltype(&::name) name = nullptr;
+    KAROMIL_XCB_FUNCTIONS(KAROMIL_XCB)
 #undef KAROMIL_XCB
     bool Loaded = false;
 
@@ -295,30 +308,8 @@ struct TXcb {
                 fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
                 all = all && fn;
             };
-#define KAROMIL_XCB(name) load(x.name, #name)
-            KAROMIL_XCB(xcb_connect);
-            KAROMIL_XCB(xcb_connection_has_error);
-            KAROMIL_XCB(xcb_disconnect);
-            KAROMIL_XCB(xcb_flush);
-            KAROMIL_XCB(xcb_generate_id);
-            KAROMIL_XCB(xcb_get_setup);
-            KAROMIL_XCB(xcb_setup_roots_iterator);
-            KAROMIL_XCB(xcb_get_geometry);
-            KAROMIL_XCB(xcb_get_geometry_reply);
-            KAROMIL_XCB(xcb_translate_coordinates);
-            KAROMIL_XCB(xcb_translate_coordinates_reply);
-            KAROMIL_XCB(xcb_get_image);
-            KAROMIL_XCB(xcb_get_image_reply);
-            KAROMIL_XCB(xcb_get_image_data);
-            KAROMIL_XCB(xcb_get_image_data_length);
-            KAROMIL_XCB(xcb_create_window);
-            KAROMIL_XCB(xcb_destroy_window);
-            KAROMIL_XCB(xcb_intern_atom);
-            KAROMIL_XCB(xcb_intern_atom_reply);
-            KAROMIL_XCB(xcb_delete_property);
-            KAROMIL_XCB(xcb_get_property);
-            KAROMIL_XCB(xcb_get_property_reply);
-            KAROMIL_XCB(xcb_send_event);
+#define KAROMIL_XCB(name) load(x.name, #name);
+            KAROMIL_XCB_FUNCTIONS(KAROMIL_XCB)
 #undef KAROMIL_XCB
             x.Loaded = all;
             return x;

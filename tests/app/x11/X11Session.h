@@ -63,6 +63,9 @@ bool WindowManagerCaughtUp();
 // A part of the screen as the X server holds it (a window's area, its frame included when
 // asked): only what some window drew, never the empty root beside it.
 QImage GrabArea(const QRect& area);
+// The whole screen as the X server holds it, saved as `name` in the folder $KAROMIL_SHOT_DIR
+// names; nothing when it names none.
+void ShotScreen(const std::string& name);
 // What the screen shows where a window is (its area without the frame, whatever lies over it),
 // read through an X connection of its own: callable from any thread, it leaves the program's
 // event loop alone, so a check made with it while that loop idles sees only what the program

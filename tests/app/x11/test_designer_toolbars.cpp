@@ -110,11 +110,7 @@ protected:
         return QPoint();
     }
     // A picture of the screen as the X server holds it, kept in $KAROMIL_SHOT_DIR.
-    static void Shot(const std::string& name) {
-        const char* dir = std::getenv("KAROMIL_SHOT_DIR");
-        if (!dir || !*dir) return;
-        x11test::GrabArea(QRect(0, 0, 1280, 1024)).save(QString::fromStdString(std::string(dir) + "/" + name));
-    }
+    static void Shot(const std::string& name) { x11test::ShotScreen(name); }
     // Tears the bar off its dock by its grip, pulled down off the dock a few pixels at a time,
     // and drops its float window at to.
     static void TearOff(TfrxToolBar* bar, QPoint to) {

@@ -32,13 +32,7 @@ namespace {
 
 class X11DesignerZoomTest : public x11test::OnX11<FilledCardTest> {
 protected:
-    static void Shot(const std::string& name) {
-        const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(QString::fromUtf8(dir));
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        x11test::GrabArea(screen).save(QString::fromUtf8(dir) + "/" + QString::fromStdString(name));
-    }
+    static void Shot(const std::string& name) { x11test::ShotScreen(name); }
 };
 
 TEST_F(X11DesignerZoomTest, APageFitChosenByHandLeavesTheZoomInTheBox) {

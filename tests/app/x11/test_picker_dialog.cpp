@@ -41,13 +41,7 @@ protected:
         // The colour dialog is driven here, not answered at once.
         if (x11test::SessionProblem().empty()) Boxes.SetAnswersQtDialogs(false);
     }
-    static void Shot(const std::string& name) {
-        const QByteArray dir = qgetenv("KAROMIL_SHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(QString::fromUtf8(dir));
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        x11test::GrabArea(screen).save(QString::fromUtf8(dir) + "/" + QString::fromStdString(name));
-    }
+    static void Shot(const std::string& name) { x11test::ShotScreen(name); }
     static void ClickOn(QWidget* w) {
         const QPoint p = w->mapToGlobal(w->rect().center());
         x11test::ClickAt(p.x(), p.y());

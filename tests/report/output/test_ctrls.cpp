@@ -117,6 +117,15 @@ protected:
     std::string oldConfig;
 };
 
+// A font combo on the form that keeps its recent fonts under key, its list filled.
+TfrxFontComboBox* RecentFontsCombo(TForm& form, const std::string& key) {
+    auto* combo = new TfrxFontComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetMRURegKey(key);
+    combo->PopulateList();
+    return combo;
+}
+
 TEST_F(FontComboTest, SixChoicesKeepTheFiveLastNewestFirstAndUninstalledFontsAreForgotten) {
     const std::string key = "\\Software\\Karomil Test\\MRUFont";
     {
@@ -128,10 +137,7 @@ TEST_F(FontComboTest, SixChoicesKeepTheFiveLastNewestFirstAndUninstalledFontsAre
         reg.WriteInteger("FontType1", TRUETYPE_FONTTYPE);
     }
     TForm form(nullptr);
-    auto* combo = new TfrxFontComboBox(&form);
-    combo->SetParent(&form);
-    combo->SetMRURegKey(key);
-    combo->PopulateList();
+    TfrxFontComboBox* combo = RecentFontsCombo(form, key);
     TStrings* items = combo->GetItems();
     ASSERT_GE(items->Count(), 8);
     EXPECT_EQ(combo->LastMRUIndex(), 0);
@@ -186,10 +192,7 @@ TEST_F(FontComboTest, RecentFacesSurviveARestart) {
     const char* const chosen[] = {"Times New Roman", "DejaVu Serif", "Arial"};
     {
         TForm form(nullptr);
-        auto* combo = new TfrxFontComboBox(&form);
-        combo->SetParent(&form);
-        combo->SetMRURegKey(key);
-        combo->PopulateList();
+        TfrxFontComboBox* combo = RecentFontsCombo(form, key);
         TStrings* items = combo->GetItems();
         TestKit::ShowAndActivate(&form);
         for (const char* face : chosen) {
@@ -214,10 +217,7 @@ TEST_F(FontComboTest, RecentFacesSurviveARestart) {
     std::filesystem::copy_file(dir / "karomil" / "registry.ini", next / "karomil" / "registry.ini");
     setenv("XDG_CONFIG_HOME", next.c_str(), 1);
     TForm form(nullptr);
-    auto* combo = new TfrxFontComboBox(&form);
-    combo->SetParent(&form);
-    combo->SetMRURegKey(key);
-    combo->PopulateList();
+    TfrxFontComboBox* combo = RecentFontsCombo(form, key);
     TStrings* items = combo->GetItems();
     EXPECT_EQ(combo->LastMRUIndex(), 3);
     const char* const recent[] = {"Arial", "DejaVu Serif", "Times New Roman", "P052"};
