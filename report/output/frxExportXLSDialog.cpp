@@ -10,6 +10,7 @@
 KAROMIL_IMPLEMENT_CLASS(TfrxXLSExportDialog, TfrxExportDialog)
 
 TfrxXLSExportDialog::TfrxXLSExportDialog(TComponent* owner) : TfrxExportDialog(owner) {
+    SetName("frxXLSExportDialog");
     SetCaption("Export to Excel");
     SetClientWidth(261);
     SetClientHeight(318);

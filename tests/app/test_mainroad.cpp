@@ -156,11 +156,7 @@ TEST_F(AppTest, MainRoad) {
         ASSERT_EQ(rows.size(), 2u);
         ASSERT_EQ(rows[0].size(), 135u);
         EXPECT_NE(rows[0][0], rows[1][0]);
-        // A print flag never set is stored as Null; its copy says No, which is what it meant.
-        auto flag = [](size_t i) { return (i >= 10 && i <= 48 && i % 2 == 0) || i == 134; };
-        auto norm = [&](size_t i, const std::string& v) { return flag(i) && v.empty() ? std::string("0") : v; };
-        for (size_t i = 1; i < rows[0].size(); ++i)
-            EXPECT_EQ(norm(i, rows[0][i]), norm(i, rows[1][i])) << "column " << i;
+        for (size_t i = 1; i < rows[0].size(); ++i) EXPECT_EQ(rows[0][i], rows[1][i]) << "column " << i;
     }
 
     // --- delete, answering "NE" with Enter: nothing goes

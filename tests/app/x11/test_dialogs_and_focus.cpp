@@ -31,6 +31,7 @@
 #include "report/output/frxExportXLS.h"
 #include "report/output/frxPreview.h"
 #include "report/output/frxPreviewForm.h"
+#include "report/output/frxPreviewWorkspace.h"
 #include "tests/app/CardFixture.h"
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -163,8 +164,7 @@ TEST_F(ExportTest, ANameWithDotsGetsTheFiltersExtension) {
     TModalScript script;
     AnswerHalfYear(script);
     for (int i = 0; i < 4; ++i) {
-        // The export dialogs: the PDF one is named, the workbook's is not.
-        script.On(cases[i].Excel ? "" : "frxPDFExportDialog", [](TCustomForm* form) {
+        script.On(cases[i].Excel ? "frxXLSExportDialog" : "frxPDFExportDialog", [](TCustomForm* form) {
             auto* ok = dynamic_cast<TButton*>(form->FindComponent("OkB"));
             ASSERT_NE(ok, nullptr);
             Press(ok);
@@ -249,8 +249,8 @@ TEST_F(ExportTest, TheOpenDialogShowsSizesWhole) {
     EXPECT_TRUE(measured);
 }
 
-// Runs drive on a Qt window of type W once it is the active modal or popup window and exposed;
-// drive must close it. Installed before the click that opens it.
+// Runs drive on a Qt window of type W each time one is the active modal or popup window and
+// exposed; drive must close it. Installed before the click that opens it.
 template <class W>
 class TQtWindowDriver {
 public:
@@ -267,6 +267,7 @@ public:
                 ADD_FAILURE() << "a window stayed open: " << w->metaObject()->className();
                 w->close();
             }
+            FPoll.start();
         });
         FPoll.start(50);
     }
@@ -372,6 +373,92 @@ TEST_F(ExportTest, ThePreviewsExportSavesIntoTheDocumentsAndSaysWhenNothingOpens
             "“ je uložen, ale nepodařilo se ho otevřít: v systému chybí program xdg-open (balíček "
             "xdg-utils), který soubory otevírá v programech k tomu určených.\n" +
             home.Documents + inDocuments[0]);
+}
+
+// Preview › Export › each filter: while its options window is up, the preview behind it still
+// shows the card's page (white paper with its text) where the window does not cover it, and
+// Storno closes the window through its button. $KAROMIL_SHOT_DIR keeps the screen then.
+TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportOptions) {
+    Start();
+    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    const char* shots = std::getenv("KAROMIL_SHOT_DIR");
+    struct Kind {
+        const char* Item;  // in the export menu
+        const char* Caption;
+        const char* Shot;
+    };
+    const Kind kinds[] = {{"Soubor PDF...", "Export do PDF", "preview-behind-pdf-options.png"},
+        {"Tabulka Excel (OLE)...", "Export do Excelu", "preview-behind-excel-options.png"}};
+    const Kind* kind = nullptr;
+    TQtWindowDriver<QMenu> menu([&](QMenu* m) {
+        for (QAction* a : m->actions())
+            if (a->text().toStdString() == kind->Item) {
+                const QPoint p = m->mapToGlobal(m->actionGeometry(a).center());
+                x11test::ClickAt(p.x(), p.y());
+                return;
+            }
+        ADD_FAILURE() << "no " << kind->Item << " in the menu";
+        m->close();
+    });
+    TfrxPreviewForm* preview = nullptr;
+    int closed = 0;
+    // The share of the workspace's screen beside the options window that is white paper, and
+    // whether that paper carries text (dark pixels).
+    auto page = [&](TCustomForm* options, bool& text) {
+        TControl* ws = preview->Preview()->Workspace();
+        const TPoint at = ws->ClientToScreen(TPoint{0, 0});
+        const QRect area(at.X, at.Y, ws->GetWidth(), ws->GetHeight());
+        const QImage screen = x11test::GrabArea(area);
+        const QRect over = options->OuterWidget()->frameGeometry().translated(-area.topLeft());
+        int white = 0, beside = 0, dark = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x) {
+                if (over.contains(x, y)) continue;
+                ++beside;
+                const QRgb c = screen.pixel(x, y);
+                if (c == qRgb(255, 255, 255)) ++white;
+                else if (qGray(c) < 96) ++dark;
+            }
+        text = dark > 50;
+        return beside ? double(white) / beside : 0.0;
+    };
+    auto options = [&](TCustomForm* form) {
+        ASSERT_TRUE(TestKit::WaitFor([form] { return x11test::Exposed(form) && Active(form); }));
+        EXPECT_EQ(form->GetCaption(), kind->Caption);
+        double paper = 0;
+        bool text = false;
+        EXPECT_TRUE(TestKit::WaitFor([&] { return (paper = page(form, text)) > 0.2 && text; }))
+            << kind->Caption << ": behind the window " << int(paper * 100) << " % paper, text " << text;
+        if (shots && *shots)
+            x11test::GrabArea(preview->OuterWidget()->frameGeometry())
+                .save(QString::fromUtf8(shots) + "/" + kind->Shot);
+        auto* cancel = dynamic_cast<TButton*>(form->FindComponent("CancelB"));
+        ASSERT_NE(cancel, nullptr);
+        ClickOn(cancel);
+        TestKit::WaitFor([form] { return form->GetModalResult() != mrNone; });
+        ++closed;
+    };
+    TModalScript script;
+    AnswerHalfYear(script);
+    script.On("frxPDFExportDialog", options);
+    script.On("frxXLSExportDialog", options);
+    script.On("frxPreviewForm", [&](TCustomForm* form) {
+        preview = static_cast<TfrxPreviewForm*>(form);
+        ASSERT_TRUE(TestKit::WaitFor([&] {
+            return x11test::Exposed(preview) && !preview->Preview()->Running && preview->Preview()->PageCount() > 0 &&
+                preview->ExportB->GetEnabled();
+        }));
+        for (const Kind& k : kinds) {
+            kind = &k;
+            const int before = closed;
+            ClickOn(preview->ExportB);
+            EXPECT_TRUE(TestKit::WaitFor([&] { return closed > before && Active(form); })) << k.Caption;
+        }
+        form->SetModalResult(mrCancel);
+    });
+    InPrintWindow([&](TFTisk* f) { Press(f->bPreview); }, script);
+    EXPECT_EQ(menu.Runs, 2);
+    EXPECT_EQ(closed, 2);
 }
 
 class FocusTest : public X11Test<AppTest> {
