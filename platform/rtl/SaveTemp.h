@@ -11,8 +11,9 @@
 // file from its creation to its rename; the system lets go of the lock when the saving program
 // ends, killed or not). Anything else is left alone, whatever its name.
 //
-// Every save of the program goes through SaveFileSafely; what it raises names the file the user
-// asked for, never the temporary one, and says in Czech that it was not saved and why.
+// Every save of the program (its documents, exports, settings and the saves of template
+// scripts) goes through SaveFileSafely; what it raises names the file the user asked for, never
+// the temporary one, and says in Czech that it was not saved and why.
 
 #include <functional>
 #include <string>
