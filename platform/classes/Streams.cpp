@@ -246,8 +246,7 @@ void TCustomMemoryStream::SaveToStream(TStream* stream) const {
 }
 
 void TCustomMemoryStream::SaveToFile(const std::string& fileName) const {
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(&file);
+    SaveFileSafely(fileName, WriteThroughStream([this](TStream* s) { SaveToStream(s); }));
 }
 
 // --- TMemoryStream ----------------------------------------------------------------------------

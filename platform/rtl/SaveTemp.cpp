@@ -85,6 +85,7 @@ int OpenFolder(const std::string& dir) {
 
 TSaveTempFile::TSaveTempFile(const std::string& fileName)
     : FTarget(ExtractFileName(fileName)), FShown(fileName), FOwnDir(true) {
+    if (FileNameHasControlChars(fileName)) throw EFCreateError(FileNameControlCharsMessage(fileName));
     const std::string dir = ExtractFilePath(fileName);
     FDir = OpenFolder(dir);
     if (FDir < 0) throw EFCreateError(FileNotSavedMessage(FShown, errno));
@@ -103,6 +104,13 @@ TSaveTempFile::TSaveTempFile(int dirFd, const std::string& name, const std::stri
 }
 
 void TSaveTempFile::Create() {
+    // Sound: the rename would put our file in the place of a device, a pipe or a socket of that
+    // name; only a regular file (or none) is replaced.
+    struct stat old {};
+    if (::fstatat(FDir, FTarget.c_str(), &old, 0) == 0 && !S_ISREG(old.st_mode)) {
+        if (S_ISDIR(old.st_mode)) throw EFCreateError(FileNotSavedMessage(FShown, EISDIR));
+        throw EFCreateError("Soubor „" + FShown + "“ nebyl uložen: není to obyčejný soubor.");
+    }
     for (int attempt = 0; attempt < 64; ++attempt) {
         unsigned char random[6];
         if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random))

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -202,6 +203,22 @@ TEST(SafeSave, AWriteFallingShortSaysWhyAndNamesTheFile) {
     EXPECT_EQ(text, "old");
     EXPECT_EQ(dir.Count(), 1);
 }
+// A name that is a pipe (or a device: not tried here, where the tests run as root) is not
+// replaced by the saved file.
+TEST(SafeSave, OnlyARegularFileIsReplaced) {
+    SaveFolder dir;
+    const fs::path pipe = dir.Path / "roura.fr3";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    try {
+        frxSaveFileSafely(pipe.string(), [](TStream* s) { WriteText(s, "<?xml?>"); });
+        ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Soubor „" + pipe.string() + "“ nebyl uložen: není to obyčejný soubor.");
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(dir.Count(), 1);  // the pipe
+}
+
 // Sound: a template's script saves as the program does, so a run killed half-way leaves the old
 // file whole. The run is killed by the system in the middle of writing: a file size limit whose
 // signal ends the process (no clock, no hook).
