@@ -21,9 +21,8 @@
 
 // Run-time messages of the bindings.
 namespace {
-// A file a script names, opened where it may read / write it (FileAccess.h).
+// A file a script names, opened where it may read it (FileAccess.h); it saves through fsSaveFile.
 std::unique_ptr<TFileStream> ReadFile(const Variant& name) { return fsOpenFile(name, fmOpenRead | fmShareDenyWrite); }
-std::unique_ptr<TFileStream> WriteFile(const Variant& name) { return fsOpenFile(name, fmCreate); }
 constexpr const char* SCannotFree = "Skript nemůže uvolnit objekt, který nevytvořil: %s";
 constexpr const char* SXmlDocumentRoot = "Kořen dokumentu XML nelze uvolnit ani přesunout";
 constexpr const char* SXmlCycle = "Prvek XML nelze vložit sám do sebe";
@@ -312,8 +311,9 @@ TfsClassesRTTI::TfsClassesRTTI() : FXml(std::make_unique<TfsXMLBindingState>()) 
         c->AddMethod("procedure LoadFromStream(Stream: TStream)", fsMethod<TStrings>([](TStrings* s, TfsParams& p) {
             s->LoadFromStream(fsObjectArg<TStream>(p[0], "Stream", false));
         }));
-        c->AddMethod("procedure SaveToFile(const FileName: string)",
-            fsMethod<TStrings>([](TStrings* s, TfsParams& p) { s->SaveToStream(WriteFile(p[0]).get()); }));
+        c->AddMethod("procedure SaveToFile(const FileName: string)", fsMethod<TStrings>([](TStrings* s, TfsParams& p) {
+            fsSaveFile(p[0], [s](TStream* out) { s->SaveToStream(out); });
+        }));
         c->AddMethod("procedure SaveToStream(Stream: TStream)", fsMethod<TStrings>([](TStrings* s, TfsParams& p) {
             s->SaveToStream(fsObjectArg<TStream>(p[0], "Stream", false));
         }));
@@ -400,7 +400,8 @@ TfsClassesRTTI::TfsClassesRTTI() : FXml(std::make_unique<TfsXMLBindingState>()) 
             fsMethod<TMemoryStream>(
                 [](TMemoryStream* s, TfsParams& p) { s->SaveToStream(fsObjectArg<TStream>(p[0], "Stream", false)); }));
         c->AddMethod("procedure SaveToFile(Filename: String)",
-            fsMethod<TMemoryStream>([](TMemoryStream* s, TfsParams& p) { s->SaveToStream(WriteFile(p[0]).get()); }));
+            fsMethod<TMemoryStream>(
+                [](TMemoryStream* s, TfsParams& p) { fsSaveFile(p[0], [s](TStream* out) { s->SaveToStream(out); }); }));
     }
     if (TfsClassVariable* c = g->AddClass(TComponent::StaticClass(), "TPersistent")) {
         c->AddConstructor("constructor Create(AOwner: TComponent)", construct);
@@ -461,7 +462,7 @@ TfsClassesRTTI::TfsClassesRTTI() : FXml(std::make_unique<TfsXMLBindingState>()) 
         }));
         c->AddMethod("procedure SaveToFile(const FileName: String)", fsMethod<Doc>([](Doc* d, TfsParams& p) {
             const std::string text = d->Document.SaveToString();
-            WriteFile(p[0])->WriteBuffer(text.data(), int64_t(text.size()));
+            fsSaveFile(p[0], [&text](TStream* out) { out->WriteBuffer(text.data(), int64_t(text.size())); });
         }));
         c->AddMethod("procedure LoadFromFile(const FileName: String)", fsMethod<Doc>([xml](Doc* d, TfsParams& p) {
             // Read whole through a file stream, which takes only a regular file.

@@ -18,6 +18,7 @@
 #include "platform/classes/Streams.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileErrors.h"
+#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -196,7 +197,8 @@ int OpenFolder(const std::string& folder) { return ::open(folder.c_str(), O_PATH
 
 // Opens `rest` below the folder `dirFd` without following any link and without leaving it.
 int OpenBeneath(int dirFd, const Parts& rest, int flags) {
-    flags |= O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    flags |= O_CLOEXEC | O_NOFOLLOW;
+    if (!(flags & O_PATH)) flags |= O_NONBLOCK;  // a folder opened as a path takes no other flag
     const mode_t mode = (flags & O_CREAT) ? 0666 : 0;
     if (!gComponentWalk) {
         const std::string path = Relative(rest, rest.size());
@@ -229,6 +231,24 @@ int OpenBeneath(int dirFd, const Parts& rest, int flags) {
     ::close(dir);
     errno = err;
     return fd;
+}
+
+// The allowed folder `place` lies in, open; the script output folder is made on first use.
+// Answers -1 with errno set when it can't; `folderNotMade` tells that the output folder could
+// not be made.
+int OpenRoot(const TPlace& place, bool& folderNotMade) {
+    folderNotMade = false;
+    if (!place.Root.MakeOutput) return OpenFolder(place.Folder);
+    // The output folder is made inside the documents folder, itself not through a link.
+    const std::string documents = place.Folder.substr(0, place.Folder.rfind('/'));
+    const int docs = OpenFolder(documents.empty() ? "/" : documents);
+    if (docs < 0) return -1;
+    auto closeDocs = OnScopeExit([docs] { ::close(docs); });
+    if (::mkdirat(docs, kOutputFolderName, 0700) != 0 && errno != EEXIST) {
+        folderNotMade = true;
+        return -1;
+    }
+    return ::openat(docs, kOutputFolderName, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 std::string TemplateFolderOfRunningScript() {
@@ -285,22 +305,11 @@ std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mo
     if (writes && reads) Confine(fileName, TfsFileAccess::Read, templateFolder);
     const TfsFileAccess access = writes ? TfsFileAccess::Write : TfsFileAccess::Read;
 
-    int root = -1;
-    if (place.Root.MakeOutput) {
-        // The output folder is made inside the documents folder, itself not through a link.
-        const std::string documents = place.Folder.substr(0, place.Folder.rfind('/'));
-        const int docs = OpenFolder(documents.empty() ? "/" : documents);
-        if (docs >= 0) {
-            auto closeDocs = OnScopeExit([docs] { ::close(docs); });
-            if (::mkdirat(docs, kOutputFolderName, 0700) != 0 && errno != EEXIST)
-                throw EFCreateError("Složku „" + place.Folder + "“ nelze vytvořit: " + SystemErrorText(errno));
-            root = ::openat(docs, kOutputFolderName, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        }
-    } else {
-        root = OpenFolder(place.Folder);
-    }
+    bool folderNotMade = false;
+    const int root = OpenRoot(place, folderNotMade);
     if (root < 0) {
         const int err = errno;
+        if (folderNotMade) throw EFCreateError("Složku „" + place.Folder + "“ nelze vytvořit: " + SystemErrorText(err));
         if (writes) throw EFCreateError(FileNotCreatedMessage(fileName, err));
         throw EFOpenError(FileNotOpenedMessage(fileName, err));
     }
@@ -328,6 +337,50 @@ std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mo
     }
     // The stream takes the descriptor over: it locks it and truncates a created one.
     return std::make_unique<TFileStream>(fileName, mode, fd);
+}
+
+void fsSaveFile(
+    const std::string& fileName, const std::string& templateFolder, const std::function<void(TStream*)>& write) {
+    const TPlace place = Confine(fileName, TfsFileAccess::Write, templateFolder);
+    bool folderNotMade = false;
+    const int root = OpenRoot(place, folderNotMade);
+    if (root < 0) throw EFCreateError(FileNotSavedMessage(fileName, errno));
+    auto closeRoot = OnScopeExit([root] { ::close(root); });
+    // The file's own folder, reached below the allowed one without following a link.
+    int dir = root;
+    const Parts folders(place.Rest.begin(), place.Rest.end() - 1);
+    if (!folders.empty()) {
+        dir = OpenBeneath(root, folders, O_PATH | O_DIRECTORY);
+        if (dir < 0) {
+            int err = errno;
+            // A link where a folder should be reads as "not a folder"; name it for what it is.
+            for (size_t i = 0; err == ENOTDIR && i < folders.size(); ++i) {
+                struct stat st {};
+                if (::fstatat(root, Relative(folders, i + 1).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISLNK(st.st_mode))
+                    err = ELOOP;
+            }
+            if (err == ELOOP || err == EXDEV)
+                Refuse(fileName, TfsFileAccess::Write, "cesta vede přes symbolický odkaz.");
+            throw EFCreateError(FileNotSavedMessage(fileName, err));
+        }
+    }
+    auto closeDir = OnScopeExit([dir, root] {
+        if (dir != root) ::close(dir);
+    });
+    // The file replaced must be one a script may write: the same refusals as for an open.
+    const std::string& name = place.Rest.back();
+    struct stat st {};
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) Refuse(fileName, TfsFileAccess::Write, "cesta vede přes symbolický odkaz.");
+        if (!S_ISREG(st.st_mode)) Refuse(fileName, TfsFileAccess::Write, "není to obyčejný soubor.");
+        if (st.st_nlink > 1) Refuse(fileName, TfsFileAccess::Write, kHardLinkReason);
+    }
+    SaveFileSafely(dir, name, fileName, WriteThroughStream(write));
+}
+
+void fsSaveFile(const Variant& fileName, const std::function<void(TStream*)>& write) {
+    fsSaveFile(VarToStr(fileName), TemplateFolderOfRunningScript(), write);
 }
 
 std::unique_ptr<TFileStream> fsOpenFile(const Variant& fileName, uint16_t mode) {

@@ -18,6 +18,7 @@
 // script reaches a file (string lists, streams, XML documents, pictures, reports, units named
 // in `uses`) opens through here. Scripts run on the GUI thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@
 
 class TfsScript;
 class TFileStream;
+class TStream;
 
 enum class TfsFileAccess { Read, Write };
 
@@ -52,6 +54,15 @@ void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access);
 std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mode, const std::string& templateFolder);
 // The same for the script that runs now.
 std::unique_ptr<TFileStream> fsOpenFile(const Variant& fileName, uint16_t mode);
+
+// Saves a file a script names, confined as a write above, through the program's safe save
+// (platform/rtl/SaveTemp.h): write fills a stream on a temporary file beside it, which takes
+// the file's place in one rename, so a script killed half-way leaves the old file whole. The
+// folders are opened without following links, as by fsOpenFile. Raises the Czech refusal, or
+// an error saying in Czech that the file was not saved and why.
+void fsSaveFile(const Variant& fileName, const std::function<void(TStream*)>& write);
+void fsSaveFile(
+    const std::string& fileName, const std::string& templateFolder, const std::function<void(TStream*)>& write);
 
 // A file name a running script gave, once it may read it / write it (else the refusal). For
 // names the program itself opens later (a settings file); files a script opens now go

@@ -1,6 +1,7 @@
 #include "script/XmlTree.h"
 
 #include "platform/classes/Streams.h"
+#include "platform/rtl/SaveTemp.h"
 
 #include <algorithm>
 #include <cassert>
@@ -338,8 +339,8 @@ void TfsXMLDocument::LoadFromFile(const std::string& fileName) {
 
 void TfsXMLDocument::SaveToFile(const std::string& fileName) const {
     const std::string text = SaveToString();
-    TFileStream file(fileName, fmCreate);
-    file.WriteBuffer(text.data(), int64_t(text.size()));
+    SaveFileSafely(
+        fileName, WriteThroughStream([&text](TStream* s) { s->WriteBuffer(text.data(), int64_t(text.size())); }));
 }
 
 void TfsXMLDocument::LoadFromString(const std::string& text) {

@@ -85,8 +85,7 @@ void TdxInplaceHyperLinkEdit::OpenLink() {
         MessageBeep(0);
         return;
     }
-    TCustomForm* form = GetParentForm(this);
-    ShellExecute(form && form->HandleAllocated() ? form->WindowHandle() : nullptr, "open", target);
+    ShellOpenLink(target);  // with nothing to open it, says so
 }
 
 std::unique_ptr<TdxEditViewData> TdxInplaceHyperLinkEdit::CreateViewData(bool forPaint) {

@@ -12,6 +12,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileErrors.h"
+#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/ScopeGuard.h"
 
 static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
@@ -245,8 +246,7 @@ void TCustomMemoryStream::SaveToStream(TStream* stream) const {
 }
 
 void TCustomMemoryStream::SaveToFile(const std::string& fileName) const {
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(&file);
+    SaveFileSafely(fileName, WriteThroughStream([this](TStream* s) { SaveToStream(s); }));
 }
 
 // --- TMemoryStream ----------------------------------------------------------------------------
@@ -329,4 +329,33 @@ std::string ReadFileHead(const std::string& fileName, size_t maxBytes) {
     if (n < 0) ReadError();
     head.resize(size_t(n));
     return head;
+}
+
+namespace {
+// The descriptor stream of a temporary file, remembering why the last write fell short.
+class TSaveStream : public THandleStream {
+public:
+    explicit TSaveStream(int fd) : THandleStream(fd) {}
+    int LastError = 0;
+    int64_t Write(const void* buffer, int64_t count) override {
+        errno = 0;
+        const int64_t n = THandleStream::Write(buffer, count);
+        if (n < count) LastError = errno != 0 ? errno : ENOSPC;  // a write that takes nothing: no room
+        return n;
+    }
+};
+}  // namespace
+
+std::function<void(TSaveTempFile&)> WriteThroughStream(std::function<void(TStream*)> write) {
+    return [write = std::move(write)](TSaveTempFile& tmp) {
+        TSaveStream stream(tmp.Handle());
+        try {
+            write(&stream);
+        } catch (const EWriteError&) {
+            // The stream's own message names no file; the reason is the write's.
+            if (stream.LastError == 0) throw;
+            tmp.Fail(stream.LastError);
+        }
+        if (stream.LastError != 0) tmp.Fail(stream.LastError);  // a writer that did not insist
+    };
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,3 +172,9 @@ private:
 // The first maxBytes bytes of a file (fewer when it is shorter); EFOpenError when it cannot
 // be opened.
 std::string ReadFileHead(const std::string& fileName, size_t maxBytes);
+
+class TSaveTempFile;
+// A stream writer as a writer of a safe save's temporary file (SaveFileSafely,
+// platform/rtl/SaveTemp.h): write fills a stream on the temporary file; a write that falls
+// short raises saying the file was not saved and why (a full disk, say).
+std::function<void(TSaveTempFile&)> WriteThroughStream(std::function<void(TStream*)> write);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/classes/Streams.h"
+#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
@@ -309,8 +310,7 @@ void TStrings::LoadFromStream(TStream* stream) {
 }
 
 void TStrings::SaveToFile(const std::string& fileName) const {
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(&file);
+    SaveFileSafely(fileName, WriteThroughStream([this](TStream* s) { SaveToStream(s); }));
 }
 
 void TStrings::SaveToStream(TStream* stream) const {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/classes/Streams.h"
+#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -496,8 +497,7 @@ void TBlobField::LoadFromFile(const std::string& fileName) {
 }
 
 void TBlobField::SaveToFile(const std::string& fileName) const {
-    TFileStream f(fileName, fmCreate);
-    SaveToStream(&f);
+    SaveFileSafely(fileName, WriteThroughStream([this](TStream* s) { SaveToStream(s); }));
 }
 
 void TBlobField::GetText(std::string& text, bool displayText) const {

@@ -9,8 +9,10 @@
 #include <cstring>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/Streams.h"
 #include "platform/db/Fields.h"
 #include "platform/gui/GraphicsPrivate.h"
+#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/SysUtils.h"
 
 KAROMIL_IMPLEMENT_CLASS(TGraphic, TPersistent)
@@ -93,8 +95,7 @@ void TGraphic::LoadFromFile(const std::string& fileName) {
     LoadFromStream(&s);
 }
 void TGraphic::SaveToFile(const std::string& fileName) {
-    TFileStream s(fileName, fmCreate);
-    SaveToStream(&s);
+    SaveFileSafely(fileName, WriteThroughStream([this](TStream* s) { SaveToStream(s); }));
 }
 
 // --- TBitmap -------------------------------------------------------------------------------

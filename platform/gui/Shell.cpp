@@ -54,6 +54,13 @@ std::string ShellOpenDocument(const std::string& file) {
     return "program xdg-open se nepodařilo spustit";
 }
 
+void ShellOpenLink(const std::string& link) {
+    const std::string why = ShellOpenDocument(link);
+    if (why.empty()) return;
+    Application->MessageBox(
+        "Odkaz „" + link + "“ se nepodařilo otevřít: " + why + ".", "Otevření odkazu", MB_OK | MB_ICONWARNING);
+}
+
 void SetShellLauncher(TShellLauncher launcher) { gLauncher = std::move(launcher); }
 
 bool MessageBeep(UINT type) {

@@ -24,6 +24,11 @@ bool ShellMayOpen(const std::string& target);
 // would not start, or no such document.
 std::string ShellOpenDocument(const std::string& file);
 
+// Opens a link the user clicked (a web or mail address, a document) with the desktop's opener;
+// when it cannot be opened, says why in Czech in a message box, as an export's "open the file"
+// does ("Odkaz „…“ se nepodařilo otevřít: …").
+void ShellOpenLink(const std::string& link);
+
 using TShellLauncher = std::function<bool(const std::string& target)>;
 void SetShellLauncher(TShellLauncher launcher);  // empty restores xdg-open
 

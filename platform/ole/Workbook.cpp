@@ -221,10 +221,7 @@ double TWorkbook::RowHeight(int row) const {
 void TWorkbook::SaveAs(const std::string& fileName) const {
     // Written beside the file and renamed onto it: a failed or killed export never leaves half
     // a workbook under the name, and a later save into the folder removes what a killed one left.
-    TSaveTempFile tmp(fileName);
-    RemoveStaleSaves(ExtractFilePath(fileName));
-    WriteTo(tmp.Name(), fileName);
-    tmp.Commit();
+    SaveFileSafely(fileName, [&](TSaveTempFile& tmp) { WriteTo(tmp.Name(), fileName); });
 }
 
 namespace {
@@ -304,7 +301,7 @@ void TWorkbook::WriteTo(const std::string& fileName, const std::string& shownNam
     };
     errno = 0;
     lxw_workbook* wb = Lxw().workbook_new(fileName.c_str());
-    if (!wb) throw EFCreateError(FileNotCreatedMessage(shownName, errno != 0 ? errno : EIO));
+    if (!wb) throw EFCreateError(FileNotSavedMessage(shownName, errno != 0 ? errno : EIO));
     bool closed = false;
     auto freeBook = OnScopeExit([&] {
         if (!closed) Lxw().lxw_workbook_free(wb);

@@ -46,14 +46,6 @@ std::string FileNotOpenedMessage(const std::string& fileName, int err) {
     return "Soubor „" + fileName + "“ nelze otevřít: " + SystemErrorText(err);
 }
 
-std::string MessageNamingFile(const std::string& message, const std::string& fileName) {
-    const std::string open = "„", close = "“";
-    const size_t from = message.find(open);
-    const size_t to = from == std::string::npos ? from : message.find(close, from + open.size());
-    if (to == std::string::npos) return message;
-    return message.substr(0, from + open.size()) + fileName + message.substr(to);
-}
-
 bool FileNameHasControlChars(std::string_view fileName) noexcept {
     for (char c : fileName)
         if (static_cast<unsigned char>(c) < 32 || c == 127) return true;

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+// "Soubor „name“ nebyl uložen: <reason>"; a full disk "Na disku není dost místa: soubor „name“
+// nebyl uložen." What every save says when it fails (platform/rtl/SaveTemp.h).
 std::string FileNotSavedMessage(const std::string& fileName, int err);
 // "Soubor „name“ nelze vytvořit: <reason>" and "… nelze otevřít: <reason>".
 std::string FileNotCreatedMessage(const std::string& fileName, int err);
 std::string FileNotOpenedMessage(const std::string& fileName, int err);
-// One of these messages naming fileName instead of the file it names (a temporary one).
-std::string MessageNamingFile(const std::string& message, const std::string& fileName);
 
 // The system's reason for errno `err` in Czech ("Soubor nebo složka neexistuje"); an error
 // without a text of its own is named by its number.

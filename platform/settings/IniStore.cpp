@@ -10,8 +10,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FileErrors.h"
-#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -83,34 +82,17 @@ bool TIniStore::LoadFromFile(const std::string& fileName) {
 void TIniStore::SaveToFile(const std::string& fileName) const {
     MakeDirs(ExtractFilePath(fileName));
     const std::string text = Serialize();
-    std::string tmp = fileName + ".tmpXXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) throw EFCreateError(FileNotCreatedMessage(fileName, errno));
-    // Until the new text has taken the file's name, every way out removes it.
-    auto dropTemp = OnScopeExit([&tmp] { ::unlink(tmp.c_str()); });
-    size_t done = 0;
-    bool ok = true;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
+    // Through the program's one safe save: the old file stays whole until the new text has
+    // taken its name.
+    SaveFileSafely(fileName, [&text](TSaveTempFile& tmp) {
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(tmp.Handle(), text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) tmp.Fail(n < 0 ? errno : ENOSPC);
+            done += size_t(n);
         }
-        done += size_t(n);
-    }
-    int err = errno;
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    ::close(fd);
-    if (ok && ::rename(tmp.c_str(), fileName.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) throw EFCreateError(FileNotCreatedMessage(fileName, err));
-    dropTemp.Release();
+    });
 }
 
 std::string TIniStore::Key(std::string_view name) { return AnsiUpperCase(name); }

@@ -319,7 +319,7 @@ void TfrxPreviewPages::ObjectOver(int index, int x, int y, TMouseButton button, 
             if (anchor && preview && TryStrToInt(anchor->Prop("page"), p) && TryStrToInt(anchor->Prop("top"), top))
                 preview->SetPosition(p + 1, top);
         } else if (!url.empty() && IsWebOrMailLink(url)) {
-            ShellExecute(nullptr, "", url);
+            ShellOpenLink(url);  // with nothing to open it, says so
         }
         bool modified = false;
         if (Report) {

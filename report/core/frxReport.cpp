@@ -546,8 +546,9 @@ public:
     }
     void UpdateFile() override {
         const std::string text = FStore.Serialize();
-        std::unique_ptr<TFileStream> out = fsOpenFile(FName, fmCreate, "");
-        if (!text.empty()) out->WriteBuffer(text.data(), int64_t(text.size()));
+        fsSaveFile(FName, "", [&text](TStream* out) {
+            if (!text.empty()) out->WriteBuffer(text.data(), int64_t(text.size()));
+        });
     }
 
 private:

@@ -280,7 +280,7 @@ void RegisterReport(TfsScript* g) {
             }));
         c->AddMethod(
             "procedure SaveToFile(const FileName: String)", fsMethod<TfrxReport>([](TfrxReport* r, TfsParams& p) {
-                r->SaveToStream(fsOpenFile(Param(p, 0), fmCreate).get(), true, false);
+                fsSaveFile(Param(p, 0), [r](TStream* out) { r->SaveToStream(out, true, false); });
             }));
         // The settings file is written later, outside the script: a name a script gives is
         // confined as any file it writes. A settings-store key or a bare name (kept in the user's

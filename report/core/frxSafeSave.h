@@ -1,9 +1,9 @@
 #pragma once
-// Saving a file without risking the one it replaces: the data go to a new temporary file in
-// the same folder, which then takes the old file's place in one rename. A failure on the way
-// (a full disk, a writer that raises) leaves the old file as it was and removes the
-// temporary one (platform/rtl/SaveTemp.h; a later save into the folder removes what a killed
-// one left there). Reading such a file back names it when it fails.
+// Saving a file of the report library through the program's one safe save
+// (platform/rtl/SaveTemp.h): a temporary file beside it, then one rename. A failure on the way
+// (a full disk, a folder we may not write to, a writer that raises) leaves the old file as it
+// was and says in Czech that the file was not saved and why. Reading such a file back names it
+// when it fails.
 
 #include <functional>
 #include <string>

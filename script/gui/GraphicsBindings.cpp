@@ -151,8 +151,9 @@ TfsGraphicsRTTI::TfsGraphicsRTTI() {
             "procedure LoadFromFile(const Filename: string)", fsMethod<TGraphic>([](TGraphic* g, TfsParams& p) {
                 g->LoadFromStream(fsOpenFile(p[0], fmOpenRead | fmShareDenyWrite).get());
             }));
-        c->AddMethod("procedure SaveToFile(const Filename: string)",
-            fsMethod<TGraphic>([](TGraphic* g, TfsParams& p) { g->SaveToStream(fsOpenFile(p[0], fmCreate).get()); }));
+        c->AddMethod("procedure SaveToFile(const Filename: string)", fsMethod<TGraphic>([](TGraphic* g, TfsParams& p) {
+            fsSaveFile(p[0], [g](TStream* out) { g->SaveToStream(out); });
+        }));
         c->AddProperty("Height", "Integer", fsGetter<TGraphic>([](TGraphic* g) { return g->GetHeight(); }),
             fsSetter<TGraphic>([](TGraphic* g, const Variant& v) { g->SetHeight(v.AsInteger()); }));
         c->AddProperty("Width", "Integer", fsGetter<TGraphic>([](TGraphic* g) { return g->GetWidth(); }),
@@ -169,7 +170,7 @@ TfsGraphicsRTTI::TfsGraphicsRTTI() {
             }));
         c->AddMethod(
             "procedure SaveToFile(const Filename: string)", fsMethod<TPicture>([](TPicture* pic, TfsParams& p) {
-                if (TGraphic* g = pic->GetGraphic()) g->SaveToStream(fsOpenFile(p[0], fmCreate).get());
+                if (TGraphic* g = pic->GetGraphic()) fsSaveFile(p[0], [g](TStream* out) { g->SaveToStream(out); });
             }));
         c->AddProperty("Height", "Integer", fsGetter<TPicture>([](TPicture* pic) { return pic->GetHeight(); }));
         c->AddProperty("Width", "Integer", fsGetter<TPicture>([](TPicture* pic) { return pic->GetWidth(); }));

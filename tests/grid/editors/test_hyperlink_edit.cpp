@@ -11,7 +11,9 @@
 
 #include "grid/editors/dxExEdtr.h"
 #include "grid/editors/dxHyperLinkEdit.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/common/UserHome.h"
 
 using namespace gridtest;
 
@@ -107,6 +109,24 @@ TEST_F(HyperLinkTest, WhichClicksStartTheLink) {
     Link->SetReadOnly(true);
     TestKit::Click(Link, p);
     EXPECT_EQ(Opened.size(), 1u) << "a text that cannot be edited opens on a click";
+}
+
+TEST_F(HyperLinkTest, WithNoOpenerADoubleClickSaysSoInCzech) {
+    testhome::TUserHome home;
+    home.WithoutOpener();
+    SetShellLauncher(nullptr);  // the real opener, found on the PATH: there is none
+    std::vector<std::string> boxes;
+    SetMessageBoxHandler([&](const std::string& text, const std::string& caption, UINT) {
+        boxes.push_back(caption + ": " + text);
+        return IDOK;
+    });
+    auto unhook = OnScopeExit([] { SetMessageBoxHandler(nullptr); });
+    TestKit::DblClick(Link, Point(20, 8));
+    TestKit::ProcessEvents();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+        "Otevření odkazu: Odkaz „https://example.org/vysvedceni“ se nepodařilo otevřít: v systému chybí program "
+        "xdg-open (balíček xdg-utils), který soubory otevírá v programech k tomu určených.");
 }
 
 TEST_F(HyperLinkTest, TheLinkLooksLikeALinkAfterFontChanges) {

@@ -120,7 +120,7 @@ TEST(Workbook, FailedSaveKeepsTheOldFileAndLeavesNoPart) {
         wb.SaveAs(dir + "missing/out.xlsx");
         FAIL() << "saving into a missing folder must fail";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Soubor „" + dir + "missing/out.xlsx“ nelze vytvořit: Soubor nebo složka neexistuje.");
+        EXPECT_EQ(e.Message(), "Soubor „" + dir + "missing/out.xlsx“ nebyl uložen: Soubor nebo složka neexistuje.");
     }
     // A target that is a folder: the rename fails, the old content stays, no part file is left.
     const std::string target = dir + "taken.xlsx";
@@ -129,7 +129,7 @@ TEST(Workbook, FailedSaveKeepsTheOldFileAndLeavesNoPart) {
         wb.SaveAs(target);
         FAIL() << "saving over a folder must fail";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Soubor „" + target + "“ nelze vytvořit: Je to složka, ne soubor.");
+        EXPECT_EQ(e.Message(), "Soubor „" + target + "“ nebyl uložen: Je to složka, ne soubor.");
     }
     EXPECT_TRUE(DirectoryExists(target));
     ::rmdir(target.c_str());

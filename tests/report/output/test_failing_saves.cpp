@@ -1,0 +1,264 @@
+// Every kind of save the program makes, failing the two ways a user meets: a folder she may not
+// write to, and a full disk. Each says in Czech that the file was not saved and why, names the
+// file she asked for, and leaves the old one whole and nothing beside it.
+//
+// The tests run as root here, and root writes into any folder: the folder is made read-only
+// and, as root, the save runs with the file system user id of "nobody" (setfsuid, which drops
+// the root's override of permissions for this thread only, and is put back after). The full
+// disk is a small tmpfs filled to the last byte, mounted in a mount namespace of the test's own
+// thread; where mounting is not allowed, that column is skipped and says so.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "platform/ole/Workbook.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "report/core/frxBands.h"
+#include "report/core/frxClass.h"
+#include "report/core/frxMemoView.h"
+#include "report/core/frxReport.h"
+#include "report/core/frxReportPage.h"
+#include "report/core/frxStyles.h"
+#include "report/core/frxVariables.h"
+#include "report/core/frxXML.h"
+#include "report/output/frxExportPDF.h"
+#include "report/output/frxExportXLS.h"
+#include "script/FileAccess.h"
+#include "script/Interpreter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void BuildCard(TfrxReport& report, const std::string& script = "") {
+    report.GetEngineOptions()->SilentMode = true;
+    auto* page = new TfrxReportPage(&report);
+    page->SetName("Page1");
+    page->SetPaperSize(9);
+    auto* band = new TfrxMasterData(page);
+    band->SetName("MasterData1");
+    band->SetBounds(0, 0, 718, 40);
+    band->SetRowCount(1);
+    auto* memo = new TfrxMemoView(band);
+    memo->SetName("Memo1");
+    memo->SetBounds(0, 0, 400, 20);
+    memo->SetText("Žák: Jiří Novák");
+    if (!script.empty()) report.GetScriptText()->SetText(script);
+}
+
+// A folder the save may not write to, for as long as the object lives (see the header).
+class TNoWriteAccess {
+public:
+    explicit TNoWriteAccess(const fs::path& folder) : FFolder(folder) {
+        fs::permissions(folder,
+            fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                fs::perms::others_read | fs::perms::others_exec);
+        if (::geteuid() == 0) {
+            ::setfsuid(65534);
+            FAsNobody = int(::setfsuid(uid_t(-1))) == 65534;
+        }
+    }
+    ~TNoWriteAccess() {
+        if (FAsNobody) ::setfsuid(0);
+        fs::permissions(FFolder, fs::perms(0755));
+    }
+    bool Holds() const { return ::geteuid() != 0 || FAsNobody; }
+
+private:
+    fs::path FFolder;
+    bool FAsNobody = false;
+};
+
+// The mount namespace of this thread, made once: mounts made in it stay in it.
+bool OwnMounts() {
+    static const bool ok = ::unshare(CLONE_NEWNS) == 0 &&
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ok;
+}
+
+// A full disk over `folder` for as long as the object lives: a 64 KiB tmpfs, filled by Fill.
+class TFullDisk {
+public:
+    explicit TFullDisk(const fs::path& folder) : FFolder(folder) {
+        FMounted = OwnMounts() && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+    }
+    // Takes every byte left.
+    void Fill() {
+        const int fd = ::open((FFolder / "vypln.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const std::string block(512, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {}
+        ::close(fd);
+    }
+    ~TFullDisk() {
+        if (FMounted) ::umount2(FFolder.c_str(), MNT_DETACH);
+    }
+    bool Holds() const { return FMounted; }
+
+private:
+    fs::path FFolder;
+    bool FMounted = false;
+};
+
+struct TSaveKind {
+    const char* Name;
+    const char* File;  // in the folder the save writes to
+    bool ByScript;  // written by a template's script (into "<documents>/Karomil/")
+    // Saves `file`; answers what the user is told ('' when it was saved).
+    std::function<std::string(const std::string& file)> Save;
+};
+
+std::string MessageOf(const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+std::string Exported(TfrxReport& report, TfrxCustomExportFilter& filter, const std::string& file) {
+    filter.SetShowDialog(false);
+    filter.SetFileName(file);
+    report.ErrorList->Clear();
+    if (report.PreviewPages()->Export(&filter)) return "";
+    std::string text = report.ErrorList->Text();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+// The error line a script's run left, without its position.
+std::string ScriptRun(const std::string& statement) {
+    TfrxReport report;
+    BuildCard(report, "var l: TStringList;\r\nbegin\r\n  " + statement + "\r\nend.");
+    if (report.PrepareReport(true)) return "";
+    const std::string text = report.ErrorList->Text();
+    const size_t at = text.find("Soubor „");
+    const size_t atFull = text.find("Na disku");
+    const size_t from = std::min(at, atFull);
+    return from == std::string::npos ? text : text.substr(from, text.find_first_of("\r\n", from) - from);
+}
+
+class FailingSaves : public ::testing::Test {
+protected:
+    fs::path Root = fs::temp_directory_path() / ("karomil-failing-" + std::to_string(::getpid()));
+    fs::path Folder = Root / "ulozene", Documents = Root / "Dokumenty", Output = Documents / "Karomil";
+
+    void SetUp() override {
+        // The report's classes in scripts (another suite of this program may have shut the
+        // script engine down again).
+        frx::Startup();
+        if (!fsGlobalUnit()) script::Startup();
+        fs::remove_all(Root);
+        fs::create_directories(Folder);
+        fs::create_directories(Output);
+        for (const fs::path& p : {Root, Folder, Documents, Output}) fs::permissions(p, fs::perms(0755));
+        fsSetDocumentsFolder(Documents.string());
+    }
+    void TearDown() override {
+        fsSetDocumentsFolder("");
+        fs::remove_all(Root);
+    }
+};
+
+TEST_F(FailingSaves, EachSaySoInCzechAndKeepTheOldFile) {
+    TfrxReport report;
+    BuildCard(report);
+    report.Variables()->Add()->SetName("Skola");
+    ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
+    const TSaveKind kinds[] = {
+        {"template", "vysvedceni.fr3", false,
+            [&](const std::string& f) { return MessageOf([&] { report.SaveToFile(f); }); }},
+        {"styles", "styly.fs3", false,
+            [&](const std::string& f) { return MessageOf([&] { report.Styles()->SaveToFile(f); }); }},
+        {"variables", "promenne.fd3", false,
+            [&](const std::string& f) { return MessageOf([&] { report.Variables()->SaveToFile(f); }); }},
+        {"prepared report", "karta.fp3", false,
+            [&](const std::string& f) { return MessageOf([&] { report.PreviewPages()->SaveToFile(f); }); }},
+        {"PDF export", "karta.pdf", false,
+            [&](const std::string& f) {
+                TfrxPDFExport pdf(nullptr);
+                return Exported(report, pdf, f);
+            }},
+        {"Excel export", "karta.xlsx", false,
+            [&](const std::string& f) {
+                TfrxXLSExport xls(nullptr);
+                xls.ShowProgress = false;
+                return Exported(report, xls, f);
+            }},
+        {"workbook", "sesit.xlsx", false,
+            [&](const std::string& f) {
+                TWorkbook book;
+                book.SetText(0, 0, "Jiří Novák");
+                return MessageOf([&] { book.SaveAs(f); });
+            }},
+        {"script's TStringList.SaveToFile", "seznam.txt", true,
+            [&](const std::string& f) {
+                return ScriptRun("l := TStringList.Create; l.Add('Jiří Novák'); l.SaveToFile('" + f + "'); l.Free;");
+            }},
+        {"script's Report.SaveToFile", "sablona.fr3", true,
+            [&](const std::string& f) { return ScriptRun("Report.SaveToFile('" + f + "');"); }},
+    };
+    enum TWay { NoAccess, FullDisk };
+    for (const TSaveKind& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        const fs::path folder = kind.ByScript ? Output : Folder;
+        const std::string file = (folder / kind.File).string();
+        // Saves where nothing is in the way.
+        ASSERT_EQ(kind.Save(file), "");
+        ASSERT_TRUE(fs::exists(file));
+        fs::remove(file);
+        for (TWay way : {NoAccess, FullDisk}) {
+            const char* wayName = way == NoAccess ? "a folder without write permission" : "a full disk";
+            SCOPED_TRACE(wayName);
+            std::string told, expected;
+            {
+                std::unique_ptr<TFullDisk> full;
+                if (way == FullDisk) {
+                    full = std::make_unique<TFullDisk>(folder);
+                    if (!full->Holds()) {
+                        std::cout << "[ skipped  ] " << kind.Name << ", " << wayName << ": mounting is not allowed\n";
+                        continue;
+                    }
+                }
+                std::ofstream(file, std::ios::binary) << "the old file";
+                if (full) full->Fill();
+                if (way == NoAccess) {
+                    TNoWriteAccess denied(folder);
+                    ASSERT_TRUE(denied.Holds());
+                    told = kind.Save(file);
+                    expected = "Soubor „" + file + "“ nebyl uložen: Přístup odepřen.";
+                } else {
+                    told = kind.Save(file);
+                    expected = "Na disku není dost místa: soubor „" + file + "“ nebyl uložen.";
+                }
+                EXPECT_EQ(told, expected);
+                std::cout << kind.Name << " | " << wayName << " | " << told << "\n";
+                EXPECT_EQ(ReadText(file), "the old file");
+                for (const auto& e : fs::directory_iterator(folder))
+                    EXPECT_TRUE(e.path() == file || e.path().filename() == "vypln.bin") << e.path();
+            }
+            fs::remove(file);
+        }
+    }
+}
+
+}  // namespace
