@@ -148,7 +148,7 @@ void TSaveTempFile::Commit() {
     // A replaced file keeps its permissions; a new one gets the usual ones.
     struct stat st {};
     if (::fstatat(FDir, FTarget.c_str(), &st, 0) == 0) ::fchmod(FHandle, st.st_mode & 07777);
-    else {
+    else if (!FPrivate) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(FHandle, 0666 & ~mask);

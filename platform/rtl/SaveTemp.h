@@ -39,6 +39,9 @@ public:
     int Folder() const noexcept { return FDir; }
     // Raises EWriteError saying the file was not saved because of `err` (errno).
     [[noreturn]] void Fail(int err) const;
+    // Keeps a new file private to its user (0600) instead of giving it the usual permissions;
+    // a replaced file keeps its own either way.
+    void KeepPrivate() noexcept { FPrivate = true; }
     // Gives the file the permissions of the file it replaces (a new one the usual ones) and
     // renames it onto the saved file. Raises EFCreateError saying it was not saved.
     void Commit();
@@ -47,7 +50,7 @@ private:
     void Create();
     std::string FTarget, FShown, FTemp, FPath;  // FTarget and FTemp within the folder
     int FDir = -1, FHandle = -1;
-    bool FOwnDir = false, FCommitted = false;
+    bool FOwnDir = false, FCommitted = false, FPrivate = false;
 };
 
 // Saves fileName: write fills the temporary file (through its handle, or by its name), which is

@@ -94,6 +94,15 @@ TEST_F(SettingsTest, UpdateFileRewritesWholeFileAtomically) {
     EXPECT_EQ(again.ReadInteger("S", "N", 0), 42);
     // No temporary file is left beside the target.
     EXPECT_EQ(std::system(("test $(ls '" + dir + "' | wc -l) -eq 1").c_str()), 0);
+    // A new settings file is the user's alone; a rewritten one keeps what it was given.
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("b.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::chmod(Path("b.ini").c_str(), 0640), 0);
+    again.WriteInteger("S", "N", 43);
+    again.UpdateFile();
+    ASSERT_EQ(::stat(Path("b.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsOldFile) {
