@@ -24,25 +24,12 @@
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxExportXLS.h"
 #include "tests/common/UserHome.h"
+#include "tests/report/output/OneMemoReport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One page with one line.
-void BuildCard(TfrxReport& report) {
-    auto* page = new TfrxReportPage(&report);
-    page->SetName("Page1");
-    page->SetPaperSize(9);
-    auto* band = new TfrxMasterData(page);
-    band->SetName("MasterData1");
-    band->SetBounds(0, 0, 718, 40);
-    band->SetRowCount(1);
-    auto* memo = new TfrxMemoView(band);
-    memo->SetName("Memo1");
-    memo->SetBounds(0, 0, 400, 20);
-    memo->SetText("Žák: Jiří Novák");
-}
 
 struct TBox {
     std::string Text, Caption;
@@ -108,7 +95,7 @@ TEST(ExportOpen, TheSaveDialogStartsInTheDocumentsAndOpeningSaysWhatIsMissing) {
             });
 
             TfrxReport report;
-            BuildCard(report);
+            BuildOneMemoReport(report);
             ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
             std::unique_ptr<TfrxCustomExportFilter> filter = kind.Make();
             EXPECT_TRUE(report.PreviewPages()->Export(filter.get())) << what << report.ErrorList->Text();

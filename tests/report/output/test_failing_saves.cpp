@@ -39,6 +39,7 @@
 #include "report/output/frxExportXLS.h"
 #include "script/FileAccess.h"
 #include "script/Interpreter.h"
+#include "tests/report/output/OneMemoReport.h"
 
 namespace {
 
@@ -51,17 +52,7 @@ std::string ReadText(const fs::path& file) {
 
 void BuildCard(TfrxReport& report, const std::string& script = "") {
     report.GetEngineOptions()->SilentMode = true;
-    auto* page = new TfrxReportPage(&report);
-    page->SetName("Page1");
-    page->SetPaperSize(9);
-    auto* band = new TfrxMasterData(page);
-    band->SetName("MasterData1");
-    band->SetBounds(0, 0, 718, 40);
-    band->SetRowCount(1);
-    auto* memo = new TfrxMemoView(band);
-    memo->SetName("Memo1");
-    memo->SetBounds(0, 0, 400, 20);
-    memo->SetText("Žák: Jiří Novák");
+    BuildOneMemoReport(report);
     if (!script.empty()) report.GetScriptText()->SetText(script);
 }
 

@@ -19,6 +19,7 @@
 #include "report/output/frxPreview.h"
 #include "report/output/frxPreviewWorkspace.h"
 #include "tests/common/UserHome.h"
+#include "tests/report/output/OneMemoReport.h"
 
 namespace {
 
@@ -40,17 +41,7 @@ TEST(PreviewLinks, AClickedAddressOpensOrSaysWhatTheSystemLacks) {
 
         TfrxReport report;
         report.GetEngineOptions()->SilentMode = true;
-        auto* page = new TfrxReportPage(&report);
-        page->SetName("Page1");
-        page->SetPaperSize(9);
-        auto* band = new TfrxMasterData(page);
-        band->SetName("MasterData1");
-        band->SetBounds(0, 0, 718, 1000);
-        band->SetRowCount(1);
-        auto* memo = new TfrxMemoView(band);
-        memo->SetName("Memo1");
-        memo->SetBounds(0, 0, 718, 1000);
-        memo->SetText("Stránky školy");
+        TfrxMemoView* memo = BuildOneMemoReport(report, "Stránky školy", 718, 1000);
         memo->URL = url;
         ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
         TForm host(nullptr);
