@@ -109,6 +109,17 @@ protected:
         ADD_FAILURE() << "no memo shows in the page area";
         return QPoint();
     }
+    // Selects the memo of the page area (AMemo) by a real click; false when none shows or the
+    // click did not select it.
+    bool ClickAMemo(TfrxMemoView** memo) {
+        *memo = nullptr;
+        const QPoint at = AMemo(memo);
+        if (!*memo) return false;
+        x11test::ClickAt(at.x(), at.y());
+        return TestKit::WaitFor([&] {
+            return Designer->SelectedObjects()->Count() == 1 && Designer->SelectedObjects()->Items(0) == *memo;
+        });
+    }
     // A picture of the screen as the X server holds it, kept in $KAROMIL_SHOT_DIR.
     static void Shot(const std::string& name) { x11test::ShotScreen(name); }
     // Tears the bar off its dock by its grip, pulled down off the dock a few pixels at a time,
@@ -152,12 +163,7 @@ TEST_F(X11ToolBarTest, AFloatingBarStaysAboveTheDesignerWhenThePageIsClicked) {
     // Under the pointer at the release: its window's top-left corner is there.
     EXPECT_LT(std::abs(window->GetTop() - 940), 30) << window->GetTop();
     TfrxMemoView* memo = nullptr;
-    const QPoint at = AMemo(&memo);
-    ASSERT_NE(memo, nullptr);
-    x11test::ClickAt(at.x(), at.y());
-    ASSERT_TRUE(TestKit::WaitFor([&] {
-        return Designer->SelectedObjects()->Count() == 1 && Designer->SelectedObjects()->Items(0) == memo;
-    })) << "the click did not select the memo";
+    ASSERT_TRUE(ClickAMemo(&memo)) << "no memo selected by a click";
     // The window manager raises and focuses on the click; a bar that falls behind does so there.
     ASSERT_TRUE(x11test::WindowManagerCaughtUp());
     Shot("float-after-page-click.png");
@@ -174,11 +180,7 @@ TEST_F(X11ToolBarTest, AFloatingBarStaysAboveTheDesignerWhenThePageIsClicked) {
     ASSERT_TRUE(bar->IsFloating());
     window = bar->GetFloatWindow();
     ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(window) && Level(window) >= 0; }));
-    const QPoint again = AMemo(&memo);
-    x11test::ClickAt(again.x(), again.y());
-    ASSERT_TRUE(TestKit::WaitFor([&] {
-        return Designer->SelectedObjects()->Count() == 1 && Designer->SelectedObjects()->Items(0) == memo;
-    })) << "the click did not select the memo";
+    ASSERT_TRUE(ClickAMemo(&memo)) << "no memo selected by a click";
     ASSERT_TRUE(x11test::WindowManagerCaughtUp());
     Shot("float-reopened-after-page-click.png");
     EXPECT_TRUE(bar->GetIsVisible());
@@ -269,12 +271,7 @@ TEST_F(X11ToolBarTest, AFloatingBarDroppedOnTheDockLetsGoOfTheMouse) {
 TEST_F(X11ToolBarTest, TheFirstClickOnAFormatButtonCanBeUndoneAtOnce) {
     Open();
     TfrxMemoView* memo = nullptr;
-    const QPoint at = AMemo(&memo);
-    ASSERT_NE(memo, nullptr);
-    x11test::ClickAt(at.x(), at.y());
-    ASSERT_TRUE(TestKit::WaitFor([&] {
-        return Designer->SelectedObjects()->Count() == 1 && Designer->SelectedObjects()->Items(0) == memo;
-    })) << "the click did not select the memo";
+    ASSERT_TRUE(ClickAMemo(&memo)) << "no memo selected by a click";
     EXPECT_FALSE(Designer->UndoB->GetEnabled());
     const std::string before = Stored();
     const bool italic = memo->GetFont()->GetStyle().Contains(fsItalic);
