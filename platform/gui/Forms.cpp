@@ -100,12 +100,7 @@ void PostDeletion(TCustomForm* form) {
 }
 }  // namespace
 
-gui_detail::TCodeRunning::TCodeRunning(TControl* c) noexcept {
-    // A push into reserved room does not allocate; more than this depth is rare.
-    auto& running = Running();
-    if (running.capacity() == 0) running.reserve(64);
-    running.push_back(c);
-}
+gui_detail::TCodeRunning::TCodeRunning(TControl* c) { Running().push_back(c); }
 
 gui_detail::TCodeRunning::~TCodeRunning() {
     Running().pop_back();
