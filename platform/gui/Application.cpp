@@ -38,6 +38,9 @@ class TQtApplicationImpl : public QApplication {
 public:
     TQtApplicationImpl(int& argc, char** argv) : QApplication(argc, argv) {}
     bool notify(QObject* receiver, QEvent* e) override {
+        // The receiver's control (a window of ours, or a ready-made widget on one) runs from here.
+        gui_detail::TCodeRunning running(
+            receiver && receiver->isWidgetType() ? ControlOfWidget(static_cast<QWidget*>(receiver)) : nullptr);
         try {
             gui_detail::NoteInput(e);
             if (gui_detail::RouteInput(receiver, e)) return true;

@@ -222,6 +222,7 @@ void TControl::DefaultHandler(TMessage& m) {
 }
 
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+    gui_detail::TCodeRunning running(this);
     TMessage m{msg, wParam, lParam, 0};
     if (WindowProc) WindowProc(m);
     else WndProc(m);

@@ -95,6 +95,19 @@ QWidget* WidgetUnderPoint(const QPoint& global);
 // The widget whose FocusIn is being delivered lost-from.
 QWidget* PreviousFocus();
 void FocusDelivered(QWidget* now);
+// Marks the control's code as running for as long as the scope lives: the frames where Qt hands
+// an event to our code (the application's notify) and every message a control handles. A form
+// released meanwhile (Release, caFree) is deleted only when no such frame of it or of a control
+// on it is left on the stack.
+class TCodeRunning {
+public:
+    explicit TCodeRunning(TControl* c);
+    ~TCodeRunning();
+    TCodeRunning(const TCodeRunning&) = delete;
+    TCodeRunning& operator=(const TCodeRunning&) = delete;
+};
+// A control going away leaves the frames that name it (ControlGone).
+void ForgetRunning(TControl* c) noexcept;
 // Composes the control's XOR layer (XorDraw.h) over what its paint left in region.
 void ComposeXorLayer(TWinControl* c, QPainter& p, const QRegion& region);
 // The top-level host for windows without a parent window.

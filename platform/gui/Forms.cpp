@@ -58,7 +58,67 @@ std::vector<TCustomForm*>& Releasing() {
     static auto* forms = new std::vector<TCustomForm*>;
     return *forms;
 }
+// The controls whose code is on the stack, innermost last (TCodeRunning); one deleted meanwhile
+// is left there as null.
+std::vector<TControl*>& Running() {
+    static auto* controls = new std::vector<TControl*>;
+    return *controls;
+}
+// Released forms whose deletion came while code of theirs was on the stack.
+std::vector<TCustomForm*>& Waiting() {
+    static auto* forms = new std::vector<TCustomForm*>;
+    return *forms;
+}
+
+bool CodeOfFormRunning(const TCustomForm* form) {
+    for (const TControl* c : Running())
+        for (const TControl* p = c; p; p = p->GetParent())
+            if (p == form) return true;
+    return false;
+}
+
+void PostDeletion(TCustomForm* form) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [form] {
+            auto& list = Releasing();
+            auto it = std::find(list.begin(), list.end(), form);
+            if (it == list.end()) return;
+            // Sound: a released form whose own code is still on the stack (a handler that closed
+            // it with caFree and then opened a message box or a modal dialog, whose loop runs this
+            // deletion) is not deleted under that code: it waits until the outermost such frame
+            // returns, which posts its deletion again. Deleted here, the handler went on in a freed
+            // form and its controls.
+            if (CodeOfFormRunning(form)) {
+                Waiting().push_back(form);
+                return;
+            }
+            list.erase(it);
+            delete form;
+        },
+        Qt::QueuedConnection);
+}
 }  // namespace
+
+gui_detail::TCodeRunning::TCodeRunning(TControl* c) { Running().push_back(c); }
+
+gui_detail::TCodeRunning::~TCodeRunning() {
+    Running().pop_back();
+    auto& waiting = Waiting();
+    for (size_t i = 0; i < waiting.size();) {
+        if (CodeOfFormRunning(waiting[i])) {
+            ++i;
+            continue;
+        }
+        TCustomForm* form = waiting[i];
+        waiting.erase(waiting.begin() + std::ptrdiff_t(i));
+        PostDeletion(form);
+    }
+}
+
+void gui_detail::ForgetRunning(TControl* c) noexcept {
+    std::replace(Running().begin(), Running().end(), c, static_cast<TControl*>(nullptr));
+}
 
 void SetShowModalHook(TShowModalHook hook) { gShowModalHook = std::move(hook); }
 
@@ -82,6 +142,7 @@ TCustomForm::~TCustomForm() {
         }
     }
     std::erase(Releasing(), this);
+    std::erase(Waiting(), this);
     if (TScreen* s = TScreenAccess::Peek()) s->RemoveForm(this);
     if (TApplication* app = TApplicationAccess::Peek()) app->ForgetControl(this);
 }
@@ -357,17 +418,7 @@ void TCustomForm::Release() {
     auto& r = Releasing();
     if (std::find(r.begin(), r.end(), this) != r.end()) return;
     r.push_back(this);
-    TCustomForm* self = this;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self] {
-            auto& list = Releasing();
-            auto it = std::find(list.begin(), list.end(), self);
-            if (it == list.end()) return;
-            list.erase(it);
-            delete self;
-        },
-        Qt::QueuedConnection);
+    PostDeletion(this);
 }
 
 TModalResult TCustomForm::ShowModal() {

@@ -286,6 +286,7 @@ bool gui_detail::RouteInput(QObject* receiver, QEvent* e) {
 }
 
 void gui_detail::ControlGone(TControl* c) {
+    ForgetRunning(c);
     if (TApplication* app = TApplicationAccess::Peek()) app->ForgetControl(c);
     if (TScreen* s = TScreenAccess::Peek()) s->ForgetControl(c);
     if (gInput.CaptureControl == c) gInput.CaptureControl = nullptr;

@@ -13,6 +13,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 
@@ -359,6 +361,45 @@ TModalAnswerer::~TModalAnswerer() {
     delete static_cast<QTimer*>(FTimer);
     SetMessageBoxHandler(nullptr);
 }
+
+namespace {
+// Clicks a button of each message box once it is shown, from the box's own loop.
+class TBoxClickFilter : public QObject {
+public:
+    TBoxClickFilter(int button, std::vector<std::string>* texts) : FButton(button), FTexts(texts) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* box = e->type() == QEvent::Show ? qobject_cast<QMessageBox*>(o) : nullptr;
+        if (!box) return false;
+        FTexts->push_back(box->text().toStdString());
+        QPointer<QMessageBox> guard(box);
+        const int button = FButton;
+        QMetaObject::invokeMethod(
+            this,
+            [guard, button] {
+                if (!guard) return;
+                QAbstractButton* b = guard->button(QMessageBox::StandardButton(button));
+                if (b) SystemClick(b, b->rect().center());
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    int FButton;
+    std::vector<std::string>* FTexts;
+};
+}  // namespace
+
+TBoxClicker::TBoxClicker(int button) : FButton(button) {
+    EnsureApplication();
+    auto* filter = new TBoxClickFilter(FButton, &FTexts);
+    qApp->installEventFilter(filter);
+    FFilter = filter;
+}
+
+TBoxClicker::~TBoxClicker() { delete static_cast<TBoxClickFilter*>(FFilter); }
 
 int LastNetCatches() { return gui_detail::LastNetCatches(); }
 

@@ -104,6 +104,21 @@ private:
     void* FTimer;
 };
 
+// Answers every message box that opens while alive the way a person does: a click on its button
+// (a QMessageBox::StandardButton, OK by default), so the box's own loop runs until the click.
+// Records the texts.
+class TBoxClicker {
+public:
+    explicit TBoxClicker(int button = 0x00000400);
+    ~TBoxClicker();
+    const std::vector<std::string>& Texts() const noexcept { return FTexts; }
+
+private:
+    int FButton;
+    std::vector<std::string> FTexts;
+    void* FFilter;
+};
+
 // How many exceptions reached the last net in the application's notify instead of being caught
 // where Qt called our code (a test of an entry expects this not to change).
 int LastNetCatches();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/gui/FormsTestUtil.h"
@@ -317,6 +318,53 @@ TEST_F(FormsTest, ReleasedFormFreedByItsOwnerFirstIsNotFreedTwice) {
     delete owner;
     ProcessEvents();  // the pending deletion finds the form gone
     SUCCEED();
+}
+
+// A handler that closes its form with caFree and then asks through a message box: the box's
+// loop must not free the form under the handler, neither for Qt's own push button nor for one
+// of our windows; the form goes once the handler has returned.
+TEST_F(FormsTest, FormFreedOnCloseOutlivesTheBoxItsOwnHandlerOpens) {
+    for (const bool pushButton : {true, false}) {
+        SCOPED_TRACE(pushButton ? "TButton" : "TPanel");
+        TForm* f = new TForm(&Owner);
+        f->SetBounds(0, 0, 200, 100);
+        TControl* clicked = nullptr;
+        if (pushButton) {
+            auto* b = new TButton(f);
+            b->SetCaption("Uložit");
+            clicked = b;
+        } else {
+            auto* panel = new TPanel(f);
+            panel->SetCaption("Uložit");
+            clicked = panel;
+        }
+        clicked->SetParent(f);
+        clicked->SetBounds(10, 10, 80, 25);
+        bool destroyed = false;
+        f->OnDestroy = [&](TObject*) { destroyed = true; };
+        f->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+        int answer = 0;
+        bool goneDuringTheBox = true;
+        std::string caption;
+        clicked->OnClick = [&](TObject* sender) {
+            f->Close();
+            answer = Application->MessageBox("Změny jsou uloženy.", "Karomil", MB_OK);
+            goneDuringTheBox = destroyed;
+            // The handler's own control is still there to be read.
+            caption = static_cast<TControl*>(sender)->GetText();
+        };
+        ShowAndActivate(f);
+        {
+            TBoxClicker clicker;
+            SystemClick(clicked, TPoint{40, 12});
+            EXPECT_EQ(clicker.Texts(), std::vector<std::string>{"Změny jsou uloženy."});
+        }
+        EXPECT_EQ(answer, IDOK);
+        EXPECT_FALSE(goneDuringTheBox);
+        EXPECT_EQ(caption, "Uložit");
+        EXPECT_TRUE(WaitFor([&] { return destroyed; }));
+        EXPECT_EQ(Owner.GetComponentCount(), 0);
+    }
 }
 
 TEST_F(FormsTest, FirstTabStopGetsTheFocusAndEventsComeInOrder) {

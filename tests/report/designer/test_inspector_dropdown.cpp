@@ -2,6 +2,7 @@
 // click that closed it does not reopen it) and the mouse wheel over its rows.
 
 #include <QImage>
+#include <QtWidgets/QApplication>
 
 #include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/Messages.h"
@@ -10,6 +11,28 @@
 #include "report/designer/frxDesgnPickers.h"
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxInsp.h"
+
+namespace {
+
+// A text object whose ink colour may not be magenta: its setter refuses the value.
+class TInkMemo : public TfrxMemoView {
+    KAROMIL_CLASS(TInkMemo, TfrxMemoView)
+    KAROMIL_PUBLISHED({ KAROMIL_PROP(Ink, TypeInfoColor()); })
+public:
+    explicit TInkMemo(TComponent* owner) : TfrxMemoView(owner) {}
+    TColor GetInk() const { return FInk; }
+    void SetInk(TColor v) {
+        if (v == clFuchsia) throw Exception("Purpurová se netiskne.");
+        FInk = v;
+    }
+
+private:
+    TColor FInk = clBlack;
+};
+
+}  // namespace
+
+KAROMIL_IMPLEMENT_PUBLISHED_CLASS(TInkMemo, TfrxMemoView)
 
 namespace {
 
@@ -63,6 +86,53 @@ TEST_F(InspectorPopupTest, DropDownLivesInTheSharedPopupFormThatFreesItselfOnClo
     EXPECT_TRUE(Insp->DropDownForm()->GetVisible());
     Insp->DropDownForm()->Close();
     TestKit::ProcessEvents();
+}
+
+// A listed value that the setter refuses: the error box opens from the list's own click, after
+// the popup form has closed itself (caFree) on losing the activation. Its loop must not free the
+// popup under the click; the popup goes once the click is over.
+TEST_F(InspectorPopupTest, RefusedListValueLeavesThePopupAliveUntilItsClickReturns) {
+    auto* ink = new TInkMemo(Memo->GetParent());
+    ink->SetName("Ink1");
+    Objects.Clear();
+    Objects.Add(ink);
+    Insp->SetObjects(&Objects);
+    Selection.Clear();
+    Selection.Add(ink);
+    Insp->SetSelectedObjects(&Selection);
+    TestKit::ShowAndActivate(Insp);
+    Insp->SetItemIndex(RowOf("Ink"));
+    ASSERT_TRUE(Insp->ComboPanel->GetVisible());
+    frxPopupFormCloseTime() = GetTickCount() - 1000;
+    TestKit::Click(Insp->ComboBtn, TPoint{3, 3});
+    TestKit::ProcessEvents();
+    TfrxPopupForm* popup = Insp->DropDownForm();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->GetVisible());
+    TestKit::ShowAndActivate(popup);  // as the window manager activates a window it maps
+    bool freed = false, freedUnderTheBox = false;
+    popup->OnDestroy = [&](TObject*) {
+        freed = true;
+        freedUnderTheBox = QApplication::activeModalWidget() != nullptr;
+    };
+    TListBox* list = Insp->DropDownList();
+    const int fuchsia = list->GetItems()->IndexOf("clFuchsia");
+    ASSERT_GE(fuchsia, 0);
+    list->SetTopIndex(fuchsia);
+    TestKit::ProcessEvents();
+    const TRect row = list->ItemRect(fuchsia);
+    SetMessageBoxHandler({});  // the real box, with its own loop
+    {
+        TestKit::TBoxClicker clicker;
+        TestKit::SystemClick(list, TPoint{row.Left + 20, (row.Top + row.Bottom) / 2});
+        EXPECT_EQ(clicker.Texts(), std::vector<std::string>{"Purpurová se netiskne."});
+    }
+    EXPECT_FALSE(freedUnderTheBox);
+    EXPECT_TRUE(TestKit::WaitFor([&] { return freed; }));
+    EXPECT_EQ(Insp->DropDownForm(), nullptr);
+    // The row keeps its value and shows it again.
+    EXPECT_EQ(ink->GetInk(), clBlack);
+    EXPECT_EQ(Insp->Edit1->GetText(), "clBlack");
 }
 
 TEST_F(InspectorPopupTest, WheelMovesTheRowsByOneRowANotch) {
