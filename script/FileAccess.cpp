@@ -18,7 +18,6 @@
 #include "platform/classes/Streams.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileErrors.h"
-#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -164,6 +163,14 @@ bool InsideAny(const Parts& file, const std::string& folder) {
         fileName + "“: " + why);
 }
 
+// A file a script names that is there already must be a plain file of one name: not a link, a
+// folder, a device or a pipe, nor the same file under a second name somewhere else.
+void RefuseUnlessPlainFile(const std::string& fileName, TfsFileAccess access, const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) Refuse(fileName, access, "cesta vede přes symbolický odkaz.");
+    if (!S_ISREG(st.st_mode)) Refuse(fileName, access, "není to obyčejný soubor.");
+    if (st.st_nlink > 1) Refuse(fileName, access, kHardLinkReason);
+}
+
 // Where `fileName` lies among the folders allowed for `access`; raises the refusal.
 TPlace Confine(const std::string& fileName, TfsFileAccess access, const std::string& templateFolder) {
     if (FileNameHasControlChars(fileName)) throw Exception(FileNameControlCharsMessage(fileName));
@@ -278,12 +285,11 @@ void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access, const 
     for (size_t i = 0; i < place.Rest.size(); ++i) {
         struct stat st {};
         if (::fstatat(dir, place.Rest[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-        if (S_ISLNK(st.st_mode)) Refuse(fileName, access, "cesta vede přes symbolický odkaz.");
         if (i + 1 == place.Rest.size()) {
-            if (!S_ISREG(st.st_mode)) Refuse(fileName, access, "není to obyčejný soubor.");
-            if (st.st_nlink > 1) Refuse(fileName, access, kHardLinkReason);
+            RefuseUnlessPlainFile(fileName, access, st);
             return;
         }
+        if (S_ISLNK(st.st_mode)) Refuse(fileName, access, "cesta vede přes symbolický odkaz.");
         const int next = ::openat(dir, place.Rest[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) return;
         ::close(dir);
@@ -371,12 +377,9 @@ void fsSaveFile(
     // The file replaced must be one a script may write: the same refusals as for an open.
     const std::string& name = place.Rest.back();
     struct stat st {};
-    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISLNK(st.st_mode)) Refuse(fileName, TfsFileAccess::Write, "cesta vede přes symbolický odkaz.");
-        if (!S_ISREG(st.st_mode)) Refuse(fileName, TfsFileAccess::Write, "není to obyčejný soubor.");
-        if (st.st_nlink > 1) Refuse(fileName, TfsFileAccess::Write, kHardLinkReason);
-    }
-    SaveFileSafely(dir, name, fileName, WriteThroughStream(write));
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        RefuseUnlessPlainFile(fileName, TfsFileAccess::Write, st);
+    SaveStreamSafely(dir, name, fileName, write);
 }
 
 void fsSaveFile(const Variant& fileName, const std::function<void(TStream*)>& write) {

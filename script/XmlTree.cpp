@@ -1,7 +1,6 @@
 #include "script/XmlTree.h"
 
 #include "platform/classes/Streams.h"
-#include "platform/rtl/SaveTemp.h"
 
 #include <algorithm>
 #include <cassert>
@@ -339,8 +338,7 @@ void TfsXMLDocument::LoadFromFile(const std::string& fileName) {
 
 void TfsXMLDocument::SaveToFile(const std::string& fileName) const {
     const std::string text = SaveToString();
-    SaveFileSafely(
-        fileName, WriteThroughStream([&text](TStream* s) { s->WriteBuffer(text.data(), int64_t(text.size())); }));
+    SaveStreamSafely(fileName, [&text](TStream* s) { s->WriteBuffer(text.data(), int64_t(text.size())); });
 }
 
 void TfsXMLDocument::LoadFromString(const std::string& text) {

@@ -246,7 +246,7 @@ void TCustomMemoryStream::SaveToStream(TStream* stream) const {
 }
 
 void TCustomMemoryStream::SaveToFile(const std::string& fileName) const {
-    SaveFileSafely(fileName, WriteThroughStream([this](TStream* s) { SaveToStream(s); }));
+    SaveStreamSafely(fileName, [this](TStream* s) { SaveToStream(s); });
 }
 
 // --- TMemoryStream ----------------------------------------------------------------------------
@@ -344,10 +344,10 @@ public:
         return n;
     }
 };
-}  // namespace
 
-std::function<void(TSaveTempFile&)> WriteThroughStream(std::function<void(TStream*)> write) {
-    return [write = std::move(write)](TSaveTempFile& tmp) {
+// A stream writer as the writer of a safe save's temporary file.
+std::function<void(TSaveTempFile&)> ThroughStream(const std::function<void(TStream*)>& write) {
+    return [&write](TSaveTempFile& tmp) {
         TSaveStream stream(tmp.Handle());
         try {
             write(&stream);
@@ -358,4 +358,14 @@ std::function<void(TSaveTempFile&)> WriteThroughStream(std::function<void(TStrea
         }
         if (stream.LastError != 0) tmp.Fail(stream.LastError);  // a writer that did not insist
     };
+}
+}  // namespace
+
+void SaveStreamSafely(const std::string& fileName, const std::function<void(TStream*)>& write) {
+    SaveFileSafely(fileName, ThroughStream(write));
+}
+
+void SaveStreamSafely(
+    int dirFd, const std::string& name, const std::string& shownName, const std::function<void(TStream*)>& write) {
+    SaveFileSafely(dirFd, name, shownName, ThroughStream(write));
 }

@@ -173,8 +173,13 @@ private:
 // be opened.
 std::string ReadFileHead(const std::string& fileName, size_t maxBytes);
 
-class TSaveTempFile;
-// A stream writer as a writer of a safe save's temporary file (SaveFileSafely,
-// platform/rtl/SaveTemp.h): write fills a stream on the temporary file; a write that falls
-// short raises saying the file was not saved and why (a full disk, say).
-std::function<void(TSaveTempFile&)> WriteThroughStream(std::function<void(TStream*)> write);
+// Saves fileName through the program's one safe save (SaveFileSafely, platform/rtl/SaveTemp.h):
+// write fills a stream on a temporary file beside it, which then takes the file's place in one
+// rename. A failure (a write that falls short, a full disk, a folder we may not write to, a
+// writer that raises) leaves the old file whole and raises saying in Czech that fileName was not
+// saved and why.
+void SaveStreamSafely(const std::string& fileName, const std::function<void(TStream*)>& write);
+// The same for `name` in the folder open as dirFd (no link followed below it), shown as
+// shownName.
+void SaveStreamSafely(
+    int dirFd, const std::string& name, const std::string& shownName, const std::function<void(TStream*)>& write);

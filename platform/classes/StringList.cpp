@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/classes/Streams.h"
-#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
@@ -310,7 +309,7 @@ void TStrings::LoadFromStream(TStream* stream) {
 }
 
 void TStrings::SaveToFile(const std::string& fileName) const {
-    SaveFileSafely(fileName, WriteThroughStream([this](TStream* s) { SaveToStream(s); }));
+    SaveStreamSafely(fileName, [this](TStream* s) { SaveToStream(s); });
 }
 
 void TStrings::SaveToStream(TStream* stream) const {

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/classes/Streams.h"
-#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -497,7 +496,7 @@ void TBlobField::LoadFromFile(const std::string& fileName) {
 }
 
 void TBlobField::SaveToFile(const std::string& fileName) const {
-    SaveFileSafely(fileName, WriteThroughStream([this](TStream* s) { SaveToStream(s); }));
+    SaveStreamSafely(fileName, [this](TStream* s) { SaveToStream(s); });
 }
 
 void TBlobField::GetText(std::string& text, bool displayText) const {

@@ -12,7 +12,6 @@
 #include "platform/classes/Streams.h"
 #include "platform/db/Fields.h"
 #include "platform/gui/GraphicsPrivate.h"
-#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/SysUtils.h"
 
 KAROMIL_IMPLEMENT_CLASS(TGraphic, TPersistent)
@@ -95,7 +94,7 @@ void TGraphic::LoadFromFile(const std::string& fileName) {
     LoadFromStream(&s);
 }
 void TGraphic::SaveToFile(const std::string& fileName) {
-    SaveFileSafely(fileName, WriteThroughStream([this](TStream* s) { SaveToStream(s); }));
+    SaveStreamSafely(fileName, [this](TStream* s) { SaveToStream(s); });
 }
 
 // --- TBitmap -------------------------------------------------------------------------------

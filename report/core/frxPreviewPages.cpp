@@ -653,7 +653,7 @@ void TfrxPreviewPages::SaveToStream(TStream* stream) {
 }
 
 void TfrxPreviewPages::SaveToFile(const std::string& fileName) {
-    frxSaveFileSafely(fileName, [this](TStream* s) { SaveToStream(s); });
+    SaveStreamSafely(fileName, [this](TStream* s) { SaveToStream(s); });
 }
 
 void TfrxPreviewPages::LoadFromStream(TStream* stream, bool allowPartialLoading) {

@@ -265,7 +265,7 @@ void TfrxReport::LoadFromStream(TStream* stream) {
 void TfrxReport::SaveToFile(const std::string& fileName) {
     // Sound: written beside the old template and renamed over it, so a failure while writing
     // leaves the user's template as it was.
-    frxSaveFileSafely(fileName, [this](TStream* s) { SaveToStream(s, true, false); });
+    SaveStreamSafely(fileName, [this](TStream* s) { SaveToStream(s, true, false); });
 }
 
 void TfrxReport::SaveToStream(TStream* stream, bool saveChildren, bool saveDefaultValues) {

@@ -1,13 +1,7 @@
 #include "report/core/frxSafeSave.h"
 
-#include "platform/classes/Streams.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/SaveTemp.h"
 #include "report/core/frxXML.h"
-
-void frxSaveFileSafely(const std::string& fileName, const std::function<void(TStream*)>& write) {
-    SaveFileSafely(fileName, WriteThroughStream(write));
-}
 
 void frxExplainLoadFailure(Exception& e, const std::string& fileName) {
     const std::string& m = e.Message();

@@ -6,7 +6,6 @@
 #include "platform/classes/StringList.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
-#include "report/core/frxSafeSave.h"
 #include "report/core/frxServices.h"
 #include "report/core/frxXML.h"
 #include "report/core/frxXMLSerializer.h"
@@ -130,7 +129,7 @@ void TfrxStyles::LoadFromStream(TStream* stream) {
 
 void TfrxStyles::SaveToFile(const std::string& fileName) {
     // Sound: written beside the old file and renamed over it, so a failure keeps the old one.
-    frxSaveFileSafely(fileName, [this](TStream* s) { SaveToStream(s); });
+    SaveStreamSafely(fileName, [this](TStream* s) { SaveToStream(s); });
 }
 
 void TfrxStyles::LoadFromFile(const std::string& fileName) {

@@ -4,7 +4,6 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/classes/StringList.h"
 #include "platform/rtl/Strings.h"
-#include "report/core/frxSafeSave.h"
 #include "report/core/frxXML.h"
 #include "report/core/frxXMLSerializer.h"
 
@@ -118,7 +117,7 @@ void TfrxVariables::ReadItems(TfrxXMLItem* item) {
 
 void TfrxVariables::SaveToFile(const std::string& fileName) {
     // Sound: written beside the old file and renamed over it, so a failure keeps the old one.
-    frxSaveFileSafely(fileName, [this](TStream* s) { SaveToStream(s); });
+    SaveStreamSafely(fileName, [this](TStream* s) { SaveToStream(s); });
 }
 
 void TfrxVariables::SaveToStream(TStream* stream) {

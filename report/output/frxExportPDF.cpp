@@ -2,13 +2,13 @@
 
 #include "report/output/frxExportPDF.h"
 
+#include "platform/classes/Streams.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxOptions.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxRes.h"
-#include "report/core/frxSafeSave.h"
 #include "report/output/frxPDFFile.h"
 #include "report/output/frxrcExports.h"
 
@@ -89,7 +89,7 @@ void TfrxPDFExport::Finish() {
     // complete; a failure removes it, keeps an older file of that name, opens nothing and
     // reaches the export loop, which reports it (to the error list, or shown) and answers
     // False, instead of leaving half a file and counting the export as done.
-    frxSaveFileSafely(GetFileName(), [this](TStream* out) { FPDF->SaveToStream(out); });
+    SaveStreamSafely(GetFileName(), [this](TStream* out) { FPDF->SaveToStream(out); });
     if (OpenAfterExport) frxOpenExportedFile(GetFileName(), "Export do PDF");
 }
 

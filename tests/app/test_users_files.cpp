@@ -21,7 +21,6 @@
 #include "platform/classes/Streams.h"
 #include "platform/rtl/SaveTemp.h"
 #include "report/core/frxReport.h"
-#include "report/core/frxSafeSave.h"
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxExportXLS.h"
 #include "tests/app/CardFixture.h"
@@ -38,7 +37,7 @@ fs::path KilledSave(const fs::path& fileName) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         try {
-            frxSaveFileSafely(fileName.string(), [&](TStream* out) {
+            SaveStreamSafely(fileName.string(), [&](TStream* out) {
                 out->WriteBuffer("%PDF-1.4 half", 13);
                 char c = 'R';
                 if (::write(ready[1], &c, 1) != 1) _exit(3);

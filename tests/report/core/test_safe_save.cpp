@@ -29,7 +29,6 @@
 #include "report/core/frxClass.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
-#include "report/core/frxSafeSave.h"
 #include "script/FileAccess.h"
 #include "script/Interpreter.h"
 
@@ -94,7 +93,7 @@ TEST(SafeSave, StaleLeftoversGoWhenTheFolderIsNextWritten) {
     fs::last_write_time(outside, fs::file_time_type::clock::now() - std::chrono::hours(1));
 
     const fs::path target = dir.Path / "novy.fr3";
-    frxSaveFileSafely(target.string(), [](TStream* s) { WriteText(s, "<?xml?>"); });
+    SaveStreamSafely(target.string(), [](TStream* s) { WriteText(s, "<?xml?>"); });
     EXPECT_TRUE(fs::exists(target));
     for (const Case& c : cases) EXPECT_EQ(fs::exists(dir.Path / c.Name), c.Stays) << c.Name;
     EXPECT_TRUE(fs::is_symlink(dir.Path / ".odkaz.fr3.karomil-save-a1B2c3"));
@@ -122,7 +121,7 @@ TEST(SafeSave, AKilledSaveIsCleanedUpAndALiveOneIsLeftAlone) {
         s.Pid = ::fork();
         if (s.Pid == 0) {
             try {
-                frxSaveFileSafely((dir.Path / name).string(), [&](TStream* out) {
+                SaveStreamSafely((dir.Path / name).string(), [&](TStream* out) {
                     WriteText(out, "<?xml version=\"1.0\"?>");
                     char c = 'R';
                     if (::write(s.Ready[1], &c, 1) != 1 || ::read(s.Go[0], &c, 1) != 1) _exit(3);
@@ -155,7 +154,7 @@ TEST(SafeSave, AKilledSaveIsCleanedUpAndALiveOneIsLeftAlone) {
     // Both as if from before this program started: only the lock tells them apart.
     MakeOld(left);
     MakeOld(writing);
-    frxSaveFileSafely((dir.Path / "opis.fr3").string(), [](TStream* s) { WriteText(s, "<?xml?>"); });
+    SaveStreamSafely((dir.Path / "opis.fr3").string(), [](TStream* s) { WriteText(s, "<?xml?>"); });
     EXPECT_FALSE(fs::exists(left)) << "the killed save's file stayed";
     EXPECT_TRUE(fs::exists(writing)) << "the file of a save in progress went";
 
@@ -191,7 +190,7 @@ TEST(SafeSave, AWriteFallingShortSaysWhyAndNamesTheFile) {
             std::signal(SIGXFSZ, savedSignal);
         });
         try {
-            frxSaveFileSafely(target.string(), [](TStream* s) { WriteText(s, std::string(100000, 'x')); });
+            SaveStreamSafely(target.string(), [](TStream* s) { WriteText(s, std::string(100000, 'x')); });
             ADD_FAILURE() << "saved";
         } catch (const EWriteError& e) {
             EXPECT_EQ(std::string(e.what()), "Soubor „" + target.string() + "“ nebyl uložen: Soubor je příliš velký.");
@@ -210,7 +209,7 @@ TEST(SafeSave, OnlyARegularFileIsReplaced) {
     const fs::path pipe = dir.Path / "roura.fr3";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     try {
-        frxSaveFileSafely(pipe.string(), [](TStream* s) { WriteText(s, "<?xml?>"); });
+        SaveStreamSafely(pipe.string(), [](TStream* s) { WriteText(s, "<?xml?>"); });
         ADD_FAILURE() << "saved";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(e.Message(), "Soubor „" + pipe.string() + "“ nebyl uložen: není to obyčejný soubor.");
