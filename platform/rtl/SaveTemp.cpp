@@ -1,6 +1,7 @@
 #include "platform/rtl/SaveTemp.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -44,6 +45,25 @@ bool IsSaveTempName(const std::string& file) {
     for (size_t i = file.size() - 6; i < file.size(); ++i)
         if (!IsAlnum(file[i])) return false;
     return true;
+}
+
+// The process's file-creation mask, read without changing it: setting it to 0 and back would
+// give a file that another thread creates meanwhile (Qt's, the font warm-up) mode 0666 or 0777.
+// The kernel shows it in /proc/self/status; where it can't be read, a new file stays private to
+// its user rather than opening up more than asked.
+mode_t CurrentUmask() {
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 077;
+    auto closeFd = OnScopeExit([fd] { ::close(fd); });
+    std::string text;
+    char buf[1024];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    const size_t at = text.find("\nUmask:");
+    if (at == std::string::npos) return 077;
+    char* end = nullptr;
+    const unsigned long mask = std::strtoul(text.c_str() + at + 7, &end, 8);
+    if (end == text.c_str() + at + 7 || mask > 0777) return 077;
+    return static_cast<mode_t>(mask);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -149,9 +169,7 @@ void TSaveTempFile::Commit() {
     struct stat st {};
     if (::fstatat(FDir, FTarget.c_str(), &st, 0) == 0) ::fchmod(FHandle, st.st_mode & 07777);
     else if (!FPrivate) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(FHandle, 0666 & ~mask);
+        ::fchmod(FHandle, 0666 & ~CurrentUmask());
     }
     if (::renameat(FDir, FTemp.c_str(), FDir, FTarget.c_str()) != 0)
         throw EFCreateError(FileNotSavedMessage(FShown, errno));

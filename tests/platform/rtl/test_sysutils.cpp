@@ -8,9 +8,15 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <thread>
+#include <atomic>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/rtl/SaveTemp.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -338,6 +344,73 @@ TEST_F(Files, CurrentDirectory) {
     EXPECT_EQ(ExpandFileName("x"), (fs::path(GetCurrentDir()) / "x").string());
     EXPECT_FALSE(SetCurrentDir(Path("missing")));
     ASSERT_TRUE(SetCurrentDir(before));
+}
+
+// A saved file's permissions follow the process's mask for a new file, stay the user's alone when
+// asked, and are kept for a replaced one.
+TEST_F(Files, SavedFilesGetTheUsualPermissions) {
+    struct Case {
+        mode_t mask;
+        bool keepPrivate, replace;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {022, false, false, 0644},
+        {027, false, false, 0640},
+        {077, false, false, 0600},
+        {002, false, false, 0664},
+        {022, true, false, 0600},
+        {022, false, true, 0604},
+        {077, true, true, 0604},
+    };
+    const mode_t before = ::umask(022);
+    auto restore = OnScopeExit([before] { ::umask(before); });
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mask " + std::to_string(c.mask) + " case " + std::to_string(n));
+        const std::string file = Path("saved" + std::to_string(n++) + ".txt");
+        if (c.replace) {
+            Write(file, "old");
+            ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
+        }
+        ::umask(c.mask);
+        SaveFileSafely(file, [&](TSaveTempFile& tmp) {
+            if (c.keepPrivate) tmp.KeepPrivate();
+            ASSERT_EQ(::write(tmp.Handle(), "new", 3), 3);
+        });
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+        EXPECT_EQ(::umask(c.mask), c.mask);  // the save left the mask as it was
+    }
+}
+
+// Saving never opens a window in which another thread's new file gets more than the mask
+// allows: the mask is read, not set to 0 and back.
+TEST_F(Files, SavingLeavesTheMaskOfOtherThreadsAlone) {
+    const mode_t before = ::umask(027);
+    auto restore = OnScopeExit([before] { ::umask(before); });
+    std::atomic<bool> saving{true};
+    std::set<mode_t> seen;
+    std::thread other([&] {
+        for (int i = 0; saving.load() || i == 0; ++i) {
+            const std::string name = Path("other" + std::to_string(i % 64));
+            ::unlink(name.c_str());
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) continue;
+            struct stat st {};
+            if (::fstat(fd, &st) == 0) seen.insert(st.st_mode & 07777);
+            ::close(fd);
+        }
+    });
+    const std::string saved = Path("saved.txt");
+    for (int i = 0; i < 400; ++i) {
+        ::unlink(saved.c_str());  // a new file each time: only a new one asks for the mask
+        SaveFileSafely(saved, [](TSaveTempFile& tmp) { (void)!::write(tmp.Handle(), "x", 1); });
+    }
+    saving = false;
+    other.join();
+    EXPECT_EQ(seen, std::set<mode_t>{0640});
 }
 
 // --- random, ticks ----------------------------------------------------------------------------
