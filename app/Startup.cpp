@@ -20,6 +20,7 @@
 #include "platform/gui/StartupProbe.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/settings/Registry.h"
 #include "script/FileAccess.h"
 #include "platform/rtl/SaveTemp.h"
 #include "report/designer/frxDesgn.h"
@@ -74,8 +75,12 @@ void CreateStartupWindows() {
     // The user's templates beside the database: the shipped ones are copied there once, and a
     // copy there is never replaced, so an update of the program cannot undo the user's edits.
     InstallTemplates(ShippedTemplateFolder(), DM->DataFolder());
-    // What a save killed half-way left beside the templates goes now (SaveTemp.h says which).
-    RemoveStaleSaves(DM->DataFolder());
+    // What a save killed half-way left in the folders the program itself saves into goes now
+    // (SaveTemp.h says which): beside the templates, in the scripts' output folder and beside the
+    // settings. A folder an export chose is cleaned by the next save there.
+    for (const std::string& folder :
+        {DM->DataFolder(), fsScriptOutputFolder(), ExtractFilePath(TRegistry::StoreFileName())})
+        if (!folder.empty()) RemoveStaleSaves(folder);
     Application->CreateForm<TFPredmet>(&FPredmet);
     Application->CreateForm<TFMessageBox>(&FMessageBox);
 }

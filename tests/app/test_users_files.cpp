@@ -1,8 +1,9 @@
 // The folders the program writes into hold the user's own files: the data folder (a backup of
-// the database beside it) and the folder an export goes to (the home folder with its hidden
-// files). A start, an export and a template save there remove what a killed save of ours left
-// behind, and nothing else, whatever its name: a file of ours that another process holds with a
-// lock of any kind stays until it lets go.
+// the database beside it), the scripts' output folder "<documents>/Karomil", the settings folder
+// and the folder an export goes to (the home folder with its hidden files). A start (in the
+// folders the program itself saves into), an export and a template save there remove what a
+// killed save of ours left behind, and nothing else, whatever its name: a file of ours that
+// another process holds with a lock of any kind stays until it lets go.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -23,6 +24,9 @@
 #include "report/core/frxReport.h"
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxExportXLS.h"
+#include "platform/settings/Registry.h"
+#include "script/FileAccess.h"
+#include "tests/common/UserHome.h"
 #include "tests/app/CardFixture.h"
 
 namespace apptest {
@@ -126,10 +130,21 @@ protected:
             MakeOld(f);
             Theirs.push_back(f);
         }
+        // Other makers' files in the scripts' output folder and beside the settings.
+        ScriptFolder = fsScriptOutputFolder();
+        SettingsFolder = fs::path(TRegistry::StoreFileName()).parent_path();
+        fs::create_directories(ScriptFolder);
+        fs::create_directories(SettingsFolder);
+        for (const fs::path& f : {ScriptFolder / "vypis.txt", ScriptFolder / ".vypis.txt.karomil-save",
+                 ScriptFolder / ".vypis.txt.a1B2c3", SettingsFolder / ".registry.ini.Qt1234"}) {
+            std::ofstream(f) << "the user's own";
+            MakeOld(f);
+            Theirs.push_back(f);
+        }
         DataLeftover = KilledSave(Data("vysvedceni-predni.fr3"));
         HomeLeftover = KilledSave(fs::path(Home) / "karta.xlsx");
-        MakeOld(DataLeftover);
-        MakeOld(HomeLeftover);
+        StartLeftovers = {KilledSave(ScriptFolder / "vypis.txt"), KilledSave(SettingsFolder / "registry.ini")};
+        for (const fs::path& f : {DataLeftover, HomeLeftover, StartLeftovers[0], StartLeftovers[1]}) MakeOld(f);
         // Marked as ours and old, but held by another process's lockf: not a leftover.
         for (const fs::path& f :
             {Data(".vysvedceni-zadni.fr3.karomil-save-Lk7q2W"), fs::path(Home) / ".karta.pdf.karomil-save-Lk3x9P"}) {
@@ -148,9 +163,12 @@ protected:
             EXPECT_EQ(text, "the user's own") << f << " after " << after;
         }
     }
+    testhome::TUserHome User;  // its documents and settings folders, made before the program starts
     std::string Home;
+    fs::path ScriptFolder, SettingsFolder;
     std::vector<fs::path> Theirs;
     fs::path DataLeftover, HomeLeftover;
+    std::vector<fs::path> StartLeftovers;  // a killed script save's and a killed settings save's
     std::vector<fs::path> Held;
     std::unique_ptr<TLockfHolder> Holder;
 };
@@ -163,7 +181,8 @@ TEST_F(UsersFilesTest, StartsExportsAndSavesRemoveOnlyWhatAKilledSaveOfOursLeft)
     ExpectTheirsKept("the start");
     EXPECT_TRUE(fs::exists(Held[0])) << "a file another process holds with lockf went at the start";
     EXPECT_FALSE(fs::exists(DataLeftover)) << "the data folder's leftover stayed after the start";
-    EXPECT_TRUE(fs::exists(HomeLeftover)) << "a start cleans only the data folder";
+    for (const fs::path& f : StartLeftovers) EXPECT_FALSE(fs::exists(f)) << f << " stayed after the start";
+    EXPECT_TRUE(fs::exists(HomeLeftover)) << "a start cleans only the folders the program itself saves into";
 
     TModalScript halfYear;
     AnswerHalfYear(halfYear, 1, true);
