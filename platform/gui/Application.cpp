@@ -38,10 +38,11 @@ class TQtApplicationImpl : public QApplication {
 public:
     TQtApplicationImpl(int& argc, char** argv) : QApplication(argc, argv) {}
     bool notify(QObject* receiver, QEvent* e) override {
-        // The receiver's control (a window of ours, or a ready-made widget on one) runs from here.
-        gui_detail::TCodeRunning running(
-            receiver && receiver->isWidgetType() ? ControlOfWidget(static_cast<QWidget*>(receiver)) : nullptr);
         try {
+            // The receiver's control (a window of ours, or a ready-made widget on one) runs from
+            // here. Inside the net: what marking it raises stops here too.
+            gui_detail::TCodeRunning running(
+                receiver && receiver->isWidgetType() ? ControlOfWidget(static_cast<QWidget*>(receiver)) : nullptr);
             gui_detail::NoteInput(e);
             if (gui_detail::RouteInput(receiver, e)) return true;
             return QApplication::notify(receiver, e);
