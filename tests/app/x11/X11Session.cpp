@@ -394,13 +394,4 @@ QImage GrabWindowAside(unsigned long window) {
     return done(image);
 }
 
-void Settle(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        Application->ProcessMessages();
-        QThread::msleep(5);
-    }
-}
-
 }  // namespace x11test

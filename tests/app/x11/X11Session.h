@@ -71,8 +71,5 @@ void ShotScreen(const std::string& name);
 // event loop alone, so a check made with it while that loop idles sees only what the program
 // put on the screen by itself. A null image when the window or the server cannot be read.
 QImage GrabWindowAside(unsigned long window);
-// Handles events for the given time: the window manager's turn after a click whose effect is
-// the absence of a change (it can only let such a check pass, never fail it).
-void Settle(int ms);
 
 }  // namespace x11test

@@ -28,6 +28,13 @@ protected:
         const auto it = std::find(s.begin(), s.end(), id);
         return it == s.end() ? -1 : int(it - s.begin());
     }
+    // The window manager has handled a click, the program has answered what it made of it, and
+    // the window manager that answer: a check that the click changed nothing looks after this.
+    static void WindowManagerHadItsTurn() {
+        ASSERT_TRUE(x11test::WindowManagerCaughtUp()) << "the window manager does not answer";
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(x11test::WindowManagerCaughtUp()) << "the window manager does not answer";
+    }
 };
 
 TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) {
@@ -57,7 +64,7 @@ TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) 
         ASSERT_TRUE(y < e.Bottom - 10) << "no free place of the editor to click";
         for (int i = 0; i < 3; ++i) {
             x11test::ClickAt(x + 15 * i, y);
-            x11test::Settle(300);
+            WindowManagerHadItsTurn();
         }
         TestKit::WaitFor([&] { return x11test::ActiveWindow() == Id(box); });
         EXPECT_EQ(x11test::ActiveWindow(), Id(box)) << "the box lost the activation to the clicked editor";
@@ -72,7 +79,7 @@ TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) 
         const TRect m = FMain->GetBoundsRect();
         if (m.Left + 10 < e.Left) {
             x11test::ClickAt(m.Left + 5, (m.Top + m.Bottom) / 2);
-            x11test::Settle(300);
+            WindowManagerHadItsTurn();
             TestKit::WaitFor([&] { return x11test::ActiveWindow() == Id(box); });
             EXPECT_EQ(x11test::ActiveWindow(), Id(box)) << "the box lost the activation to the main window";
             EXPECT_GT(Level(Id(box)), Level(Id(FMain))) << "the box fell behind the main window";

@@ -2,7 +2,7 @@
 // that the window system made, told once as WM_EXITSIZEMOVE.
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -58,11 +58,12 @@ TEST(FontFamilies, TheScreenListNamesEachFamilyOnceByItsOwnName) {
     EXPECT_FALSE(FontHasFace("Písmo, které není"));
 }
 
-// Waits up to ms handling events.
-void Settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) TestKit::ProcessEvents();
+// A move or size the window system made waits for stillness to be told as its end: the
+// window's one-shot timer runs until then.
+bool MoveSizeEndPending(TForm& form) {
+    for (const QTimer* t : form.OuterWidget()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        if (t->isSingleShot() && t->isActive()) return true;
+    return false;
 }
 
 TEST(MoveSizeEnd, AWindowSystemMoveOrSizeEndsWithOneExitSizeMove) {
@@ -70,7 +71,8 @@ TEST(MoveSizeEnd, AWindowSystemMoveOrSizeEndsWithOneExitSizeMove) {
     TForm form(nullptr);
     form.SetBounds(100, 100, 300, 200);
     TestKit::ShowAndActivate(&form);
-    Settle(400);
+    // Whatever the showing moved has ended before the messages are counted.
+    ASSERT_TRUE(TestKit::WaitFor([&] { return !MoveSizeEndPending(form); }));
     TestKit::TMessageSpy spy(&form);
     auto exits = [&] {
         const std::vector<UINT> ids = spy.Ids();
@@ -78,13 +80,15 @@ TEST(MoveSizeEnd, AWindowSystemMoveOrSizeEndsWithOneExitSizeMove) {
     };
     // The program's own moves are no user's drag.
     form.SetBounds(120, 110, 320, 210);
-    Settle(400);
+    TestKit::ProcessEvents();
+    EXPECT_FALSE(MoveSizeEndPending(form)) << "the program's own move waits for an end";
     EXPECT_EQ(exits(), 0);
     // A drag: several moves and a resize by the window system, then stillness.
     for (int i = 1; i <= 5; ++i) form.OuterWidget()->move(120 + 10 * i, 110 + 5 * i);
     form.OuterWidget()->resize(340, 230);
     TestKit::ProcessEvents();
     EXPECT_EQ(exits(), 0);
+    EXPECT_TRUE(MoveSizeEndPending(form));
     // Stillness ends it: once, whenever the end's timer gets its turn.
     EXPECT_TRUE(TestKit::WaitFor([&] { return exits() > 0; }));
     TestKit::ProcessEvents();
