@@ -1,7 +1,6 @@
 #include "app/UFMain.h"
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "app/Colors.h"
@@ -166,25 +165,6 @@ void TFMain::bCopyClick(TObject*) {
     if (!copy.IsNull()) cards->Locate("ID", copy, {});
 }
 
-namespace {
-// The columns the database stores without a value (Null) in the row of table whose key is id,
-// by upper-case name. The table's fields read an empty text as no value too; the stored row
-// tells the two apart.
-std::set<std::string> StoredNulls(TKDaoTable* table, const Variant& id) {
-    std::set<std::string> nulls;
-    Dao::Database* db = DM->KDaoDatabase1->DaoDatabase();
-    if (!db || id.IsNull()) return nulls;
-    std::shared_ptr<Dao::Recordset> row = db->OpenRecordset(
-        "SELECT * FROM [" + table->GetTableName() + "] WHERE ID = " + IntToStr(id.AsInteger()), Dao::dbOpenSnapshot);
-    auto close = OnScopeExit([&row] { row->Close(); });
-    if (row->GetEOF()) return nulls;
-    Dao::Fields& fields = row->GetFields();
-    for (int i = 0; i < fields.Count(); ++i)
-        if (fields.Item(i).GetValue().IsNull()) nulls.insert(UpperCase(fields.Item(i).GetName()));
-    return nulls;
-}
-}  // namespace
-
 // Copies the current card field by field (both tables list the same columns in the same order).
 // The record key is numbered by the database, so fields that cannot be written are left out on
 // purpose; any other failure abandons the copy and says so, instead of saving a partial copy.
@@ -197,12 +177,11 @@ Variant TFMain::CopyVysRecord() {
     dst->Open();
     Variant copy = Variant::Null();
     try {
-        const std::set<std::string> nulls = StoredNulls(src, src->FieldByName("ID")->GetAsVariant());
         dst->Insert();
         for (int i = 0; i < src->FieldCount(); ++i) {
             TField* to = dst->Fields()->Fields(i);
             if (to->DataType() == ftAutoInc || to->ReadOnly() || !to->CanModify()) continue;
-            if (nulls.count(UpperCase(to->FieldName()))) continue;
+            if (src->StoresNull(src->Fields()->Fields(i))) continue;
             // An empty text read as no value is written as such: stored as '' again.
             to->SetAsVariant(src->Fields()->Fields(i)->GetAsVariant());
         }

@@ -1141,16 +1141,14 @@ bool ShareOrCopy(const Variant& v, Variant& shared, std::string& copy) {
 }
 }  // namespace
 
-bool TKDaoTable::BlobSource(TField* field, TKDaoRecord* r, Variant& shared, std::string& copy) {
-    const size_t i = size_t(field->FieldNo() - 1);
-    const bool cached = (field->DataType() == ftMemo && FCacheMemos) || (field->DataType() == ftBlob && FCacheBlobs);
-    const Variant& v = r->Values[i];
-    // A value written in this edit, a cached one and a new record's default are in the buffer.
-    if (r->Modified[i] || cached || (State() == dsInsert && r->Position == -1))
-        return !v.IsNull() && ShareOrCopy(v, shared, copy);
-    if (v.IsNull()) return false;  // no content: nothing to fetch
-    // Fetched from DAO: the recordset goes to the buffer's record and comes back. A failure is
-    // the caller's error; the way back is taken in any case.
+bool TKDaoTable::BlobCached(const TField* field) const {
+    return (field->DataType() == ftMemo && FCacheMemos) || (field->DataType() == ftBlob && FCacheBlobs);
+}
+
+// The recordset goes to the buffer's record and comes back. A failure is the caller's error;
+// the way back is taken in any case.
+template <class F>
+auto TKDaoTable::WithStoredValue(TKDaoRecord* r, size_t i, F use) {
     int32_t saved = 0;
     if (FBookmarkable) {
         saved = CurrentBookmarkValue(*FRecordset);
@@ -1172,17 +1170,42 @@ bool TKDaoTable::BlobSource(TField* field, TKDaoRecord* r, Variant& shared, std:
         if (e.Number() == Dao::errRecordDeleted && !ForwardOnly()) ResyncAfterLostRecord();
         throw;
     }
-    const Variant& content = *read;
-    if (content.IsNull() || content.IsEmpty()) return false;
-    if (content.IsString()) return ShareOrCopy(content, shared, copy);  // a memo: not copied
-    // A binary column answers its bytes as a byte array: they are the contents as they stand.
-    if (content.IsArray()) {
-        for (int b = VarArrayLowBound(content, 1); b <= VarArrayHighBound(content, 1); ++b)
-            copy += char(uint8_t(content.GetElement({b}).AsInteger()));
+    return use(*read);
+}
+
+bool TKDaoTable::BlobSource(TField* field, TKDaoRecord* r, Variant& shared, std::string& copy) {
+    const size_t i = size_t(field->FieldNo() - 1);
+    const bool cached = BlobCached(field);
+    const Variant& v = r->Values[i];
+    // A value written in this edit, a cached one and a new record's default are in the buffer.
+    if (r->Modified[i] || cached || (State() == dsInsert && r->Position == -1))
+        return !v.IsNull() && ShareOrCopy(v, shared, copy);
+    if (v.IsNull()) return false;  // no content: nothing to fetch
+    return WithStoredValue(r, i, [&](const Variant& content) {
+        if (content.IsNull() || content.IsEmpty()) return false;
+        if (content.IsString()) return ShareOrCopy(content, shared, copy);  // a memo: not copied
+        // A binary column answers its bytes as a byte array: they are the contents as they stand.
+        if (content.IsArray()) {
+            for (int b = VarArrayLowBound(content, 1); b <= VarArrayHighBound(content, 1); ++b)
+                copy += char(uint8_t(content.GetElement({b}).AsInteger()));
+            return false;
+        }
+        copy = VarToStr(content);
         return false;
-    }
-    copy = VarToStr(content);
-    return false;
+    });
+}
+
+bool TKDaoTable::StoresNull(TField* field) {
+    auto* r = FRecordsetOpen ? static_cast<TKDaoRecord*>(GetActiveRecordBuffer()) : nullptr;
+    const int no = field->FieldNo();
+    if (!r || field->FieldKind() != fkData || no < 1 || size_t(no) > r->Values.size()) return field->IsNull();
+    const size_t i = size_t(no - 1);
+    const Variant& v = r->Values[i];
+    // The buffer holds Null for an empty text or memo as for none; a value written since, or a
+    // new record's, is what it holds. Else the row read tells the two apart.
+    if (!v.IsNull() || r->Modified[i] || r->Position == -1) return v.IsNull();
+    if (i >= FFieldObjects.size() || !FFieldObjects[i]) return true;
+    return WithStoredValue(r, i, [](const Variant& content) { return content.IsNull() || content.IsEmpty(); });
 }
 
 namespace {

@@ -219,6 +219,10 @@ public:
     void GetIndexNames(TStrings* list);
     void Loaded() override;
     bool GetFieldData(TField* field, Variant* buffer) override;
+    // Whether the active record holds field's column without a value (Null), as the database
+    // stores it: the field reads an empty text or memo as no value too, this asks the row. A
+    // value written since, or a new record's, reads as the field does.
+    bool StoresNull(TField* field);
     void SetFieldData(TField* field, const Variant* buffer) override;
     TRecBuf GetActiveRecordBuffer() const final;  // final: every field read asks it, without a virtual call
 
@@ -313,6 +317,12 @@ private:
         const TReadSlot& slot, const TKDaoRecord& r, size_t i, const Variant& v, Variant& buffer);
     // GetFieldData of a field without a Plain read slot (blobs, calculated fields ...).
     [[gnu::noinline]] bool GetOtherFieldData(TField* field, Variant* buffer);
+    // A memo or blob read with its record (CacheMemos, CacheBlobs) rather than when asked for.
+    bool BlobCached(const TField* field) const;
+    // use(the recordset's own value of column i in record r), the recordset taken to r's row
+    // and back.
+    template <class F>
+    auto WithStoredValue(TKDaoRecord* r, size_t i, F use);
     // GetFieldData of a text or blob value v of record r.
     bool GetTextFieldData(TField* field, TKDaoRecord* r, const Variant& v, Variant& buffer);
     bool RecordAccepted(TKDaoRecord* buffer);

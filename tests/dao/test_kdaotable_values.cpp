@@ -96,6 +96,41 @@ TEST_P(KDaoValuesMemos, EditedTextCancelledOrPostedLeavesEarlierCopiesAlone) {
     EXPECT_EQ(name->GetAsString(), "Nový");
 }
 
+// The fields read '' as no value; the table still tells what the database stores, for texts,
+// memos (read with the record or asked of the row) and numbers, on whichever row the recordset
+// stands, and leaves it there.
+TEST_P(KDaoValuesMemos, StoresNullTellsNullFromAnEmptyText) {
+    Other(
+        "UPDATE vysvedceni SET Ucitel = '', PochvalyA = '', ZamHodinyOmlA = 0 WHERE ID = 2; "
+        "UPDATE vysvedceni SET Ucitel = NULL, PochvalyA = NULL, ZamHodinyOmlA = NULL WHERE ID = 3");
+    TKDaoTable* t = Table("vysvedceni");
+    t->SetCacheMemos(GetParam());
+    t->Open();
+    struct Row {
+        int id;
+        bool null;
+    };
+    for (const Row& row : {Row{3, true}, Row{2, false}, Row{3, true}}) {
+        ASSERT_TRUE(t->Locate("ID", Variant(row.id), {}));
+        const std::string name = t->FieldByName("Jmeno")->GetAsString();
+        t->Last();  // the recordset away from the record asked about
+        ASSERT_TRUE(t->Locate("ID", Variant(row.id), {}));
+        for (const char* column : {"Ucitel", "PochvalyA", "ZamHodinyOmlA"}) {
+            TField* f = t->FieldByName(column);
+            EXPECT_EQ(t->StoresNull(f), row.null) << column << " of row " << row.id;
+            if (std::string(column) != "ZamHodinyOmlA") EXPECT_TRUE(f->IsNull()) << column;  // as the field reads it
+        }
+        EXPECT_EQ(t->FieldByName("Jmeno")->GetAsString(), name);
+    }
+    // A value written since reads as the field does: an empty text is no value.
+    t->Edit();
+    t->FieldByName("Ucitel")->SetAsString("");
+    t->FieldByName("PochvalyA")->SetAsString("Dík");
+    EXPECT_TRUE(t->StoresNull(t->FieldByName("Ucitel")));
+    EXPECT_FALSE(t->StoresNull(t->FieldByName("PochvalyA")));
+    t->Cancel();
+}
+
 INSTANTIATE_TEST_SUITE_P(CacheMemos, KDaoValuesMemos, ::testing::Bool());
 
 TEST_F(KDaoValues, EveryFieldKindReadsInItsOwnType) {
