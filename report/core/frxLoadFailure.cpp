@@ -1,4 +1,4 @@
-#include "report/core/frxSafeSave.h"
+#include "report/core/frxLoadFailure.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "report/core/frxXML.h"

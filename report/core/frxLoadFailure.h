@@ -1,6 +1,6 @@
 #pragma once
-// The report library's stored files are saved through the program's one safe save
-// (SaveStreamSafely, platform/classes/Streams.h); reading one back names it when it fails.
+// Reading back a stored file of the report library names it when it fails. (Saving them goes
+// through the program's one safe save, SaveStreamSafely in platform/classes/Streams.h.)
 
 #include <string>
 

@@ -27,7 +27,7 @@
 #include "report/core/frxPrinter.h"
 #include "report/core/frxProgress.h"
 #include "report/core/frxRes.h"
-#include "report/core/frxSafeSave.h"
+#include "report/core/frxLoadFailure.h"
 #include "report/core/frxStyles.h"
 #include "report/core/frxView.h"
 #include "report/core/frxVariables.h"
