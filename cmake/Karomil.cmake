@@ -54,7 +54,8 @@ function(karomil_test target)
   if(NOT T_SOURCES)
     return()   # no test sources given: nothing to build
   endif()
-  add_executable(${target} ${T_SOURCES})
+  # The program keeps its settings in a scratch folder of its own (tests/common/ScratchSettings.cpp).
+  add_executable(${target} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/ScratchSettings.cpp)
   target_compile_options(${target} PRIVATE ${KAROMIL_WARNINGS})
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
   karomil_precompile(${target} ${T_PRECOMPILE})
@@ -66,11 +67,12 @@ function(karomil_test target)
     math(EXPR index "${shard} - 1")
     set(name ${target}_${shard}of${T_SHARDS})
     add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
-    # Each shard keeps its settings and data in a home of its own: tests never touch the user's
-    # files, and shards running at once never share one settings file.
+    # Each shard keeps its data in a home of its own (and its settings in the scratch folder its
+    # program makes): tests never touch the user's files, and shards running at once never share
+    # one settings file.
     set(home ${CMAKE_BINARY_DIR}/test-home/${name})
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300 ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data")
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index};XDG_DATA_HOME=${home}/data")
   endforeach()
 endfunction()
 

@@ -189,14 +189,18 @@ bool TfrxDesignerForm::SaveFile(bool saveAs, bool useEvent) {
         const bool wasCompressed = ro->Compressed;
         ro->Compressed = compressed;
         // Sound: the report's file name changes only once the file is written; a failed write
-        // keeps the old file (written aside, then renamed), keeps Modified and says so.
+        // keeps the old file (written aside, then renamed), keeps Modified and says so; that
+        // the file is unchanged only where there was one.
+        const bool hadFile = FileExists(target);
         try {
             Report->SaveToFile(target);
             Report->FileName = target;
             saved = true;
         } catch (const Exception& e) {
             ro->Compressed = wasCompressed;
-            frxErrorMsg(Format(frxResText("dsCantSave"), {Variant(target), Variant(e.Message())}));
+            std::string text = Format(frxResText("dsCantSave"), {Variant(target), Variant(e.Message())});
+            if (hadFile) text += "\n\n" + frxResText("dsOldFileKept");
+            frxErrorMsg(text);
         }
     }
     UpdateRecentFiles(Report->FileName);

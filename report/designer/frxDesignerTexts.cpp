@@ -49,13 +49,15 @@ const std::vector<TfrxTextEntry>& frxDesignerTextEntries() {
         {"dsStyleSample", "Ukázka stylu"},
         {"dsTextNotFound", "Text '%s' nenalezen"},
         {"dsReplace", "Nahradit tuto událost '%s'?"},
-        // The three below belong to the sound save: another file is not overwritten unasked, a
-        // read-only one not at all, and a failed write says that the old file is kept.
+        // The four below belong to the sound save: another file is not overwritten unasked, a
+        // read-only one not at all, and a failed write says that the old file is kept when
+        // there was one.
         {"dsOverwrite", "Soubor „%s“ již existuje. Chcete jej nahradit?"},
         {"dsReadOnlyFile",
             "Soubor „%s“ je jen pro čtení, formulář do něj nebude uložen.\n\n"
             "Chcete jej uložit pod jiným jménem (Uložit jako…)?"},
-        {"dsCantSave", "Formulář se nepodařilo uložit do souboru „%s“:\n%s\n\nPůvodní soubor zůstal beze změny."},
+        {"dsCantSave", "Formulář se nepodařilo uložit do souboru „%s“:\n%s"},
+        {"dsOldFileKept", "Původní soubor zůstal beze změny."},
         {"uCm", "cm"},
         {"uInch", "in"},
         {"uPix", "px"},

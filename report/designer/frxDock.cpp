@@ -29,6 +29,12 @@ TPoint CursorPos() {
     return p;
 }
 bool Vertical(TAlign a) { return a == alLeft || a == alRight; }
+// A bar's buttons run top to bottom in a vertical dock (and a parent it fills), so its length is
+// its Height there; elsewhere they run left to right and its length is its Width.
+bool RunsDown(const TControl* bar) {
+    const TAlign pa = bar->GetParent() ? bar->GetParent()->GetAlign() : alNone;
+    return Vertical(pa) || pa == alClient;
+}
 }  // namespace
 
 // --- TfrxDock --------------------------------------------------------------------------------
@@ -522,8 +528,7 @@ void TfrxToolBar::ArrangeControls() {
 
 void TfrxToolBar::AdjustBounds() {
     ArrangeControls();
-    const TAlign pa = GetParent() ? GetParent()->GetAlign() : alNone;
-    const bool down = Vertical(pa) || pa == alClient;
+    const bool down = RunsDown(this);
     int total = 0;
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
@@ -824,25 +829,50 @@ void frxSaveToolbarPosition(TCustomIniFile* ini, TfrxToolBar* bar) {
     if (auto* dock = dynamic_cast<TfrxDock*>(bar->GetParent())) ini->WriteString(s, "Dock", dock->GetName());
 }
 
+namespace {
+// A bar's thickness across its rows, which turning it for another dock keeps.
+int Thickness(const TfrxToolBar* bar) { return RunsDown(bar) ? bar->GetWidth() : bar->GetHeight(); }
+
+// Sound: a stored place across a dock is taken to the nearest row. Rows lie RowSize apart from
+// the outer edge, and a dock is rows x RowSize + 1 deep, so a bar's near edge lies on a multiple
+// of RowSize in a top or left dock and its far edge one past a multiple in a bottom or right
+// one. Between two rows, the dock grew by the difference and its bars overlapped two rows.
+int OnRow(const TfrxDock* dock, int across, int thickness) {
+    const bool fromOrigin = dock->GetAlign() == alTop || dock->GetAlign() == alLeft;
+    const int base = fromOrigin ? 0 : 1;
+    const int edge = fromOrigin ? across : across + thickness;
+    const int r = std::max(dock->RowSize, 1);
+    const int offset = edge - base + r / 2;
+    const int row = offset >= 0 ? offset / r : -((-offset + r - 1) / r);  // rounded down
+    const int onRow = base + row * r;
+    return fromOrigin ? onRow : onRow - thickness;
+}
+}  // namespace
+
 void frxRestoreToolbarPosition(TCustomIniFile* ini, TfrxToolBar* bar) {
     const std::string s = BarSection(bar);
     bar->SetIsVisible(false);
     const TStoredPlace place = ReadPlace(ini, s, bar->GetBoundsRect());
-    const int x = place.Left;
-    const int y = place.Top;
+    int x = place.Left;
+    int y = place.Top;
     if (ini->ReadBool(s, "Float", false)) {
         bar->FloatAt(x, y);
     } else {
-        bar->SetBounds(x, y, bar->GetWidth(), bar->GetHeight());
         const std::string name = ini->ReadString(s, "Dock", bar->GetParent() ? bar->GetParent()->GetName() : "");
         TComponent* found = bar->GetOwner() && !name.empty() ? bar->GetOwner()->FindComponent(name) : nullptr;
-        if (found) {
-            auto* dock = dynamic_cast<TfrxDock*>(found);
-            if (!dock) throw EInvalidCast("Prvek " + name + " není dok panelů nástrojů.");
-            if (dock != bar->GetParent()) bar->DockTo(dock, x, y);
-        }
+        auto* dock = dynamic_cast<TfrxDock*>(found ? found : bar->GetParent());
+        if (found && !dock) throw EInvalidCast("Prvek " + name + " není dok panelů nástrojů.");
+        if (dock) (dock->IsHorizontal() ? y : x) = OnRow(dock, dock->IsHorizontal() ? y : x, Thickness(bar));
+        bar->SetBounds(x, y, bar->GetWidth(), bar->GetHeight());
+        if (dock && dock != bar->GetParent()) bar->DockTo(dock, x, y);
     }
-    bar->SetBounds(bar->GetLeft(), bar->GetTop(), place.Width, place.Height);
+    // Sound: the store sizes the bar along its row only (and the bar then fits its buttons);
+    // across, it keeps its own thickness of one row. A stored Height of 700 made a bar ten rows
+    // thick, whose rows the dock opened and closed anew each time the same layout was read,
+    // until one stayed empty.
+    const bool down = RunsDown(bar);
+    bar->SetBounds(
+        bar->GetLeft(), bar->GetTop(), down ? bar->GetWidth() : place.Width, down ? place.Height : bar->GetHeight());
     bar->AdjustBounds();
     bar->SetIsVisible(ini->ReadBool(s, "Visible", true));
 }

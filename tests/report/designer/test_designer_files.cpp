@@ -174,6 +174,62 @@ TEST_F(DesignerTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("novy.fr3")));
 }
 
+// A failed save says that the old file is unchanged only where a file of that name was there
+// before: saved with Ctrl+S over its own file or with Uložit jako over another one, not under
+// a new name nor into a folder that is gone.
+TEST_F(DesignerTest, AFailedSaveSpeaksOfTheOldFileOnlyWhereThereWasOne) {
+    const struct {
+        const char* Case;
+        bool SaveAs;
+        const char* Name;  // in the test's folder
+        bool Earlier;  // a file of that name is there before the save
+    } cases[] = {
+        {"Ctrl+S over its own file", false, "vysvedceni.fr3", true},
+        {"Save As over another file", true, "jiny.fr3", true},
+        {"Save As under a new name", true, "novy.fr3", false},
+        {"Save As into a folder that is gone", true, "smazana/novy.fr3", false},
+    };
+    const std::string kept = "Původní soubor zůstal beze změny.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TempFolder folder;
+        const std::string own = folder.File("vysvedceni.fr3"), target = folder.File(c.Name);
+        Report.Clear();
+        Report.FileName.clear();
+        auto* memo = new TFailingMemo(AddPage("Page1"));
+        memo->SetName("Memo1");
+        Open();
+        FileAnswers = {own};
+        ASSERT_TRUE(Form->SaveFile(true, true));
+        std::ofstream(folder.File("jiny.fr3")) << "puvodni";
+        const std::string before = ReadWhole(target);
+
+        memo->SetText("nový text");
+        Form->SetModified(true);
+        // The folder that is gone fails the save by itself; elsewhere the report cannot be written.
+        memo->Fail = std::string(c.Name).find('/') == std::string::npos;
+        Boxes.clear();
+        TestKit::ShowAndActivate(Form.get());
+        if (c.SaveAs) {
+            FileAnswers = {target};
+            ChooseFromMenuBar(Form.get(), Form->SaveAsCmd);
+        } else {
+            TestKit::Key(Qt::Key_S, Qt::ControlModifier, "\x13");
+            TestKit::ProcessEvents();
+        }
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].rfind("Chyba: Formulář se nepodařilo uložit do souboru „" + target + "“:\n", 0), 0u)
+            << Boxes[0];
+        EXPECT_EQ(Boxes[0].find(kept) != std::string::npos, c.Earlier) << Boxes[0];
+        if (c.Earlier) EXPECT_TRUE(Boxes[0].ends_with("\n\n" + kept)) << Boxes[0];
+        EXPECT_EQ(std::filesystem::exists(target), c.Earlier);
+        EXPECT_EQ(ReadWhole(target), before);
+        EXPECT_EQ(Report.FileName, own);
+        EXPECT_TRUE(Form->Modified);
+        Form.reset();
+    }
+}
+
 TEST_F(DesignerTest, TheHostsSaveEventRefusing) {
     TfrxDesigner host(nullptr);
     int calls = 0;

@@ -14,6 +14,7 @@
 #include "report/designer/frxDataTree.h"
 #include "report/designer/frxInsp.h"
 #include "report/designer/frxReportTree.h"
+#include "tests/common/DockRows.h"
 #include "tests/report/designer/DesignerFixture.h"
 
 using namespace TestKit;
@@ -427,6 +428,37 @@ TEST_F(DesignerDockTest, AStoredLayoutWithEmptyRowsOpensWithout) {
     EXPECT_EQ(Form->FrameTB->GetTop(), 54);
     EXPECT_EQ(Form->TextTB->GetTop(), 27);
     EXPECT_EQ(Form->DockTop->GetHeight(), 82);
+}
+
+// A bar's thickness across its dock is its own, whatever size the store names: the alignment bar
+// stored 700 pixels high, then a plain layout that puts it into the bottom dock. Thicker than a
+// row, it left the bottom dock with an empty row when the same layout was read a second time.
+TEST_F(DesignerDockTest, AStoredLayoutReadAgainGivesTheSameDocks) {
+    auto store = [this](const std::vector<std::pair<const char*, const char*>>& alignBar) {
+        TMemIniFile ini(Report.IniFile);
+        ini.WriteString("Form.TfrxDesignerForm", "Scale", "1");  // a stored layout, not a first start
+        ini.WriteBool("Form.TfrxDesignerForm", "Maximized", false);
+        ini.EraseSection("ToolBar.AlignTB");
+        for (const auto& [key, value] : alignBar) ini.WriteString("ToolBar.AlignTB", key, value);
+        ini.UpdateFile();
+    };
+    store({{"Visible", "1"}, {"Left", "0"}, {"Top", "100"}, {"Height", "700"}});
+    Open();
+    // One row thick, in the row after the last full one (stored 100, between two rows).
+    EXPECT_EQ(Form->AlignTB->GetParent(), Form->DockTop);
+    EXPECT_EQ(Form->AlignTB->GetHeight(), 27);
+    EXPECT_EQ(Form->AlignTB->GetTop(), 54);
+    EXPECT_EQ(Form->DockTop->GetHeight(), 82);
+    store({{"Visible", "1"}, {"Left", "0"}, {"Top", "300"}, {"Dock", "DockBottom"}});
+    for (int reading = 1; reading <= 3; ++reading) {
+        SCOPED_TRACE(reading);
+        Form->LoadSettings(false);
+        EXPECT_EQ(Form->AlignTB->GetParent(), Form->DockBottom);
+        EXPECT_EQ(Form->AlignTB->GetHeight(), 27);
+        EXPECT_EQ(Form->DockBottom->GetHeight(), 28);
+        for (TfrxDock* dock : {Form->DockTop, Form->DockBottom, Form->DockRight})
+            EXPECT_EQ(testsupport::EmptyDockRows(dock), std::vector<int>{}) << dock->GetName();
+    }
 }
 
 TEST_F(DesignerDockTest, DamagedStoredLayoutLeavesTheBuiltInOne) {
