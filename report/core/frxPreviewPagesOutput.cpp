@@ -252,8 +252,11 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
         }
         Report->DoProgressStart(ptExporting);
         auto end = [&] {
+            // Sound: the preview shows its pages again once they are exported, before the filter
+            // writes its file; a box shown while writing (a failed save, a file nothing opens)
+            // stood over a grey page whenever something made the preview paint meanwhile.
             if (preview) {
-                preview->HideMessage();
+                preview->Unlock();
                 preview->Refresh();
             }
             Report->DoProgressStop(ptExporting);

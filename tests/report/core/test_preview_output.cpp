@@ -20,8 +20,14 @@ class TFakePreview : public TfrxCustomPreview {
 public:
     explicit TFakePreview() : TfrxCustomPreview(nullptr) {}
     void Init() override {}
-    void Lock() override { ++Locks; }
-    void Unlock() override {}
+    void Lock() override {
+        ++Locks;
+        Locked = true;
+    }
+    void Unlock() override {
+        Log += "unlock;";
+        Locked = false;
+    }
     void InternalOnProgressStart(TfrxReport*, TfrxProgressType, int) override {}
     void InternalOnProgress(TfrxReport*, TfrxProgressType, int) override {}
     void InternalOnProgressStop(TfrxReport*, TfrxProgressType, int) override {}
@@ -29,9 +35,9 @@ public:
     void SetPosition(int pageN, int top) override {
         Log += "pos " + std::to_string(pageN) + "/" + std::to_string(top) + ";";
     }
-    void HideMessage() override { Log += "hide;"; }
     std::string Log;
     int Locks = 0;
+    bool Locked = false;
 };
 
 class TRecFilter : public TfrxCustomExportFilter {
@@ -47,7 +53,13 @@ public:
         Log += obj->GetName() == "_pagebackground" ? std::string("bg;") : obj->GetName() + ";";
     }
     void FinishPage(TfrxReportPage*, int index) override { Log += "end" + std::to_string(index) + ";"; }
-    void Finish() override { Log += "finish"; }
+    void Finish() override {
+        Log += "finish";
+        // The preview shows its pages again before the file is written (and a box may come).
+        if (auto* preview = Report ? dynamic_cast<TFakePreview*>(Report->GetPreview()) : nullptr;
+            preview && preview->Locked)
+            Log += " behind a locked preview";
+    }
     bool StartResult = true;
     std::string FailOn;
     std::string Log;
@@ -246,7 +258,7 @@ TEST_F(PreparedOutput, ExportDrivesTheFilterInOrder) {
     EXPECT_FALSE(pages->Export(&failing));
     EXPECT_EQ(failing.Log, "start;page0;bg;Box1;finish");
     EXPECT_GE(report.ErrorList->IndexOf("Disk je plný"), 0);
-    EXPECT_EQ(preview.Log, "hide;");
+    EXPECT_EQ(preview.Log, "unlock;");
     EXPECT_EQ(preview.Locks, 1);
 
     TRecFilter current;
