@@ -465,17 +465,18 @@ TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportsWindowsAndBoxes) {
         TestKit::WaitFor([form] { return form->GetModalResult() != mrNone; });
     };
     // The folder each failing save chooses in the save dialog, removed once it is chosen.
-    auto lostFolder = [&] { return home.Documents + "odstraněná složka " + kind->Name + "/"; };
+    auto lostFolder = [&](const Kind& k) { return home.Documents + "odstraněná složka " + k.Name + "/"; };
     TFileDialogDriver save([&](QFileDialog* d) {
         QAbstractButton* accept = AcceptButton(d);
         ASSERT_NE(accept, nullptr);
         ClickOn(accept);
         TestKit::WaitFor([d] { return !d->isVisible(); });
-        if (window == FailedSave) fs::remove_all(lostFolder());
+        if (window == FailedSave) fs::remove_all(lostFolder(*kind));
     });
-    std::vector<std::string> captions;
+    std::vector<std::string> captions, texts;
     TQtWindowDriver<QMessageBox> box([&](QMessageBox* b) {
         captions.push_back(b->windowTitle().toStdString());
+        texts.push_back(b->text().toStdString());
         pageBeside(b->frameGeometry());
         ClickOn(b->button(QMessageBox::Ok));
         ++done;
@@ -498,11 +499,11 @@ TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportsWindowsAndBoxes) {
                 kind = &k;
                 window = w;
                 if (w == FailedSave) {
-                    fs::create_directories(lostFolder());
+                    fs::create_directories(lostFolder(k));
                     // The save dialog opens in that folder.
                     TfrxCustomExportFilter* filter =
                         k.Excel ? static_cast<TfrxCustomExportFilter*>(print->frxXLSExport1) : print->frxPDFExport1;
-                    filter->SetFileName(lostFolder() + "karta");
+                    filter->SetFileName(lostFolder(k) + "karta");
                 }
                 const int before = done;
                 ClickOn(preview->ExportB);
@@ -523,6 +524,16 @@ TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportsWindowsAndBoxes) {
     EXPECT_EQ(save.Runs, 4);
     EXPECT_EQ(done, 6);
     EXPECT_EQ(captions, (std::vector<std::string>{"Export do PDF", "Export do Excelu", "Chyba", "Chyba"}));
+    // Two failed saves in a row in one preview: each box names its own failure, the second
+    // not the first's as well.
+    ASSERT_EQ(texts.size(), 4u);
+    for (size_t i : {size_t(2), size_t(3)}) {
+        const Kind& k = kinds[i - 2];
+        EXPECT_EQ(texts[i],
+            "Nastala(y) následující chyba(y):\r\nSoubor „" + lostFolder(k) + "karta" + (k.Excel ? ".xlsx" : ".pdf") +
+                "“ nebyl uložen: Soubor nebo složka neexistuje.")
+            << k.Caption;
+    }
 }
 
 class FocusTest : public X11Test<AppTest> {
