@@ -252,8 +252,11 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
         }
         Report->DoProgressStart(ptExporting);
         auto end = [&] {
+            // Sound: the preview shows its pages again once they are exported, before the filter
+            // writes its file; a box shown while writing (a failed save, a file nothing opens)
+            // stood over a grey page whenever something made the preview paint meanwhile.
             if (preview) {
-                preview->HideMessage();
+                preview->Unlock();
                 preview->Refresh();
             }
             Report->DoProgressStop(ptExporting);
@@ -272,8 +275,11 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
         end();
     } catch (const Exception& e) {
         Report->ErrorList->Add(e.Message());
+        // Sound: the box names this export's failure alone. The error list keeps every error
+        // since the last run or load, sorted, and shown whole it repeated each earlier failed
+        // export of the preview, the newest wherever it sorted.
         if (!Report->GetEngineOptions()->SilentMode)
-            frxShowErrorBox(frxGetResources()->Get("clErrors") + "\r\n" + Report->ErrorList->Text());
+            frxShowErrorBox(frxGetResources()->Get("clErrors") + "\r\n" + e.Message());
         return false;
     }
     return true;

@@ -278,6 +278,31 @@ private:
     QTimer FPoll;
 };
 
+// A real click on the menu's item of that text; the menu is closed and the test fails when it
+// has none.
+void ClickMenuItem(QMenu* m, const std::string& item) {
+    for (QAction* a : m->actions())
+        if (a->text().toStdString() == item) {
+            const QPoint p = m->mapToGlobal(m->actionGeometry(a).center());
+            x11test::ClickAt(p.x(), p.y());
+            return;
+        }
+    ADD_FAILURE() << "no " << item << " in the menu";
+    m->close();
+}
+
+// The platform's message boxes themselves, as the user sees them, until the guard answered is
+// left; afterwards any box is answered and reported.
+auto RealMessageBoxes() {
+    SetMessageBoxHandler(nullptr);
+    return OnScopeExit([] {
+        SetMessageBoxHandler([](const std::string& text, const std::string&, UINT) {
+            ADD_FAILURE() << "message box: " << text;
+            return IDOK;
+        });
+    });
+}
+
 // Preview › Export › Soubor PDF… › "Po exportu otevřít" and OK: the save dialog opens in the
 // documents folder of the user's desktop, not in the data folder the program runs in; the file
 // lands there; and with no opener in the system the program says so in Czech instead of
@@ -296,26 +321,9 @@ TEST_F(ExportTest, ThePreviewsExportSavesIntoTheDocumentsAndSaysWhenNothingOpens
         TestKit::ProcessEvents();
         x11test::GrabArea(w->frameGeometry()).save(QString::fromUtf8(shots) + "/" + file);
     };
-    // The platform's message box itself, as the user sees it; any later one is answered and
-    // reported.
-    SetMessageBoxHandler(nullptr);
-    auto restoreBoxes = OnScopeExit([] {
-        SetMessageBoxHandler([](const std::string& text, const std::string&, UINT) {
-            ADD_FAILURE() << "message box: " << text;
-            return IDOK;
-        });
-    });
+    auto realBoxes = RealMessageBoxes();
 
-    TQtWindowDriver<QMenu> menu([](QMenu* m) {
-        for (QAction* a : m->actions())
-            if (a->text() == "Soubor PDF...") {
-                const QPoint p = m->mapToGlobal(m->actionGeometry(a).center());
-                x11test::ClickAt(p.x(), p.y());
-                return;
-            }
-        ADD_FAILURE() << "no PDF export in the menu";
-        m->close();
-    });
+    TQtWindowDriver<QMenu> menu([](QMenu* m) { ClickMenuItem(m, "Soubor PDF..."); });
     std::string startedIn;
     TFileDialogDriver save([&](QFileDialog* d) {
         startedIn = d->directory().canonicalPath().toStdString();
@@ -375,41 +383,42 @@ TEST_F(ExportTest, ThePreviewsExportSavesIntoTheDocumentsAndSaysWhenNothingOpens
             home.Documents + inDocuments[0]);
 }
 
-// Preview › Export › each filter: while its options window is up, the preview behind it still
-// shows the card's page (white paper with its text) where the window does not cover it, and
-// Storno closes the window through its button. $KAROMIL_SHOT_DIR keeps the screen then.
-TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportOptions) {
+// Preview › Export › each filter, three times: while its options window is up (closed with
+// Storno), while the box saying that nothing opens the saved file is up ("Po exportu otevřít"
+// ticked, no opener in the system), and while the box of a save that failed is up (its folder
+// removed after the save dialog chose it), the preview behind still shows the card's page
+// (white paper with its text) where the window does not cover it. The Excel export's progress
+// windows make the preview paint meanwhile. $KAROMIL_SHOT_DIR keeps the screen then.
+TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportsWindowsAndBoxes) {
+    testhome::TUserHome home;
+    home.WithoutOpener();
     Start();
     ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
     const char* shots = std::getenv("KAROMIL_SHOT_DIR");
+    auto realBoxes = RealMessageBoxes();
+    enum TWindow { Options, NoOpener, FailedSave };
     struct Kind {
         const char* Item;  // in the export menu
         const char* Caption;
-        const char* Shot;
+        const char* Name;  // in the pictures' names
+        const char* OpenBox;  // the options window's "open after export"
+        bool Excel;
     };
-    const Kind kinds[] = {{"Soubor PDF...", "Export do PDF", "preview-behind-pdf-options.png"},
-        {"Tabulka Excel (OLE)...", "Export do Excelu", "preview-behind-excel-options.png"}};
+    const Kind kinds[] = {{"Soubor PDF...", "Export do PDF", "pdf", "OpenCB", false},
+        {"Tabulka Excel (OLE)...", "Export do Excelu", "excel", "OpenExcelCB", true}};
+    const char* windowNames[] = {"options", "no-opener", "failed-save"};
     const Kind* kind = nullptr;
-    TQtWindowDriver<QMenu> menu([&](QMenu* m) {
-        for (QAction* a : m->actions())
-            if (a->text().toStdString() == kind->Item) {
-                const QPoint p = m->mapToGlobal(m->actionGeometry(a).center());
-                x11test::ClickAt(p.x(), p.y());
-                return;
-            }
-        ADD_FAILURE() << "no " << kind->Item << " in the menu";
-        m->close();
-    });
+    TWindow window = Options;
+    TQtWindowDriver<QMenu> menu([&](QMenu* m) { ClickMenuItem(m, kind->Item); });
     TfrxPreviewForm* preview = nullptr;
-    int closed = 0;
-    // The share of the workspace's screen beside the options window that is white paper, and
+    // The share of the workspace's screen beside the window on top that is white paper, and
     // whether that paper carries text (dark pixels).
-    auto page = [&](TCustomForm* options, bool& text) {
+    auto page = [&](const QRect& window, bool& text) {
         TControl* ws = preview->Preview()->Workspace();
         const TPoint at = ws->ClientToScreen(TPoint{0, 0});
         const QRect area(at.X, at.Y, ws->GetWidth(), ws->GetHeight());
         const QImage screen = x11test::GrabArea(area);
-        const QRect over = options->OuterWidget()->frameGeometry().translated(-area.topLeft());
+        const QRect over = window.translated(-area.topLeft());
         int white = 0, beside = 0, dark = 0;
         for (int y = 0; y < screen.height(); ++y)
             for (int x = 0; x < screen.width(); ++x) {
@@ -422,43 +431,109 @@ TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportOptions) {
         text = dark > 50;
         return beside ? double(white) / beside : 0.0;
     };
+    // The page is seen beside the window (waited for: the preview may paint late), and the
+    // screen is kept.
+    auto pageBeside = [&](const QRect& frame) {
+        const std::string what = std::string(kind->Caption) + ", " + windowNames[window];
+        double paper = 0;
+        bool text = false;
+        EXPECT_TRUE(TestKit::WaitFor([&] { return (paper = page(frame, text)) > 0.2 && text; }))
+            << what << ": behind the window " << int(paper * 100) << " % paper, text " << text;
+        if (shots && *shots)
+            x11test::GrabArea(preview->OuterWidget()->frameGeometry())
+                .save(QString::fromUtf8(shots) + "/preview-behind-" + kind->Name + "-" + windowNames[window] + ".png");
+    };
+    int done = 0;
     auto options = [&](TCustomForm* form) {
         ASSERT_TRUE(TestKit::WaitFor([form] { return x11test::Exposed(form) && Active(form); }));
         EXPECT_EQ(form->GetCaption(), kind->Caption);
-        double paper = 0;
-        bool text = false;
-        EXPECT_TRUE(TestKit::WaitFor([&] { return (paper = page(form, text)) > 0.2 && text; }))
-            << kind->Caption << ": behind the window " << int(paper * 100) << " % paper, text " << text;
-        if (shots && *shots)
-            x11test::GrabArea(preview->OuterWidget()->frameGeometry())
-                .save(QString::fromUtf8(shots) + "/" + kind->Shot);
-        auto* cancel = dynamic_cast<TButton*>(form->FindComponent("CancelB"));
-        ASSERT_NE(cancel, nullptr);
-        ClickOn(cancel);
+        if (window == Options) {
+            pageBeside(form->OuterWidget()->frameGeometry());
+            auto* cancel = dynamic_cast<TButton*>(form->FindComponent("CancelB"));
+            ASSERT_NE(cancel, nullptr);
+            ClickOn(cancel);
+            TestKit::WaitFor([form] { return form->GetModalResult() != mrNone; });
+            ++done;
+            return;
+        }
+        auto* open = dynamic_cast<TCheckBox*>(form->FindComponent(kind->OpenBox));
+        auto* ok = dynamic_cast<TButton*>(form->FindComponent("OkB"));
+        ASSERT_TRUE(open && ok);
+        if (!open->GetChecked()) ClickOn(open);
+        EXPECT_TRUE(TestKit::WaitFor([open] { return open->GetChecked(); })) << "the box was not ticked";
+        ClickOn(ok);
         TestKit::WaitFor([form] { return form->GetModalResult() != mrNone; });
-        ++closed;
     };
+    // The folder each failing save chooses in the save dialog, removed once it is chosen.
+    auto lostFolder = [&](const Kind& k) { return home.Documents + "odstraněná složka " + k.Name + "/"; };
+    TFileDialogDriver save([&](QFileDialog* d) {
+        QAbstractButton* accept = AcceptButton(d);
+        ASSERT_NE(accept, nullptr);
+        ClickOn(accept);
+        TestKit::WaitFor([d] { return !d->isVisible(); });
+        if (window == FailedSave) fs::remove_all(lostFolder(*kind));
+    });
+    std::vector<std::string> captions, texts;
+    TQtWindowDriver<QMessageBox> box([&](QMessageBox* b) {
+        captions.push_back(b->windowTitle().toStdString());
+        texts.push_back(b->text().toStdString());
+        pageBeside(b->frameGeometry());
+        ClickOn(b->button(QMessageBox::Ok));
+        ++done;
+    });
+    TFTisk* print = nullptr;
     TModalScript script;
     AnswerHalfYear(script);
-    script.On("frxPDFExportDialog", options);
-    script.On("frxXLSExportDialog", options);
+    for (int i = 0; i < 3; ++i) {
+        script.On("frxPDFExportDialog", options);
+        script.On("frxXLSExportDialog", options);
+    }
     script.On("frxPreviewForm", [&](TCustomForm* form) {
         preview = static_cast<TfrxPreviewForm*>(form);
         ASSERT_TRUE(TestKit::WaitFor([&] {
             return x11test::Exposed(preview) && !preview->Preview()->Running && preview->Preview()->PageCount() > 0 &&
                 preview->ExportB->GetEnabled();
         }));
-        for (const Kind& k : kinds) {
-            kind = &k;
-            const int before = closed;
-            ClickOn(preview->ExportB);
-            EXPECT_TRUE(TestKit::WaitFor([&] { return closed > before && Active(form); })) << k.Caption;
-        }
+        for (TWindow w : {Options, NoOpener, FailedSave})
+            for (const Kind& k : kinds) {
+                kind = &k;
+                window = w;
+                if (w == FailedSave) {
+                    fs::create_directories(lostFolder(k));
+                    // The save dialog opens in that folder.
+                    TfrxCustomExportFilter* filter =
+                        k.Excel ? static_cast<TfrxCustomExportFilter*>(print->frxXLSExport1) : print->frxPDFExport1;
+                    filter->SetFileName(lostFolder(k) + "karta");
+                }
+                const int before = done;
+                ClickOn(preview->ExportB);
+                EXPECT_TRUE(TestKit::WaitFor([&] {
+                    return done > before && !QApplication::activeModalWidget() && Active(form);
+                })) << k.Caption
+                    << ", " << windowNames[w];
+            }
         form->SetModalResult(mrCancel);
     });
-    InPrintWindow([&](TFTisk* f) { Press(f->bPreview); }, script);
-    EXPECT_EQ(menu.Runs, 2);
-    EXPECT_EQ(closed, 2);
+    InPrintWindow(
+        [&](TFTisk* f) {
+            print = f;
+            Press(f->bPreview);
+        },
+        script);
+    EXPECT_EQ(menu.Runs, 6);
+    EXPECT_EQ(save.Runs, 4);
+    EXPECT_EQ(done, 6);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Export do PDF", "Export do Excelu", "Chyba", "Chyba"}));
+    // Two failed saves in a row in one preview: each box names its own failure, the second
+    // not the first's as well.
+    ASSERT_EQ(texts.size(), 4u);
+    for (size_t i : {size_t(2), size_t(3)}) {
+        const Kind& k = kinds[i - 2];
+        EXPECT_EQ(texts[i],
+            "Nastala(y) následující chyba(y):\r\nSoubor „" + lostFolder(k) + "karta" + (k.Excel ? ".xlsx" : ".pdf") +
+                "“ nebyl uložen: Soubor nebo složka neexistuje.")
+            << k.Caption;
+    }
 }
 
 class FocusTest : public X11Test<AppTest> {

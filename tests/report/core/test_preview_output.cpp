@@ -10,8 +10,10 @@
 #include "platform/printing/RecordingBackend.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "report/core/frxErrorBoxHook.h"
 #include "report/core/frxPrinter.h"
 #include "report/core/frxReport.h"
+#include "report/core/frxRes.h"
 #include "report/core/frxWindowPlugins.h"
 
 namespace {
@@ -20,8 +22,14 @@ class TFakePreview : public TfrxCustomPreview {
 public:
     explicit TFakePreview() : TfrxCustomPreview(nullptr) {}
     void Init() override {}
-    void Lock() override { ++Locks; }
-    void Unlock() override {}
+    void Lock() override {
+        ++Locks;
+        Locked = true;
+    }
+    void Unlock() override {
+        Log += "unlock;";
+        Locked = false;
+    }
     void InternalOnProgressStart(TfrxReport*, TfrxProgressType, int) override {}
     void InternalOnProgress(TfrxReport*, TfrxProgressType, int) override {}
     void InternalOnProgressStop(TfrxReport*, TfrxProgressType, int) override {}
@@ -29,9 +37,9 @@ public:
     void SetPosition(int pageN, int top) override {
         Log += "pos " + std::to_string(pageN) + "/" + std::to_string(top) + ";";
     }
-    void HideMessage() override { Log += "hide;"; }
     std::string Log;
     int Locks = 0;
+    bool Locked = false;
 };
 
 class TRecFilter : public TfrxCustomExportFilter {
@@ -43,13 +51,19 @@ public:
     }
     void StartPage(TfrxReportPage*, int index) override { Log += "page" + std::to_string(index) + ";"; }
     void ExportObject(TfrxComponent* obj) override {
-        if (obj->GetName() == FailOn) throw Exception("Disk je plný");
+        if (obj->GetName() == FailOn) throw Exception(Failure);
         Log += obj->GetName() == "_pagebackground" ? std::string("bg;") : obj->GetName() + ";";
     }
     void FinishPage(TfrxReportPage*, int index) override { Log += "end" + std::to_string(index) + ";"; }
-    void Finish() override { Log += "finish"; }
+    void Finish() override {
+        Log += "finish";
+        // The preview shows its pages again before the file is written (and a box may come).
+        if (auto* preview = Report ? dynamic_cast<TFakePreview*>(Report->GetPreview()) : nullptr;
+            preview && preview->Locked)
+            Log += " behind a locked preview";
+    }
     bool StartResult = true;
-    std::string FailOn;
+    std::string FailOn, Failure = "Disk je plný";
     std::string Log;
 };
 
@@ -246,7 +260,7 @@ TEST_F(PreparedOutput, ExportDrivesTheFilterInOrder) {
     EXPECT_FALSE(pages->Export(&failing));
     EXPECT_EQ(failing.Log, "start;page0;bg;Box1;finish");
     EXPECT_GE(report.ErrorList->IndexOf("Disk je plný"), 0);
-    EXPECT_EQ(preview.Log, "hide;");
+    EXPECT_EQ(preview.Log, "unlock;");
     EXPECT_EQ(preview.Locks, 1);
 
     TRecFilter current;
@@ -261,6 +275,26 @@ TEST_F(PreparedOutput, ExportDrivesTheFilterInOrder) {
     TRecFilter none;
     EXPECT_TRUE(empty.PreviewPages()->Export(&none));
     EXPECT_EQ(none.Log, "start;finish");
+}
+
+// Two failed exports in a row: the second box names its own failure only, though the error
+// list, emptied only by a run or a load, holds both (and sorts the second first).
+TEST_F(PreparedOutput, AFailedExportsBoxNamesItsOwnFailureOnly) {
+    report.GetEngineOptions()->SilentMode = false;
+    std::vector<std::string> boxes;
+    frxErrorBoxHook() = [&](const std::string& text) { boxes.push_back(text); };
+    auto unhook = OnScopeExit([] { frxErrorBoxHook() = nullptr; });
+    const std::string failures[] = {"Složka „Vysvědčení“ neexistuje", "Disk je plný"};
+    for (const std::string& failure : failures) {
+        TRecFilter failing;
+        failing.FailOn = "Text1";
+        failing.Failure = failure;
+        EXPECT_FALSE(pages->Export(&failing));
+    }
+    ASSERT_EQ(boxes.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(boxes[i], frxResText("clErrors") + "\r\n" + failures[i]);
+    EXPECT_EQ(report.ErrorList->Count(), 2);
+    EXPECT_EQ(report.ErrorList->Strings(0), "Disk je plný");
 }
 
 TEST_F(PreparedOutput, ClicksFollowOnlySafeLinksOnTheTopmostObject) {
