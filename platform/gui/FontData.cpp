@@ -29,11 +29,18 @@ const QRawFont& RawOf(const TFontData& font, TFontFace*& keep) {
     keep = &FaceFor(d);
     return keep->Raw(keep->Raw(0).isValid() ? 0 : 1);
 }
-}  // namespace
 
-TFontDesignData GetFontDesignData(const TFontData& font) {
+// The face whose program GetFontProgram gives: the one realised, or for one realised from a Type 1
+// file (which has no tables to give) its family's OpenType face, the same design.
+QRawFont ProgramFace(const TFontData& font) {
     TFontFace* face = nullptr;
-    const QRawFont& raw = RawOf(font, face);
+    QRawFont raw = RawOf(font, face);
+    if (raw.fontTable("head").isEmpty())
+        if (QRawFont open = OpenTypeFaceOf(font, raw); open.isValid()) raw = open;
+    return raw;
+}
+
+TFontDesignData DesignOf(const QRawFont& raw, const TFontData& font) {
     TFontDesignData r;
     r.FamilyName = FontFamilyName(raw.familyName().toStdString());
     const double upem = raw.unitsPerEm() > 0 ? raw.unitsPerEm() : 2048;
@@ -69,6 +76,14 @@ TFontDesignData GetFontDesignData(const TFontData& font) {
     if (r.ItalicAngle == 0 && font.Style.Contains(fsItalic) && !(U16(os2, 62) & 1)) r.ItalicAngle = -12;
     return r;
 }
+}  // namespace
+
+TFontDesignData GetFontDesignData(const TFontData& font) {
+    TFontFace* face = nullptr;
+    return DesignOf(RawOf(font, face), font);
+}
+
+TFontDesignData GetFontProgramDesignData(const TFontData& font) { return DesignOf(ProgramFace(font), font); }
 
 int GetFontDesignWidth(const TFontData& font, char32_t c) {
     TFontFace* face = nullptr;
@@ -82,12 +97,11 @@ int GetFontDesignWidth(const TFontData& font, char32_t c) {
 
 
 std::string GetFontProgram(const TFontData& font) {
-    TFontFace* face = nullptr;
-    const QRawFont& raw = RawOf(font, face);
-    // Qt gives tables by tag, not the file: these are the tables a TrueType program for
-    // printing and viewing needs (those a face lacks are left out), in tag order.
-    static const char* const kTags[] = {
-        "OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"};
+    const QRawFont raw = ProgramFace(font);
+    // Qt gives tables by tag, not the file: these are the tables a program for printing and
+    // viewing needs (those a face lacks are left out), in tag order.
+    static const char* const kTags[] = {"CFF ", "OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head", "hhea", "hmtx",
+        "loca", "maxp", "name", "post", "prep"};
     std::vector<TSfntTable> tables;
     for (const char* tag : kTags) {
         QByteArray data = raw.fontTable(tag);
@@ -98,6 +112,6 @@ std::string GetFontProgram(const TFontData& font) {
             if (t.Tag == tag) return true;
         return false;
     };
-    if (!has("glyf") || !has("loca") || !has("head")) return {};
+    if (!has("head") || !((has("glyf") && has("loca")) || (has("CFF ") && has("cmap")))) return {};
     return SfntBuild(tables);
 }

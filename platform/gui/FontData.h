@@ -13,7 +13,7 @@
 
 struct TFontDesignData {
     std::string FamilyName;  // the installed family, e.g. "Liberation Sans"
-    bool TrueType = false;  // outlines in TrueType form: the program can be embedded as such
+    bool TrueType = false;  // outlines in TrueType form (else, mostly, Compact Font Format)
     // The charset the face realises for a requested one: Central European (238) whenever the
     // face covers code page 1250, which all text of this program is written in; else ANSI (0).
     TFontCharset Charset = ANSI_CHARSET;
@@ -28,8 +28,14 @@ struct TFontDesignData {
 
 // Raise EInvalidOperation without a GUI application (no font database).
 TFontDesignData GetFontDesignData(const TFontData& font);
+// The same of the face whose program GetFontProgram gives (for a face drawn from a Type 1 file,
+// its family's OpenType face): what describes the program where it is embedded.
+TFontDesignData GetFontProgramDesignData(const TFontData& font);
 // Advance of the glyph for c in thousandths of the em, rounded.
 int GetFontDesignWidth(const TFontData& font, char32_t c);
-// The TrueType program of the face, rebuilt from its tables as one sfnt file (a face inside a
-// collection comes out as a file of its own); empty when the face has no TrueType outlines.
+// The program of the face, rebuilt from its tables as one sfnt file (a face inside a collection
+// comes out as a file of its own): its outlines are TrueType ones ("glyf") or, for an OpenType
+// face of the PostScript kind, Compact Font Format ones ("CFF "). A face drawn from a Type 1
+// file gives the program of its family's OpenType file of the same style where one is installed.
+// Empty when there is no such program (a Type 1 or bitmap face of its own).
 std::string GetFontProgram(const TFontData& font);

@@ -149,6 +149,18 @@ std::string FamilyFor(const TFontData& d) {
 }
 }  // namespace
 
+QRawFont OpenTypeFaceOf(const TFontData& d, const QRawFont& face) {
+    const std::string family = FamilyFor(d);
+    for (const QString& qualified : QFontDatabase::families()) {
+        const std::string name = qualified.toStdString();
+        if (name == family || FontFamilyName(name) != family) continue;
+        QRawFont raw = QRawFont::fromFont(MakeQFont(name, int(std::lround(face.pixelSize())), d));
+        if (!raw.fontTable("head").isEmpty() && raw.style() == face.style() && raw.weight() == face.weight())
+            return raw;
+    }
+    return {};
+}
+
 QFont ToQFont(const TFontData& font) {
     int em = font.Height < 0 ? -font.Height : font.Height > 0 ? FaceFor(font).Em() : 13;
     return MakeQFont(FamilyFor(font), em, font);

@@ -165,6 +165,11 @@ private:
 
 // The face for a font as selected into a DC, with its pixel height scaled by `scale`.
 TFontFace& FaceFor(const TFontData& font, double scale = 1.0);
+// The same face from the family's OpenType file, for a face realised from a Type 1 one
+// (ghostscript's URW fonts are installed both ways, and fontconfig lists either first): the face
+// of another foundry's name (Qt names each "Family [Foundry]") of the same weight and slant, at
+// the same size. Invalid when there is none.
+QRawFont OpenTypeFaceOf(const TFontData& font, const QRawFont& face);
 
 std::u32string ToU32(const std::string& utf8);
 std::string FromU32(const std::u32string& s);

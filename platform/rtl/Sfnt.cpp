@@ -33,7 +33,9 @@ uint32_t CheckSum(const std::string& s, size_t from, size_t length) {
 
 std::vector<TSfntTable> SfntRead(const std::string& program) {
     const uint32_t version = SfntU32(program, 0);
-    if (program.size() < 12 || (version != 0x00010000u && version != 0x74727565u /* 'true' */)) return {};
+    if (program.size() < 12 ||
+        (version != 0x00010000u && version != 0x74727565u /* 'true' */ && version != kOpenTypeCFF))
+        return {};
     const uint16_t n = SfntU16(program, 4);
     if (12 + 16 * size_t(n) > program.size()) return {};
     std::vector<TSfntTable> tables;
@@ -53,7 +55,9 @@ std::string SfntBuild(const std::vector<TSfntTable>& tables) {
     while ((2u << entrySelector) <= n) ++entrySelector;
     const uint16_t searchRange = uint16_t(16u << entrySelector);
     std::string out(12 + 16 * size_t(n), '\0');
-    SfntPut32(out, 0, 0x00010000);
+    bool cff = false;
+    for (const TSfntTable& t : tables) cff = cff || t.Tag == "CFF ";
+    SfntPut32(out, 0, cff ? kOpenTypeCFF : 0x00010000u);
     SfntPut16(out, 4, n);
     SfntPut16(out, 6, searchRange);
     SfntPut16(out, 8, entrySelector);

@@ -12,11 +12,16 @@ struct TSfntTable {
     std::string Data;
 };
 
-// The tables of a single-face program, in directory order. Empty when the data is not one
-// (too short, a collection, a table pointing outside the data).
+// The version tag of a program whose outlines are in Compact Font Format ("OTTO").
+constexpr uint32_t kOpenTypeCFF = 0x4F54544Fu;
+
+// The tables of a single-face program, TrueType or Compact Font Format outlines, in directory
+// order. Empty when the data is not one (too short, a collection, a table pointing outside the
+// data).
 std::vector<TSfntTable> SfntRead(const std::string& program);
-// One program of `tables`, in the order given; the head table's whole-file checksum adjustment
-// is set when a head table of full length is among them.
+// One program of `tables`, in the order given, of the version its outlines ask for ("OTTO" with
+// a "CFF " table); the head table's whole-file checksum adjustment is set when a head table of
+// full length is among them.
 std::string SfntBuild(const std::vector<TSfntTable>& tables);
 
 // Big-endian access that reads 0 past the end, so damaged tables can't be read out of bounds.

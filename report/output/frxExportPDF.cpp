@@ -3,9 +3,12 @@
 #include "report/output/frxExportPDF.h"
 
 #include "platform/classes/Streams.h"
+#include "platform/classes/StringList.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/SysUtils.h"
 #include "report/core/frxOptions.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxRes.h"
@@ -83,6 +86,7 @@ void TfrxPDFExport::Finish() {
     if (Report) FPDF->Title = Report->GetReportOptions()->Name;
     if (Stream) {
         FPDF->SaveToStream(Stream);
+        ReportNotEmbedded();
         return;
     }
     // Sound: the file is written under a temporary name and takes the target's name only when
@@ -90,7 +94,20 @@ void TfrxPDFExport::Finish() {
     // reaches the export loop, which reports it (to the error list, or shown) and answers
     // False, instead of leaving half a file and counting the export as done.
     SaveStreamSafely(GetFileName(), [this](TStream* out) { FPDF->SaveToStream(out); });
+    ReportNotEmbedded();
     if (OpenAfterExport) frxOpenExportedFile(GetFileName(), "Export do PDF");
+}
+
+void TfrxPDFExport::ReportNotEmbedded() {
+    if (FPDF->NotEmbedded.empty()) return;
+    std::string faces;
+    for (const std::string& face : FPDF->NotEmbedded) faces += (faces.empty() ? "" : ", ") + face;
+    const std::string what = Stream ? "Dokument PDF" : "Soubor „" + ExtractFileName(GetFileName()) + "“";
+    const std::string note = what + " je uložen, ale tato písma se do něj nepodařilo vložit: " + faces +
+        ". Jiný počítač může jejich text zobrazit jiným písmem.";
+    // As the export's other reports: into the error list when the report runs silently.
+    if (Report && Report->GetEngineOptions()->SilentMode) Report->ErrorList->Add(note);
+    else Application->MessageBox(note, "Export do PDF", MB_OK | MB_ICONWARNING);
 }
 
 // --- dialog

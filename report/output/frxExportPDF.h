@@ -60,6 +60,8 @@ public:
     void StartPageGeometry(double width, double height, double leftMargin, double topMargin, int index);
 
 private:
+    // Asked to embed fonts, names in a Czech note the faces that could not be embedded.
+    void ReportNotEmbedded();
     std::unique_ptr<TfrxPDFFile> FPDF;
     TfrxPDFPage* FPage = nullptr;
 };

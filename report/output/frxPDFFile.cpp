@@ -258,6 +258,11 @@ int TfrxPDFFile::AddFont(TFont* font) {
 
 void TfrxPDFFile::AddXRef(TStream* stream) { XRef.push_back(stream->Position()); }
 
+int TfrxPDFFile::AddLateObject(std::string body) {
+    FLateObjects.push_back(std::move(body));
+    return PageBase + 2 * int(Pages.size()) + int(FLateObjects.size());
+}
+
 TZBlockCompressor* TfrxPDFFile::PageCompressor() {
     if (!FPageCompressor) FPageCompressor = std::make_unique<TZBlockCompressor>(zcMax);
     return FPageCompressor.get();
@@ -302,6 +307,8 @@ void TfrxPDFFile::SaveToStream(TStream* stream) {
     }
     FPageCompressor.reset();
     XRef.clear();
+    NotEmbedded.clear();
+    FLateObjects.clear();
     OutlineNode root;
     int itemCount = 0;
     if (Outline && !OutlineTree) Outline = false;
@@ -427,6 +434,13 @@ void TfrxPDFFile::SaveToStream(TStream* stream) {
 
     for (auto& font : Fonts) font->SaveToStream(stream);
     for (auto& page : Pages) page->SaveToStream(stream);
+    for (size_t i = 0; i < FLateObjects.size(); ++i) {
+        AddXRef(stream);
+        WriteLn(stream, std::to_string(PageBase + 2 * int(Pages.size()) + int(i) + 1) + " 0 obj");
+        Write(stream, FLateObjects[i]);
+        WriteLn(stream, "endobj");
+    }
+    FLateObjects.clear();
 
     XRefOffset = stream->Position();
     WriteLn(stream, "xref");

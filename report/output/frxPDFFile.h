@@ -25,6 +25,7 @@
 #include "report/core/frxView.h"
 
 class TBitmap;
+struct TfrxCompactFont;
 class TfrxCustomOutline;
 class TfrxPDFFile;
 class TfrxView;
@@ -97,9 +98,21 @@ public:
     // The name written after /BaseFont and /FontName: blanks and delimiters as "#xx", and
     // ",Bold", ",Italic" or ",BoldItalic" for the style.
     std::string PdfName() const;
+    // The face as the user knows it, for a note: its family and, in Czech, its style
+    // ("Nimbus Sans tučné kurzíva").
+    std::string FaceText() const;
     void SaveToStream(TStream* stream) override;
 
 private:
+    // One object: its number's "obj" line, content (whole lines) and "endobj".
+    void WriteObject(TStream* stream, int number, const std::string& content);
+    // The font descriptor's object content, with the metrics of d; fontFile is the line that
+    // names an embedded program, if any.
+    std::string Descriptor(const TFontDesignData& d, const std::string& fontFile, const std::string& name);
+    // The embedded face whose outlines are in Compact Font Format (cff; cmap is the face's
+    // character map): a composite font over its CFF program.
+    void SaveCompactFont(TStream* stream, const std::string& cff, const std::string& cmap,
+        const TfrxCompactFont& outlines, const std::string& toUnicode);
     std::unique_ptr<TFontDesignData> FDesign;
     std::bitset<256> FUsedCodes;  // what Encode gave out: an embedded program needs only their glyphs
 };
@@ -200,6 +213,11 @@ public:
     int64_t XRefOffset = 0;
     // The creation time written into the document information (tests fix it).
     std::function<TDateTime()> Clock = [] { return Now(); };
+    // Where an embedded face's program comes from (tests hand over a damaged one).
+    std::function<std::string(const TFontData&)> ReadFontProgram = GetFontProgram;
+    // The faces whose programs could not be embedded in the document last saved, each once, as
+    // FaceText gives them: a reader shows their text in a face of its own.
+    std::vector<std::string> NotEmbedded;
 
     void Clear();
     // A page of width x height report pixels with margins in millimetres; sourceIndex is the
@@ -211,7 +229,12 @@ public:
     void SaveToStream(TStream* stream) override;
     // The compressor of the page contents, one for the whole document.
     TZBlockCompressor* PageCompressor();
+    // While the fonts are saved: an object that a font needs beyond its own numbers (the parts
+    // of a composite font), written after the pages and numbered after theirs. body is all
+    // between the "obj" and "endobj" lines; the answer is the object's number.
+    int AddLateObject(std::string body);
 
 private:
+    std::vector<std::string> FLateObjects;
     std::unique_ptr<TZBlockCompressor> FPageCompressor;
 };

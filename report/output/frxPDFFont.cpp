@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/Sfnt.h"
+#include "report/output/frxCompactFont.h"
 #include "report/output/frxPDFFile.h"
 #include "report/output/frxTrueTypeSubset.h"
 #include "report/output/frxZLib.h"
@@ -114,7 +117,38 @@ std::string ToUnicodeCMap(const std::vector<std::pair<int, char32_t>>& codes) {
     s += "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
     return s;
 }
+
+// The part of a stream object between its "obj" and "endobj" lines: the dictionary (the length,
+// the filter when compressed, then entries), the data, deflated or as it is.
+std::string StreamBody(const std::string& data, bool compress, const std::string& entries) {
+    std::string packed;
+    if (compress) {
+        TStringStream source(data);
+        TMemoryStream out;
+        frxCompressStream(&source, &out, zcMax);
+        packed.assign(static_cast<const char*>(out.Memory()), size_t(out.Size()));
+    } else {
+        packed = data;
+    }
+    return "<< /Length " + std::to_string(packed.size()) + (compress ? " /Filter /FlateDecode" : "") + entries +
+        " >>\r\nstream\r\n" + packed + "\r\nendstream\r\n";
+}
+
+const TSfntTable* FindTable(const std::vector<TSfntTable>& tables, const char* tag) {
+    for (const TSfntTable& t : tables)
+        if (t.Tag == tag) return &t;
+    return nullptr;
+}
+
+constexpr const char* kIdentity = "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>";
 }  // namespace
+
+std::string TfrxPDFFont::FaceText() const {
+    std::string r = FontFamilyName(Font->GetName());
+    if (Font->GetStyle().Contains(fsBold)) r += " tučné";
+    if (Font->GetStyle().Contains(fsItalic)) r += " kurzíva";
+    return r;
+}
 
 void TfrxPDFFont::SaveToStream(TStream* stream) {
     TfrxPDFElement::SaveToStream(stream);
@@ -127,15 +161,30 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
     for (int code = 0; code < 256; ++code)
         if (FUsedCodes.test(size_t(code))) codes.emplace_back(code, CodePageChar(uint8_t(code), d.CodePage));
     if (Parent->EmbeddedFonts) {
-        program = GetFontProgram(Font->Data());
+        program = Parent->ReadFontProgram(Font->Data());
+        const std::vector<TSfntTable> tables = SfntRead(program);
+        const TSfntTable *cff = FindTable(tables, "CFF "), *cmap = FindTable(tables, "cmap");
+        TfrxCompactFont outlines;
+        if (!FindTable(tables, "glyf") && cff && cmap && frxReadCompactFont(cff->Data, outlines)) {
+            SaveCompactFont(stream, cff->Data, cmap->Data, outlines, ToUnicodeCMap(codes));
+            return;
+        }
+        // Sound: only a program that holds TrueType outlines is embedded as one; anything else
+        // (no outlines of a kind a PDF takes, a program that can't be read) is named in the
+        // export's note instead of being passed off as embedded.
+        if (!FindTable(tables, "glyf")) program.clear();
         // Only the glyphs of the codes written: a whole face is hundreds of kilobytes per font.
         std::vector<char32_t> chars;
         for (auto [code, c] : codes) chars.push_back(c);
-        if (std::string subset = Parent->SubsetFonts ? frxSubsetTrueType(program, chars) : std::string();
+        if (std::string subset = Parent->SubsetFonts && !program.empty() ? frxSubsetTrueType(program, chars)
+                                                                         : std::string();
             !subset.empty()) {
             program = std::move(subset);
             tag = frxSubsetTag(PdfName(), chars);
         }
+        auto& faces = Parent->NotEmbedded;
+        if (program.empty() && std::find(faces.begin(), faces.end(), FaceText()) == faces.end())
+            faces.push_back(FaceText());
     }
     const bool embed = !program.empty();
     const std::string name = tag + PdfName();
@@ -166,64 +215,100 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
     WriteLn(stream, ">>");
     WriteLn(stream, "endobj");
 
-    Parent->AddXRef(stream);
-    WriteLn(stream, std::to_string(fd + 1) + " 0 obj");
-    WriteLn(stream, "<<");
-    WriteLn(stream, "/Type /FontDescriptor");
-    if (embed) WriteLn(stream, "/FontFile2 " + std::to_string(fd + 2) + " 0 R");
-    WriteLn(stream,
-        "/FontBBox [" + std::to_string(d.BoxLeft) + " " + std::to_string(d.BoxBottom) + " " +
-            std::to_string(d.BoxRight) + " " + std::to_string(d.BoxTop) + " ]");
-    WriteLn(stream, "/FontName /" + name);
-    WriteLn(stream, "/Flags 32");
-    const double stem = d.Weight / 65.0;
-    WriteLn(stream, "/StemV " + std::to_string(std::lrint(stem * stem) + 50));
-    WriteLn(stream, "/CapHeight " + std::to_string(d.Height));
-    WriteLn(stream, "/Ascent " + std::to_string(d.Ascent));
-    WriteLn(stream, "/Descent " + std::to_string(d.Descent));
-    // Degrees, as a font descriptor wants them.
-    WriteLn(stream, "/ItalicAngle " + frxPDFNumber(d.ItalicAngle));
-    WriteLn(stream, ">>");
-    WriteLn(stream, "endobj");
+    WriteObject(stream, fd + 1, Descriptor(d, embed ? "/FontFile2 " + std::to_string(fd + 2) + " 0 R" : "", name));
 
     if (Parent->EmbeddedFonts && !embed) {
-        // A face without TrueType outlines has no program to give: its object number stays
-        // taken by a null object, so the numbering holds, and a reader substitutes the font by
-        // its name.
-        Parent->AddXRef(stream);
-        WriteLn(stream, std::to_string(fd + 2) + " 0 obj");
-        WriteLn(stream, "null");
-        WriteLn(stream, "endobj");
+        // A face without a program to give: its object number stays taken by a null object, so
+        // the numbering holds, and a reader substitutes the font by its name.
+        WriteObject(stream, fd + 2, "null\r\n");
     } else if (embed) {
-        TStringStream source(program);
-        TMemoryStream packed;
-        frxCompressStream(&source, &packed, zcMax);
-        Parent->AddXRef(stream);
-        WriteLn(stream, std::to_string(fd + 2) + " 0 obj");
-        WriteLn(stream,
-            "<< /Length " + std::to_string(packed.Size()) + " /Filter /FlateDecode /Length1 " +
-                std::to_string(program.size()) + " >>");
-        WriteLn(stream, "stream");
-        stream->WriteBuffer(packed.Memory(), packed.Size());
-        WriteLn(stream, "");
-        WriteLn(stream, "endstream");
-        WriteLn(stream, "endobj");
+        WriteObject(stream, fd + 2, StreamBody(program, true, " /Length1 " + std::to_string(program.size())));
     }
+    if (Parent->FontObjectCount() > 3)
+        WriteObject(stream, fd + 3, StreamBody(ToUnicodeCMap(codes), Parent->Compressed, ""));
+}
 
-    if (Parent->FontObjectCount() > 3) {
-        TStringStream source(ToUnicodeCMap(codes));
-        TMemoryStream packed;
-        if (Parent->Compressed) frxCompressStream(&source, &packed, zcMax);
-        else packed.CopyFrom(&source, 0);
-        Parent->AddXRef(stream);
-        WriteLn(stream, std::to_string(fd + 3) + " 0 obj");
-        WriteLn(stream,
-            "<< /Length " + std::to_string(packed.Size()) + (Parent->Compressed ? " /Filter /FlateDecode" : "") +
-                " >>");
-        WriteLn(stream, "stream");
-        stream->WriteBuffer(packed.Memory(), packed.Size());
-        WriteLn(stream, "");
-        WriteLn(stream, "endstream");
-        WriteLn(stream, "endobj");
+void TfrxPDFFont::WriteObject(TStream* stream, int number, const std::string& content) {
+    Parent->AddXRef(stream);
+    WriteLn(stream, std::to_string(number) + " 0 obj");
+    Write(stream, content);
+    WriteLn(stream, "endobj");
+}
+
+std::string TfrxPDFFont::Descriptor(const TFontDesignData& d, const std::string& fontFile, const std::string& name) {
+    std::string r = "<<\r\n/Type /FontDescriptor\r\n";
+    if (!fontFile.empty()) r += fontFile + "\r\n";
+    r += "/FontBBox [" + std::to_string(d.BoxLeft) + " " + std::to_string(d.BoxBottom) + " " +
+        std::to_string(d.BoxRight) + " " + std::to_string(d.BoxTop) + " ]\r\n";
+    r += "/FontName /" + name + "\r\n";
+    r += "/Flags 32\r\n";
+    const double stem = d.Weight / 65.0;
+    r += "/StemV " + std::to_string(std::lrint(stem * stem) + 50) + "\r\n";
+    r += "/CapHeight " + std::to_string(d.Height) + "\r\n";
+    r += "/Ascent " + std::to_string(d.Ascent) + "\r\n";
+    r += "/Descent " + std::to_string(d.Descent) + "\r\n";
+    // Degrees, as a font descriptor wants them.
+    r += "/ItalicAngle " + frxPDFNumber(d.ItalicAngle) + "\r\n";
+    return r + ">>\r\n";
+}
+
+void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const std::string& cmap,
+    const TfrxCompactFont& outlines, const std::string& toUnicode) {
+    const TFontDesignData& d = Design();
+    const int fd = Parent->FontBase + Number;
+    const std::string name = PdfName();
+    // The page text stays in the font's 8-bit code page: an encoding of its own takes each code
+    // to the CID of its character's glyph, and the widths are those of the glyphs.
+    const std::string cmapName = "CP" + std::to_string(d.CodePage);
+    std::map<uint16_t, int> widthOf;
+    std::vector<std::string> cidChars;
+    char buf[32];
+    for (int code = d.FirstChar; code <= d.LastChar; ++code) {
+        const char32_t c = CodePageChar(uint8_t(code), d.CodePage);
+        const uint16_t cid = outlines.CIDOf(frxGlyphOf(cmap, c));
+        std::snprintf(buf, sizeof buf, "<%02X> %u\r\n", unsigned(code), unsigned(cid));
+        cidChars.push_back(buf);
+        widthOf.emplace(cid, GetFontDesignWidth(Font->Data(), c));
     }
+    std::string encoding = "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo " +
+        std::string(kIdentity) + " def\r\n/CMapName /" + cmapName +
+        " def\r\n/CMapType 1 def\r\n1 begincodespacerange\r\n<00> <FF>\r\nendcodespacerange\r\n";
+    for (size_t at = 0; at < cidChars.size(); at += 100) {
+        const size_t n = std::min<size_t>(100, cidChars.size() - at);
+        encoding += std::to_string(n) + " begincidchar\r\n";
+        for (size_t i = at; i < at + n; ++i) encoding += cidChars[i];
+        encoding += "endcidchar\r\n";
+    }
+    encoding += "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
+    // Widths by runs of consecutive CIDs: "3 [250 333] 10 [500]".
+    std::string widths = "/W [";
+    for (auto it = widthOf.begin(); it != widthOf.end();) {
+        widths += std::to_string(it->first) + " [";
+        for (uint16_t next = it->first; it != widthOf.end() && it->first == next; ++it, ++next)
+            widths += std::to_string(it->second) + " ";
+        widths.back() = ']';
+        widths += ' ';
+    }
+    widths += "]";
+
+    const int encodingObject = Parent->AddLateObject(StreamBody(
+        encoding, Parent->Compressed, " /Type /CMap /CMapName /" + cmapName + " /CIDSystemInfo " + kIdentity));
+    const int cidFont = Parent->AddLateObject("<<\r\n/Type /Font\r\n/Subtype /CIDFontType0\r\n/BaseFont /" + name +
+        "\r\n/CIDSystemInfo " + kIdentity + "\r\n/FontDescriptor " + std::to_string(fd + 1) + " 0 R\r\n" + widths +
+        "\r\n>>\r\n");
+    const std::string unicode = StreamBody(toUnicode, Parent->Compressed, "");
+    const bool ownToUnicode = Parent->FontObjectCount() > 3;
+    const int unicodeObject = ownToUnicode ? fd + 3 : Parent->AddLateObject(unicode);
+
+    WriteObject(stream, fd,
+        "<<\r\n/Type /Font\r\n/Name /F" + std::to_string(Number - 1) + "\r\n/BaseFont /" + name + "-" + cmapName +
+            "\r\n/Subtype /Type0\r\n/Encoding " + std::to_string(encodingObject) + " 0 R\r\n/DescendantFonts [" +
+            std::to_string(cidFont) + " 0 R]\r\n/ToUnicode " + std::to_string(unicodeObject) + " 0 R\r\n>>\r\n");
+    // Described as the program embedded is (a face drawn from a Type 1 file gives its family's
+    // OpenType program).
+    WriteObject(stream, fd + 1,
+        Descriptor(GetFontProgramDesignData(Font->Data()), "/FontFile3 " + std::to_string(fd + 2) + " 0 R", name));
+    // The bare CFF program (not the OpenType file around it), which PDF 1.3 takes.
+    WriteObject(stream, fd + 2, StreamBody(cff, true, " /Subtype /CIDFontType0C"));
+    if (ownToUnicode) WriteObject(stream, fd + 3, unicode);
 }

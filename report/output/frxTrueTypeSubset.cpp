@@ -40,8 +40,9 @@ uint32_t Format12Glyph(const std::string& cmap, size_t sub, char32_t c) {
     return 0;
 }
 
-// The glyph of c through the best Unicode subtable; a symbol face's characters sit at 0xF000 up.
-uint32_t GlyphOf(const std::string& cmap, char32_t c) {
+}  // namespace
+
+uint32_t frxGlyphOf(const std::string& cmap, char32_t c) {
     const uint16_t count = SfntU16(cmap, 2);
     size_t best = 0;
     int bestRank = 0;
@@ -65,6 +66,7 @@ uint32_t GlyphOf(const std::string& cmap, char32_t c) {
     return g;
 }
 
+namespace {
 
 // A character map of one Unicode (or, for a symbol face, symbol) subtable in format 4: one
 // segment per character, then the closing 0xFFFF segment.
@@ -101,6 +103,8 @@ std::string BuildCmap(const std::map<char32_t, uint16_t>& glyphOf, bool symbol) 
 }  // namespace
 
 std::string frxSubsetTrueType(const std::string& program, const std::vector<char32_t>& chars) {
+    // Compact Font Format outlines are no TrueType ones, whatever else the program holds.
+    if (SfntU32(program, 0) == kOpenTypeCFF) return {};
     std::vector<TSfntTable> tables = SfntRead(program);
     const TSfntTable *cmap = Find(tables, "cmap"), *glyf = Find(tables, "glyf"), *loca = Find(tables, "loca"),
                      *head = Find(tables, "head"), *maxp = Find(tables, "maxp"), *hhea = Find(tables, "hhea"),
@@ -151,7 +155,7 @@ std::string frxSubsetTrueType(const std::string& program, const std::vector<char
     std::set<uint32_t> keep{0};
     std::vector<uint32_t> pending{0};
     for (char32_t c : chars) {
-        const uint32_t g = GlyphOf(cmap->Data, c);
+        const uint32_t g = frxGlyphOf(cmap->Data, c);
         if (!g || g >= glyphs) continue;
         oldGlyphOf[c] = g;
         // A symbol face is read at 0xF000 up, as the whole face's map may hold it.
