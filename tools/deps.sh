@@ -11,6 +11,7 @@ KAROMIL_PACKAGES=(
   cups-daemon cups-client cups-core-drivers poppler-utils qpdf mupdf-tools ghostscript python3-openpyxl python3-pil
   fonts-liberation2 fonts-dejavu-core
   xvfb openbox xdotool x11-utils xdg-utils
+  valgrind
 )
 # The checked build of the fuzzers (tools/build.sh) needs libFuzzer and the sanitizer runtimes,
 # and the symbolizer for stack traces.

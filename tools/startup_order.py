@@ -17,28 +17,33 @@ the list names exactly the sections of the build it is written from: functions o
 archives (SQLite, libjpeg) are compiled into one section per file and cannot be placed by name.
 The list must be written from the build that links with it, the release build of tools/build.sh
 (clang): another compiler inlines and names functions otherwise, and its list misses nearly half
-of them. The release build's tests check that the list still matches the program (--check below);
-when they say it does not, write it again:
+of them. valgrind names only the functions of the section called .text, so a program linked with
+a list runs under it as a copy whose section table names all of its code .text (the same code at
+the same addresses; the loader reads no section table).
 
-  source tools/build.sh
-  KAROMIL_BUILD_DIR=build-order KAROMIL_BENCH=OFF karomil_configure_build
-  cmake -B build-order -DKAROMIL_START_ORDER=OFF
-  KAROMIL_BUILD_DIR=build-order karomil_build karomil karomil_data
-  QT_QPA_PLATFORM=offscreen tools/startup_order.py build-order/app/karomil build-order/data/vys.mdb
+The release build's tests check the list against the program both ways (--check below): the
+list's functions lie in the program's start section and still run at a start, and every function
+a start runs that can be placed is on the list. When they say the list no longer matches, write
+it again from the release build and link the program with it:
 
-and commit app/karomil-start.ld. The program must be linked without the list
-(KAROMIL_START_ORDER=OFF): valgrind names only the functions of the code section it knows, and
-the list's functions lie in one of their own. A function the list lacks only lies elsewhere.
+  bash tools/build.sh karomil karomil_data
+  tools/startup_order.py build/app/karomil build/data/vys.mdb
+  bash tools/build.sh karomil
+  ctest --test-dir build -R 'app_start_list_matches|tools_startup_order'
 
-Usage: tools/startup_order.py PROGRAM DATABASE [OUTPUT]   (default OUTPUT: app/karomil-start.ld)
-       tools/startup_order.py --check PROGRAM [LIST]     (default LIST: app/karomil-start.ld)
-Writing needs valgrind and a display (DISPLAY, or QT_QPA_PLATFORM=offscreen); the check needs
-binutils' nm and objdump only.
+and commit app/karomil-start.ld. A function the list lacks only lies elsewhere: a start then
+touches its page too.
+
+Usage: tools/startup_order.py PROGRAM DATABASE [OUTPUT]           (default OUTPUT: app/karomil-start.ld)
+       tools/startup_order.py --check PROGRAM DATABASE [LIST]     (default LIST: app/karomil-start.ld)
+Both need valgrind; the start runs on Qt's off-screen platform unless QT_QPA_PLATFORM names
+another.
 """
 
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -53,34 +58,82 @@ HEADER = """\
    tests check that the two still match, and the script says how to write the list again. */
 """
 
-# The share of the list's functions that must lie in the program's start section. A list written
-# from the build itself places all of them; code that changed since moves or removes some.
+# The share of the list's functions that must lie in the program's start section and run at a
+# start. A list written from the build itself places all of them; code that changed since moves,
+# removes or no longer runs some.
 CHECK_THRESHOLD = 0.90
 
 REGENERATE = """\
 Write the list again from this build (tools/startup_order.py says how) and commit it:
-  source tools/build.sh
-  KAROMIL_BUILD_DIR=build-order KAROMIL_BENCH=OFF karomil_configure_build
-  cmake -B build-order -DKAROMIL_START_ORDER=OFF
-  KAROMIL_BUILD_DIR=build-order karomil_build karomil karomil_data
-  QT_QPA_PLATFORM=offscreen tools/startup_order.py build-order/app/karomil build-order/data/vys.mdb"""
+  bash tools/build.sh karomil karomil_data
+  tools/startup_order.py build/app/karomil build/data/vys.mdb
+  bash tools/build.sh karomil"""
+
+
+def section_headers(f):
+    """The section headers of an ELF file of 64 bits, little-endian: name -> (where the header
+    lies in the file, address, offset, size)."""
+    f.seek(0)
+    head = f.read(64)
+    if head[:4] != b"\x7fELF" or head[4] != 2 or head[5] != 1:
+        sys.exit(f.name + " is no ELF program of 64 bits, little-endian")
+    (table,) = struct.unpack_from("<Q", head, 0x28)
+    entry_size, count, names_index = struct.unpack_from("<HHH", head, 0x3A)
+    f.seek(table)
+    raw = f.read(entry_size * count)
+    entries = [struct.unpack_from("<IIQQQQ", raw, i * entry_size) for i in range(count)]
+    f.seek(entries[names_index][4])
+    names = f.read(entries[names_index][5])
+    headers = {}
+    for i, (name, _, _, address, offset, size) in enumerate(entries):
+        headers[names[name:names.index(b"\0", name)].decode()] = (table + i * entry_size, address, offset, size)
+    return headers
+
+
+def runnable_copy(program, folder):
+    """The program to run under valgrind. A program linked with a list is copied into folder with
+    its section table naming the start section and the rest of the code one .text, which valgrind
+    then names all of; the program's neighbours are linked beside the copy, so that the start finds
+    the files it reads beside the program."""
+    if not has_start_section(program):
+        return os.path.abspath(program)
+    home = os.path.dirname(os.path.abspath(program))
+    copy = os.path.join(folder, os.path.basename(program))
+    os.mkdir(folder)
+    for entry in os.listdir(home):
+        if entry != os.path.basename(program):
+            os.symlink(os.path.join(home, entry), os.path.join(folder, entry))
+    shutil.copy2(program, copy)
+    with open(copy, "r+b") as f:
+        headers = section_headers(f)
+        _, start, start_offset, _ = headers[".text.start"]
+        where, text, text_offset, text_size = headers[".text"]
+        if start > text or start - start_offset != text - text_offset:
+            sys.exit("the start section of %s does not lie before the rest of its code" % program)
+        f.seek(where + 16)
+        f.write(struct.pack("<QQQ", start, start_offset, text + text_size - start))
+    return copy
 
 
 def executed_functions(program, database):
     """The program's own functions that ran, in the order callgrind first names them."""
+    if shutil.which("valgrind") is None:
+        sys.exit("valgrind is missing: the start's functions are recorded under its callgrind (tools/deps.sh)")
     with tempfile.TemporaryDirectory(prefix="karomil-order-") as folder:
         shutil.copy(database, os.path.join(folder, "vys.mdb"))
+        runnable = runnable_copy(program, os.path.join(folder, "program"))
         out = os.path.join(folder, "callgrind.out")
         env = dict(os.environ, KAROMIL_STARTUP_PROBE="9")
+        env.setdefault("QT_QPA_PLATFORM", "offscreen")
         probe = os.open(os.devnull, os.O_WRONLY)
         os.dup2(probe, 9)
         subprocess.run(
             ["valgrind", "--tool=callgrind", "--demangle=no", "--compress-strings=no", "--compress-pos=no",
-             "--callgrind-out-file=" + out, os.path.abspath(program)],
+             "--callgrind-out-file=" + out, runnable],
             cwd=folder, env=env, pass_fds=(9,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         os.close(9)
         os.close(probe)
-        ours = os.path.realpath(program)
+        ours = os.path.realpath(runnable)
         names, seen = [], set()
         obj = callee_obj = None
         with open(out, errors="replace") as f:
@@ -119,18 +172,22 @@ def linked_sections(map_file):
     return found
 
 
+def names_of(name):
+    """The name and its aliases: a constructor or destructor emitted under one of its two names
+    has the other as an alias, whose section is named after the first."""
+    out = [name]
+    for a, b in (("C1", "C2"), ("C2", "C1"), ("D1", "D2"), ("D2", "D1")):
+        other = re.sub(a + r"(?=[EI])", b, name)
+        if other != name:
+            out.append(other)
+    return out
+
+
 def sections(names, linked):
     """The sections that hold the functions, those of the names that lie in a section of their own."""
     out, seen = [], set()
     for name in names:
-        candidates = [name]
-        # A constructor or destructor emitted under one of its two names has the other as an
-        # alias, whose section is named after the first.
-        for a, b in (("C1", "C2"), ("C2", "C1"), ("D1", "D2"), ("D2", "D1")):
-            other = re.sub(a + r"(?=[EI])", b, name)
-            if other != name:
-                candidates.append(other)
-        for candidate in candidates:
+        for candidate in names_of(name):
             section = ".text." + candidate
             if section in linked:
                 if section not in seen:
@@ -145,13 +202,21 @@ def has_start_section(program):
     return re.search(r"\s\.text\.start\s", headers) is not None
 
 
-def write(program, database, output):
-    if has_start_section(program):
-        sys.exit(program + " is linked with the list: configure with -DKAROMIL_START_ORDER=OFF and build it again")
+def program_map(program):
     map_file = program + ".map"
     if not os.path.exists(map_file):
         sys.exit(map_file + " is missing: the release build's link writes it (app/CMakeLists.txt)")
-    listed = sections(executed_functions(program, database), linked_sections(map_file))
+    return map_file
+
+
+def started_sections(program, database):
+    """The sections of the functions a start of the program runs that lie in a section of their
+    own, in the order they first ran."""
+    return sections(executed_functions(program, database), linked_sections(program_map(program)))
+
+
+def write(program, database, output):
+    listed = started_sections(program, database)
     with open(output, "w") as f:
         f.write(HEADER)
         f.write("SECTIONS\n{\n  .text.start :\n  {\n")
@@ -188,8 +253,10 @@ def function_addresses(program):
     return addresses
 
 
-def check(program, list_file):
-    """Fails unless most of the list's functions lie in the program's start section."""
+def check(program, database, list_file):
+    """Compares the list with the program both ways. Fails unless most of the list's functions lie
+    in the program's start section and run at a start, or when a start runs a function the list
+    lacks."""
     names = listed_functions(list_file)
     if not names:
         sys.exit("%s names no function\n%s" % (list_file, REGENERATE))
@@ -200,22 +267,34 @@ def check(program, list_file):
     addresses = function_addresses(program)
     missing = [n for n in names if not any(first <= a < end for a in addresses.get(n, ()))]
     placed = len(names) - len(missing)
-    share = placed / len(names)
     summary = "%d of the %d functions of %s lie in the start section of %s (%.1f %%)" % (
-        placed, len(names), list_file, program, 100 * share)
-    if share < CHECK_THRESHOLD:
+        placed, len(names), list_file, program, 100 * placed / len(names))
+    if placed / len(names) < CHECK_THRESHOLD:
         absent = sum(1 for n in missing if n not in addresses)
         sys.exit("%s, under %d %%: the list no longer matches the program (of the others, %d are gone from it "
                  "and %d lie elsewhere in it), e.g.\n  %s\n%s" % (
                      summary, round(100 * CHECK_THRESHOLD), absent, len(missing) - absent,
                      "\n  ".join(missing[:5]), REGENERATE))
+    # The other way: what a start runs.
+    started = [s[len(".text."):] for s in started_sections(program, database)]
+    listed, ran, elsewhere = set(names), set(started), set(missing)
+    lacking = [n for n in started if not any(a in listed for a in names_of(n))]
+    idle = [n for n in names if n not in elsewhere and not any(a in ran for a in names_of(n))]
+    summary += ", %d of them no longer run at a start; a start runs %d functions that can be placed, %d of them " \
+        "not on the list" % (len(idle), len(started), len(lacking))
+    if lacking:
+        sys.exit("%s: the list lacks functions a start runs, e.g.\n  %s\n%s" % (
+            summary, "\n  ".join(lacking[:10]), REGENERATE))
+    if (placed - len(idle)) / len(names) < CHECK_THRESHOLD:
+        sys.exit("%s: under %d %% of the list's functions run at a start, the list no longer matches the program, "
+                 "e.g.\n  %s\n%s" % (summary, round(100 * CHECK_THRESHOLD), "\n  ".join(idle[:5]), REGENERATE))
     print(summary)
 
 
 def main():
     args = sys.argv[1:]
-    if args and args[0] == "--check" and len(args) in (2, 3):
-        check(args[1], args[2] if len(args) == 3 else DEFAULT_LIST)
+    if args and args[0] == "--check" and len(args) in (3, 4):
+        check(args[1], args[2], args[3] if len(args) == 4 else DEFAULT_LIST)
     elif args and not args[0].startswith("-") and len(args) in (2, 3):
         write(args[0], args[1], args[2] if len(args) == 3 else DEFAULT_LIST)
     else:

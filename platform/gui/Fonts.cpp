@@ -55,8 +55,15 @@ std::string FontFamilyName(const std::string& name) {
 }
 
 namespace {
-// The installed families by their names in lower case. Qt's generic names ("Serif", "Sans
-// Serif", "Monospace") are no family of their own and are left out.
+// The generic names Qt lists beside the font configuration's families: "Serif", "Sans Serif" and
+// "Monospace" are no family of their own. They are known by name: asking Qt whether each listed
+// family exists resolves every name through the font configuration, milliseconds at each start.
+bool GenericFamily(const QString& family) {
+    return family == QLatin1String("Serif") || family == QLatin1String("Sans Serif") ||
+        family == QLatin1String("Monospace");
+}
+
+// The installed families by their names in lower case, the generic names left out.
 const std::map<std::string, std::string>& InstalledFamilies() {
     static std::mutex guard;
     static std::map<std::string, std::string> families;
@@ -64,7 +71,7 @@ const std::map<std::string, std::string>& InstalledFamilies() {
     std::lock_guard<std::mutex> lock(guard);
     if (!read) {
         for (const QString& family : QFontDatabase::families()) {
-            if (!QFontDatabase::hasFamily(family)) continue;
+            if (GenericFamily(family)) continue;
             const std::string name = FontFamilyName(family.toStdString());
             families.emplace(Lower(name), name);
         }

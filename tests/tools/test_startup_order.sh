@@ -3,10 +3,11 @@
 # list of the functions the program's start section holds and one that drifted a little from it,
 # and fails, saying how to write the list again, when many of the list's functions are gone from
 # the program, when they lie outside its start section (a list of another build, whose sections
-# the link did not find) and when the program is not linked with a list at all.
-#   test_startup_order.sh PYTHON SCRIPT PROGRAM UNLISTED_PROGRAM
+# the link did not find), when the list lacks functions a start runs and when the program is not
+# linked with a list at all.
+#   test_startup_order.sh PYTHON SCRIPT PROGRAM DATABASE UNLISTED_PROGRAM
 set -euo pipefail
-python=$1 script=$2 program=$3 unlisted=$4
+python=$1 script=$2 program=$3 database=$4 unlisted=$5
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failed=0
@@ -34,10 +35,13 @@ if [ "$total" -lt 100 ]; then
   exit 1
 fi
 list_of <"$dir/placed" >"$dir/matching"
-# The matching list with every Nth name replaced by one no program has.
-drifted() { awk -v n="$1" 'NR % n == 0 { print "_Z7missingv" NR; next } { print }' "$dir/placed" | list_of; }
-drifted 20 >"$dir/drift5"    # 5 % gone
-drifted 6 >"$dir/drift17"    # 17 % gone
+# The matching list with a name no program has after every Nth.
+drifted() { awk -v n="$1" '{ print } NR % n == 0 { print "_Z7missingv" NR }' "$dir/placed" | list_of; }
+drifted 20 >"$dir/drift5"    # a twentieth more, gone from the program
+drifted 5 >"$dir/drift17"    # a fifth more, a sixth of the list
+# The matching list without every 50th name: functions the start runs.
+awk 'NR % 50 == 0' "$dir/placed" >"$dir/dropped"
+grep -vxF -f "$dir/dropped" "$dir/placed" | list_of >"$dir/lacking"
 head -n "$total" "$dir/elsewhere-names" | list_of >"$dir/elsewhere"
 list_of </dev/null >"$dir/empty"
 
@@ -45,7 +49,7 @@ list_of </dev/null >"$dir/empty"
 case_() {
   local name=$1 prog=$2 lst=$3 want=$4 status=0 text
   shift 4
-  "$python" "$script" --check "$prog" "$lst" >"$dir/out" 2>&1 || status=$?
+  "$python" "$script" --check "$prog" "$database" "$lst" >"$dir/out" 2>&1 || status=$?
   local got=pass
   [ "$status" -eq 0 ] || got=fail
   if [ "$got" != "$want" ]; then
@@ -61,14 +65,20 @@ case_() {
   done
 }
 
-regenerate="tools/startup_order.py build-order/app/karomil build-order/data/vys.mdb"
+regenerate="tools/startup_order.py build/app/karomil build/data/vys.mdb"
 case_ "list of the program's own start" "$program" "$dir/matching" pass "$total of the $total functions"
-case_ "5 % gone" "$program" "$dir/drift5" pass "$((total - total / 20)) of the $total functions"
-case_ "17 % gone" "$program" "$dir/drift17" fail "under 90 %" "no longer matches" "_Z7missingv6" "$regenerate"
+case_ "5 % gone" "$program" "$dir/drift5" pass "$total of the $((total + total / 20)) functions"
+case_ "17 % gone" "$program" "$dir/drift17" fail "under 90 %" "no longer matches" "_Z7missingv5" "$regenerate"
 case_ "functions outside the start section" "$program" "$dir/elsewhere" fail "0 of the $total functions" \
   "0 are gone from it and $total lie elsewhere in it" "$regenerate"
+case_ "start functions missing from the list" "$program" "$dir/lacking" fail "the list lacks functions a start runs" \
+  "$regenerate"
+if ! sed -n 's/^  //p' "$dir/out" | grep -qxF -f "$dir/dropped"; then
+  echo "FAILED: the check names none of the start functions left out of the list: $(cat "$dir/out")" >&2
+  failed=1
+fi
 case_ "empty list" "$program" "$dir/empty" fail "names no function" "$regenerate"
 case_ "program without a start list" "$unlisted" "$dir/matching" fail "has no start section"
 
 [ "$failed" -eq 0 ] || exit 1
-echo "6 passed, 0 failed"
+echo "7 passed, 0 failed"

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QFontDatabase>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/gui/Forms.h"
@@ -56,6 +58,22 @@ TEST(FontFamilies, TheScreenListNamesEachFamilyOnceByItsOwnName) {
     EXPECT_TRUE(FontHasFace("Arial"));
     EXPECT_FALSE(FontInstalled("Arial"));
     EXPECT_FALSE(FontHasFace("Písmo, které není"));
+}
+
+// The families listed are those Qt says it has, each by its own name, and every one it has is
+// listed but the generic names (which Qt may take for a family where the font configuration's
+// first choice for them is installed).
+TEST(FontFamilies, TheListedFamiliesAreThoseQtHas) {
+    TestKit::EnsureApplication();
+    std::set<std::string> has;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::hasFamily(family)) has.insert(FontFamilyName(family.toStdString()));
+    ASSERT_NE(has.count("P052"), 0u) << "the URW faces are installed";
+    std::set<std::string> listed;
+    for (const TFontFamily& f : EnumFontFamilies()) listed.insert(f.Name);
+    for (const std::string& f : listed) EXPECT_NE(has.count(f), 0u) << f;
+    for (const std::string& f : has)
+        if (f != "Serif" && f != "Sans Serif" && f != "Monospace") EXPECT_NE(listed.count(f), 0u) << f;
 }
 
 // A move or size the window system made waits for stillness to be told as its end: the
