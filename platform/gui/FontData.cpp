@@ -107,11 +107,7 @@ std::string GetFontProgram(const TFontData& font) {
         QByteArray data = raw.fontTable(tag);
         if (!data.isEmpty()) tables.push_back({tag, std::string(data.constData(), size_t(data.size()))});
     }
-    auto has = [&](const char* tag) {
-        for (auto& t : tables)
-            if (t.Tag == tag) return true;
-        return false;
-    };
+    auto has = [&](const char* tag) { return SfntFind(tables, tag) != nullptr; };
     if (!has("head") || !((has("glyf") && has("loca")) || (has("CFF ") && has("cmap")))) return {};
     return SfntBuild(tables);
 }

@@ -49,6 +49,12 @@ std::vector<TSfntTable> SfntRead(const std::string& program) {
     return tables;
 }
 
+const TSfntTable* SfntFind(const std::vector<TSfntTable>& tables, const char* tag) noexcept {
+    for (const TSfntTable& t : tables)
+        if (t.Tag == tag) return &t;
+    return nullptr;
+}
+
 std::string SfntBuild(const std::vector<TSfntTable>& tables) {
     const uint16_t n = uint16_t(tables.size());
     uint16_t entrySelector = 0;

@@ -23,6 +23,8 @@ std::vector<TSfntTable> SfntRead(const std::string& program);
 // a "CFF " table); the head table's whole-file checksum adjustment is set when a head table of
 // full length is among them.
 std::string SfntBuild(const std::vector<TSfntTable>& tables);
+// The table of `tables` with that tag ("glyf", "CFF "); nullptr when there is none.
+const TSfntTable* SfntFind(const std::vector<TSfntTable>& tables, const char* tag) noexcept;
 
 // Big-endian access that reads 0 past the end, so damaged tables can't be read out of bounds.
 uint16_t SfntU16(const std::string& s, size_t at) noexcept;

@@ -263,6 +263,13 @@ int TfrxPDFFile::AddLateObject(std::string body) {
     return PageBase + 2 * int(Pages.size()) + int(FLateObjects.size());
 }
 
+void TfrxPDFFile::WriteObject(TStream* stream, int number, const std::string& content) {
+    AddXRef(stream);
+    WriteLn(stream, std::to_string(number) + " 0 obj");
+    Write(stream, content);
+    WriteLn(stream, "endobj");
+}
+
 TZBlockCompressor* TfrxPDFFile::PageCompressor() {
     if (!FPageCompressor) FPageCompressor = std::make_unique<TZBlockCompressor>(zcMax);
     return FPageCompressor.get();
@@ -434,12 +441,8 @@ void TfrxPDFFile::SaveToStream(TStream* stream) {
 
     for (auto& font : Fonts) font->SaveToStream(stream);
     for (auto& page : Pages) page->SaveToStream(stream);
-    for (size_t i = 0; i < FLateObjects.size(); ++i) {
-        AddXRef(stream);
-        WriteLn(stream, std::to_string(PageBase + 2 * int(Pages.size()) + int(i) + 1) + " 0 obj");
-        Write(stream, FLateObjects[i]);
-        WriteLn(stream, "endobj");
-    }
+    for (size_t i = 0; i < FLateObjects.size(); ++i)
+        WriteObject(stream, PageBase + 2 * int(Pages.size()) + int(i) + 1, FLateObjects[i]);
     FLateObjects.clear();
 
     XRefOffset = stream->Position();

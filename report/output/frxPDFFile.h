@@ -104,8 +104,6 @@ public:
     void SaveToStream(TStream* stream) override;
 
 private:
-    // One object: its number's "obj" line, content (whole lines) and "endobj".
-    void WriteObject(TStream* stream, int number, const std::string& content);
     // The font descriptor's object content, with the metrics of d; fontFile is the line that
     // names an embedded program, if any.
     std::string Descriptor(const TFontDesignData& d, const std::string& fontFile, const std::string& name);
@@ -233,6 +231,9 @@ public:
     // of a composite font), written after the pages and numbered after theirs. body is all
     // between the "obj" and "endobj" lines; the answer is the object's number.
     int AddLateObject(std::string body);
+    // One object at the stream's end: its number's "obj" line, content (whole lines) and
+    // "endobj", its offset noted for the cross-reference table.
+    void WriteObject(TStream* stream, int number, const std::string& content);
 
 private:
     std::vector<std::string> FLateObjects;

@@ -90,32 +90,39 @@ std::string TfrxPDFFont::PdfName() const {
 }
 
 namespace {
-// The ToUnicode map of a simple font: each code written, as one byte, to its character.
-std::string ToUnicodeCMap(const std::vector<std::pair<int, char32_t>>& codes) {
-    std::string s =
-        "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\r\n"
-        "/CMapName /Adobe-Identity-UCS def\r\n/CMapType 2 def\r\n"
-        "1 begincodespacerange\r\n<00> <FF>\r\nendcodespacerange\r\n";
-    char buf[48];
-    for (size_t at = 0; at < codes.size(); at += 100) {
-        const size_t n = std::min<size_t>(100, codes.size() - at);
-        s += std::to_string(n) + " beginbfchar\r\n";
-        for (size_t i = at; i < at + n; ++i) {
-            const auto [code, c] = codes[i];
-            if (c > 0xFFFF) {
-                const char32_t v = c - 0x10000;
-                std::snprintf(buf, sizeof buf, "<%02X> <%04X%04X>\r\n", unsigned(code), unsigned(0xD800 + (v >> 10)),
-                    unsigned(0xDC00 + (v & 0x3FF)));
-            } else {
-                std::snprintf(buf, sizeof buf, "<%02X> <%04X>\r\n", unsigned(code), unsigned(c));
-            }
-            s += buf;
-        }
-        s += "endbfchar\r\n";
+// A CMap program: its system info, name and type, then its entries ("<code> value" lines) in
+// blocks of at most 100 under `kind` ("bfchar", "cidchar"); codes are one byte.
+std::string CMapProgram(const std::string& systemInfo, const std::string& name, int type, const std::string& kind,
+    const std::vector<std::string>& entries) {
+    std::string s = "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo " +
+        systemInfo + " def\r\n/CMapName /" + name + " def\r\n/CMapType " + std::to_string(type) +
+        " def\r\n1 begincodespacerange\r\n<00> <FF>\r\nendcodespacerange\r\n";
+    for (size_t at = 0; at < entries.size(); at += 100) {
+        const size_t n = std::min<size_t>(100, entries.size() - at);
+        s += std::to_string(n) + " begin" + kind + "\r\n";
+        for (size_t i = at; i < at + n; ++i) s += entries[i];
+        s += "end" + kind + "\r\n";
     }
     s += "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
     return s;
+}
+
+// The ToUnicode map of a simple font: each code written, as one byte, to its character.
+std::string ToUnicodeCMap(const std::vector<std::pair<int, char32_t>>& codes) {
+    std::vector<std::string> entries;
+    char buf[48];
+    for (const auto& [code, c] : codes) {
+        if (c > 0xFFFF) {
+            const char32_t v = c - 0x10000;
+            std::snprintf(buf, sizeof buf, "<%02X> <%04X%04X>\r\n", unsigned(code), unsigned(0xD800 + (v >> 10)),
+                unsigned(0xDC00 + (v & 0x3FF)));
+        } else {
+            std::snprintf(buf, sizeof buf, "<%02X> <%04X>\r\n", unsigned(code), unsigned(c));
+        }
+        entries.push_back(buf);
+    }
+    return CMapProgram(
+        "<< /Registry (Adobe) /Ordering (UCS) /Supplement 0 >>", "Adobe-Identity-UCS", 2, "bfchar", entries);
 }
 
 // The part of a stream object between its "obj" and "endobj" lines: the dictionary (the length,
@@ -132,12 +139,6 @@ std::string StreamBody(const std::string& data, bool compress, const std::string
     }
     return "<< /Length " + std::to_string(packed.size()) + (compress ? " /Filter /FlateDecode" : "") + entries +
         " >>\r\nstream\r\n" + packed + "\r\nendstream\r\n";
-}
-
-const TSfntTable* FindTable(const std::vector<TSfntTable>& tables, const char* tag) {
-    for (const TSfntTable& t : tables)
-        if (t.Tag == tag) return &t;
-    return nullptr;
 }
 
 constexpr const char* kIdentity = "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>";
@@ -163,16 +164,16 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
     if (Parent->EmbeddedFonts) {
         program = Parent->ReadFontProgram(Font->Data());
         const std::vector<TSfntTable> tables = SfntRead(program);
-        const TSfntTable *cff = FindTable(tables, "CFF "), *cmap = FindTable(tables, "cmap");
+        const TSfntTable *cff = SfntFind(tables, "CFF "), *cmap = SfntFind(tables, "cmap");
         TfrxCompactFont outlines;
-        if (!FindTable(tables, "glyf") && cff && cmap && frxReadCompactFont(cff->Data, outlines)) {
+        if (!SfntFind(tables, "glyf") && cff && cmap && frxReadCompactFont(cff->Data, outlines)) {
             SaveCompactFont(stream, cff->Data, cmap->Data, outlines, ToUnicodeCMap(codes));
             return;
         }
         // Sound: only a program that holds TrueType outlines is embedded as one; anything else
         // (no outlines of a kind a PDF takes, a program that can't be read) is named in the
         // export's note instead of being passed off as embedded.
-        if (!FindTable(tables, "glyf")) program.clear();
+        if (!SfntFind(tables, "glyf")) program.clear();
         // Only the glyphs of the codes written: a whole face is hundreds of kilobytes per font.
         std::vector<char32_t> chars;
         for (auto [code, c] : codes) chars.push_back(c);
@@ -215,24 +216,18 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
     WriteLn(stream, ">>");
     WriteLn(stream, "endobj");
 
-    WriteObject(stream, fd + 1, Descriptor(d, embed ? "/FontFile2 " + std::to_string(fd + 2) + " 0 R" : "", name));
+    Parent->WriteObject(
+        stream, fd + 1, Descriptor(d, embed ? "/FontFile2 " + std::to_string(fd + 2) + " 0 R" : "", name));
 
     if (Parent->EmbeddedFonts && !embed) {
         // A face without a program to give: its object number stays taken by a null object, so
         // the numbering holds, and a reader substitutes the font by its name.
-        WriteObject(stream, fd + 2, "null\r\n");
+        Parent->WriteObject(stream, fd + 2, "null\r\n");
     } else if (embed) {
-        WriteObject(stream, fd + 2, StreamBody(program, true, " /Length1 " + std::to_string(program.size())));
+        Parent->WriteObject(stream, fd + 2, StreamBody(program, true, " /Length1 " + std::to_string(program.size())));
     }
     if (Parent->FontObjectCount() > 3)
-        WriteObject(stream, fd + 3, StreamBody(ToUnicodeCMap(codes), Parent->Compressed, ""));
-}
-
-void TfrxPDFFont::WriteObject(TStream* stream, int number, const std::string& content) {
-    Parent->AddXRef(stream);
-    WriteLn(stream, std::to_string(number) + " 0 obj");
-    Write(stream, content);
-    WriteLn(stream, "endobj");
+        Parent->WriteObject(stream, fd + 3, StreamBody(ToUnicodeCMap(codes), Parent->Compressed, ""));
 }
 
 std::string TfrxPDFFont::Descriptor(const TFontDesignData& d, const std::string& fontFile, const std::string& name) {
@@ -270,16 +265,7 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
         cidChars.push_back(buf);
         widthOf.emplace(cid, GetFontDesignWidth(Font->Data(), c));
     }
-    std::string encoding = "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo " +
-        std::string(kIdentity) + " def\r\n/CMapName /" + cmapName +
-        " def\r\n/CMapType 1 def\r\n1 begincodespacerange\r\n<00> <FF>\r\nendcodespacerange\r\n";
-    for (size_t at = 0; at < cidChars.size(); at += 100) {
-        const size_t n = std::min<size_t>(100, cidChars.size() - at);
-        encoding += std::to_string(n) + " begincidchar\r\n";
-        for (size_t i = at; i < at + n; ++i) encoding += cidChars[i];
-        encoding += "endcidchar\r\n";
-    }
-    encoding += "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
+    const std::string encoding = CMapProgram(kIdentity, cmapName, 1, "cidchar", cidChars);
     // Widths by runs of consecutive CIDs: "3 [250 333] 10 [500]".
     std::string widths = "/W [";
     for (auto it = widthOf.begin(); it != widthOf.end();) {
@@ -300,15 +286,15 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
     const bool ownToUnicode = Parent->FontObjectCount() > 3;
     const int unicodeObject = ownToUnicode ? fd + 3 : Parent->AddLateObject(unicode);
 
-    WriteObject(stream, fd,
+    Parent->WriteObject(stream, fd,
         "<<\r\n/Type /Font\r\n/Name /F" + std::to_string(Number - 1) + "\r\n/BaseFont /" + name + "-" + cmapName +
             "\r\n/Subtype /Type0\r\n/Encoding " + std::to_string(encodingObject) + " 0 R\r\n/DescendantFonts [" +
             std::to_string(cidFont) + " 0 R]\r\n/ToUnicode " + std::to_string(unicodeObject) + " 0 R\r\n>>\r\n");
     // Described as the program embedded is (a face drawn from a Type 1 file gives its family's
     // OpenType program).
-    WriteObject(stream, fd + 1,
+    Parent->WriteObject(stream, fd + 1,
         Descriptor(GetFontProgramDesignData(Font->Data()), "/FontFile3 " + std::to_string(fd + 2) + " 0 R", name));
     // The bare CFF program (not the OpenType file around it), which PDF 1.3 takes.
-    WriteObject(stream, fd + 2, StreamBody(cff, true, " /Subtype /CIDFontType0C"));
-    if (ownToUnicode) WriteObject(stream, fd + 3, unicode);
+    Parent->WriteObject(stream, fd + 2, StreamBody(cff, true, " /Subtype /CIDFontType0C"));
+    if (ownToUnicode) Parent->WriteObject(stream, fd + 3, unicode);
 }

@@ -8,12 +8,6 @@
 #include "platform/rtl/Sfnt.h"
 
 namespace {
-const TSfntTable* Find(const std::vector<TSfntTable>& tables, const char* tag) {
-    for (const TSfntTable& t : tables)
-        if (t.Tag == tag) return &t;
-    return nullptr;
-}
-
 uint32_t Format4Glyph(const std::string& cmap, size_t sub, char32_t c) {
     if (c > 0xFFFF) return 0;
     const size_t segments = SfntU16(cmap, sub + 6) / 2;
@@ -106,9 +100,10 @@ std::string frxSubsetTrueType(const std::string& program, const std::vector<char
     // Compact Font Format outlines are no TrueType ones, whatever else the program holds.
     if (SfntU32(program, 0) == kOpenTypeCFF) return {};
     std::vector<TSfntTable> tables = SfntRead(program);
-    const TSfntTable *cmap = Find(tables, "cmap"), *glyf = Find(tables, "glyf"), *loca = Find(tables, "loca"),
-                     *head = Find(tables, "head"), *maxp = Find(tables, "maxp"), *hhea = Find(tables, "hhea"),
-                     *hmtx = Find(tables, "hmtx");
+    const TSfntTable *cmap = SfntFind(tables, "cmap"), *glyf = SfntFind(tables, "glyf"),
+                     *loca = SfntFind(tables, "loca"), *head = SfntFind(tables, "head"),
+                     *maxp = SfntFind(tables, "maxp"), *hhea = SfntFind(tables, "hhea"),
+                     *hmtx = SfntFind(tables, "hmtx");
     if (!cmap || !glyf || !loca || !head || !maxp || !hhea || !hmtx || head->Data.size() < 54 ||
         maxp->Data.size() < 6 || hhea->Data.size() < 36)
         return {};

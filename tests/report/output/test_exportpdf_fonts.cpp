@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -234,6 +235,10 @@ TEST_F(PdfExportFonts, EveryOfferedFamilyIsEmbeddedAndDrawsTheSameWithoutInstall
     TfrxPDFExport filter(nullptr);
     const std::vector<TNote> notes = ExportAsUser(report, filter, true, file);
     for (const TNote& n : notes) ADD_FAILURE() << "a note for a complete export: " << n.Text;
+    // With $KAROMIL_SHOT_DIR the document is kept there as "pdf-fonts.pdf", to be looked at.
+    if (const char* shots = std::getenv("KAROMIL_SHOT_DIR"); shots && *shots)
+        std::filesystem::copy_file(
+            file, std::string(shots) + "/pdf-fonts.pdf", std::filesystem::copy_options::overwrite_existing);
 
     std::string listing;
     const std::vector<TFontRow> rows = PdfFonts(file, listing);
