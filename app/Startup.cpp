@@ -78,9 +78,15 @@ void CreateStartupWindows() {
     // What a save killed half-way left in the folders the program itself saves into goes now
     // (SaveTemp.h says which): beside the templates, in the scripts' output folder and beside the
     // settings. A folder an export chose is cleaned by the next save there.
-    for (const std::string& folder :
-        {DM->DataFolder(), fsScriptOutputFolder(), ExtractFilePath(TRegistry::StoreFileName())})
+    for (const std::string& folder : {DM->DataFolder(), ExtractFilePath(TRegistry::StoreFileName())})
         if (!folder.empty()) RemoveStaleSaves(folder);
+    // Sound: the scripts' output folder as scripts reach it, so a "Karomil" that is a symbolic
+    // link is not followed: what it points to (the home folder, a shared folder) is not ours to
+    // clean.
+    if (const int output = fsOpenScriptOutputFolder(); output >= 0) {
+        RemoveStaleSaves(output);
+        ::close(output);
+    }
     Application->CreateForm<TFPredmet>(&FPredmet);
     Application->CreateForm<TFMessageBox>(&FMessageBox);
 }

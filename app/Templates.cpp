@@ -1,8 +1,15 @@
 #include "app/Templates.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SaveTemp.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -11,6 +18,26 @@ namespace {
 std::string& ShippedOverride() {
     static std::string folder;
     return folder;
+}
+
+// The shipped template's bytes into the temporary file.
+void CopyInto(const std::string& from, TSaveTempFile& tmp) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) tmp.Fail(errno);
+    auto closeIn = OnScopeExit([in] { ::close(in); });
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) tmp.Fail(errno);
+        if (n == 0) return;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(tmp.Handle(), buf + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) tmp.Fail(errno);
+            done += w;
+        }
+    }
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
@@ -38,13 +65,19 @@ std::vector<std::string> InstallTemplates(const std::string& shippedFolder, cons
         if (from.extension() != ".fr3" || !it->is_regular_file(ec)) continue;
         const std::filesystem::path to = std::filesystem::path(dataFolder) / from.filename();
         std::error_code exists;
-        if (std::filesystem::exists(to, exists) || exists) continue;
-        // A copy that fails leaves nothing half-written behind: the card keeps finding the
-        // shipped template.
-        std::error_code failed;
-        if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::skip_existing, failed))
+        // Anything of that name, a link too (or a name that cannot be looked at), stays.
+        if (std::filesystem::symlink_status(to, exists).type() != std::filesystem::file_type::not_found) continue;
+        // Sound: saved as every file of the program is, beside under a marked name and renamed in
+        // one step, so a copy killed half-way leaves no torn template for good (never replaced
+        // later), only a leftover the next start removes; and its permissions follow the umask.
+        // A copy that fails leaves nothing: the card keeps finding the shipped template.
+        try {
+            SaveFileSafely(to.string(), [&from](TSaveTempFile& tmp) {
+                tmp.KeepExisting();  // one made meanwhile may be the user's
+                CopyInto(from.string(), tmp);
+            });
             copied.push_back(from.filename().string());
-        else if (failed) std::filesystem::remove(to, exists);
+        } catch (const Exception&) {}
     }
     return copied;
 }

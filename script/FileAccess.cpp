@@ -106,13 +106,14 @@ bool IsPictureName(const std::string& name) {
 struct TRoot {
     std::string Folder;  // as given
     bool PicturesOnly = false;
-    bool MakeOutput = false;  // the script output folder: made on first write
+    bool Output = false;  // the script output folder "<documents>/Karomil": made on first write
 };
 
 struct TPlace {
     std::string Folder;  // the root's folder, the form the name was matched against
     Parts Rest;  // the parts below it, at least one
     TRoot Root;
+    std::string Documents;  // the output folder's: the form of the documents folder it lies in
 };
 
 std::vector<TRoot> RootsFor(TfsFileAccess access, const std::string& templateFolder) {
@@ -129,7 +130,7 @@ std::vector<TRoot> RootsFor(TfsFileAccess access, const std::string& templateFol
         // Sound: where the documents folder is the home folder, reading it whole would open
         // every file of the user's to a template; its output folder stays readable.
         if (IsWideFolder(LexicalParts(documents))) {
-            if (!output.empty()) roots.push_back({output});
+            if (!output.empty()) roots.push_back({output, false, true});
         } else {
             roots.push_back({documents});
         }
@@ -150,6 +151,45 @@ std::vector<Parts> FormsOf(const std::string& folder) {
     return forms;
 }
 
+// The forms of the output folder: "Karomil" in each form of the documents folder. Never the
+// output folder's own resolved form: were "Karomil" a link, that would be the folder it points
+// to, which is no folder of scripts'.
+std::vector<Parts> OutputForms(const std::string& documents) {
+    std::vector<Parts> forms = FormsOf(documents);
+    for (Parts& form : forms) form.push_back(kOutputFolderName);
+    return forms;
+}
+
+std::vector<Parts> FormsOfRoot(const TRoot& root) {
+    return root.Output ? OutputForms(fsDocumentsFolder()) : FormsOf(root.Folder);
+}
+
+// Sound: a "Karomil" in the documents folder that is a symbolic link is no folder scripts may
+// use: files are opened without following links, and a save through it would land wherever it
+// points. A script naming a file in it, by the link's name or by its target's, is told so, and
+// nothing is made on either side of the link. The forms of both names; none when "Karomil" is
+// no link.
+std::vector<Parts> LinkedOutputForms(const std::string& documents) {
+    if (documents.empty()) return {};
+    const std::string link = Joined(LexicalParts(documents)) + "/" + kOutputFolderName;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(link, ec))) return {};
+    std::vector<Parts> forms = OutputForms(documents);
+    const fs::path target = fs::read_symlink(link, ec);
+    if (!ec) {
+        // A relative target counts from the documents folder as it really lies.
+        const fs::path within = fs::weakly_canonical(Joined(LexicalParts(documents)), ec);
+        const fs::path resolved = target.is_absolute() || ec ? target : within / target;
+        for (Parts& form : FormsOf(resolved.string())) forms.push_back(std::move(form));
+    }
+    return forms;
+}
+
+std::string OutputFolderShown() {
+    const std::string output = fsScriptOutputFolder();
+    return output.substr(0, output.size() - 1);
+}
+
 bool InsideAny(const Parts& file, const std::string& folder) {
     if (folder.empty()) return false;
     for (const Parts& form : FormsOf(folder))
@@ -161,6 +201,10 @@ bool InsideAny(const Parts& file, const std::string& folder) {
     throw Exception(std::string(access == TfsFileAccess::Write ? "Skript nesmí zapisovat do souboru „"
                                                                : "Skript nesmí číst soubor „") +
         fileName + "“: " + why);
+}
+
+[[noreturn]] void RefuseLinkedOutput(const std::string& fileName, TfsFileAccess access) {
+    Refuse(fileName, access, "složka „" + OutputFolderShown() + "“ je symbolický odkaz.");
 }
 
 // A file a script names that is there already must be a plain file of one name: not a link, a
@@ -187,14 +231,19 @@ TPlace Confine(const std::string& fileName, TfsFileAccess access, const std::str
         // also when its template lies there.
         Refuse(fileName, access, "leží ve složce s daty programu.");
     }
+    for (const Parts& form : LinkedOutputForms(fsDocumentsFolder()))
+        if (StartsWith(file, form)) RefuseLinkedOutput(fileName, access);
     for (const TRoot& root : RootsFor(access, templateFolder)) {
-        for (const Parts& form : FormsOf(root.Folder)) {
+        for (const Parts& form : FormsOfRoot(root)) {
             if (!StartsWith(file, form) || file.size() == form.size()) continue;
             Parts rest(file.begin() + long(form.size()), file.end());
             if (std::any_of(rest.begin(), rest.end(), [](const std::string& p) { return p[0] == '.'; }))
                 Refuse(fileName, access, "skryté soubory a složky (název začíná tečkou) jsou nepřístupné.");
             if (root.PicturesOnly && !IsPictureName(rest.back())) continue;
-            return {Joined(form), std::move(rest), root};
+            // The output folder is reached through the very form of the documents folder the
+            // name gives.
+            std::string documents = root.Output ? Joined(Parts(form.begin(), form.end() - 1)) : std::string();
+            return {Joined(form), std::move(rest), root, std::move(documents)};
         }
     }
     Refuse(fileName, access, "leží mimo složky, které má k dispozici.");
@@ -240,22 +289,36 @@ int OpenBeneath(int dirFd, const Parts& rest, int flags) {
     return fd;
 }
 
-// The allowed folder `place` lies in, open; the script output folder is made on first use.
-// Answers -1 with errno set when it can't; `folderNotMade` tells that the output folder could
-// not be made.
-int OpenRoot(const TPlace& place, bool& folderNotMade) {
-    folderNotMade = false;
-    if (!place.Root.MakeOutput) return OpenFolder(place.Folder);
-    // The output folder is made inside the documents folder, itself not through a link.
-    const std::string documents = place.Folder.substr(0, place.Folder.rfind('/'));
+enum class TRootFailure { None, NotMade, Linked };
+
+// "Karomil" in the documents folder `documents`, open; made first when `make`. Never through a
+// link: a link there (made meanwhile, too) answers -1 with `why` Linked.
+int OpenOutputFolder(const std::string& documents, bool make, TRootFailure& why) {
+    why = TRootFailure::None;
     const int docs = OpenFolder(documents.empty() ? "/" : documents);
     if (docs < 0) return -1;
     auto closeDocs = OnScopeExit([docs] { ::close(docs); });
-    if (::mkdirat(docs, kOutputFolderName, 0700) != 0 && errno != EEXIST) {
-        folderNotMade = true;
+    // A link of that name, dangling or not, makes nothing: mkdir does not follow it.
+    if (make && ::mkdirat(docs, kOutputFolderName, 0700) != 0 && errno != EEXIST) {
+        why = TRootFailure::NotMade;
         return -1;
     }
-    return ::openat(docs, kOutputFolderName, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(docs, kOutputFolderName, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int err = errno;
+    struct stat st {};
+    if (fd < 0 && ::fstatat(docs, kOutputFolderName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        why = TRootFailure::Linked;
+    errno = err;
+    return fd;
+}
+
+// The allowed folder `place` lies in, open; the script output folder is made on first use when
+// `make`. Answers -1 with errno set when it can't, `why` telling an output folder not made or a
+// link.
+int OpenRoot(const TPlace& place, bool make, TRootFailure& why) {
+    why = TRootFailure::None;
+    if (!place.Root.Output) return OpenFolder(place.Folder);
+    return OpenOutputFolder(place.Documents, make, why);
 }
 
 std::string TemplateFolderOfRunningScript() {
@@ -273,13 +336,21 @@ std::string fsScriptOutputFolder() {
     const std::string documents = fsDocumentsFolder();
     return documents.empty() ? documents : IncludeTrailingPathDelimiter(documents) + kOutputFolderName + "/";
 }
+int fsOpenScriptOutputFolder() {
+    const std::string documents = fsDocumentsFolder();
+    if (documents.empty()) return -1;
+    TRootFailure why = TRootFailure::None;
+    return OpenOutputFolder(documents, false, why);
+}
 void fsUseComponentWalk(bool on) { gComponentWalk = on; }
 
 void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access, const std::string& templateFolder) {
     const TPlace place = Confine(fileName, access, templateFolder);
     // A name kept to be opened later (a settings file) must not lead through a link either; a
     // part not there yet is no link.
-    int dir = OpenFolder(place.Folder);
+    TRootFailure why = TRootFailure::None;
+    int dir = OpenRoot(place, false, why);
+    if (why == TRootFailure::Linked) RefuseLinkedOutput(fileName, access);
     if (dir < 0) return;
     auto closeDir = OnScopeExit([&dir] { ::close(dir); });
     for (size_t i = 0; i < place.Rest.size(); ++i) {
@@ -311,11 +382,13 @@ std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mo
     if (writes && reads) Confine(fileName, TfsFileAccess::Read, templateFolder);
     const TfsFileAccess access = writes ? TfsFileAccess::Write : TfsFileAccess::Read;
 
-    bool folderNotMade = false;
-    const int root = OpenRoot(place, folderNotMade);
+    TRootFailure why = TRootFailure::None;
+    const int root = OpenRoot(place, writes, why);
     if (root < 0) {
         const int err = errno;
-        if (folderNotMade) throw EFCreateError("Složku „" + place.Folder + "“ nelze vytvořit: " + SystemErrorText(err));
+        if (why == TRootFailure::Linked) RefuseLinkedOutput(fileName, access);
+        if (why == TRootFailure::NotMade)
+            throw EFCreateError("Složku „" + place.Folder + "“ nelze vytvořit: " + SystemErrorText(err));
         if (writes) throw EFCreateError(FileNotCreatedMessage(fileName, err));
         throw EFOpenError(FileNotOpenedMessage(fileName, err));
     }
@@ -348,9 +421,13 @@ std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mo
 void fsSaveFile(
     const std::string& fileName, const std::string& templateFolder, const std::function<void(TStream*)>& write) {
     const TPlace place = Confine(fileName, TfsFileAccess::Write, templateFolder);
-    bool folderNotMade = false;
-    const int root = OpenRoot(place, folderNotMade);
-    if (root < 0) throw EFCreateError(FileNotSavedMessage(fileName, errno));
+    TRootFailure why = TRootFailure::None;
+    const int root = OpenRoot(place, true, why);
+    if (root < 0) {
+        const int err = errno;
+        if (why == TRootFailure::Linked) RefuseLinkedOutput(fileName, TfsFileAccess::Write);
+        throw EFCreateError(FileNotSavedMessage(fileName, err));
+    }
     auto closeRoot = OnScopeExit([root] { ::close(root); });
     // The file's own folder, reached below the allowed one without following a link.
     int dir = root;

@@ -8,6 +8,8 @@
 //   program's data folder;
 // - it writes only to "<documents>/Karomil/" (made on first use) and the temporary folder,
 //   never into the data folder (the database, the shipped templates) or the settings folder;
+// - a "<documents>/Karomil" that is a symbolic link is no folder of scripts': a file named in
+//   it, by the link's name or by the name of what it points to, is neither read nor written;
 // - a name with a NUL or another control character, a part of the path starting with ".",
 //   anything but a regular file, and a file with more than one hard link (its other name may
 //   lie outside) are refused.
@@ -39,6 +41,9 @@ void fsSetDocumentsFolder(const std::string& folder);
 std::string fsDocumentsFolder();
 // The folder scripts write to: "<documents>/Karomil/" ('' without a documents folder).
 std::string fsScriptOutputFolder();
+// That folder, open as a path (O_PATH) for the caller to close; -1 when it is not there, and
+// when "Karomil" is a symbolic link: whatever it points to is no folder of the program's.
+int fsOpenScriptOutputFolder();
 
 // Raises Exception with a Czech message naming the path unless the access is allowed by the
 // rules above (what the name says; the open below also refuses links met on the way).

@@ -1,6 +1,7 @@
 #include "platform/rtl/SaveTemp.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -170,6 +171,17 @@ void TSaveTempFile::Commit() {
     if (::fstatat(FDir, FTarget.c_str(), &st, 0) == 0) ::fchmod(FHandle, st.st_mode & 07777);
     else if (!FPrivate) {
         ::fchmod(FHandle, 0666 & ~CurrentUmask());
+    }
+    if (FKeepExisting) {
+        // One step that fails when the name is taken; a file system that cannot rename so
+        // gets the check just before the rename.
+        if (::renameat2(FDir, FTemp.c_str(), FDir, FTarget.c_str(), RENAME_NOREPLACE) == 0) {
+            FCommitted = true;
+            return;
+        }
+        if (errno != EINVAL && errno != ENOSYS) throw EFCreateError(FileNotSavedMessage(FShown, errno));
+        if (::fstatat(FDir, FTarget.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            throw EFCreateError(FileNotSavedMessage(FShown, EEXIST));
     }
     if (::renameat(FDir, FTemp.c_str(), FDir, FTarget.c_str()) != 0)
         throw EFCreateError(FileNotSavedMessage(FShown, errno));

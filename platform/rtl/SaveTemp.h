@@ -42,6 +42,9 @@ public:
     // Keeps a new file private to its user (0600) instead of giving it the usual permissions;
     // a replaced file keeps its own either way.
     void KeepPrivate() noexcept { FPrivate = true; }
+    // Makes Commit refuse to take the place of a file of that name that is there by then
+    // (EFCreateError), instead of replacing it.
+    void KeepExisting() noexcept { FKeepExisting = true; }
     // Gives the file the permissions of the file it replaces (a new one the usual ones) and
     // renames it onto the saved file. Raises EFCreateError saying it was not saved.
     void Commit();
@@ -50,7 +53,7 @@ private:
     void Create();
     std::string FTarget, FShown, FTemp, FPath;  // FTarget and FTemp within the folder
     int FDir = -1, FHandle = -1;
-    bool FOwnDir = false, FCommitted = false, FPrivate = false;
+    bool FOwnDir = false, FCommitted = false, FPrivate = false, FKeepExisting = false;
 };
 
 // Saves fileName: write fills the temporary file (through its handle, or by its name), which is

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "platform/classes/Streams.h"
@@ -233,6 +234,107 @@ TEST_P(FileAccess, TheOutputFolderIsMadeOnFirstWrite) {
     fs::create_symlink(Outside, Output);
     EXPECT_NE(Open((Output / "x.txt").string(), W, Templates), "");
     EXPECT_FALSE(fs::exists(Outside / "x.txt"));
+}
+
+// Every entry below `root`, links not followed: its kind, mode, and its bytes or link target.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::file_status st = it->symlink_status();
+        std::string& entry = tree[it->path().string()];
+        entry = std::to_string(int(st.type())) + " " + std::to_string(int(st.permissions())) + " ";
+        if (fs::is_symlink(st)) entry += fs::read_symlink(it->path()).string();
+        else if (fs::is_regular_file(st)) entry += ReadText(it->path());
+    }
+    return tree;
+}
+
+// A "Karomil" that is a symbolic link (here to a shared folder, as a user may set it up) is no
+// folder of scripts': a file in it, named by the link's path or by its target's, is neither
+// written nor read, the refusal says why, and nothing is made or changed on either side.
+TEST_P(FileAccess, ALinkedOutputFolderIsNoFolderOfScripts) {
+    const fs::path shared = Home / "Sdilene" / "vystupy";
+    fs::create_directories(shared);
+    std::ofstream(shared / "x.txt") << "sdílené";
+    fs::create_directories(Home / "Sdilene" / "Karomil");
+    std::ofstream(Home / "Sdilene" / "Karomil" / "x.txt") << "uživatelovo";
+    const std::string reason = "“: složka „" + Output.string() + "“ je symbolický odkaz.";
+    const struct {
+        const char* Label;
+        fs::path Target;  // what the link holds
+        fs::path Through;  // the folder it leads to, as a script may name it
+    } links[] = {
+        {"relative", "../Sdilene/vystupy", shared},
+        {"absolute", shared, shared},
+        {"to the home folder", "..", Home},
+        {"dangling", "../Sdilene/nic", Home / "Sdilene" / "nic"},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.Label);
+        fs::remove_all(Output);
+        fs::create_symlink(link.Target, Output);
+        const auto before = Tree(Root);
+        for (const fs::path& folder : {Output, link.Through}) {
+            for (const fs::path& file : {folder / "x.txt", folder / "a.txt", folder / "sub" / "b.txt"}) {
+                SCOPED_TRACE(file.string());
+                const std::string shown = file.string();
+                const std::string write = "Skript nesmí zapisovat do souboru „" + shown + reason,
+                                  read = "Skript nesmí číst soubor „" + shown + reason;
+                EXPECT_EQ(Open(shown, W, Templates), write);
+                EXPECT_EQ(Open(shown, RW, Templates), write);
+                EXPECT_EQ(Open(shown, R, Templates), read);
+                std::string saved;
+                try {
+                    fsSaveFile(shown, Templates.string(), [](TStream* out) { out->WriteBuffer("y", 1); });
+                } catch (const Exception& e) {
+                    saved = e.what();
+                }
+                EXPECT_EQ(saved, write);
+                for (const auto access : {TfsFileAccess::Write, TfsFileAccess::Read}) {
+                    std::string checked;
+                    try {
+                        fsCheckFileAccess(shown, access, Templates.string());
+                    } catch (const Exception& e) {
+                        checked = e.what();
+                    }
+                    EXPECT_EQ(checked, access == TfsFileAccess::Write ? write : read);
+                }
+            }
+        }
+        EXPECT_EQ(Tree(Root), before) << "something was made or changed";
+        int output = fsOpenScriptOutputFolder();
+        EXPECT_EQ(output, -1) << "the link was opened as the output folder";
+        if (output >= 0) ::close(output);
+    }
+    EXPECT_EQ(ReadText(Home / "Sdilene" / "Karomil" / "x.txt"), "uživatelovo");
+    EXPECT_FALSE(fs::exists(Home / "Sdilene" / "nic"));
+    // A real folder of that name is the output folder again, by its name and its resolved one.
+    fs::remove(Output);
+    fs::create_directory(Output);
+    EXPECT_EQ(Open((Output / "x.txt").string(), W, Templates), "");
+    fsSaveFile(
+        (fs::canonical(Output) / "y.txt").string(), Templates.string(), [](TStream* out) { out->WriteBuffer("y", 1); });
+    EXPECT_EQ(ReadText(Output / "x.txt"), "x");
+    EXPECT_EQ(ReadText(Output / "y.txt"), "y");
+    const int output = fsOpenScriptOutputFolder();
+    EXPECT_GE(output, 0);
+    if (output >= 0) ::close(output);
+}
+
+// A documents folder that is itself a link (to a disk of its own) is the user's choice: its
+// "Karomil" is reached by either name, and a file saved by either lands in it, nowhere else.
+TEST_P(FileAccess, ADocumentsFolderThatIsALinkKeepsItsOutputFolder) {
+    const fs::path disk = Root / "disk" / "Dokumenty", linked = Home / "Dokumenty";
+    fs::create_directories(disk);
+    fs::create_symlink(disk, linked);
+    fsSetDocumentsFolder(linked.string());
+    EXPECT_EQ(Open((linked / "Karomil" / "a.txt").string(), W, Templates), "");
+    fsSaveFile(
+        (disk / "Karomil" / "b.txt").string(), Templates.string(), [](TStream* out) { out->WriteBuffer("b", 1); });
+    EXPECT_EQ(ReadText(disk / "Karomil" / "a.txt"), "x");
+    EXPECT_EQ(ReadText(disk / "Karomil" / "b.txt"), "b");
+    EXPECT_FALSE(fs::exists(Root / "disk" / "Karomil"));
+    EXPECT_FALSE(fs::exists(Home / "Karomil"));
 }
 
 TEST_P(FileAccess, ATemplateDirectlyInTheHomeOrASystemFolderDoesNotOpenIt) {
