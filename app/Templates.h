@@ -13,8 +13,9 @@ std::string ShippedTemplateFolder();
 void SetShippedTemplateFolder(const std::string& folder);
 
 // Copies every shipped template ("*.fr3" of shippedFolder) that the data folder does not hold
-// yet into it, each saved as every file of the program is (SaveTemp.h); never replaces one. Answers the names copied. A copy that fails is left out
-// (the card then finds the shipped template, as before).
+// yet into it, each saved as every file of the program is (SaveTemp.h); never replaces one.
+// Answers the names copied. A copy that fails is left out (the card then finds the shipped
+// template, as before).
 std::vector<std::string> InstallTemplates(const std::string& shippedFolder, const std::string& dataFolder);
 
 // The file a card's stored template path names: a relative path in the data folder, else
