@@ -11,8 +11,8 @@ program's link places the sections this script lists before the rest of the code
 
 The list comes from a run of the program under valgrind's callgrind until its main window has
 been painted (the start-up probe of bench/bench_startup.cpp ends it there), on a fresh copy of the
-shipped database, and names every function of the program that ran and lies in a section of its
-own. The sections are taken from the map the program's link writes beside it (PROGRAM.map), so
+shipped database in a fresh home of its own (never that of whoever runs the script), and names
+every function of the program that ran and lies in a section of its own. The sections are taken from the map the program's link writes beside it (PROGRAM.map), so
 the list names exactly the sections of the build it is written from: functions of the system's
 archives (SQLite, libjpeg) are compiled into one section per file and cannot be placed by name.
 The list must be written from the build that links with it, the release build of tools/build.sh
@@ -115,6 +115,21 @@ def runnable_copy(program, folder):
     return copy
 
 
+def scratch_home(folder):
+    """A home of a new user inside folder, with every folder the start may write into: the start
+    cleans the leftovers of saves in the user's documents and settings, and valgrind keeps its
+    pipes in the temporary folder, so a start recorded with the home of whoever runs the script
+    reached into theirs. The folder goes with the rest of the run."""
+    home = os.path.join(folder, "home")
+    env = {"HOME": home, "TMPDIR": os.path.join(folder, "tmp"), "XDG_RUNTIME_DIR": os.path.join(folder, "run")}
+    for name, path in (("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
+                       ("XDG_CACHE_HOME", ".cache"), ("XDG_STATE_HOME", ".local/state")):
+        env[name] = os.path.join(home, path)
+    for path in env.values():
+        os.makedirs(path, mode=0o700, exist_ok=True)
+    return env
+
+
 def executed_functions(program, database):
     """The program's own functions that ran, in the order callgrind first names them."""
     if shutil.which("valgrind") is None:
@@ -123,7 +138,7 @@ def executed_functions(program, database):
         shutil.copy(database, os.path.join(folder, "vys.mdb"))
         runnable = runnable_copy(program, os.path.join(folder, "program"))
         out = os.path.join(folder, "callgrind.out")
-        env = dict(os.environ, KAROMIL_STARTUP_PROBE="9")
+        env = dict(os.environ, KAROMIL_STARTUP_PROBE="9", **scratch_home(folder))
         env.setdefault("QT_QPA_PLATFORM", "offscreen")
         probe = os.open(os.devnull, os.O_WRONLY)
         os.dup2(probe, 9)
