@@ -67,12 +67,11 @@ function(karomil_test target)
     math(EXPR index "${shard} - 1")
     set(name ${target}_${shard}of${T_SHARDS})
     add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
-    # Each shard keeps its data in a home of its own (and its settings in the scratch folder its
-    # program makes): tests never touch the user's files, and shards running at once never share
-    # one settings file.
-    set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+    # Each shard keeps its settings and data in the scratch home its program makes
+    # (tests/common/ScratchSettings.cpp): tests never touch the user's files, and shards running
+    # at once never share one settings file.
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300 ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index};XDG_DATA_HOME=${home}/data")
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 

@@ -11,15 +11,17 @@ program's link places the sections this script lists before the rest of the code
 
 The list comes from a run of the program under valgrind's callgrind until its main window has
 been painted (the start-up probe of bench/bench_startup.cpp ends it there), on a fresh copy of the
-shipped database, and names every function of the program that ran and lies in a section of its
-own. The sections are taken from the map the program's link writes beside it (PROGRAM.map), so
-the list names exactly the sections of the build it is written from: functions of the system's
-archives (SQLite, libjpeg) are compiled into one section per file and cannot be placed by name.
-The list must be written from the build that links with it, the release build of tools/build.sh
-(clang): another compiler inlines and names functions otherwise, and its list misses nearly half
-of them. valgrind names only the functions of the section called .text, so a program linked with
-a list runs under it as a copy whose section table names all of its code .text (the same code at
-the same addresses; the loader reads no section table).
+shipped database in a fresh home of its own (never that of whoever runs the script), and names
+every function of the program that ran and lies in a section of its own, sorted by name so that a
+rewrite changes only the lines of the functions that came or went. The sections are taken from the
+map the program's link writes beside it (PROGRAM.map), so the list names exactly the sections of
+the build it is written from: functions of the system's archives (SQLite, libjpeg) are compiled
+into one section per file and cannot be placed by name. The list must be written from the build
+that links with it, the release build of tools/build.sh (clang): another compiler inlines and
+names functions otherwise, and its list misses nearly half of them. valgrind names only the
+functions of the section called .text, so a program linked with a list runs under it as a copy
+whose section table names all of its code .text (the same code at the same addresses; the loader
+reads no section table).
 
 The release build's tests check the list against the program both ways (--check below): the
 list's functions lie in the program's start section and still run at a start, and every function
@@ -40,6 +42,7 @@ Both need valgrind; the start runs on Qt's off-screen platform unless QT_QPA_PLA
 another.
 """
 
+import functools
 import os
 import re
 import shutil
@@ -95,7 +98,7 @@ def runnable_copy(program, folder):
     its section table naming the start section and the rest of the code one .text, which valgrind
     then names all of; the program's neighbours are linked beside the copy, so that the start finds
     the files it reads beside the program."""
-    if not has_start_section(program):
+    if start_section(program) is None:
         return os.path.abspath(program)
     home = os.path.dirname(os.path.abspath(program))
     copy = os.path.join(folder, os.path.basename(program))
@@ -115,6 +118,21 @@ def runnable_copy(program, folder):
     return copy
 
 
+def scratch_home(folder):
+    """A home of a new user inside folder, with every folder the start may write into: the start
+    cleans the leftovers of saves in the user's documents and settings, and valgrind keeps its
+    pipes in the temporary folder, so a start recorded with the home of whoever runs the script
+    reached into theirs. The folder goes with the rest of the run."""
+    home = os.path.join(folder, "home")
+    env = {"HOME": home, "TMPDIR": os.path.join(folder, "tmp"), "XDG_RUNTIME_DIR": os.path.join(folder, "run")}
+    for name, path in (("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
+                       ("XDG_CACHE_HOME", ".cache"), ("XDG_STATE_HOME", ".local/state")):
+        env[name] = os.path.join(home, path)
+    for path in env.values():
+        os.makedirs(path, mode=0o700, exist_ok=True)
+    return env
+
+
 def executed_functions(program, database):
     """The program's own functions that ran, in the order callgrind first names them."""
     if shutil.which("valgrind") is None:
@@ -123,7 +141,7 @@ def executed_functions(program, database):
         shutil.copy(database, os.path.join(folder, "vys.mdb"))
         runnable = runnable_copy(program, os.path.join(folder, "program"))
         out = os.path.join(folder, "callgrind.out")
-        env = dict(os.environ, KAROMIL_STARTUP_PROBE="9")
+        env = dict(os.environ, KAROMIL_STARTUP_PROBE="9", **scratch_home(folder))
         env.setdefault("QT_QPA_PLATFORM", "offscreen")
         probe = os.open(os.devnull, os.O_WRONLY)
         os.dup2(probe, 9)
@@ -197,9 +215,14 @@ def sections(names, linked):
     return out
 
 
-def has_start_section(program):
-    headers = subprocess.run(["objdump", "-h", program], capture_output=True, text=True, check=True).stdout
-    return re.search(r"\s\.text\.start\s", headers) is not None
+@functools.lru_cache(maxsize=None)
+def start_section(program):
+    """The program's start section as (first address, size), None without one. The section table
+    is read once per program (the check asks for it when it copies the program to run and when it
+    finds the section's functions), with the reader the copy uses."""
+    with open(program, "rb") as f:
+        entry = section_headers(f).get(".text.start")
+    return None if entry is None else (entry[1], entry[3])
 
 
 def program_map(program):
@@ -216,7 +239,11 @@ def started_sections(program, database):
 
 
 def write(program, database, output):
-    listed = started_sections(program, database)
+    # By name, not in the order the start ran them: callgrind's dump names them in an order that
+    # varies from run to run, so each rewrite changed most of the file's lines where a few
+    # functions came or went. The start touches the block as a whole; the order within it
+    # matters little.
+    listed = sorted(started_sections(program, database))
     with open(output, "w") as f:
         f.write(HEADER)
         f.write("SECTIONS\n{\n  .text.start :\n  {\n")
@@ -230,16 +257,6 @@ def listed_functions(list_file):
     """The function names of the list's sections, in its order."""
     with open(list_file) as f:
         return [m.group(1) for m in re.finditer(r"\*\(\.text\.(\S+?)\)", f.read())]
-
-
-def start_range(program):
-    """The addresses [first, end) of the program's start section, or None without one."""
-    headers = subprocess.run(["objdump", "-h", program], capture_output=True, text=True, check=True).stdout
-    m = re.search(r"\s\.text\.start\s+([0-9a-f]+)\s+([0-9a-f]+)\s", headers)
-    if not m:
-        return None
-    size, first = int(m.group(1), 16), int(m.group(2), 16)
-    return first, first + size
 
 
 def function_addresses(program):
@@ -260,10 +277,10 @@ def check(program, database, list_file):
     names = listed_functions(list_file)
     if not names:
         sys.exit("%s names no function\n%s" % (list_file, REGENERATE))
-    bounds = start_range(program)
+    bounds = start_section(program)
     if bounds is None:
         sys.exit("%s has no start section: it is not linked with %s (app/CMakeLists.txt)" % (program, list_file))
-    first, end = bounds
+    first, end = bounds[0], bounds[0] + bounds[1]
     addresses = function_addresses(program)
     missing = [n for n in names if not any(first <= a < end for a in addresses.get(n, ()))]
     placed = len(names) - len(missing)

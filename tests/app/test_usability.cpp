@@ -12,6 +12,7 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 
 #include "app/UFSplashLogo.h"
@@ -333,20 +334,30 @@ TEST_F(FailedStartTest, SaysWhyInAMessageBoxAndEndsWithAnError) {
 }
 
 // The error box of the application's exception handler, as a user sees it (only when
-// screenshots are asked for: it is the real, modal box, closed by a timer).
+// screenshots are asked for: it is the real, modal box, taken once its window is shown and
+// closed then).
 TEST(ErrorBoxShot, AnErrorBoxInCzech) {
     const char* dir = std::getenv("KAROMIL_SHOT_DIR");
     if (!dir || !*dir) GTEST_SKIP() << "no screenshots asked for";
     TestKit::EnsureApplication();
     Application->SetTitle("Karomil");
     SetMessageBoxHandler(nullptr);
-    QTimer::singleShot(300, [dir] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            box->grab().save(QString::fromStdString(std::string(dir) + "/error-box.png"));
-            box->close();
-        }
+    bool shot = false;
+    // Runs in the box's own loop, which starts once the box is shown; its window may still be
+    // on its way to the screen, so that is waited for.
+    QTimer::singleShot(0, [dir, &shot] {
+        QWidget* box = nullptr;
+        const bool shown = TestKit::WaitFor([&box] {
+            box = QApplication::activeModalWidget();
+            return box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed();
+        });
+        EXPECT_TRUE(shown) << "the error box never came up";
+        if (!box) return;
+        shot = box->grab().save(QString::fromStdString(std::string(dir) + "/error-box.png"));
+        box->close();
     });
     Application->ShowException(EDatabaseError("'31.02.2012' není platné datum pro pole 'Datum narození'."));
+    EXPECT_TRUE(shot);
 }
 
 // --- the splash's second ------------------------------------------------------------------------

@@ -1,25 +1,113 @@
 #!/usr/bin/env bash
-# A test or fuzz program run by hand leaves the settings of whoever runs it as they were: run
-# with HOME pointed at a fresh folder whose registry.ini holds recent fonts, and no
-# XDG_CONFIG_HOME, the program ends with that folder's settings exactly as before.
+# A test, fuzz program or tool run by hand leaves the home of whoever runs it as it was, and
+# nothing behind in the temporary folders. The command runs with HOME pointed at a fresh folder
+# that holds settings (a registry.ini with recent fonts) and the leftover of a killed save in the
+# documents' output folder, as a real home has them, with no XDG_* folder named and TMPDIR
+# pointed at a fresh folder. It must end with every entry of that home as before (kind, mode,
+# size, time of change, link target, content), with TMPDIR empty, and, where a private mount
+# namespace can be had (root), with /tmp and /dev/shm as empty as they were given to it: they are
+# fresh for the run there, so what is left in them is the run's alone. Elsewhere those two are
+# not looked at, and it says so.
 #   settings_untouched.sh PROGRAM [ARG ...]
 set -euo pipefail
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-config="$home/.config"
-mkdir -p "$config/karomil"
-printf '[Software\\VuzoVaruza\\MRUFont]\nFont0=s:DejaVu Serif\nFontType0=i:4\n' >"$config/karomil/registry.ini"
-listing() { (cd "$config" && find . -print0 | sort -z | xargs -0 ls -ld --time-style=+ && find . -type f -print0 | sort -z | xargs -0 md5sum); }
-before=$(listing)
-env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$@" >"$home/output.txt" 2>&1 || {
-  cat "$home/output.txt"
-  echo "settings_untouched: the program failed" >&2
-  exit 1
+[ $# -ge 1 ] || {
+  echo "usage: settings_untouched.sh PROGRAM [ARG ...]" >&2
+  exit 2
 }
-after=$(listing)
-if [ "$before" != "$after" ]; then
-  echo "settings_untouched: $1 changed the settings under \$HOME/.config:" >&2
-  diff <(echo "$before") <(echo "$after") >&2 || true
+
+# Whether a path (the current folder, the program, an argument naming a file) lies in one of the
+# folders a private run replaces: it could not be reached there.
+in_replaced() {
+  local p
+  p=$(realpath -m -- "$1" 2>/dev/null) || return 1
+  case "$p" in /tmp | /tmp/* | /dev/shm | /dev/shm/*) return 0 ;; esac
+  return 1
+}
+
+if [ "${KAROMIL_HOME_CHECK_PRIVATE:-}" = "" ]; then
+  private=0
+  if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && unshare -m --propagation private true 2>/dev/null; then
+    private=1
+    for p in "$PWD" "$0" "$@"; do
+      if { [ "$p" = "$PWD" ] || [ -e "$p" ]; } && in_replaced "$p"; then private=0; fi
+    done
+  fi
+  if [ "$private" = 1 ]; then
+    exec unshare -m --propagation private env KAROMIL_HOME_CHECK_PRIVATE=1 bash "$0" "$@"
+  fi
+  export KAROMIL_HOME_CHECK_PRIVATE=0
+fi
+
+if [ "$KAROMIL_HOME_CHECK_PRIVATE" = 1 ]; then
+  # Inside a mount namespace of its own: fresh /tmp and /dev/shm, gone with the namespace.
+  mount -t tmpfs -o mode=1777 karomil-check-tmp /tmp
+  mount -t tmpfs -o mode=1777 karomil-check-shm /dev/shm
+  # As a system has it: the X server's socket folder exists before any server starts.
+  mkdir -m 1777 /tmp/.X11-unix
+  work=/tmp/.karomil-home-check
+  mkdir -m 700 "$work"
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+
+home="$work/home"
+config="$home/.config"
+mkdir -p "$config/karomil" "$home/Documents/Karomil" "$work/tmp"
+printf '[Software\\VuzoVaruza\\MRUFont]\nFont0=s:DejaVu Serif\nFontType0=i:4\n' >"$config/karomil/registry.ini"
+# The leftover of a save killed half-way, as such a save leaves it (platform/rtl/SaveTemp.h): the
+# program's start removes it from the folders it saves into, which must never be this home's.
+leftover="$home/Documents/Karomil/.x.karomil-save-Ab12Cd"
+printf 'half a save\n' >"$leftover"
+chmod 600 "$leftover"
+touch -d '2020-01-02 03:04:05' "$leftover" "$home/Documents/Karomil" "$home/Documents" "$config/karomil" "$config"
+
+listing() {
+  (cd "$1" && find . -printf '%p %y %m %s %T@ -> %l\n' | LC_ALL=C sort &&
+    find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r md5sum)
+}
+# What a folder holds but the named entries.
+entries() { (cd "$1" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | LC_ALL=C sort | grep -vxF -e "${2:-/}" || true); }
+
+before=$(listing "$home")
+status=0
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u XDG_RUNTIME_DIR \
+  HOME="$home" TMPDIR="$work/tmp" QT_QPA_PLATFORM=offscreen "$@" >"$work/output.txt" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  cat "$work/output.txt"
+  echo "settings_untouched: the program failed (status $status)" >&2
   exit 1
 fi
-echo "settings_untouched: $(basename "$1") left \$HOME/.config as it was"
+failed=0
+after=$(listing "$home")
+if [ "$before" != "$after" ]; then
+  echo "settings_untouched: $1 changed the home it ran with:" >&2
+  diff <(echo "$before") <(echo "$after") >&2 || true
+  failed=1
+fi
+left=$(entries "$work/tmp")
+if [ -n "$left" ]; then
+  echo "settings_untouched: $1 left in \$TMPDIR:" $left >&2
+  failed=1
+fi
+if [ "$KAROMIL_HOME_CHECK_PRIVATE" = 1 ]; then
+  left=$(
+    entries /tmp .karomil-home-check | grep -vxF .X11-unix || true
+    [ ! -d /tmp/.X11-unix ] || entries /tmp/.X11-unix | sed 's|^|.X11-unix/|'
+    entries /dev/shm | sed 's|^|/dev/shm/|'
+  )
+  if [ -n "$left" ]; then
+    echo "settings_untouched: $1 left in /tmp or /dev/shm:" $left >&2
+    failed=1
+  fi
+  where="the home it ran with, \$TMPDIR, /tmp and /dev/shm"
+else
+  where="the home it ran with and \$TMPDIR (/tmp and /dev/shm not looked at: no private mount namespace here)"
+fi
+if [ "$failed" -ne 0 ]; then
+  echo "--- its output:" >&2
+  tail -n 40 "$work/output.txt" >&2
+  exit 1
+fi
+cat "$work/output.txt"
+echo "settings_untouched: $(basename "$1") left $where as they were"

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -38,7 +39,17 @@ struct TDesignerUnderTest {
         // synced to disk for every value the designer saves.
         char shm[] = "/dev/shm/karomil-fuzz-navrhar-XXXXXX", tmp[] = "/tmp/karomil-fuzz-navrhar-XXXXXX";
         const char* made = ::mkdtemp(shm);
-        Folder = made ? made : ::mkdtemp(tmp);
+        if (!made) made = ::mkdtemp(tmp);
+        if (!made) std::abort();
+        Folder = made;
+        // The designer lives until the process ends, so its folder goes then: each run left one
+        // behind in /dev/shm.
+        static std::string folder;
+        folder = Folder;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        });
         File = Folder + "/designer.ini";
         Report.IniFile = File;
         (new TfrxReportPage(&Report))->SetName("Page1");

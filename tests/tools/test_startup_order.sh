@@ -4,7 +4,7 @@
 # and fails, saying how to write the list again, when many of the list's functions are gone from
 # the program, when they lie outside its start section (a list of another build, whose sections
 # the link did not find), when the list lacks functions a start runs and when the program is not
-# linked with a list at all.
+# linked with a list at all; a list it writes is sorted by name and passes.
 #   test_startup_order.sh PYTHON SCRIPT PROGRAM DATABASE UNLISTED_PROGRAM
 set -euo pipefail
 python=$1 script=$2 program=$3 database=$4 unlisted=$5
@@ -80,5 +80,19 @@ fi
 case_ "empty list" "$program" "$dir/empty" fail "names no function" "$regenerate"
 case_ "program without a start list" "$unlisted" "$dir/matching" fail "has no start section"
 
+# A list written from the program names its sections sorted by name, each once, so that a rewrite
+# changes only the lines of functions that came or went; the check takes it.
+if "$python" "$script" "$program" "$database" "$dir/written" >"$dir/out" 2>&1; then
+  sed -n 's/^    \*(\.text\.\(.*\))$/\1/p' "$dir/written" >"$dir/written-names"
+  if [ "$(wc -l <"$dir/written-names")" -lt 100 ] || ! LC_ALL=C sort -c -u "$dir/written-names" 2>"$dir/out"; then
+    echo "FAILED: the written list is not sorted by name, each once: $(cat "$dir/out")" >&2
+    failed=1
+  fi
+  case_ "the written list" "$program" "$dir/written" pass "functions of $dir/written"
+else
+  echo "FAILED: writing the list failed: $(cat "$dir/out")" >&2
+  failed=1
+fi
+
 [ "$failed" -eq 0 ] || exit 1
-echo "7 passed, 0 failed"
+echo "9 passed, 0 failed"

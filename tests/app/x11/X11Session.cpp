@@ -26,7 +26,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
+#include <utility>
 #include <type_traits>
 
 #include "platform/gui/Application.h"
@@ -58,13 +60,53 @@ std::string Run(const std::string& command) {
     return out;
 }
 
-// Starts a program that ends with this process (the parent's death signals it).
+// The home the server and the window manager run in: a folder of their own with the XDG folders
+// inside, made before the first of them starts and removed after the last ended. With the home
+// of whoever ran the tests, openbox wrote its log into their ~/.cache/openbox.
+class TScratchHome {
+public:
+    bool Make() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "karomil-x11-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) return false;
+        FRoot = pattern;
+        FVars = {{"HOME", FRoot + "/home"}, {"XDG_CONFIG_HOME", FRoot + "/home/.config"},
+            {"XDG_DATA_HOME", FRoot + "/home/.local/share"}, {"XDG_CACHE_HOME", FRoot + "/home/.cache"},
+            {"XDG_STATE_HOME", FRoot + "/home/.local/state"}, {"XDG_RUNTIME_DIR", FRoot + "/run"}};
+        for (const auto& [name, folder] : FVars) {
+            std::filesystem::create_directories(folder, ec);
+            if (ec) return false;
+        }
+        // The runtime folder is its user's alone, or the programs refuse it.
+        std::filesystem::permissions(FRoot + "/run", std::filesystem::perms::owner_all, ec);
+        return !ec;
+    }
+    // In the child, before it starts the program.
+    void Enter() const {
+        for (const auto& [name, folder] : FVars) setenv(name.c_str(), folder.c_str(), 1);
+    }
+    void Remove() {
+        std::error_code ec;
+        if (!FRoot.empty()) std::filesystem::remove_all(FRoot, ec);
+        FRoot.clear();
+    }
+
+private:
+    std::string FRoot;
+    std::vector<std::pair<std::string, std::string>> FVars;
+};
+
+TScratchHome gHome;
+
+// Starts a program that ends with this process (the parent's death signals it), in the session's
+// own home.
 pid_t Spawn(const std::vector<std::string>& argv, int keepFd = -1) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     for (int fd = 3; fd < 256; ++fd)
         if (fd != keepFd) close(fd);
+    gHome.Enter();
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -83,13 +125,18 @@ public:
             gProblem = "Xvfb, openbox, xprop or xdotool is not installed (tools/deps.sh installs them)";
             return;
         }
+        if (!gHome.Make()) {
+            gProblem = "no scratch home for the X session";
+            return;
+        }
         int fds[2];
         if (pipe(fds) != 0) {
             gProblem = "no pipe";
             return;
         }
         // The server picks a free display and writes its number to the pipe.
-        Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fds[1]);
+        FServer = Spawn(
+            {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fds[1]);
         close(fds[1]);
         std::string number;
         char c = 0;
@@ -105,7 +152,7 @@ public:
         // The window manager is up when it has announced itself on the root window; one that
         // ended before (a slow machine) is started again.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            const pid_t wm = Spawn({openbox, "--sm-disable"});
+            FWindowManager = Spawn({openbox, "--sm-disable"});
             QElapsedTimer clock;
             clock.start();
             while (clock.elapsed() < TestKit::kHangMs) {
@@ -113,12 +160,35 @@ public:
                     gProblem.clear();
                     return;
                 }
-                if (waitpid(wm, nullptr, WNOHANG) == wm) break;  // it ended: start it again
+                if (waitpid(FWindowManager, nullptr, WNOHANG) == FWindowManager) {
+                    FWindowManager = 0;
+                    break;  // it ended: start it again
+                }
                 QThread::msleep(50);
+            }
+            if (FWindowManager > 0) {  // it never announced itself: the next one replaces it
+                kill(FWindowManager, SIGTERM);
+                waitpid(FWindowManager, nullptr, 0);
+                FWindowManager = 0;
             }
         }
         gProblem = "openbox did not start on " + display;
     }
+    // The window manager and the server end with the tests and are waited for, so that what
+    // they remove as they end (the server's lock file and socket under /tmp) is gone when the
+    // process is; their home goes after them.
+    void TearDown() override {
+        for (pid_t* child : {&FWindowManager, &FServer}) {
+            if (*child <= 0) continue;
+            kill(*child, SIGTERM);
+            waitpid(*child, nullptr, 0);
+            *child = 0;
+        }
+        gHome.Remove();
+    }
+
+private:
+    pid_t FServer = 0, FWindowManager = 0;
 };
 
 [[maybe_unused]] ::testing::Environment* const kSession = ::testing::AddGlobalTestEnvironment(new TSession);

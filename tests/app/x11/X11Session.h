@@ -1,7 +1,7 @@
 #pragma once
 // A real X display for the tests of this executable: a virtual X server (Xvfb) with a window
 // manager (openbox), started once before the first test on a display the server picks itself,
-// and ended with the test process. Qt then runs on its X11 platform, so that what only a
+// and ended after the last test, in a home of their own that goes with them. Qt then runs on its X11 platform, so that what only a
 // window manager does (stacking, activation on a click, maximising) is what the tests see.
 // Without the programs installed every test is skipped and says why. KAROMIL_X11_LOG names a
 // file for the server's and the window manager's messages (default: none).
