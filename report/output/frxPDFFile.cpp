@@ -159,6 +159,20 @@ std::string TfrxPDFToolkit::EscapeText(std::string_view bytes) {
     return r;
 }
 
+std::string TfrxPDFToolkit::WideText(std::string_view bytes) {
+    static const char* const kHex = "0123456789ABCDEF";
+    if (bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n") bytes.remove_suffix(2);
+    std::string r = "<";
+    r.reserve(4 * bytes.size() + 2);
+    for (unsigned char c : bytes) {
+        if (c == 1) continue;
+        r += "00";
+        r += kHex[c >> 4];
+        r += kHex[c & 15];
+    }
+    return r + ">";
+}
+
 std::string TfrxPDFToolkit::ColorText(TColor color) {
     const TColor rgb = ColorToRGB(color);
     // Nearly every colour written is the one written just before (the texts of a page share

@@ -69,6 +69,9 @@ public:
     static std::string OctalUTF16(std::string_view utf8);
     // Page text (8-bit bytes): "\", "(" and ")" escaped, byte 1 removed, a final CR LF dropped.
     static std::string EscapeText(std::string_view bytes);
+    // The same codes for a font read in two-byte codes: a hexadecimal string ("<00E800F9>"),
+    // each code two bytes wide.
+    static std::string WideText(std::string_view bytes);
     // "R G B" of the colour, each "%.2g" of component / 255; the transparent value gives white.
     static std::string ColorText(TColor color);
 
@@ -95,6 +98,10 @@ public:
     // Page text in the font's 8-bit code page; a character it cannot hold becomes "?". The codes
     // given out are remembered for embedding.
     std::string Encode(std::string_view utf8);
+    // Whether the page writes this font's codes two bytes wide (TfrxPDFToolkit::WideText): an
+    // embedded face with Compact Font Format outlines becomes a composite font, and a reader takes
+    // its codes as its encoding declares them.
+    bool TwoByteCodes();
     // The name written after /BaseFont and /FontName: blanks and delimiters as "#xx", and
     // ",Bold", ",Italic" or ",BoldItalic" for the style.
     std::string PdfName() const;
@@ -111,7 +118,12 @@ private:
     // character map): a composite font over its CFF program.
     void SaveCompactFont(TStream* stream, const std::string& cff, const std::string& cmap,
         const TfrxCompactFont& outlines, const std::string& toUnicode);
+    // The face's program, fetched once (only when fonts are embedded), and what it is.
+    void ReadProgram();
     std::unique_ptr<TFontDesignData> FDesign;
+    bool FProgramRead = false;
+    std::string FProgram;
+    bool FCompact = false;  // its outlines are a readable Compact Font Format program
     std::bitset<256> FUsedCodes;  // what Encode gave out: an embedded program needs only their glyphs
 };
 

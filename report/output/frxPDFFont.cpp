@@ -62,6 +62,22 @@ std::string TfrxPDFFont::Encode(std::string_view utf8) {
     return text;
 }
 
+void TfrxPDFFont::ReadProgram() {
+    if (FProgramRead) return;
+    FProgramRead = true;
+    if (!Parent || !Parent->EmbeddedFonts) return;
+    FProgram = Parent->ReadFontProgram(Font->Data());
+    const std::vector<TSfntTable> tables = SfntRead(FProgram);
+    const TSfntTable* cff = SfntFind(tables, "CFF ");
+    TfrxCompactFont outlines;
+    FCompact = !SfntFind(tables, "glyf") && cff && SfntFind(tables, "cmap") && frxReadCompactFont(cff->Data, outlines);
+}
+
+bool TfrxPDFFont::TwoByteCodes() {
+    ReadProgram();
+    return FCompact;
+}
+
 std::string TfrxPDFFont::PdfName() const {
     // Sound: the name is escaped as a PDF name only; blanks and delimiters become "#xx" (a
     // blank "#20"), and a non-ASCII byte too, instead of going through the literal-string form
@@ -91,12 +107,14 @@ std::string TfrxPDFFont::PdfName() const {
 
 namespace {
 // A CMap program: its system info, name and type, then its entries ("<code> value" lines) in
-// blocks of at most 100 under `kind` ("bfchar", "cidchar"); codes are one byte.
+// blocks of at most 100 under `kind` ("bfchar", "cidchar"); codes are `width` bytes wide, as the
+// entries write them and the page text holds them.
 std::string CMapProgram(const std::string& systemInfo, const std::string& name, int type, const std::string& kind,
-    const std::vector<std::string>& entries) {
+    const std::vector<std::string>& entries, int width) {
     std::string s = "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo " +
         systemInfo + " def\r\n/CMapName /" + name + " def\r\n/CMapType " + std::to_string(type) +
-        " def\r\n1 begincodespacerange\r\n<00> <FF>\r\nendcodespacerange\r\n";
+        " def\r\n1 begincodespacerange\r\n" + (width == 2 ? "<0000> <FFFF>" : "<00> <FF>") +
+        "\r\nendcodespacerange\r\n";
     for (size_t at = 0; at < entries.size(); at += 100) {
         const size_t n = std::min<size_t>(100, entries.size() - at);
         s += std::to_string(n) + " begin" + kind + "\r\n";
@@ -107,22 +125,29 @@ std::string CMapProgram(const std::string& systemInfo, const std::string& name, 
     return s;
 }
 
-// The ToUnicode map of a simple font: each code written, as one byte, to its character.
-std::string ToUnicodeCMap(const std::vector<std::pair<int, char32_t>>& codes) {
+// The hexadecimal form of a code `width` bytes wide ("<E8>", "<00E8>").
+std::string CodeText(int code, int width) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, width == 2 ? "<%04X>" : "<%02X>", unsigned(code));
+    return buf;
+}
+
+// The ToUnicode map: each code written, `width` bytes wide, to its character.
+std::string ToUnicodeCMap(const std::vector<std::pair<int, char32_t>>& codes, int width) {
     std::vector<std::string> entries;
     char buf[48];
     for (const auto& [code, c] : codes) {
         if (c > 0xFFFF) {
             const char32_t v = c - 0x10000;
-            std::snprintf(buf, sizeof buf, "<%02X> <%04X%04X>\r\n", unsigned(code), unsigned(0xD800 + (v >> 10)),
-                unsigned(0xDC00 + (v & 0x3FF)));
+            std::snprintf(
+                buf, sizeof buf, " <%04X%04X>\r\n", unsigned(0xD800 + (v >> 10)), unsigned(0xDC00 + (v & 0x3FF)));
         } else {
-            std::snprintf(buf, sizeof buf, "<%02X> <%04X>\r\n", unsigned(code), unsigned(c));
+            std::snprintf(buf, sizeof buf, " <%04X>\r\n", unsigned(c));
         }
-        entries.push_back(buf);
+        entries.push_back(CodeText(code, width) + buf);
     }
     return CMapProgram(
-        "<< /Registry (Adobe) /Ordering (UCS) /Supplement 0 >>", "Adobe-Identity-UCS", 2, "bfchar", entries);
+        "<< /Registry (Adobe) /Ordering (UCS) /Supplement 0 >>", "Adobe-Identity-UCS", 2, "bfchar", entries, width);
 }
 
 // The part of a stream object between its "obj" and "endobj" lines: the dictionary (the length,
@@ -162,12 +187,13 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
     for (int code = 0; code < 256; ++code)
         if (FUsedCodes.test(size_t(code))) codes.emplace_back(code, CodePageChar(uint8_t(code), d.CodePage));
     if (Parent->EmbeddedFonts) {
-        program = Parent->ReadFontProgram(Font->Data());
+        ReadProgram();
+        program = FProgram;
         const std::vector<TSfntTable> tables = SfntRead(program);
         const TSfntTable *cff = SfntFind(tables, "CFF "), *cmap = SfntFind(tables, "cmap");
         TfrxCompactFont outlines;
-        if (!SfntFind(tables, "glyf") && cff && cmap && frxReadCompactFont(cff->Data, outlines)) {
-            SaveCompactFont(stream, cff->Data, cmap->Data, outlines, ToUnicodeCMap(codes));
+        if (FCompact && frxReadCompactFont(cff->Data, outlines)) {
+            SaveCompactFont(stream, cff->Data, cmap->Data, outlines, ToUnicodeCMap(codes, 2));
             return;
         }
         // Sound: only a program that holds TrueType outlines is embedded as one; anything else
@@ -227,7 +253,7 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
         Parent->WriteObject(stream, fd + 2, StreamBody(program, true, " /Length1 " + std::to_string(program.size())));
     }
     if (Parent->FontObjectCount() > 3)
-        Parent->WriteObject(stream, fd + 3, StreamBody(ToUnicodeCMap(codes), Parent->Compressed, ""));
+        Parent->WriteObject(stream, fd + 3, StreamBody(ToUnicodeCMap(codes, 1), Parent->Compressed, ""));
 }
 
 std::string TfrxPDFFont::Descriptor(const TFontDesignData& d, const std::string& fontFile, const std::string& name) {
@@ -252,8 +278,12 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
     const TFontDesignData& d = Design();
     const int fd = Parent->FontBase + Number;
     const std::string name = PdfName();
-    // The page text stays in the font's 8-bit code page: an encoding of its own takes each code
-    // to the CID of its character's glyph, and the widths are those of the glyphs.
+    // The page text stays in the font's 8-bit code page, each code written two bytes wide: an
+    // encoding of its own takes each code to the CID of its character's glyph, and the widths are
+    // those of the glyphs.
+    // Sound: the codes are declared two bytes wide, as the page writes them; with a one-byte
+    // codespace a reader that maps the text through the CIDs (which run past 255) dropped the
+    // Czech letters whose glyphs lie there.
     const std::string cmapName = "CP" + std::to_string(d.CodePage);
     std::map<uint16_t, int> widthOf;
     std::vector<std::string> cidChars;
@@ -261,11 +291,11 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
     for (int code = d.FirstChar; code <= d.LastChar; ++code) {
         const char32_t c = CodePageChar(uint8_t(code), d.CodePage);
         const uint16_t cid = outlines.CIDOf(frxGlyphOf(cmap, c));
-        std::snprintf(buf, sizeof buf, "<%02X> %u\r\n", unsigned(code), unsigned(cid));
-        cidChars.push_back(buf);
+        std::snprintf(buf, sizeof buf, " %u\r\n", unsigned(cid));
+        cidChars.push_back(CodeText(code, 2) + buf);
         widthOf.emplace(cid, GetFontDesignWidth(Font->Data(), c));
     }
-    const std::string encoding = CMapProgram(kIdentity, cmapName, 1, "cidchar", cidChars);
+    const std::string encoding = CMapProgram(kIdentity, cmapName, 1, "cidchar", cidChars, 2);
     // Widths by runs of consecutive CIDs: "3 [250 333] 10 [500]".
     std::string widths = "/W [";
     for (auto it = widthOf.begin(); it != widthOf.end();) {

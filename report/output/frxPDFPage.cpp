@@ -47,7 +47,8 @@ void TfrxPDFPage::AddTextLines(TFont* font, const std::vector<std::string>& line
     const int n = int(lines.size());
     for (int k = 0; k < n; ++k) {
         const std::string& line = lines[size_t(k)];
-        const std::string e = TfrxPDFToolkit::EscapeText(entry->Encode(line));
+        const std::string codes = entry->Encode(line);
+        const std::string e = TfrxPDFToolkit::EscapeText(codes);
         if (Trim(e).empty()) continue;
         out += "BT";
         end();
@@ -58,9 +59,14 @@ void TfrxPDFPage::AddTextLines(TFont* font, const std::vector<std::string>& line
         frxAppendPDFNumber(out, y);
         out += " Td";
         end();
-        out += '(';
-        out += e;
-        out += ") Tj";
+        if (entry->TwoByteCodes()) {
+            out += TfrxPDFToolkit::WideText(codes);
+        } else {
+            out += '(';
+            out += e;
+            out += ')';
+        }
+        out += " Tj";
         end();
         out += "ET";
         end();

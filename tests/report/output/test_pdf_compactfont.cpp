@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -80,6 +81,11 @@ std::string CIDKeyedProgram(const std::string& charset) {
         Index({}) + Index({}) + charset + glyphs + fdArray + fdSelect;
 }
 
+std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string ObjectText(const std::string& doc, int n) {
     const std::string head = "\r\n" + std::to_string(n) + " 0 obj\r\n";
     const size_t at = doc.find(head);
@@ -104,7 +110,7 @@ class PdfCompactFont : public ::testing::Test {
 protected:
     void SetUp() override {
         TestKit::EnsureApplication();
-        for (const char* tool : {"qpdf", "pdftotext"})
+        for (const char* tool : {"qpdf", "pdftotext", "mutool"})
             if (!pdftest::HaveTool(tool)) GTEST_SKIP() << tool << " is missing (tools/deps.sh installs it)";
         for (const char* family : kCompactFamilies)
             if (CompactProgramOf(family).empty())
@@ -215,12 +221,29 @@ TEST_F(PdfCompactFont, CompositeFontTakesEachCodeToItsGlyphWithItsWidth) {
         EXPECT_NE(cidFont.find("/Subtype /CIDFontType0\r\n"), std::string::npos) << cidFont;
         EXPECT_EQ(RefOf(cidFont, "/FontDescriptor"), type0 + 1);
 
-        // Code -> CID from the encoding, CID -> width from the widths.
+        // Code -> CID from the encoding, CID -> width from the widths. The codes are two bytes
+        // wide in the encoding, in the ToUnicode map and in the page text alike.
+        const std::string encoding = StreamData(ObjectText(doc, RefOf(font, "/Encoding")));
+        const std::string toUnicode = StreamData(ObjectText(doc, RefOf(font, "/ToUnicode")));
+        for (const std::string& map : {encoding, toUnicode})
+            EXPECT_NE(map.find("begincodespacerange\r\n<0000> <FFFF>\r\nendcodespacerange"), std::string::npos)
+                << map;
+        EXPECT_NE(toUnicode.find("<00F8> <0159>"), std::string::npos) << "ř" << toUnicode;
         std::map<int, int> cidOf, widthOf;
-        std::istringstream cmap(StreamData(ObjectText(doc, RefOf(font, "/Encoding"))));
+        std::istringstream cmap(encoding);
         for (std::string line; std::getline(cmap, line);)
-            if (line.size() > 5 && line[0] == '<' && line[3] == '>' && std::isdigit(uint8_t(line[5])))
-                cidOf[std::stoi(line.substr(1, 2), nullptr, 16)] = std::stoi(line.substr(5));
+            if (line.size() > 7 && line[0] == '<' && line[5] == '>' && std::isdigit(uint8_t(line[7])))
+                cidOf[std::stoi(line.substr(1, 4), nullptr, 16)] = std::stoi(line.substr(7));
+        const std::string content = StreamData(ObjectText(doc, pdf.PageBase + 2));
+        std::string wide = "<";
+        for (unsigned char code : Utf8ToCodePage(lines[0], 1250)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "00%02X", code);
+            wide += hex;
+        }
+        EXPECT_NE(content.find(wide + "> Tj"), std::string::npos) << content;
+        EXPECT_NE(content.find("(" + Utf8ToCodePage(lines[1], 1250) + ") Tj"), std::string::npos)
+            << "a TrueType face keeps one-byte codes";
         const size_t w = cidFont.find("/W [");
         // Runs of "first [w w ...]".
         const std::string raw = cidFont.substr(w + 4, cidFont.find("\r\n", w) - w - 4);
@@ -249,5 +272,10 @@ TEST_F(PdfCompactFont, CompositeFontTakesEachCodeToItsGlyphWithItsWidth) {
         EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
         const std::string text = pdftest::Run("pdftotext " + file + " -");
         for (const std::string& line : lines) EXPECT_NE(text.find(line), std::string::npos) << text;
+        const std::string err = dir.File("mutool.err");
+        const std::string drawn = pdftest::Run("{ mutool draw -q -F txt -o - " + file + " 2>" + err + "; }");
+        for (const std::string& line : lines) EXPECT_NE(drawn.find(line), std::string::npos) << drawn;
+        const std::string warnings = ReadFile(err);
+        EXPECT_EQ(warnings.find("codespace"), std::string::npos) << warnings;
     }
 }
