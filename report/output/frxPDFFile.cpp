@@ -111,8 +111,18 @@ std::string frxSystemLanguage() {
 
 // --- toolkit
 
-TfrxPDFToolkit::TfrxPDFToolkit(std::string lang) : Lang(std::move(lang)) {
-    UnicodePrefix = std::string("\xFE\xFF\x00\x1B", 4) + Lang + std::string("\x00\x1B", 2);
+// Sound: a text string is the byte-order mark and the text, without a language escape (ESC, the
+// language, ESC): readers showed the escape as characters in the title and the bookmarks ("\x1b
+// \x1bVysvědčení" without a language), and the document's language is stated once, in the
+// catalog's /Lang.
+TfrxPDFToolkit::TfrxPDFToolkit(std::string lang) : Lang(std::move(lang)), UnicodePrefix("\xFE\xFF") {}
+
+std::string TfrxPDFToolkit::LangTag() const {
+    // A language as the locale names it ("cs"); anything else states none.
+    if (Lang.empty() || Lang.size() > 8) return {};
+    for (char c : Lang)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return {};
+    return Lang;
 }
 
 bool TfrxPDFToolkit::NeedsUnicode(std::string_view text) {
@@ -365,6 +375,7 @@ void TfrxPDFFile::SaveToStream(TStream* stream) {
     WriteLn(stream, Outline ? "/PageMode /UseOutlines" : "/PageMode /UseNone");
     if (Outline) WriteLn(stream, "/Outlines 3 0 R");
     if (!Title.empty()) WriteLn(stream, "/ViewerPreferences << /DisplayDocTitle true >>");
+    if (const std::string lang = Toolkit->LangTag(); !lang.empty()) WriteLn(stream, "/Lang (" + lang + ")");
     WriteLn(stream, ">>");
     WriteLn(stream, "endobj");
 

@@ -56,7 +56,9 @@ public:
     explicit TfrxPDFToolkit(std::string lang = frxSystemLanguage());
 
     std::string Lang;
-    std::string UnicodePrefix;  // FE FF 00 1B, Lang, 00 1B
+    std::string UnicodePrefix;  // FE FF: the text strings' byte-order mark
+    // The language for the catalog's /Lang: Lang when it is a language code, else empty.
+    std::string LangTag() const;
     double LineHeight = 0;  // report pixels, of the memo last prepared
 
     // Text is UTF-8: any byte below 32 or above 122 (so every non-ASCII character) asks for

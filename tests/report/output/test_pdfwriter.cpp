@@ -110,13 +110,18 @@ protected:
 
 TEST(PdfToolkit, Conversions) {
     TfrxPDFToolkit tk("cs");
-    EXPECT_EQ(tk.UnicodePrefix,
-        std::string("\xFE\xFF\x00\x1B"
-                    "cs\x00\x1B",
-            8));
+    // Sound: no language escape in text strings, whatever the language; it goes to /Lang.
+    EXPECT_EQ(tk.UnicodePrefix, "\xFE\xFF");
     EXPECT_EQ(tk.TextString("Report 1"), "Report 1");
-    EXPECT_EQ(tk.TextString("ž"), "\\376\\377\\000\\033\\143\\163\\000\\033\\001\\176");
-    EXPECT_EQ(tk.TextString("a~b").substr(0, 16), "\\376\\377\\000\\033");
+    EXPECT_EQ(tk.TextString("ž"), "\\376\\377\\001\\176");
+    EXPECT_EQ(TfrxPDFToolkit("").TextString("ž"), "\\376\\377\\001\\176");
+    EXPECT_EQ(tk.TextString("a~b"), "\\376\\377\\000\\141\\000\\176\\000\\142");
+    struct LangCase {
+        const char* Lang;
+        const char* Tag;
+    };
+    for (LangCase c : {LangCase{"cs", "cs"}, LangCase{"", ""}, LangCase{"x(y", ""}, LangCase{"de", "de"}})
+        EXPECT_EQ(TfrxPDFToolkit(c.Lang).LangTag(), c.Tag) << c.Lang;
     // Sound: plain text is escaped too, so an unbalanced parenthesis keeps the string valid.
     EXPECT_EQ(tk.TextString("a(b\\"), "a\\(b\\\\");
     EXPECT_EQ(TfrxPDFToolkit::OctalByte(0), "000");
