@@ -290,7 +290,7 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
     char buf[32];
     for (int code = d.FirstChar; code <= d.LastChar; ++code) {
         const char32_t c = CodePageChar(uint8_t(code), d.CodePage);
-        const uint16_t cid = outlines.CIDOf(frxGlyphOf(cmap, c));
+        const uint16_t cid = outlines.CIDOf(SfntGlyphOf(cmap, c));
         std::snprintf(buf, sizeof buf, " %u\r\n", unsigned(cid));
         cidChars.push_back(CodeText(code, 2) + buf);
         widthOf.emplace(cid, GetFontDesignWidth(Font->Data(), c));

@@ -15,10 +15,6 @@
 // embeds the whole program.
 std::string frxSubsetTrueType(const std::string& program, const std::vector<char32_t>& chars);
 
-// The glyph of c in a character map ("cmap" table) through its best Unicode subtable, 0 when it
-// has none; a symbol face's characters are found at 0xF000 up too.
-uint32_t frxGlyphOf(const std::string& cmap, char32_t c);
-
 // "ABCDEF+": the six capital letters a PDF puts before the name of a subset face, derived from
 // the face's name and the characters in the subset, so that equal subsets get equal tags and the
 // output of one export is the same every time.

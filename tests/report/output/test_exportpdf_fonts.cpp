@@ -38,8 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Faces whose outlines are in Compact Font Format, which ghostscript's fonts bring.
-const std::vector<std::string> kCompactFamilies = {"P052", "Nimbus Sans", "Nimbus Mono PS", "C059"};
+using pdftest::kCompactFamilies;
 const char* const kSample = ": Žluťoučký kůň úpěl ďábelské ódy";
 
 std::string ReadFile(const std::string& name) {
@@ -177,9 +176,7 @@ bool HaveCompactFaces() {
         if (!FontInstalled(family)) return false;
         TFont font;
         font.SetName(family);
-        const std::vector<TSfntTable> tables = SfntRead(GetFontProgram(font.Data()));
-        if (std::none_of(tables.begin(), tables.end(), [](const TSfntTable& t) { return t.Tag == "CFF "; }))
-            return false;
+        if (!SfntFind(SfntRead(GetFontProgram(font.Data())), "CFF ")) return false;
     }
     return true;
 }

@@ -25,23 +25,18 @@
 
 namespace {
 
-const char* const kCompactFamilies[] = {"P052", "Nimbus Sans", "Nimbus Mono PS", "C059"};
+using pdftest::kCompactFamilies;
+using pdftest::TableData;
 
-std::string TableOf(const std::string& program, const char* tag) {
-    for (const TSfntTable& t : SfntRead(program))
-        if (t.Tag == tag) return t.Data;
-    return {};
-}
-
-std::unique_ptr<TFont> FontOf(const char* family, TFontStyles style = {}) {
+std::unique_ptr<TFont> FontOf(const std::string& family, TFontStyles style = {}) {
     auto font = std::make_unique<TFont>();
     font->SetName(family);
     font->SetStyle(style);
     return font;
 }
 
-std::string CompactProgramOf(const char* family, TFontStyles style = {}) {
-    return TableOf(GetFontProgram(FontOf(family, style)->Data()), "CFF ");
+std::string CompactProgramOf(const std::string& family, TFontStyles style = {}) {
+    return TableData(GetFontProgram(FontOf(family, style)->Data()), "CFF ");
 }
 
 // --- a CID-keyed program made by hand: four glyphs, one font dictionary
@@ -112,7 +107,7 @@ protected:
         TestKit::EnsureApplication();
         for (const char* tool : {"qpdf", "pdftotext", "mutool"})
             if (!pdftest::HaveTool(tool)) GTEST_SKIP() << tool << " is missing (tools/deps.sh installs it)";
-        for (const char* family : kCompactFamilies)
+        for (const std::string& family : kCompactFamilies)
             if (CompactProgramOf(family).empty())
                 GTEST_SKIP() << family << ", an OpenType face with CFF outlines (fonts-urw-base35, which ghostscript "
                              << "brings), is not installed";
@@ -123,7 +118,7 @@ protected:
 TEST_F(PdfCompactFont, EveryStyleGivesItsOpenTypeProgramWhateverFileItIsDrawnFrom) {
     // The URW faces are installed as Type 1 and as OpenType files, and the font configuration
     // draws some styles from the one, some from the other; each gives the OpenType program.
-    for (const char* family : kCompactFamilies)
+    for (const std::string& family : kCompactFamilies)
         for (TFontStyles style :
             {TFontStyles{}, TFontStyles{fsBold}, TFontStyles{fsItalic}, TFontStyles{fsBold, fsItalic}}) {
             const std::string cff = CompactProgramOf(family, style);
@@ -142,10 +137,10 @@ TEST_F(PdfCompactFont, ProgramsAreReadAndDamagedOnesRefused) {
     TFont p052;
     p052.SetName("P052");
     const std::string program = GetFontProgram(p052.Data());
-    const std::string cff = TableOf(program, "CFF ");
+    const std::string cff = TableData(program, "CFF ");
     TfrxCompactFont font;
     ASSERT_TRUE(frxReadCompactFont(cff, font));
-    EXPECT_EQ(font.GlyphCount, SfntU16(TableOf(program, "maxp"), 4));
+    EXPECT_EQ(font.GlyphCount, SfntU16(TableData(program, "maxp"), 4));
     EXPECT_FALSE(font.CIDKeyed);
     EXPECT_EQ(font.CIDOf(42), 42);  // a name-keyed program: a CID is the glyph's index
     EXPECT_EQ(font.CIDOf(uint32_t(font.GlyphCount)), 0);
@@ -216,7 +211,7 @@ TEST_F(PdfCompactFont, CompositeFontTakesEachCodeToItsGlyphWithItsWidth) {
         EXPECT_EQ(RefOf(descriptor, "/FontFile3"), type0 + 2) << descriptor;
         const std::string program = ObjectText(doc, type0 + 2);
         EXPECT_NE(program.find("/Subtype /CIDFontType0C"), std::string::npos);
-        EXPECT_TRUE(StreamData(program) == TableOf(GetFontProgram(p052.Data()), "CFF ")) << "not the face's program";
+        EXPECT_TRUE(StreamData(program) == TableData(GetFontProgram(p052.Data()), "CFF ")) << "not the face's program";
         const std::string cidFont = ObjectText(doc, std::stoi(font.substr(font.find("/DescendantFonts [") + 18)));
         EXPECT_NE(cidFont.find("/Subtype /CIDFontType0\r\n"), std::string::npos) << cidFont;
         EXPECT_EQ(RefOf(cidFont, "/FontDescriptor"), type0 + 1);
@@ -226,8 +221,7 @@ TEST_F(PdfCompactFont, CompositeFontTakesEachCodeToItsGlyphWithItsWidth) {
         const std::string encoding = StreamData(ObjectText(doc, RefOf(font, "/Encoding")));
         const std::string toUnicode = StreamData(ObjectText(doc, RefOf(font, "/ToUnicode")));
         for (const std::string& map : {encoding, toUnicode})
-            EXPECT_NE(map.find("begincodespacerange\r\n<0000> <FFFF>\r\nendcodespacerange"), std::string::npos)
-                << map;
+            EXPECT_NE(map.find("begincodespacerange\r\n<0000> <FFFF>\r\nendcodespacerange"), std::string::npos) << map;
         EXPECT_NE(toUnicode.find("<00F8> <0159>"), std::string::npos) << "ř" << toUnicode;
         std::map<int, int> cidOf, widthOf;
         std::istringstream cmap(encoding);

@@ -531,11 +531,7 @@ TEST_F(PdfWriter, SubsetKeepsOnlyItsGlyphsNumberedAnewAndRefusesDamage) {
     const std::string subset = frxSubsetTrueType(whole, {U'A', U'ř', U'Ů'});
     const std::vector<TSfntTable> before = SfntRead(whole), after = SfntRead(subset);
     ASSERT_FALSE(after.empty());
-    auto table = [](const std::vector<TSfntTable>& t, const char* tag) {
-        for (const TSfntTable& x : t)
-            if (x.Tag == tag) return x.Data;
-        return std::string();
-    };
+    auto table = [](const std::vector<TSfntTable>& t, const char* tag) { return pdftest::TableData(t, tag); };
     // The missing-glyph box, the three letters and the parts of the composite accented ones:
     // a handful of glyphs, each table that counts them cut to that count.
     const uint16_t glyphs = SfntU16(table(after, "maxp"), 4);
