@@ -45,6 +45,8 @@ public:
 std::string frxPDFNumber(double value);
 // The same, appended to out.
 void frxAppendPDFNumber(std::string& out, double value);
+// A reference to object n: "<n> 0 R".
+std::string frxPDFRef(int n);
 // A PDF name: bytes of 128 and above become "#" and two upper-case hexadecimal digits.
 std::string frxPDFHexName(std::string_view text);
 // The ISO 639 language of the system's locale ("cs"); empty when unknown.
@@ -222,6 +224,8 @@ public:
     int PagesObject = 0;
     int FontBase = 0;
     int PageBase = 0;
+    // The page dictionary of the page with that 1-based number; its content stream follows it.
+    int PageObject(int number) const noexcept { return PageBase + 2 * number - 1; }
     int64_t XRefOffset = 0;
     // The creation time written into the document information (tests fix it).
     std::function<TDateTime()> Clock = [] { return Now(); };
@@ -246,10 +250,14 @@ public:
     // between the "obj" and "endobj" lines; the answer is the object's number.
     int AddLateObject(std::string body);
     // One object at the stream's end: its number's "obj" line, content (whole lines) and
-    // "endobj", its offset noted for the cross-reference table.
-    void WriteObject(TStream* stream, int number, const std::string& content);
+    // "endobj", its offset noted for the cross-reference table. A stream object's data follows
+    // its content (the dictionary and the "stream" line) as it is, then the tail ("endstream").
+    void WriteObject(TStream* stream, int number, std::string_view content, const void* data = nullptr,
+        int64_t size = 0, std::string_view tail = {});
 
 private:
+    // The number of late object i (0-based): after the pages' objects.
+    int LateObjectNumber(size_t i) const { return PageBase + 2 * int(Pages.size()) + int(i) + 1; }
     std::vector<std::string> FLateObjects;
     std::unique_ptr<TZBlockCompressor> FPageCompressor;
 };

@@ -216,34 +216,22 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
     const bool embed = !program.empty();
     const std::string name = tag + PdfName();
 
-    Parent->AddXRef(stream);
-    WriteLn(stream, std::to_string(fd) + " 0 obj");
-    WriteLn(stream, "<<");
-    WriteLn(stream, "/Type /Font");
-    WriteLn(stream, "/Name /F" + std::to_string(Number - 1));
-    WriteLn(stream, "/BaseFont /" + name);
-    WriteLn(stream, "/Subtype /TrueType");
+    std::string o = "<<\r\n/Type /Font\r\n/Name /F" + std::to_string(Number - 1) + "\r\n/BaseFont /" + name +
+        "\r\n/Subtype /TrueType\r\n";
     // The realised charset is Central European or ANSI (see TFontDesignData): all text of this
     // program is written in code page 1250, and a face without it gets the Western page.
-    if (d.Charset == EASTEUROPE_CHARSET) {
-        WriteLn(stream, "/Encoding <</Type/Encoding /BaseEncoding /WinAnsiEncoding");
-        WriteLn(stream, std::string(kDifferences238) + ">>");
-    } else {
-        WriteLn(stream, "/Encoding /WinAnsiEncoding");
-    }
-    WriteLn(stream, "/FontDescriptor " + std::to_string(fd + 1) + " 0 R");
-    if (Parent->FontObjectCount() > 3) WriteLn(stream, "/ToUnicode " + std::to_string(fd + 3) + " 0 R");
-    WriteLn(stream, "/FirstChar " + std::to_string(d.FirstChar));
-    WriteLn(stream, "/LastChar " + std::to_string(d.LastChar));
-    std::string widths = "/Widths [";
+    if (d.Charset == EASTEUROPE_CHARSET)
+        o += std::string("/Encoding <</Type/Encoding /BaseEncoding /WinAnsiEncoding\r\n") + kDifferences238 + ">>\r\n";
+    else o += "/Encoding /WinAnsiEncoding\r\n";
+    o += "/FontDescriptor " + frxPDFRef(fd + 1) + "\r\n";
+    if (Parent->FontObjectCount() > 3) o += "/ToUnicode " + frxPDFRef(fd + 3) + "\r\n";
+    o += "/FirstChar " + std::to_string(d.FirstChar) + "\r\n/LastChar " + std::to_string(d.LastChar) + "\r\n/Widths [";
     for (int code = d.FirstChar; code <= d.LastChar; ++code)
-        widths += std::to_string(GetFontDesignWidth(Font->Data(), CodePageChar(uint8_t(code), d.CodePage))) + " ";
-    WriteLn(stream, widths + "]");
-    WriteLn(stream, ">>");
-    WriteLn(stream, "endobj");
+        o += std::to_string(GetFontDesignWidth(Font->Data(), CodePageChar(uint8_t(code), d.CodePage))) + " ";
+    o += "]\r\n>>\r\n";
+    Parent->WriteObject(stream, fd, o);
 
-    Parent->WriteObject(
-        stream, fd + 1, Descriptor(d, embed ? "/FontFile2 " + std::to_string(fd + 2) + " 0 R" : "", name));
+    Parent->WriteObject(stream, fd + 1, Descriptor(d, embed ? "/FontFile2 " + frxPDFRef(fd + 2) : "", name));
 
     if (Parent->EmbeddedFonts && !embed) {
         // A face without a program to give: its object number stays taken by a null object, so
@@ -310,7 +298,7 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
     const int encodingObject = Parent->AddLateObject(StreamBody(
         encoding, Parent->Compressed, " /Type /CMap /CMapName /" + cmapName + " /CIDSystemInfo " + kIdentity));
     const int cidFont = Parent->AddLateObject("<<\r\n/Type /Font\r\n/Subtype /CIDFontType0\r\n/BaseFont /" + name +
-        "\r\n/CIDSystemInfo " + kIdentity + "\r\n/FontDescriptor " + std::to_string(fd + 1) + " 0 R\r\n" + widths +
+        "\r\n/CIDSystemInfo " + kIdentity + "\r\n/FontDescriptor " + frxPDFRef(fd + 1) + "\r\n" + widths +
         "\r\n>>\r\n");
     const std::string unicode = StreamBody(toUnicode, Parent->Compressed, "");
     const bool ownToUnicode = Parent->FontObjectCount() > 3;
@@ -318,12 +306,12 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
 
     Parent->WriteObject(stream, fd,
         "<<\r\n/Type /Font\r\n/Name /F" + std::to_string(Number - 1) + "\r\n/BaseFont /" + name + "-" + cmapName +
-            "\r\n/Subtype /Type0\r\n/Encoding " + std::to_string(encodingObject) + " 0 R\r\n/DescendantFonts [" +
-            std::to_string(cidFont) + " 0 R]\r\n/ToUnicode " + std::to_string(unicodeObject) + " 0 R\r\n>>\r\n");
+            "\r\n/Subtype /Type0\r\n/Encoding " + frxPDFRef(encodingObject) + "\r\n/DescendantFonts [" +
+            frxPDFRef(cidFont) + "]\r\n/ToUnicode " + frxPDFRef(unicodeObject) + "\r\n>>\r\n");
     // Described as the program embedded is (a face drawn from a Type 1 file gives its family's
     // OpenType program).
-    Parent->WriteObject(stream, fd + 1,
-        Descriptor(GetFontProgramDesignData(Font->Data()), "/FontFile3 " + std::to_string(fd + 2) + " 0 R", name));
+    Parent->WriteObject(
+        stream, fd + 1, Descriptor(GetFontProgramDesignData(Font->Data()), "/FontFile3 " + frxPDFRef(fd + 2), name));
     // The bare CFF program (not the OpenType file around it), which PDF 1.3 takes.
     Parent->WriteObject(stream, fd + 2, StreamBody(cff, true, " /Subtype /CIDFontType0C"));
     if (ownToUnicode) Parent->WriteObject(stream, fd + 3, unicode);
