@@ -211,7 +211,10 @@ public:
     bool PrintOptimized = false;
     bool Outline = false;
     bool EmbeddedFonts = false;
-    bool SubsetFonts = true;  // embedded faces carry only the glyphs written; false embeds them whole
+    // Embedded TrueType faces carry only the glyphs written; false embeds them whole. A face with
+    // Compact Font Format outlines is embedded whole either way (its program, 45 to 68 kB for the
+    // URW faces): there is no CFF subsetter.
+    bool SubsetFonts = true;
     // Objects of one font: dictionary and descriptor; the program when fonts are embedded; and
     // for an embedded subset its ToUnicode map, so that text is read back as written.
     int FontObjectCount() const noexcept { return EmbeddedFonts ? (SubsetFonts ? 4 : 3) : 2; }

@@ -172,13 +172,14 @@ TEST_F(PdfCompactFont, ProgramsAreReadAndDamagedOnesRefused) {
     EXPECT_FALSE(frxReadCompactFont(CIDKeyedProgram(std::string("\x03\x00\x05\x00", 4)), font));
 }
 
-TEST_F(PdfCompactFont, CompositeFontTakesEachCodeToItsGlyphWithItsWidth) {
+TEST_F(PdfCompactFont, CompositeFontTakesEachCodeToItsGlyphWithItsWidthAndIsEmbeddedWholeEvenWhenSubsetting) {
     const std::vector<std::string> lines = {"Žák: Jiří Novák, třída 4.A", "Účast: 98 % – výborně"};
     struct Case {
         bool Subset, Compressed;
     };
     for (Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
-        SCOPED_TRACE(std::string(c.Subset ? "subsets" : "whole faces") + (c.Compressed ? ", compressed" : ""));
+        SCOPED_TRACE(
+            std::string(c.Subset ? "subsets asked for" : "whole faces") + (c.Compressed ? ", compressed" : ""));
         pdftest::TempDir dir;
         const std::string file = dir.File("doc.pdf");
         TfrxPDFFile pdf;
@@ -211,6 +212,7 @@ TEST_F(PdfCompactFont, CompositeFontTakesEachCodeToItsGlyphWithItsWidth) {
         EXPECT_EQ(RefOf(descriptor, "/FontFile3"), type0 + 2) << descriptor;
         const std::string program = ObjectText(doc, type0 + 2);
         EXPECT_NE(program.find("/Subtype /CIDFontType0C"), std::string::npos);
+        // The face's whole program, subsets asked for or not: a CFF program is not cut down.
         EXPECT_TRUE(StreamData(program) == TableData(GetFontProgram(p052.Data()), "CFF ")) << "not the face's program";
         const std::string cidFont = ObjectText(doc, std::stoi(font.substr(font.find("/DescendantFonts [") + 18)));
         EXPECT_NE(cidFont.find("/Subtype /CIDFontType0\r\n"), std::string::npos) << cidFont;
