@@ -45,7 +45,6 @@ TFontDesignData DesignOf(const QRawFont& raw, const TFontData& font) {
     r.FamilyName = FontFamilyName(raw.familyName().toStdString());
     const double upem = raw.unitsPerEm() > 0 ? raw.unitsPerEm() : 2048;
     const QByteArray head = raw.fontTable("head"), os2 = raw.fontTable("OS/2"), post = raw.fontTable("post");
-    r.TrueType = !raw.fontTable("glyf").isEmpty() && !raw.fontTable("loca").isEmpty();
     // Bit 1 of the first code-page range is code page 1250. A face without the field (old
     // OS/2 versions) is trusted to cover it when it maps "ř".
     const bool hasRange = os2.size() >= 86;

@@ -13,7 +13,6 @@
 
 struct TFontDesignData {
     std::string FamilyName;  // the installed family, e.g. "Liberation Sans"
-    bool TrueType = false;  // outlines in TrueType form (else, mostly, Compact Font Format)
     // The charset the face realises for a requested one: Central European (238) whenever the
     // face covers code page 1250, which all text of this program is written in; else ANSI (0).
     TFontCharset Charset = ANSI_CHARSET;
