@@ -84,6 +84,11 @@ TFontDesignData GetFontDesignData(const TFontData& font) {
 
 TFontDesignData GetFontProgramDesignData(const TFontData& font) { return DesignOf(ProgramFace(font), font); }
 
+TFontDesignData GetFontProgramDesignData(const TFontData& font, const std::string& program) {
+    const QRawFont raw(QByteArray(program.data(), qsizetype(program.size())), kEm);
+    return raw.isValid() ? DesignOf(raw, font) : GetFontProgramDesignData(font);
+}
+
 int GetFontDesignWidth(const TFontData& font, char32_t c) {
     TFontFace* face = nullptr;
     const QRawFont& raw = RawOf(font, face);

@@ -20,6 +20,7 @@
 #include "platform/classes/Streams.h"
 #include "platform/gui/FontData.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/Sfnt.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxDrawText.h"
 #include "report/core/frxView.h"
@@ -122,12 +123,15 @@ private:
     // character map): a composite font over its CFF program.
     void SaveCompactFont(TStream* stream, const std::string& cff, const std::string& cmap,
         const TfrxCompactFont& outlines, const std::string& toUnicode);
-    // The face's program, fetched once (only when fonts are embedded), and what it is.
+    // The face's program, fetched and read into its tables once (only when fonts are embedded),
+    // and what it is; kept for the saving.
     void ReadProgram();
     std::unique_ptr<TFontDesignData> FDesign;
     bool FProgramRead = false;
     std::string FProgram;
+    std::vector<TSfntTable> FTables;
     bool FCompact = false;  // its outlines are a readable Compact Font Format program
+    std::unique_ptr<TfrxCompactFont> FOutlines;  // of that program
     std::bitset<256> FUsedCodes;  // what Encode gave out: an embedded program needs only their glyphs
 };
 

@@ -67,10 +67,11 @@ void TfrxPDFFont::ReadProgram() {
     FProgramRead = true;
     if (!Parent || !Parent->EmbeddedFonts) return;
     FProgram = Parent->ReadFontProgram(Font->Data());
-    const std::vector<TSfntTable> tables = SfntRead(FProgram);
-    const TSfntTable* cff = SfntFind(tables, "CFF ");
-    TfrxCompactFont outlines;
-    FCompact = !SfntFind(tables, "glyf") && cff && SfntFind(tables, "cmap") && frxReadCompactFont(cff->Data, outlines);
+    FTables = SfntRead(FProgram);
+    const TSfntTable* cff = SfntFind(FTables, "CFF ");
+    FOutlines = std::make_unique<TfrxCompactFont>();
+    FCompact = !SfntFind(FTables, "glyf") && cff && SfntFind(FTables, "cmap") &&
+        frxReadCompactFont(cff->Data, *FOutlines);
 }
 
 bool TfrxPDFFont::TwoByteCodes() {
@@ -188,27 +189,21 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
         if (FUsedCodes.test(size_t(code))) codes.emplace_back(code, CodePageChar(uint8_t(code), d.CodePage));
     if (Parent->EmbeddedFonts) {
         ReadProgram();
-        program = FProgram;
-        const std::vector<TSfntTable> tables = SfntRead(program);
-        const TSfntTable *cff = SfntFind(tables, "CFF "), *cmap = SfntFind(tables, "cmap");
-        TfrxCompactFont outlines;
-        if (FCompact && frxReadCompactFont(cff->Data, outlines)) {
-            SaveCompactFont(stream, cff->Data, cmap->Data, outlines, ToUnicodeCMap(codes, 2));
+        if (FCompact) {
+            SaveCompactFont(stream, SfntFind(FTables, "CFF ")->Data, SfntFind(FTables, "cmap")->Data, *FOutlines,
+                ToUnicodeCMap(codes, 2));
             return;
         }
         // Sound: only a program that holds TrueType outlines is embedded as one; anything else
         // (no outlines of a kind a PDF takes, a program that can't be read) is named in the
         // export's note instead of being passed off as embedded.
-        if (!SfntFind(tables, "glyf")) program.clear();
+        const bool trueType = SfntFind(FTables, "glyf") != nullptr;
         // Only the glyphs of the codes written: a whole face is hundreds of kilobytes per font.
         std::vector<char32_t> chars;
         for (auto [code, c] : codes) chars.push_back(c);
-        if (std::string subset = Parent->SubsetFonts && !program.empty() ? frxSubsetTrueType(program, chars)
-                                                                         : std::string();
-            !subset.empty()) {
-            program = std::move(subset);
-            tag = frxSubsetTag(PdfName(), chars);
-        }
+        if (trueType) program = Parent->SubsetFonts ? frxSubsetTrueType(FTables, chars) : std::string();
+        if (!program.empty()) tag = frxSubsetTag(PdfName(), chars);
+        else if (trueType) program = FProgram;
         auto& faces = Parent->NotEmbedded;
         if (program.empty() && std::find(faces.begin(), faces.end(), FaceText()) == faces.end())
             faces.push_back(FaceText());
@@ -310,8 +305,8 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
             frxPDFRef(cidFont) + "]\r\n/ToUnicode " + frxPDFRef(unicodeObject) + "\r\n>>\r\n");
     // Described as the program embedded is (a face drawn from a Type 1 file gives its family's
     // OpenType program).
-    Parent->WriteObject(
-        stream, fd + 1, Descriptor(GetFontProgramDesignData(Font->Data()), "/FontFile3 " + frxPDFRef(fd + 2), name));
+    Parent->WriteObject(stream, fd + 1,
+        Descriptor(GetFontProgramDesignData(Font->Data(), FProgram), "/FontFile3 " + frxPDFRef(fd + 2), name));
     // The bare CFF program (not the OpenType file around it), which PDF 1.3 takes.
     Parent->WriteObject(stream, fd + 2, StreamBody(cff, true, " /Subtype /CIDFontType0C"));
     if (ownToUnicode) Parent->WriteObject(stream, fd + 3, unicode);

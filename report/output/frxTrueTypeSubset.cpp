@@ -44,9 +44,14 @@ std::string BuildCmap(const std::map<char32_t, uint16_t>& glyphOf, bool symbol) 
 }  // namespace
 
 std::string frxSubsetTrueType(const std::string& program, const std::vector<char32_t>& chars) {
-    // Compact Font Format outlines are no TrueType ones, whatever else the program holds.
+    // A program that says its outlines are Compact Font Format ones is taken at its word.
     if (SfntU32(program, 0) == kOpenTypeCFF) return {};
-    std::vector<TSfntTable> tables = SfntRead(program);
+    return frxSubsetTrueType(SfntRead(program), chars);
+}
+
+std::string frxSubsetTrueType(const std::vector<TSfntTable>& tables, const std::vector<char32_t>& chars) {
+    // Compact Font Format outlines are no TrueType ones, whatever else the program holds.
+    if (SfntFind(tables, "CFF ")) return {};
     const TSfntTable *cmap = SfntFind(tables, "cmap"), *glyf = SfntFind(tables, "glyf"),
                      *loca = SfntFind(tables, "loca"), *head = SfntFind(tables, "head"),
                      *maxp = SfntFind(tables, "maxp"), *hhea = SfntFind(tables, "hhea"),
@@ -129,14 +134,17 @@ std::string frxSubsetTrueType(const std::string& program, const std::vector<char
     // device metrics, glyph names) goes, and with it every table that counts the old glyphs.
     static const std::set<std::string> kKept{
         "OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "post", "prep"};
+    // The tables rebuilt take their new data; the others are copied, the face's own stay as read.
     std::vector<TSfntTable> out;
-    for (TSfntTable& t : tables) {
-        if (!kKept.count(t.Tag)) continue;
+    for (const TSfntTable& old : tables) {
+        if (!kKept.count(old.Tag)) continue;
+        TSfntTable t{old.Tag, {}};
         if (t.Tag == "glyf") t.Data = std::move(newGlyf);
         else if (t.Tag == "loca") t.Data = std::move(newLoca);
         else if (t.Tag == "hmtx") t.Data = std::move(newHmtx);
         else if (t.Tag == "cmap") t.Data = BuildCmap(newGlyphOf, symbol);
-        else if (t.Tag == "head") SfntPut16(t.Data, 50, 1);  // the new offsets are long ones
+        else t.Data = old.Data;
+        if (t.Tag == "head") SfntPut16(t.Data, 50, 1);  // the new offsets are long ones
         else if (t.Tag == "maxp") SfntPut16(t.Data, 4, uint16_t(n));
         else if (t.Tag == "hhea") SfntPut16(t.Data, 34, uint16_t(n));
         else if (t.Tag == "post") {

@@ -130,6 +130,19 @@ TEST_F(PdfCompactFont, EveryStyleGivesItsOpenTypeProgramWhateverFileItIsDrawnFro
             EXPECT_GT(d.BoxTop, 500) << family << " " << style.Mask();
             EXPECT_LT(d.BoxBottom, 0) << family << " " << style.Mask();
             EXPECT_EQ(d.ItalicAngle < 0, style.Contains(fsItalic)) << family << " " << style.Mask();
+            // Read from the program in hand, without looking the face up again, the same.
+            const TFontDesignData p = GetFontProgramDesignData(
+                FontOf(family, style)->Data(), GetFontProgram(FontOf(family, style)->Data()));
+            EXPECT_EQ(p.FamilyName, d.FamilyName) << family << " " << style.Mask();
+            EXPECT_EQ(p.CodePage, d.CodePage) << family << " " << style.Mask();
+            EXPECT_EQ(p.Weight, d.Weight) << family << " " << style.Mask();
+            EXPECT_EQ(p.Ascent, d.Ascent) << family << " " << style.Mask();
+            EXPECT_EQ(p.Descent, d.Descent) << family << " " << style.Mask();
+            EXPECT_EQ(p.Height, d.Height) << family << " " << style.Mask();
+            EXPECT_EQ(std::vector<int>({p.BoxLeft, p.BoxBottom, p.BoxRight, p.BoxTop}),
+                std::vector<int>({d.BoxLeft, d.BoxBottom, d.BoxRight, d.BoxTop}))
+                << family << " " << style.Mask();
+            EXPECT_EQ(p.ItalicAngle, d.ItalicAngle) << family << " " << style.Mask();
         }
 }
 
