@@ -45,7 +45,6 @@ TFontDesignData DesignOf(const QRawFont& raw, const TFontData& font) {
     r.FamilyName = FontFamilyName(raw.familyName().toStdString());
     const double upem = raw.unitsPerEm() > 0 ? raw.unitsPerEm() : 2048;
     const QByteArray head = raw.fontTable("head"), os2 = raw.fontTable("OS/2"), post = raw.fontTable("post");
-    r.TrueType = !raw.fontTable("glyf").isEmpty() && !raw.fontTable("loca").isEmpty();
     // Bit 1 of the first code-page range is code page 1250. A face without the field (old
     // OS/2 versions) is trusted to cover it when it maps "ř".
     const bool hasRange = os2.size() >= 86;
@@ -84,6 +83,11 @@ TFontDesignData GetFontDesignData(const TFontData& font) {
 }
 
 TFontDesignData GetFontProgramDesignData(const TFontData& font) { return DesignOf(ProgramFace(font), font); }
+
+TFontDesignData GetFontProgramDesignData(const TFontData& font, const std::string& program) {
+    const QRawFont raw(QByteArray(program.data(), qsizetype(program.size())), kEm);
+    return raw.isValid() ? DesignOf(raw, font) : GetFontProgramDesignData(font);
+}
 
 int GetFontDesignWidth(const TFontData& font, char32_t c) {
     TFontFace* face = nullptr;

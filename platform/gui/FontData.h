@@ -13,7 +13,6 @@
 
 struct TFontDesignData {
     std::string FamilyName;  // the installed family, e.g. "Liberation Sans"
-    bool TrueType = false;  // outlines in TrueType form (else, mostly, Compact Font Format)
     // The charset the face realises for a requested one: Central European (238) whenever the
     // face covers code page 1250, which all text of this program is written in; else ANSI (0).
     TFontCharset Charset = ANSI_CHARSET;
@@ -31,6 +30,8 @@ TFontDesignData GetFontDesignData(const TFontData& font);
 // The same of the face whose program GetFontProgram gives (for a face drawn from a Type 1 file,
 // its family's OpenType face): what describes the program where it is embedded.
 TFontDesignData GetFontProgramDesignData(const TFontData& font);
+// The same, read from the program GetFontProgram gave for the face: no face is looked up again.
+TFontDesignData GetFontProgramDesignData(const TFontData& font, const std::string& program);
 // Advance of the glyph for c in thousandths of the em, rounded.
 int GetFontDesignWidth(const TFontData& font, char32_t c);
 // The program of the face, rebuilt from its tables as one sfnt file (a face inside a collection

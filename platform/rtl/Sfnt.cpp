@@ -61,9 +61,7 @@ std::string SfntBuild(const std::vector<TSfntTable>& tables) {
     while ((2u << entrySelector) <= n) ++entrySelector;
     const uint16_t searchRange = uint16_t(16u << entrySelector);
     std::string out(12 + 16 * size_t(n), '\0');
-    bool cff = false;
-    for (const TSfntTable& t : tables) cff = cff || t.Tag == "CFF ";
-    SfntPut32(out, 0, cff ? kOpenTypeCFF : 0x00010000u);
+    SfntPut32(out, 0, SfntFind(tables, "CFF ") ? kOpenTypeCFF : 0x00010000u);
     SfntPut16(out, 4, n);
     SfntPut16(out, 6, searchRange);
     SfntPut16(out, 8, entrySelector);
@@ -87,4 +85,70 @@ std::string SfntBuild(const std::vector<TSfntTable>& tables) {
     }
     if (headAt) SfntPut32(out, headAt + 8, 0xB1B0AFBAu - CheckSum(out, 0, out.size()));
     return out;
+}
+
+namespace {
+uint32_t Format4Glyph(const std::string& cmap, size_t sub, char32_t c) {
+    if (c > 0xFFFF) return 0;
+    const size_t segments = SfntU16(cmap, sub + 6) / 2;
+    const size_t ends = sub + 14, starts = ends + 2 * segments + 2, deltas = starts + 2 * segments,
+                 ranges = deltas + 2 * segments;
+    for (size_t i = 0; i < segments; ++i) {
+        if (c > SfntU16(cmap, ends + 2 * i)) continue;
+        const uint16_t start = SfntU16(cmap, starts + 2 * i);
+        if (c < start) return 0;
+        const uint16_t delta = SfntU16(cmap, deltas + 2 * i), range = SfntU16(cmap, ranges + 2 * i);
+        if (range == 0) return uint16_t(c + delta);
+        const uint16_t g = SfntU16(cmap, ranges + 2 * i + range + 2 * (c - start));
+        return g ? uint16_t(g + delta) : 0;
+    }
+    return 0;
+}
+
+uint32_t Format12Glyph(const std::string& cmap, size_t sub, char32_t c) {
+    const uint32_t groups = SfntU32(cmap, sub + 12);
+    for (uint32_t i = 0; i < groups && sub + 16 + 12 * size_t(i) + 12 <= cmap.size(); ++i) {
+        const size_t g = sub + 16 + 12 * size_t(i);
+        if (c >= SfntU32(cmap, g) && c <= SfntU32(cmap, g + 4)) return SfntU32(cmap, g + 8) + (c - SfntU32(cmap, g));
+    }
+    return 0;
+}
+
+// The offset of the map's best subtable (Unicode full, Unicode BMP, any Unicode, symbol, in that
+// order of preference) and whether it is a symbol one; 0 when it has none of a format we read.
+size_t BestSubtable(const std::string& cmap, bool& symbol) {
+    const uint16_t count = SfntU16(cmap, 2);
+    size_t best = 0;
+    int bestRank = 0;
+    symbol = false;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t rec = 4 + 8 * i;
+        const uint16_t platform = SfntU16(cmap, rec), encoding = SfntU16(cmap, rec + 2);
+        const size_t sub = SfntU32(cmap, rec + 4);
+        const uint16_t format = SfntU16(cmap, sub);
+        if (format != 4 && format != 12) continue;
+        int rank = platform == 3 && encoding == 10 ? 4 : platform == 3 && encoding == 1 ? 3 : platform == 0 ? 2 : 0;
+        if (platform == 3 && encoding == 0) rank = 1;
+        if (rank > bestRank) bestRank = rank, best = sub, symbol = platform == 3 && encoding == 0;
+    }
+    return bestRank ? best : 0;
+}
+}  // namespace
+
+bool SfntSymbolMap(const std::string& cmap) {
+    bool symbol = false;
+    BestSubtable(cmap, symbol);
+    return symbol;
+}
+
+uint32_t SfntGlyphOf(const std::string& cmap, char32_t c) {
+    bool symbol = false;
+    const size_t best = BestSubtable(cmap, symbol);
+    if (!best) return 0;
+    auto lookup = [&](char32_t ch) {
+        return SfntU16(cmap, best) == 12 ? Format12Glyph(cmap, best, ch) : Format4Glyph(cmap, best, ch);
+    };
+    uint32_t g = lookup(c);
+    if (!g && symbol && c < 0x100) g = lookup(0xF000 + c);
+    return g;
 }

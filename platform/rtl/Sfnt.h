@@ -26,6 +26,12 @@ std::string SfntBuild(const std::vector<TSfntTable>& tables);
 // The table of `tables` with that tag ("glyf", "CFF "); nullptr when there is none.
 const TSfntTable* SfntFind(const std::vector<TSfntTable>& tables, const char* tag) noexcept;
 
+// The glyph of c in a character map ("cmap" table) through its best Unicode subtable, 0 when it
+// has none; a symbol face's characters are found at 0xF000 up too.
+uint32_t SfntGlyphOf(const std::string& cmap, char32_t c);
+// Whether the best subtable of a character map is a symbol face's (Windows symbol encoding).
+bool SfntSymbolMap(const std::string& cmap);
+
 // Big-endian access that reads 0 past the end, so damaged tables can't be read out of bounds.
 uint16_t SfntU16(const std::string& s, size_t at) noexcept;
 uint32_t SfntU32(const std::string& s, size_t at) noexcept;

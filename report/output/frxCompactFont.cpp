@@ -4,19 +4,20 @@
 
 #include <map>
 
+#include "platform/rtl/Sfnt.h"
+
 namespace {
 // Operators of the top dictionary (an escaped one as 1200 + its second byte).
 constexpr int kCharset = 15, kCharStrings = 17, kPrivate = 18, kROS = 1230, kFDArray = 1236, kFDSelect = 1237;
 constexpr size_t kMaxOperands = 48;
 
 uint32_t Byte(const std::string& d, size_t at) { return at < d.size() ? uint8_t(d[at]) : 0u; }
-uint32_t Card16(const std::string& d, size_t at) { return (Byte(d, at) << 8) | Byte(d, at + 1); }
 
 // An INDEX at `at`: its items' [from, to) ranges and where it ends. False when it does not fit
 // in the data or its offsets run backwards.
 bool ReadIndex(const std::string& d, size_t at, size_t& end, std::vector<std::pair<size_t, size_t>>* items = nullptr) {
     if (at + 2 > d.size()) return false;
-    const size_t count = Card16(d, at);
+    const size_t count = SfntU16(d, at);
     if (count == 0) {
         end = at + 2;
         return true;
@@ -112,12 +113,12 @@ bool ReadCharset(const std::string& d, size_t at, TfrxCompactFont& font) {
     while (glyph < n) {
         if (format == 0) {
             if (p + 2 > d.size()) return false;
-            font.CIDs[glyph++] = uint16_t(Card16(d, p));
+            font.CIDs[glyph++] = uint16_t(SfntU16(d, p));
             p += 2;
         } else if (format == 1 || format == 2) {
             const size_t step = format == 1 ? 3 : 4;
             if (p + step > d.size()) return false;
-            const uint32_t first = Card16(d, p), left = format == 1 ? Byte(d, p + 2) : Card16(d, p + 2);
+            const uint32_t first = SfntU16(d, p), left = format == 1 ? Byte(d, p + 2) : SfntU16(d, p + 2);
             for (uint32_t k = 0; k <= left && glyph < n; ++k) font.CIDs[glyph++] = uint16_t(first + k);
             p += step;
         } else {

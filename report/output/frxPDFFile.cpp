@@ -111,8 +111,18 @@ std::string frxSystemLanguage() {
 
 // --- toolkit
 
-TfrxPDFToolkit::TfrxPDFToolkit(std::string lang) : Lang(std::move(lang)) {
-    UnicodePrefix = std::string("\xFE\xFF\x00\x1B", 4) + Lang + std::string("\x00\x1B", 2);
+// Sound: a text string is the byte-order mark and the text, without a language escape (ESC, the
+// language, ESC): readers showed the escape as characters in the title and the bookmarks ("\x1b
+// \x1bVysvědčení" without a language), and the document's language is stated once, in the
+// catalog's /Lang.
+TfrxPDFToolkit::TfrxPDFToolkit(std::string lang) : Lang(std::move(lang)), UnicodePrefix("\xFE\xFF") {}
+
+std::string TfrxPDFToolkit::LangTag() const {
+    // A language as the locale names it ("cs"); anything else states none.
+    if (Lang.empty() || Lang.size() > 8) return {};
+    for (char c : Lang)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return {};
+    return Lang;
 }
 
 bool TfrxPDFToolkit::NeedsUnicode(std::string_view text) {
@@ -157,6 +167,20 @@ std::string TfrxPDFToolkit::EscapeText(std::string_view bytes) {
         r += c;
     }
     return r;
+}
+
+std::string TfrxPDFToolkit::WideText(std::string_view bytes) {
+    static const char* const kHex = "0123456789ABCDEF";
+    if (bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n") bytes.remove_suffix(2);
+    std::string r = "<";
+    r.reserve(4 * bytes.size() + 2);
+    for (unsigned char c : bytes) {
+        if (c == 1) continue;
+        r += "00";
+        r += kHex[c >> 4];
+        r += kHex[c & 15];
+    }
+    return r + ">";
 }
 
 std::string TfrxPDFToolkit::ColorText(TColor color) {
@@ -260,13 +284,16 @@ void TfrxPDFFile::AddXRef(TStream* stream) { XRef.push_back(stream->Position());
 
 int TfrxPDFFile::AddLateObject(std::string body) {
     FLateObjects.push_back(std::move(body));
-    return PageBase + 2 * int(Pages.size()) + int(FLateObjects.size());
+    return LateObjectNumber(FLateObjects.size() - 1);
 }
 
-void TfrxPDFFile::WriteObject(TStream* stream, int number, const std::string& content) {
+void TfrxPDFFile::WriteObject(
+    TStream* stream, int number, std::string_view content, const void* data, int64_t size, std::string_view tail) {
     AddXRef(stream);
     WriteLn(stream, std::to_string(number) + " 0 obj");
     Write(stream, content);
+    if (data) stream->WriteBuffer(data, size);
+    Write(stream, tail);
     WriteLn(stream, "endobj");
 }
 
@@ -301,8 +328,9 @@ int CountAll(const OutlineNode& node) {
     return n;
 }
 
-std::string Obj(int n) { return std::to_string(n) + " 0 R"; }
 }  // namespace
+
+std::string frxPDFRef(int n) { return std::to_string(n) + " 0 R"; }
 
 void TfrxPDFFile::SaveToStream(TStream* stream) {
     TfrxPDFElement::SaveToStream(stream);
@@ -339,33 +367,39 @@ void TfrxPDFFile::SaveToStream(TStream* stream) {
     ObjectsPerFont = K;
     const int P = Outline ? itemCount + 4 : 3;
     PagesObject = P;
+    FontBase = P;
+    PageBase = P + F * K;
 
     WriteLn(stream, "%PDF-1.3");
     WriteLn(stream, "%\xE2\xE3\xCF\xD3");
 
-    AddXRef(stream);
-    WriteLn(stream, "1 0 obj");
-    WriteLn(stream, "<<");
-    WriteLn(stream, "/Type /Catalog");
-    WriteLn(stream, "/Pages " + Obj(P));
-    WriteLn(stream, Outline ? "/PageMode /UseOutlines" : "/PageMode /UseNone");
-    if (Outline) WriteLn(stream, "/Outlines 3 0 R");
-    if (!Title.empty()) WriteLn(stream, "/ViewerPreferences << /DisplayDocTitle true >>");
-    WriteLn(stream, ">>");
-    WriteLn(stream, "endobj");
+    // Every object is whole lines between its "obj" and "endobj" lines.
+    auto line = [](std::string& out, std::string_view text) {
+        out += text;
+        out += "\r\n";
+    };
+    std::string o;
+    line(o, "<<");
+    line(o, "/Type /Catalog");
+    line(o, "/Pages " + frxPDFRef(P));
+    line(o, Outline ? "/PageMode /UseOutlines" : "/PageMode /UseNone");
+    if (Outline) line(o, "/Outlines " + frxPDFRef(3));
+    if (!Title.empty()) line(o, "/ViewerPreferences << /DisplayDocTitle true >>");
+    if (const std::string lang = Toolkit->LangTag(); !lang.empty()) line(o, "/Lang (" + lang + ")");
+    line(o, ">>");
+    WriteObject(stream, 1, o);
 
-    AddXRef(stream);
-    WriteLn(stream, "2 0 obj");
-    WriteLn(stream, "<<");
-    WriteLn(stream, "/Producer (VuzoVaruza 3)");
-    WriteLn(stream, "/Author (" + Toolkit->TextString(Author) + ")");
-    WriteLn(stream, "/Subject (" + Toolkit->TextString(Subject) + ")");
-    WriteLn(stream, "/Creator (" + Toolkit->TextString(Application->GetName()) + ")");
-    WriteLn(stream, "/Title (" + Toolkit->TextString(Title) + ")");
-    WriteLn(stream, std::string("/CreationDate (D:") + date + ")");
-    WriteLn(stream, std::string("/ModDate (D:") + date + ")");
-    WriteLn(stream, ">>");
-    WriteLn(stream, "endobj");
+    o.clear();
+    line(o, "<<");
+    line(o, "/Producer (VuzoVaruza 3)");
+    line(o, "/Author (" + Toolkit->TextString(Author) + ")");
+    line(o, "/Subject (" + Toolkit->TextString(Subject) + ")");
+    line(o, "/Creator (" + Toolkit->TextString(Application->GetName()) + ")");
+    line(o, "/Title (" + Toolkit->TextString(Title) + ")");
+    line(o, std::string("/CreationDate (D:") + date + ")");
+    line(o, std::string("/ModDate (D:") + date + ")");
+    line(o, ">>");
+    WriteObject(stream, 2, o);
 
     if (Outline) {
         // Breadth first: the root's children get 4, 5, ...; each item's children follow as one
@@ -383,31 +417,29 @@ void TfrxPDFFile::SaveToStream(TStream* stream) {
                 queue.push_back(&c);
             }
         }
-        AddXRef(stream);
-        WriteLn(stream, "3 0 obj");
-        WriteLn(stream, "<<");
+        o.clear();
+        line(o, "<<");
         const int c = int(root.children.size());
-        WriteLn(stream, "/Count " + std::to_string(c));
+        line(o, "/Count " + std::to_string(c));
         if (c > 0) {
-            WriteLn(stream, "/First 4 0 R");
-            WriteLn(stream, "/Last " + Obj(c + 3));
+            line(o, "/First " + frxPDFRef(4));
+            line(o, "/Last " + frxPDFRef(c + 3));
         }
-        WriteLn(stream, ">>");
-        WriteLn(stream, "endobj");
+        line(o, ">>");
+        WriteObject(stream, 3, o);
         for (auto [item, parent] : order) {
-            AddXRef(stream);
-            WriteLn(stream, std::to_string(item->number) + " 0 obj");
-            WriteLn(stream, "<<");
-            WriteLn(stream, "/Title (" + Toolkit->TextString(item->text) + ")");
-            WriteLn(stream, "/Parent " + Obj(parent->number));
+            o.clear();
+            line(o, "<<");
+            line(o, "/Title (" + Toolkit->TextString(item->text) + ")");
+            line(o, "/Parent " + frxPDFRef(parent->number));
             const bool first = item == &parent->children.front(), last = item == &parent->children.back();
-            if (!first) WriteLn(stream, "/Prev " + Obj(item->number - 1));
+            if (!first) line(o, "/Prev " + frxPDFRef(item->number - 1));
             if (!item->children.empty()) {
-                WriteLn(stream, "/First " + Obj(item->children.front().number));
-                WriteLn(stream, "/Last " + Obj(item->children.back().number));
-                WriteLn(stream, "/Count " + std::to_string(item->children.size()));
+                line(o, "/First " + frxPDFRef(item->children.front().number));
+                line(o, "/Last " + frxPDFRef(item->children.back().number));
+                line(o, "/Count " + std::to_string(item->children.size()));
             }
-            if (!last) WriteLn(stream, "/Next " + Obj(item->number + 1));
+            if (!last) line(o, "/Next " + frxPDFRef(item->number + 1));
             // Sound: an item points at the exported page that shows its prepared page; an item
             // whose page was not exported keeps its place in the tree without a destination
             // (instead of pointing at the wrong page or failing the whole document).
@@ -416,33 +448,29 @@ void TfrxPDFFile::SaveToStream(TStream* stream) {
                                                           : page->Number - 1 == item->page;
                 if (!match) continue;
                 const double y = page->Height - item->top * 0.75;
-                WriteLn(stream,
-                    "/Dest [" + Obj(P + F * K + 2 * (page->Number - 1) + 1) + " /XYZ 0 " +
-                        std::to_string(std::lrint(y)) + " 0]");
+                line(o,
+                    "/Dest [" + frxPDFRef(PageObject(page->Number)) + " /XYZ 0 " + std::to_string(std::lrint(y)) +
+                        " 0]");
                 break;
             }
-            WriteLn(stream, ">>");
-            WriteLn(stream, "endobj");
+            line(o, ">>");
+            WriteObject(stream, item->number, o);
         }
     }
 
-    AddXRef(stream);
-    WriteLn(stream, std::to_string(P) + " 0 obj");
-    WriteLn(stream, "<<");
-    WriteLn(stream, "/Type /Pages");
+    o.clear();
+    line(o, "<<");
+    line(o, "/Type /Pages");
     std::string kids = "/Kids [";
-    for (size_t j = 0; j < Pages.size(); ++j) kids += Obj(P + F * K + 2 * int(j) + 1) + " ";
-    WriteLn(stream, kids + "]");
-    WriteLn(stream, "/Count " + std::to_string(Pages.size()));
-    WriteLn(stream, ">>");
-    WriteLn(stream, "endobj");
-    FontBase = P;
-    PageBase = P + F * K;
+    for (size_t j = 0; j < Pages.size(); ++j) kids += frxPDFRef(PageObject(int(j) + 1)) + " ";
+    line(o, kids + "]");
+    line(o, "/Count " + std::to_string(Pages.size()));
+    line(o, ">>");
+    WriteObject(stream, P, o);
 
     for (auto& font : Fonts) font->SaveToStream(stream);
     for (auto& page : Pages) page->SaveToStream(stream);
-    for (size_t i = 0; i < FLateObjects.size(); ++i)
-        WriteObject(stream, PageBase + 2 * int(Pages.size()) + int(i) + 1, FLateObjects[i]);
+    for (size_t i = 0; i < FLateObjects.size(); ++i) WriteObject(stream, LateObjectNumber(i), FLateObjects[i]);
     FLateObjects.clear();
 
     XRefOffset = stream->Position();
@@ -457,8 +485,8 @@ void TfrxPDFFile::SaveToStream(TStream* stream) {
     WriteLn(stream, "trailer");
     WriteLn(stream, "<<");
     WriteLn(stream, "/Size " + std::to_string(XRef.size() + 1));
-    WriteLn(stream, "/Root 1 0 R");
-    WriteLn(stream, "/Info 2 0 R");
+    WriteLn(stream, "/Root " + frxPDFRef(1));
+    WriteLn(stream, "/Info " + frxPDFRef(2));
     WriteLn(stream, ">>");
     WriteLn(stream, "startxref");
     WriteLn(stream, std::to_string(XRefOffset));

@@ -20,6 +20,7 @@
 #include "platform/classes/Streams.h"
 #include "platform/gui/FontData.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/Sfnt.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxDrawText.h"
 #include "report/core/frxView.h"
@@ -45,6 +46,8 @@ public:
 std::string frxPDFNumber(double value);
 // The same, appended to out.
 void frxAppendPDFNumber(std::string& out, double value);
+// A reference to object n: "<n> 0 R".
+std::string frxPDFRef(int n);
 // A PDF name: bytes of 128 and above become "#" and two upper-case hexadecimal digits.
 std::string frxPDFHexName(std::string_view text);
 // The ISO 639 language of the system's locale ("cs"); empty when unknown.
@@ -56,7 +59,9 @@ public:
     explicit TfrxPDFToolkit(std::string lang = frxSystemLanguage());
 
     std::string Lang;
-    std::string UnicodePrefix;  // FE FF 00 1B, Lang, 00 1B
+    std::string UnicodePrefix;  // FE FF: the text strings' byte-order mark
+    // The language for the catalog's /Lang: Lang when it is a language code, else empty.
+    std::string LangTag() const;
     double LineHeight = 0;  // report pixels, of the memo last prepared
 
     // Text is UTF-8: any byte below 32 or above 122 (so every non-ASCII character) asks for
@@ -69,6 +74,9 @@ public:
     static std::string OctalUTF16(std::string_view utf8);
     // Page text (8-bit bytes): "\", "(" and ")" escaped, byte 1 removed, a final CR LF dropped.
     static std::string EscapeText(std::string_view bytes);
+    // The same codes for a font read in two-byte codes: a hexadecimal string ("<00E800F9>"),
+    // each code two bytes wide.
+    static std::string WideText(std::string_view bytes);
     // "R G B" of the colour, each "%.2g" of component / 255; the transparent value gives white.
     static std::string ColorText(TColor color);
 
@@ -95,6 +103,10 @@ public:
     // Page text in the font's 8-bit code page; a character it cannot hold becomes "?". The codes
     // given out are remembered for embedding.
     std::string Encode(std::string_view utf8);
+    // Whether the page writes this font's codes two bytes wide (TfrxPDFToolkit::WideText): an
+    // embedded face with Compact Font Format outlines becomes a composite font, and a reader takes
+    // its codes as its encoding declares them.
+    bool TwoByteCodes();
     // The name written after /BaseFont and /FontName: blanks and delimiters as "#xx", and
     // ",Bold", ",Italic" or ",BoldItalic" for the style.
     std::string PdfName() const;
@@ -111,7 +123,15 @@ private:
     // character map): a composite font over its CFF program.
     void SaveCompactFont(TStream* stream, const std::string& cff, const std::string& cmap,
         const TfrxCompactFont& outlines, const std::string& toUnicode);
+    // The face's program, fetched and read into its tables once (only when fonts are embedded),
+    // and what it is; kept for the saving.
+    void ReadProgram();
     std::unique_ptr<TFontDesignData> FDesign;
+    bool FProgramRead = false;
+    std::string FProgram;
+    std::vector<TSfntTable> FTables;
+    bool FCompact = false;  // its outlines are a readable Compact Font Format program
+    std::unique_ptr<TfrxCompactFont> FOutlines;  // of that program
     std::bitset<256> FUsedCodes;  // what Encode gave out: an embedded program needs only their glyphs
 };
 
@@ -195,7 +215,10 @@ public:
     bool PrintOptimized = false;
     bool Outline = false;
     bool EmbeddedFonts = false;
-    bool SubsetFonts = true;  // embedded faces carry only the glyphs written; false embeds them whole
+    // Embedded TrueType faces carry only the glyphs written; false embeds them whole. A face with
+    // Compact Font Format outlines is embedded whole either way (its program, 45 to 68 kB for the
+    // URW faces): there is no CFF subsetter.
+    bool SubsetFonts = true;
     // Objects of one font: dictionary and descriptor; the program when fonts are embedded; and
     // for an embedded subset its ToUnicode map, so that text is read back as written.
     int FontObjectCount() const noexcept { return EmbeddedFonts ? (SubsetFonts ? 4 : 3) : 2; }
@@ -208,6 +231,8 @@ public:
     int PagesObject = 0;
     int FontBase = 0;
     int PageBase = 0;
+    // The page dictionary of the page with that 1-based number; its content stream follows it.
+    int PageObject(int number) const noexcept { return PageBase + 2 * number - 1; }
     int64_t XRefOffset = 0;
     // The creation time written into the document information (tests fix it).
     std::function<TDateTime()> Clock = [] { return Now(); };
@@ -232,10 +257,14 @@ public:
     // between the "obj" and "endobj" lines; the answer is the object's number.
     int AddLateObject(std::string body);
     // One object at the stream's end: its number's "obj" line, content (whole lines) and
-    // "endobj", its offset noted for the cross-reference table.
-    void WriteObject(TStream* stream, int number, const std::string& content);
+    // "endobj", its offset noted for the cross-reference table. A stream object's data follows
+    // its content (the dictionary and the "stream" line) as it is, then the tail ("endstream").
+    void WriteObject(TStream* stream, int number, std::string_view content, const void* data = nullptr,
+        int64_t size = 0, std::string_view tail = {});
 
 private:
+    // The number of late object i (0-based): after the pages' objects.
+    int LateObjectNumber(size_t i) const { return PageBase + 2 * int(Pages.size()) + int(i) + 1; }
     std::vector<std::string> FLateObjects;
     std::unique_ptr<TZBlockCompressor> FPageCompressor;
 };

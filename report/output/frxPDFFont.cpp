@@ -62,6 +62,23 @@ std::string TfrxPDFFont::Encode(std::string_view utf8) {
     return text;
 }
 
+void TfrxPDFFont::ReadProgram() {
+    if (FProgramRead) return;
+    FProgramRead = true;
+    if (!Parent || !Parent->EmbeddedFonts) return;
+    FProgram = Parent->ReadFontProgram(Font->Data());
+    FTables = SfntRead(FProgram);
+    const TSfntTable* cff = SfntFind(FTables, "CFF ");
+    FOutlines = std::make_unique<TfrxCompactFont>();
+    FCompact = !SfntFind(FTables, "glyf") && cff && SfntFind(FTables, "cmap") &&
+        frxReadCompactFont(cff->Data, *FOutlines);
+}
+
+bool TfrxPDFFont::TwoByteCodes() {
+    ReadProgram();
+    return FCompact;
+}
+
 std::string TfrxPDFFont::PdfName() const {
     // Sound: the name is escaped as a PDF name only; blanks and delimiters become "#xx" (a
     // blank "#20"), and a non-ASCII byte too, instead of going through the literal-string form
@@ -91,12 +108,14 @@ std::string TfrxPDFFont::PdfName() const {
 
 namespace {
 // A CMap program: its system info, name and type, then its entries ("<code> value" lines) in
-// blocks of at most 100 under `kind` ("bfchar", "cidchar"); codes are one byte.
+// blocks of at most 100 under `kind` ("bfchar", "cidchar"); codes are `width` bytes wide, as the
+// entries write them and the page text holds them.
 std::string CMapProgram(const std::string& systemInfo, const std::string& name, int type, const std::string& kind,
-    const std::vector<std::string>& entries) {
+    const std::vector<std::string>& entries, int width) {
     std::string s = "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo " +
         systemInfo + " def\r\n/CMapName /" + name + " def\r\n/CMapType " + std::to_string(type) +
-        " def\r\n1 begincodespacerange\r\n<00> <FF>\r\nendcodespacerange\r\n";
+        " def\r\n1 begincodespacerange\r\n" + (width == 2 ? "<0000> <FFFF>" : "<00> <FF>") +
+        "\r\nendcodespacerange\r\n";
     for (size_t at = 0; at < entries.size(); at += 100) {
         const size_t n = std::min<size_t>(100, entries.size() - at);
         s += std::to_string(n) + " begin" + kind + "\r\n";
@@ -107,22 +126,29 @@ std::string CMapProgram(const std::string& systemInfo, const std::string& name, 
     return s;
 }
 
-// The ToUnicode map of a simple font: each code written, as one byte, to its character.
-std::string ToUnicodeCMap(const std::vector<std::pair<int, char32_t>>& codes) {
+// The hexadecimal form of a code `width` bytes wide ("<E8>", "<00E8>").
+std::string CodeText(int code, int width) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, width == 2 ? "<%04X>" : "<%02X>", unsigned(code));
+    return buf;
+}
+
+// The ToUnicode map: each code written, `width` bytes wide, to its character.
+std::string ToUnicodeCMap(const std::vector<std::pair<int, char32_t>>& codes, int width) {
     std::vector<std::string> entries;
     char buf[48];
     for (const auto& [code, c] : codes) {
         if (c > 0xFFFF) {
             const char32_t v = c - 0x10000;
-            std::snprintf(buf, sizeof buf, "<%02X> <%04X%04X>\r\n", unsigned(code), unsigned(0xD800 + (v >> 10)),
-                unsigned(0xDC00 + (v & 0x3FF)));
+            std::snprintf(
+                buf, sizeof buf, " <%04X%04X>\r\n", unsigned(0xD800 + (v >> 10)), unsigned(0xDC00 + (v & 0x3FF)));
         } else {
-            std::snprintf(buf, sizeof buf, "<%02X> <%04X>\r\n", unsigned(code), unsigned(c));
+            std::snprintf(buf, sizeof buf, " <%04X>\r\n", unsigned(c));
         }
-        entries.push_back(buf);
+        entries.push_back(CodeText(code, width) + buf);
     }
     return CMapProgram(
-        "<< /Registry (Adobe) /Ordering (UCS) /Supplement 0 >>", "Adobe-Identity-UCS", 2, "bfchar", entries);
+        "<< /Registry (Adobe) /Ordering (UCS) /Supplement 0 >>", "Adobe-Identity-UCS", 2, "bfchar", entries, width);
 }
 
 // The part of a stream object between its "obj" and "endobj" lines: the dictionary (the length,
@@ -162,27 +188,22 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
     for (int code = 0; code < 256; ++code)
         if (FUsedCodes.test(size_t(code))) codes.emplace_back(code, CodePageChar(uint8_t(code), d.CodePage));
     if (Parent->EmbeddedFonts) {
-        program = Parent->ReadFontProgram(Font->Data());
-        const std::vector<TSfntTable> tables = SfntRead(program);
-        const TSfntTable *cff = SfntFind(tables, "CFF "), *cmap = SfntFind(tables, "cmap");
-        TfrxCompactFont outlines;
-        if (!SfntFind(tables, "glyf") && cff && cmap && frxReadCompactFont(cff->Data, outlines)) {
-            SaveCompactFont(stream, cff->Data, cmap->Data, outlines, ToUnicodeCMap(codes));
+        ReadProgram();
+        if (FCompact) {
+            SaveCompactFont(stream, SfntFind(FTables, "CFF ")->Data, SfntFind(FTables, "cmap")->Data, *FOutlines,
+                ToUnicodeCMap(codes, 2));
             return;
         }
         // Sound: only a program that holds TrueType outlines is embedded as one; anything else
         // (no outlines of a kind a PDF takes, a program that can't be read) is named in the
         // export's note instead of being passed off as embedded.
-        if (!SfntFind(tables, "glyf")) program.clear();
+        const bool trueType = SfntFind(FTables, "glyf") != nullptr;
         // Only the glyphs of the codes written: a whole face is hundreds of kilobytes per font.
         std::vector<char32_t> chars;
         for (auto [code, c] : codes) chars.push_back(c);
-        if (std::string subset = Parent->SubsetFonts && !program.empty() ? frxSubsetTrueType(program, chars)
-                                                                         : std::string();
-            !subset.empty()) {
-            program = std::move(subset);
-            tag = frxSubsetTag(PdfName(), chars);
-        }
+        if (trueType) program = Parent->SubsetFonts ? frxSubsetTrueType(FTables, chars) : std::string();
+        if (!program.empty()) tag = frxSubsetTag(PdfName(), chars);
+        else if (trueType) program = FProgram;
         auto& faces = Parent->NotEmbedded;
         if (program.empty() && std::find(faces.begin(), faces.end(), FaceText()) == faces.end())
             faces.push_back(FaceText());
@@ -190,34 +211,22 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
     const bool embed = !program.empty();
     const std::string name = tag + PdfName();
 
-    Parent->AddXRef(stream);
-    WriteLn(stream, std::to_string(fd) + " 0 obj");
-    WriteLn(stream, "<<");
-    WriteLn(stream, "/Type /Font");
-    WriteLn(stream, "/Name /F" + std::to_string(Number - 1));
-    WriteLn(stream, "/BaseFont /" + name);
-    WriteLn(stream, "/Subtype /TrueType");
+    std::string o = "<<\r\n/Type /Font\r\n/Name /F" + std::to_string(Number - 1) + "\r\n/BaseFont /" + name +
+        "\r\n/Subtype /TrueType\r\n";
     // The realised charset is Central European or ANSI (see TFontDesignData): all text of this
     // program is written in code page 1250, and a face without it gets the Western page.
-    if (d.Charset == EASTEUROPE_CHARSET) {
-        WriteLn(stream, "/Encoding <</Type/Encoding /BaseEncoding /WinAnsiEncoding");
-        WriteLn(stream, std::string(kDifferences238) + ">>");
-    } else {
-        WriteLn(stream, "/Encoding /WinAnsiEncoding");
-    }
-    WriteLn(stream, "/FontDescriptor " + std::to_string(fd + 1) + " 0 R");
-    if (Parent->FontObjectCount() > 3) WriteLn(stream, "/ToUnicode " + std::to_string(fd + 3) + " 0 R");
-    WriteLn(stream, "/FirstChar " + std::to_string(d.FirstChar));
-    WriteLn(stream, "/LastChar " + std::to_string(d.LastChar));
-    std::string widths = "/Widths [";
+    if (d.Charset == EASTEUROPE_CHARSET)
+        o += std::string("/Encoding <</Type/Encoding /BaseEncoding /WinAnsiEncoding\r\n") + kDifferences238 + ">>\r\n";
+    else o += "/Encoding /WinAnsiEncoding\r\n";
+    o += "/FontDescriptor " + frxPDFRef(fd + 1) + "\r\n";
+    if (Parent->FontObjectCount() > 3) o += "/ToUnicode " + frxPDFRef(fd + 3) + "\r\n";
+    o += "/FirstChar " + std::to_string(d.FirstChar) + "\r\n/LastChar " + std::to_string(d.LastChar) + "\r\n/Widths [";
     for (int code = d.FirstChar; code <= d.LastChar; ++code)
-        widths += std::to_string(GetFontDesignWidth(Font->Data(), CodePageChar(uint8_t(code), d.CodePage))) + " ";
-    WriteLn(stream, widths + "]");
-    WriteLn(stream, ">>");
-    WriteLn(stream, "endobj");
+        o += std::to_string(GetFontDesignWidth(Font->Data(), CodePageChar(uint8_t(code), d.CodePage))) + " ";
+    o += "]\r\n>>\r\n";
+    Parent->WriteObject(stream, fd, o);
 
-    Parent->WriteObject(
-        stream, fd + 1, Descriptor(d, embed ? "/FontFile2 " + std::to_string(fd + 2) + " 0 R" : "", name));
+    Parent->WriteObject(stream, fd + 1, Descriptor(d, embed ? "/FontFile2 " + frxPDFRef(fd + 2) : "", name));
 
     if (Parent->EmbeddedFonts && !embed) {
         // A face without a program to give: its object number stays taken by a null object, so
@@ -227,7 +236,7 @@ void TfrxPDFFont::SaveToStream(TStream* stream) {
         Parent->WriteObject(stream, fd + 2, StreamBody(program, true, " /Length1 " + std::to_string(program.size())));
     }
     if (Parent->FontObjectCount() > 3)
-        Parent->WriteObject(stream, fd + 3, StreamBody(ToUnicodeCMap(codes), Parent->Compressed, ""));
+        Parent->WriteObject(stream, fd + 3, StreamBody(ToUnicodeCMap(codes, 1), Parent->Compressed, ""));
 }
 
 std::string TfrxPDFFont::Descriptor(const TFontDesignData& d, const std::string& fontFile, const std::string& name) {
@@ -252,20 +261,24 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
     const TFontDesignData& d = Design();
     const int fd = Parent->FontBase + Number;
     const std::string name = PdfName();
-    // The page text stays in the font's 8-bit code page: an encoding of its own takes each code
-    // to the CID of its character's glyph, and the widths are those of the glyphs.
+    // The page text stays in the font's 8-bit code page, each code written two bytes wide: an
+    // encoding of its own takes each code to the CID of its character's glyph, and the widths are
+    // those of the glyphs.
+    // Sound: the codes are declared two bytes wide, as the page writes them; with a one-byte
+    // codespace a reader that maps the text through the CIDs (which run past 255) dropped the
+    // Czech letters whose glyphs lie there.
     const std::string cmapName = "CP" + std::to_string(d.CodePage);
     std::map<uint16_t, int> widthOf;
     std::vector<std::string> cidChars;
     char buf[32];
     for (int code = d.FirstChar; code <= d.LastChar; ++code) {
         const char32_t c = CodePageChar(uint8_t(code), d.CodePage);
-        const uint16_t cid = outlines.CIDOf(frxGlyphOf(cmap, c));
-        std::snprintf(buf, sizeof buf, "<%02X> %u\r\n", unsigned(code), unsigned(cid));
-        cidChars.push_back(buf);
+        const uint16_t cid = outlines.CIDOf(SfntGlyphOf(cmap, c));
+        std::snprintf(buf, sizeof buf, " %u\r\n", unsigned(cid));
+        cidChars.push_back(CodeText(code, 2) + buf);
         widthOf.emplace(cid, GetFontDesignWidth(Font->Data(), c));
     }
-    const std::string encoding = CMapProgram(kIdentity, cmapName, 1, "cidchar", cidChars);
+    const std::string encoding = CMapProgram(kIdentity, cmapName, 1, "cidchar", cidChars, 2);
     // Widths by runs of consecutive CIDs: "3 [250 333] 10 [500]".
     std::string widths = "/W [";
     for (auto it = widthOf.begin(); it != widthOf.end();) {
@@ -280,7 +293,7 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
     const int encodingObject = Parent->AddLateObject(StreamBody(
         encoding, Parent->Compressed, " /Type /CMap /CMapName /" + cmapName + " /CIDSystemInfo " + kIdentity));
     const int cidFont = Parent->AddLateObject("<<\r\n/Type /Font\r\n/Subtype /CIDFontType0\r\n/BaseFont /" + name +
-        "\r\n/CIDSystemInfo " + kIdentity + "\r\n/FontDescriptor " + std::to_string(fd + 1) + " 0 R\r\n" + widths +
+        "\r\n/CIDSystemInfo " + kIdentity + "\r\n/FontDescriptor " + frxPDFRef(fd + 1) + "\r\n" + widths +
         "\r\n>>\r\n");
     const std::string unicode = StreamBody(toUnicode, Parent->Compressed, "");
     const bool ownToUnicode = Parent->FontObjectCount() > 3;
@@ -288,12 +301,12 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
 
     Parent->WriteObject(stream, fd,
         "<<\r\n/Type /Font\r\n/Name /F" + std::to_string(Number - 1) + "\r\n/BaseFont /" + name + "-" + cmapName +
-            "\r\n/Subtype /Type0\r\n/Encoding " + std::to_string(encodingObject) + " 0 R\r\n/DescendantFonts [" +
-            std::to_string(cidFont) + " 0 R]\r\n/ToUnicode " + std::to_string(unicodeObject) + " 0 R\r\n>>\r\n");
+            "\r\n/Subtype /Type0\r\n/Encoding " + frxPDFRef(encodingObject) + "\r\n/DescendantFonts [" +
+            frxPDFRef(cidFont) + "]\r\n/ToUnicode " + frxPDFRef(unicodeObject) + "\r\n>>\r\n");
     // Described as the program embedded is (a face drawn from a Type 1 file gives its family's
     // OpenType program).
     Parent->WriteObject(stream, fd + 1,
-        Descriptor(GetFontProgramDesignData(Font->Data()), "/FontFile3 " + std::to_string(fd + 2) + " 0 R", name));
+        Descriptor(GetFontProgramDesignData(Font->Data(), FProgram), "/FontFile3 " + frxPDFRef(fd + 2), name));
     // The bare CFF program (not the OpenType file around it), which PDF 1.3 takes.
     Parent->WriteObject(stream, fd + 2, StreamBody(cff, true, " /Subtype /CIDFontType0C"));
     if (ownToUnicode) Parent->WriteObject(stream, fd + 3, unicode);

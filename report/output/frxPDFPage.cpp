@@ -47,7 +47,8 @@ void TfrxPDFPage::AddTextLines(TFont* font, const std::vector<std::string>& line
     const int n = int(lines.size());
     for (int k = 0; k < n; ++k) {
         const std::string& line = lines[size_t(k)];
-        const std::string e = TfrxPDFToolkit::EscapeText(entry->Encode(line));
+        const std::string codes = entry->Encode(line);
+        const std::string e = TfrxPDFToolkit::EscapeText(codes);
         if (Trim(e).empty()) continue;
         out += "BT";
         end();
@@ -58,9 +59,14 @@ void TfrxPDFPage::AddTextLines(TFont* font, const std::vector<std::string>& line
         frxAppendPDFNumber(out, y);
         out += " Td";
         end();
-        out += '(';
-        out += e;
-        out += ") Tj";
+        if (entry->TwoByteCodes()) {
+            out += TfrxPDFToolkit::WideText(codes);
+        } else {
+            out += '(';
+            out += e;
+            out += ')';
+        }
+        out += " Tj";
         end();
         out += "ET";
         end();
@@ -188,43 +194,23 @@ void TfrxPDFPage::Pack() {
 
 void TfrxPDFPage::SaveToStream(TStream* stream) {
     TfrxPDFElement::SaveToStream(stream);
-    const int pd = Parent->PageBase + 2 * Number - 1, cs = pd + 1;
-    Parent->AddXRef(stream);
-    WriteLn(stream, std::to_string(pd) + " 0 obj");
-    WriteLn(stream, "<<");
-    WriteLn(stream, "/Type /Page");
-    WriteLn(stream, "/Parent " + std::to_string(Parent->PagesObject) + " 0 R");
-    WriteLn(stream, "/MediaBox [0 0 " + N(Width) + " " + N(Height) + " ]");
-    WriteLn(stream, "/Resources <<");
-    WriteLn(stream, "/Font <<");
-    for (size_t i = 0; i < Parent->Fonts.size(); ++i)
-        WriteLn(stream,
-            "/F" + std::to_string(Parent->Fonts[i]->Number - 1) + " " +
-                std::to_string(Parent->FontBase + Parent->ObjectsPerFont * int(i) + 1) + " 0 R");
-    WriteLn(stream, ">>");
-    WriteLn(stream, "/XObject <<");
-    WriteLn(stream, ">>");
-    WriteLn(stream, "/ProcSet [/PDF /Text /ImageC ]");
-    WriteLn(stream, ">>");
-    WriteLn(stream, "/Contents " + std::to_string(cs) + " 0 R");
-    WriteLn(stream, ">>");
-    WriteLn(stream, "endobj");
+    const int pd = Parent->PageObject(Number), cs = pd + 1;
+    std::string o = "<<\r\n/Type /Page\r\n/Parent " + frxPDFRef(Parent->PagesObject) + "\r\n/MediaBox [0 0 " +
+        N(Width) + " " + N(Height) + " ]\r\n/Resources <<\r\n/Font <<\r\n";
+    for (const auto& font : Parent->Fonts)
+        o += "/F" + std::to_string(font->Number - 1) + " " + frxPDFRef(Parent->FontBase + font->Number) + "\r\n";
+    o += ">>\r\n/XObject <<\r\n>>\r\n/ProcSet [/PDF /Text /ImageC ]\r\n>>\r\n/Contents " + frxPDFRef(cs) + "\r\n>>\r\n";
+    Parent->WriteObject(stream, pd, o);
 
-    Parent->AddXRef(stream);
-    WriteLn(stream, std::to_string(cs) + " 0 obj");
     if (Parent->Compressed) {
         Pack();
-        WriteLn(stream,
+        Parent->WriteObject(stream, cs,
             "<< /Filter /FlateDecode /Length " + std::to_string(FPacked->Size()) + " /Length1 " +
-                std::to_string(FContentSize) + " >>");
-        WriteLn(stream, "stream");
-        stream->WriteBuffer(FPacked->Memory(), FPacked->Size());
-        WriteLn(stream, "");
+                std::to_string(FContentSize) + " >>\r\nstream\r\n",
+            FPacked->Memory(), FPacked->Size(), "\r\nendstream\r\n");
     } else {
-        WriteLn(stream, "<< /Length " + std::to_string(Content->Size()) + " >>");
-        WriteLn(stream, "stream");
-        stream->WriteBuffer(Content->Memory(), Content->Size());
+        // The last content line ends the data: "endstream" follows it directly.
+        Parent->WriteObject(stream, cs, "<< /Length " + std::to_string(Content->Size()) + " >>\r\nstream\r\n",
+            Content->Memory(), Content->Size(), "endstream\r\n");
     }
-    WriteLn(stream, "endstream");
-    WriteLn(stream, "endobj");
 }

@@ -8,59 +8,6 @@
 #include "platform/rtl/Sfnt.h"
 
 namespace {
-uint32_t Format4Glyph(const std::string& cmap, size_t sub, char32_t c) {
-    if (c > 0xFFFF) return 0;
-    const size_t segments = SfntU16(cmap, sub + 6) / 2;
-    const size_t ends = sub + 14, starts = ends + 2 * segments + 2, deltas = starts + 2 * segments,
-                 ranges = deltas + 2 * segments;
-    for (size_t i = 0; i < segments; ++i) {
-        if (c > SfntU16(cmap, ends + 2 * i)) continue;
-        const uint16_t start = SfntU16(cmap, starts + 2 * i);
-        if (c < start) return 0;
-        const uint16_t delta = SfntU16(cmap, deltas + 2 * i), range = SfntU16(cmap, ranges + 2 * i);
-        if (range == 0) return uint16_t(c + delta);
-        const uint16_t g = SfntU16(cmap, ranges + 2 * i + range + 2 * (c - start));
-        return g ? uint16_t(g + delta) : 0;
-    }
-    return 0;
-}
-
-uint32_t Format12Glyph(const std::string& cmap, size_t sub, char32_t c) {
-    const uint32_t groups = SfntU32(cmap, sub + 12);
-    for (uint32_t i = 0; i < groups && sub + 16 + 12 * size_t(i) + 12 <= cmap.size(); ++i) {
-        const size_t g = sub + 16 + 12 * size_t(i);
-        if (c >= SfntU32(cmap, g) && c <= SfntU32(cmap, g + 4)) return SfntU32(cmap, g + 8) + (c - SfntU32(cmap, g));
-    }
-    return 0;
-}
-
-}  // namespace
-
-uint32_t frxGlyphOf(const std::string& cmap, char32_t c) {
-    const uint16_t count = SfntU16(cmap, 2);
-    size_t best = 0;
-    int bestRank = 0;
-    bool symbol = false;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t rec = 4 + 8 * i;
-        const uint16_t platform = SfntU16(cmap, rec), encoding = SfntU16(cmap, rec + 2);
-        const size_t sub = SfntU32(cmap, rec + 4);
-        const uint16_t format = SfntU16(cmap, sub);
-        if (format != 4 && format != 12) continue;
-        int rank = platform == 3 && encoding == 10 ? 4 : platform == 3 && encoding == 1 ? 3 : platform == 0 ? 2 : 0;
-        if (platform == 3 && encoding == 0) rank = 1;
-        if (rank > bestRank) bestRank = rank, best = sub, symbol = platform == 3 && encoding == 0;
-    }
-    if (!bestRank) return 0;
-    auto lookup = [&](char32_t ch) {
-        return SfntU16(cmap, best) == 12 ? Format12Glyph(cmap, best, ch) : Format4Glyph(cmap, best, ch);
-    };
-    uint32_t g = lookup(c);
-    if (!g && symbol && c < 0x100) g = lookup(0xF000 + c);
-    return g;
-}
-
-namespace {
 
 // A character map of one Unicode (or, for a symbol face, symbol) subtable in format 4: one
 // segment per character, then the closing 0xFFFF segment.
@@ -97,9 +44,14 @@ std::string BuildCmap(const std::map<char32_t, uint16_t>& glyphOf, bool symbol) 
 }  // namespace
 
 std::string frxSubsetTrueType(const std::string& program, const std::vector<char32_t>& chars) {
-    // Compact Font Format outlines are no TrueType ones, whatever else the program holds.
+    // A program that says its outlines are Compact Font Format ones is taken at its word.
     if (SfntU32(program, 0) == kOpenTypeCFF) return {};
-    std::vector<TSfntTable> tables = SfntRead(program);
+    return frxSubsetTrueType(SfntRead(program), chars);
+}
+
+std::string frxSubsetTrueType(const std::vector<TSfntTable>& tables, const std::vector<char32_t>& chars) {
+    // Compact Font Format outlines are no TrueType ones, whatever else the program holds.
+    if (SfntFind(tables, "CFF ")) return {};
     const TSfntTable *cmap = SfntFind(tables, "cmap"), *glyf = SfntFind(tables, "glyf"),
                      *loca = SfntFind(tables, "loca"), *head = SfntFind(tables, "head"),
                      *maxp = SfntFind(tables, "maxp"), *hhea = SfntFind(tables, "hhea"),
@@ -132,25 +84,12 @@ std::string frxSubsetTrueType(const std::string& program, const std::vector<char
     };
 
     // The glyph of each character, under the key the face's map holds it by.
-    bool symbol = false;
-    {
-        const uint16_t count = SfntU16(cmap->Data, 2);
-        int bestRank = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const size_t rec = 4 + 8 * i;
-            const uint16_t platform = SfntU16(cmap->Data, rec), encoding = SfntU16(cmap->Data, rec + 2);
-            const uint16_t format = SfntU16(cmap->Data, SfntU32(cmap->Data, rec + 4));
-            if (format != 4 && format != 12) continue;
-            int rank = platform == 3 && encoding == 10 ? 4 : platform == 3 && encoding == 1 ? 3 : platform == 0 ? 2 : 0;
-            if (platform == 3 && encoding == 0) rank = 1;
-            if (rank > bestRank) bestRank = rank, symbol = platform == 3 && encoding == 0;
-        }
-    }
+    const bool symbol = SfntSymbolMap(cmap->Data);
     std::map<char32_t, uint32_t> oldGlyphOf;
     std::set<uint32_t> keep{0};
     std::vector<uint32_t> pending{0};
     for (char32_t c : chars) {
-        const uint32_t g = frxGlyphOf(cmap->Data, c);
+        const uint32_t g = SfntGlyphOf(cmap->Data, c);
         if (!g || g >= glyphs) continue;
         oldGlyphOf[c] = g;
         // A symbol face is read at 0xF000 up, as the whole face's map may hold it.
@@ -195,14 +134,17 @@ std::string frxSubsetTrueType(const std::string& program, const std::vector<char
     // device metrics, glyph names) goes, and with it every table that counts the old glyphs.
     static const std::set<std::string> kKept{
         "OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "post", "prep"};
+    // The tables rebuilt take their new data; the others are copied, the face's own stay as read.
     std::vector<TSfntTable> out;
-    for (TSfntTable& t : tables) {
-        if (!kKept.count(t.Tag)) continue;
+    for (const TSfntTable& old : tables) {
+        if (!kKept.count(old.Tag)) continue;
+        TSfntTable t{old.Tag, {}};
         if (t.Tag == "glyf") t.Data = std::move(newGlyf);
         else if (t.Tag == "loca") t.Data = std::move(newLoca);
         else if (t.Tag == "hmtx") t.Data = std::move(newHmtx);
         else if (t.Tag == "cmap") t.Data = BuildCmap(newGlyphOf, symbol);
-        else if (t.Tag == "head") SfntPut16(t.Data, 50, 1);  // the new offsets are long ones
+        else t.Data = old.Data;
+        if (t.Tag == "head") SfntPut16(t.Data, 50, 1);  // the new offsets are long ones
         else if (t.Tag == "maxp") SfntPut16(t.Data, 4, uint16_t(n));
         else if (t.Tag == "hhea") SfntPut16(t.Data, 34, uint16_t(n));
         else if (t.Tag == "post") {

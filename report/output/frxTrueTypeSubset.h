@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Sfnt.h"
+
 // The subset of `program` for `chars` (the missing-glyph box and the parts of composite glyphs
 // come along). Empty when the program can't be read as a single TrueType face: the caller then
 // embeds the whole program.
 std::string frxSubsetTrueType(const std::string& program, const std::vector<char32_t>& chars);
-
-// The glyph of c in a character map ("cmap" table) through its best Unicode subtable, 0 when it
-// has none; a symbol face's characters are found at 0xF000 up too.
-uint32_t frxGlyphOf(const std::string& cmap, char32_t c);
+// The same of a program already read into its tables (SfntRead), which are left as they are.
+std::string frxSubsetTrueType(const std::vector<TSfntTable>& tables, const std::vector<char32_t>& chars);
 
 // "ABCDEF+": the six capital letters a PDF puts before the name of a subset face, derived from
 // the face's name and the characters in the subset, so that equal subsets get equal tags and the

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the PDF tests: running the command-line PDF tools on a written file, inflating
-// zlib data, and a temporary folder.
+// zlib data, a temporary folder, and the tables of font programs.
 
 #include <cstdio>
 #include <filesystem>
@@ -9,7 +9,20 @@
 
 #include <zlib.h>
 
+#include "platform/rtl/Sfnt.h"
+
 namespace pdftest {
+
+// Faces whose outlines are in Compact Font Format, which ghostscript's fonts (fonts-urw-base35)
+// bring.
+inline const std::vector<std::string> kCompactFamilies = {"P052", "Nimbus Sans", "Nimbus Mono PS", "C059"};
+
+// The data of the table with that tag; empty when there is none.
+inline std::string TableData(const std::vector<TSfntTable>& tables, const char* tag) {
+    const TSfntTable* t = SfntFind(tables, tag);
+    return t ? t->Data : std::string();
+}
+inline std::string TableData(const std::string& program, const char* tag) { return TableData(SfntRead(program), tag); }
 
 // The command's standard output; exitCode receives its exit status.
 inline std::string Run(const std::string& command, int* exitCode = nullptr) {

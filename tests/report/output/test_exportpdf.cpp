@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sys/resource.h>
 
 #include "platform/gui/Dialogs.h"
@@ -13,8 +15,12 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
+#include "report/core/frxBands.h"
+#include "report/core/frxMemoView.h"
 #include "report/core/frxOptions.h"
 #include "report/core/frxReport.h"
+#include "report/core/frxReportPage.h"
 #include "report/core/frxRes.h"
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxPDFFile.h"
@@ -226,4 +232,104 @@ TEST_F(PdfExport, FailedWriteLeavesNoHalfFile) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path), {}), 1);
     }
     EXPECT_EQ(opened, 0);
+}
+
+namespace {
+// A value of a line of pdfinfo's listing ("Title:    ..."), as it stands after the blanks that
+// align it: control characters and all.
+std::string InfoField(const std::string& listing, const std::string& key) {
+    const std::string info = "\n" + listing;
+    const size_t at = info.find("\n" + key + ":");
+    if (at == std::string::npos) return "(none)";
+    const size_t from = info.find_first_not_of(' ', at + key.size() + 2);
+    return info.substr(from, info.find('\n', from) - from);
+}
+
+// A locale of that name for the tools run by the test: the system's, or one made into dir with
+// localedef; empty when neither can be had.
+std::string LocaleEnvironment(const std::string& name, const pdftest::TempDir& dir) {
+    int rc = -1;
+    if (pdftest::Run("LC_ALL=" + name + " locale charmap", &rc) == "UTF-8\n" && rc == 0) return "LC_ALL=" + name;
+    const std::string base = name.substr(0, name.find('.'));
+    pdftest::Run("localedef -i " + base + " -f UTF-8 " + dir.File(name), &rc);
+    if (pdftest::Run("LOCPATH=" + dir.Path + " LC_ALL=" + name + " locale charmap", &rc) == "UTF-8\n" && rc == 0)
+        return "LOCPATH=" + dir.Path + " LC_ALL=" + name;
+    return {};
+}
+}  // namespace
+
+// The title and the bookmarks read exactly as the report names them in every reader, whatever
+// the locale the program runs in; the document's language is stated once, in the catalog, when
+// it is known.
+TEST_F(PdfExport, TitleAndOutlineReadAsNamedUnderEveryLocale) {
+    for (const char* tool : {"pdfinfo", "mutool"})
+        if (!pdftest::HaveTool(tool)) GTEST_SKIP() << tool << " is missing (tools/deps.sh installs it)";
+    TfrxReport report;
+    report.GetReportOptions()->Name = "Vysvědčení – přední strana";
+    report.GetPreviewOptions()->OutlineVisible = true;
+    auto* page = new TfrxReportPage(&report);
+    page->SetName("Page1");
+    page->SetPaperSize(9);
+    page->OutlineText = "'Žák: Jiří Novák (4.A)'";
+    auto* band = new TfrxMasterData(page);
+    band->SetName("MasterData1");
+    band->SetBounds(0, 40, 718, 30);
+    band->SetRowCount(1);
+    band->OutlineText = "'Známky – 1. pololetí'";
+    auto* memo = new TfrxMemoView(band);
+    memo->SetName("Memo1");
+    memo->SetBounds(0, 0, 700, 22);
+    memo->SetText("Prospěl s vyznamenáním");
+    ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
+
+    struct Case {
+        const char* Locale;
+        const char* Lang;  // the catalog's /Lang as mutool shows it
+    };
+    for (Case c : {Case{"C.UTF-8", "null"}, Case{"cs_CZ.UTF-8", "(cs)"}}) {
+        SCOPED_TRACE(c.Locale);
+        pdftest::TempDir dir;
+        const std::string file = dir.File("karta.pdf");
+        // The program runs under the locale: it is what its environment says.
+        const char* before = std::getenv("LC_ALL");
+        const std::string saved = before ? before : "";
+        setenv("LC_ALL", c.Locale, 1);
+        auto restore = OnScopeExit([&] {
+            if (before) setenv("LC_ALL", saved.c_str(), 1);
+            else unsetenv("LC_ALL");
+        });
+        TfrxPDFExport e(nullptr);
+        SetShowModalHook([](TCustomForm* form) {
+            auto* d = dynamic_cast<TfrxPDFExportDialog*>(form);
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(d->OutlineCB->GetChecked());
+            TestKit::Click(d->OkB, TPoint{d->OkB->GetWidth() / 2, d->OkB->GetHeight() / 2});
+        });
+        SetDialogHook([&](TDialogCall& call) {
+            call.Accepted = true;
+            call.Value = file;
+        });
+        const auto current = std::filesystem::current_path();
+        auto back = OnScopeExit([current] { std::filesystem::current_path(current); });
+        ASSERT_TRUE(report.PreviewPages()->Export(&e)) << report.ErrorList->Text();
+        ASSERT_TRUE(std::filesystem::exists(file));
+
+        // The readers run under the same locale where the machine has it or it can be made.
+        std::string env = LocaleEnvironment(c.Locale, dir);
+        if (env.empty()) {
+            std::cout << "[ NOTE ] " << c.Locale << " can't be had here: the readers run in the C locale\n";
+            env = "LC_ALL=C";
+        }
+        const std::string info = pdftest::Run(env + " pdfinfo " + file);
+        EXPECT_EQ(InfoField(info, "Title"), "Vysvědčení – přední strana") << info;
+        const std::string outline = pdftest::Run("{ " + env + " mutool show " + file + " outline 2>/dev/null; }");
+        for (const char* title : {"Žák: Jiří Novák (4.A)", "Známky – 1. pololetí"})
+            EXPECT_NE(outline.find("\"" + std::string(title) + "\""), std::string::npos) << title << "\n" << outline;
+        const std::string lang = pdftest::Run("{ mutool show " + file + " trailer/Root/Lang 2>/dev/null; }");
+        EXPECT_EQ(Trim(lang), c.Lang) << lang;
+        // No text string carries a language escape (ESC, the language, ESC) any more.
+        const std::string doc = ReadFile(file);
+        EXPECT_EQ(doc.find("\\000\\033"), std::string::npos);
+        EXPECT_NE(doc.find("/Title (\\376\\377"), std::string::npos);
+    }
 }

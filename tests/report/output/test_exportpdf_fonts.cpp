@@ -24,6 +24,7 @@
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Sfnt.h"
+#include "platform/rtl/Strings.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxOptions.h"
@@ -37,8 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Faces whose outlines are in Compact Font Format, which ghostscript's fonts bring.
-const std::vector<std::string> kCompactFamilies = {"P052", "Nimbus Sans", "Nimbus Mono PS", "C059"};
+using pdftest::kCompactFamilies;
 const char* const kSample = ": Žluťoučký kůň úpěl ďábelské ódy";
 
 std::string ReadFile(const std::string& name) {
@@ -176,9 +176,7 @@ bool HaveCompactFaces() {
         if (!FontInstalled(family)) return false;
         TFont font;
         font.SetName(family);
-        const std::vector<TSfntTable> tables = SfntRead(GetFontProgram(font.Data()));
-        if (std::none_of(tables.begin(), tables.end(), [](const TSfntTable& t) { return t.Tag == "CFF "; }))
-            return false;
+        if (!SfntFind(SfntRead(GetFontProgram(font.Data())), "CFF ")) return false;
     }
     return true;
 }
@@ -272,6 +270,66 @@ TEST_F(PdfExportFonts, EveryOfferedFamilyIsEmbeddedAndDrawsTheSameWithoutInstall
     EXPECT_TRUE(std::any_of(here[0].begin() + 20, here[0].end(), [](char c) { return uint8_t(c) < 128; }));
     for (size_t i = 0; i < std::min(here.size(), elsewhere.size()); ++i)
         EXPECT_TRUE(here[i] == elsewhere[i]) << "page " << i + 1 << " is drawn differently without the fonts";
+}
+
+TEST_F(PdfExportFonts, CzechTextInACompactFaceReadsBackInEveryReader) {
+    if (!pdftest::HaveTool("mutool")) GTEST_SKIP() << "mutool is missing (tools/deps.sh installs it)";
+    // Every Czech letter with a caron or a ring, in faces whose glyphs for them lie past 255.
+    struct Line {
+        const char* Family;
+        TFontStyles Style;
+        std::string Text;
+    };
+    const std::vector<Line> lines = {
+        {"P052", {}, "Příliš žluťoučký kůň úpěl ďábelské ódy"},
+        {"P052", {}, "Ťava, čáp, ňouma, děti, ďolík, ůl; ŤČŮŇĚĎ ŘŠŽ"},
+        {"P052", {fsBold}, "Příliš žluťoučký kůň úpěl ďábelské ódy"},
+        {"Nimbus Sans", {fsItalic}, "ťava, čáp, ňouma, děti, ďolík – Příliš žluťoučký kůň"},
+    };
+    pdftest::TempDir dir;
+    const std::string file = dir.File("vety.pdf");
+    TfrxReport report;
+    auto* page = new TfrxReportPage(&report);
+    page->SetName("Page1");
+    page->SetPaperSize(9);
+    auto* band = new TfrxMasterData(page);
+    band->SetName("MasterData1");
+    band->SetBounds(0, 0, 718, 40 * double(lines.size()));
+    band->SetRowCount(1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto* memo = new TfrxMemoView(band);
+        memo->SetName("Memo" + std::to_string(i + 1));
+        memo->SetBounds(0, 40 * double(i), 700, 30);
+        memo->GetFont()->SetName(lines[i].Family);
+        memo->GetFont()->SetStyle(lines[i].Style);
+        memo->GetFont()->SetSize(14);
+        memo->SetText(lines[i].Text);
+    }
+    TfrxPDFExport filter(nullptr);
+    const std::vector<TNote> notes = ExportAsUser(report, filter, true, file);
+    for (const TNote& n : notes) ADD_FAILURE() << "a note for a complete export: " << n.Text;
+    std::string listing;
+    const std::vector<TFontRow> rows = PdfFonts(file, listing);
+    ASSERT_EQ(rows.size(), 3u) << listing;
+    for (const TFontRow& row : rows) EXPECT_EQ(row.Type, "CID Type 0C") << listing;
+    ExpectCleanCheck(file);
+
+    const std::string err = dir.File("mutool.err");
+    const std::string readers[][2] = {
+        {"mutool", pdftest::Run("{ mutool draw -q -F txt -o - " + file + " 2>" + err + "; }")},
+        {"pdftotext", pdftest::Run("pdftotext -layout " + file + " -")},
+    };
+    for (const auto& [reader, text] : readers) {
+        EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << reader << " reads a replacement character\n" << text;
+        std::istringstream in(text);
+        std::vector<std::string> read;
+        for (std::string line; std::getline(in, line);)
+            if (!Trim(line).empty()) read.push_back(Trim(line));
+        ASSERT_EQ(read.size(), lines.size()) << reader << "\n" << text;
+        for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(read[i], lines[i].Text) << reader;
+    }
+    const std::string warnings = ReadFile(err);
+    EXPECT_EQ(warnings.find("codespace"), std::string::npos) << warnings;
 }
 
 TEST_F(PdfExportFonts, AFaceThatCannotBeEmbeddedIsNamedInACzechNote) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -24,23 +25,18 @@
 
 namespace {
 
-const char* const kCompactFamilies[] = {"P052", "Nimbus Sans", "Nimbus Mono PS", "C059"};
+using pdftest::kCompactFamilies;
+using pdftest::TableData;
 
-std::string TableOf(const std::string& program, const char* tag) {
-    for (const TSfntTable& t : SfntRead(program))
-        if (t.Tag == tag) return t.Data;
-    return {};
-}
-
-std::unique_ptr<TFont> FontOf(const char* family, TFontStyles style = {}) {
+std::unique_ptr<TFont> FontOf(const std::string& family, TFontStyles style = {}) {
     auto font = std::make_unique<TFont>();
     font->SetName(family);
     font->SetStyle(style);
     return font;
 }
 
-std::string CompactProgramOf(const char* family, TFontStyles style = {}) {
-    return TableOf(GetFontProgram(FontOf(family, style)->Data()), "CFF ");
+std::string CompactProgramOf(const std::string& family, TFontStyles style = {}) {
+    return TableData(GetFontProgram(FontOf(family, style)->Data()), "CFF ");
 }
 
 // --- a CID-keyed program made by hand: four glyphs, one font dictionary
@@ -80,6 +76,11 @@ std::string CIDKeyedProgram(const std::string& charset) {
         Index({}) + Index({}) + charset + glyphs + fdArray + fdSelect;
 }
 
+std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string ObjectText(const std::string& doc, int n) {
     const std::string head = "\r\n" + std::to_string(n) + " 0 obj\r\n";
     const size_t at = doc.find(head);
@@ -104,9 +105,9 @@ class PdfCompactFont : public ::testing::Test {
 protected:
     void SetUp() override {
         TestKit::EnsureApplication();
-        for (const char* tool : {"qpdf", "pdftotext"})
+        for (const char* tool : {"qpdf", "pdftotext", "mutool"})
             if (!pdftest::HaveTool(tool)) GTEST_SKIP() << tool << " is missing (tools/deps.sh installs it)";
-        for (const char* family : kCompactFamilies)
+        for (const std::string& family : kCompactFamilies)
             if (CompactProgramOf(family).empty())
                 GTEST_SKIP() << family << ", an OpenType face with CFF outlines (fonts-urw-base35, which ghostscript "
                              << "brings), is not installed";
@@ -117,7 +118,7 @@ protected:
 TEST_F(PdfCompactFont, EveryStyleGivesItsOpenTypeProgramWhateverFileItIsDrawnFrom) {
     // The URW faces are installed as Type 1 and as OpenType files, and the font configuration
     // draws some styles from the one, some from the other; each gives the OpenType program.
-    for (const char* family : kCompactFamilies)
+    for (const std::string& family : kCompactFamilies)
         for (TFontStyles style :
             {TFontStyles{}, TFontStyles{fsBold}, TFontStyles{fsItalic}, TFontStyles{fsBold, fsItalic}}) {
             const std::string cff = CompactProgramOf(family, style);
@@ -129,6 +130,19 @@ TEST_F(PdfCompactFont, EveryStyleGivesItsOpenTypeProgramWhateverFileItIsDrawnFro
             EXPECT_GT(d.BoxTop, 500) << family << " " << style.Mask();
             EXPECT_LT(d.BoxBottom, 0) << family << " " << style.Mask();
             EXPECT_EQ(d.ItalicAngle < 0, style.Contains(fsItalic)) << family << " " << style.Mask();
+            // Read from the program in hand, without looking the face up again, the same.
+            const TFontDesignData p = GetFontProgramDesignData(
+                FontOf(family, style)->Data(), GetFontProgram(FontOf(family, style)->Data()));
+            EXPECT_EQ(p.FamilyName, d.FamilyName) << family << " " << style.Mask();
+            EXPECT_EQ(p.CodePage, d.CodePage) << family << " " << style.Mask();
+            EXPECT_EQ(p.Weight, d.Weight) << family << " " << style.Mask();
+            EXPECT_EQ(p.Ascent, d.Ascent) << family << " " << style.Mask();
+            EXPECT_EQ(p.Descent, d.Descent) << family << " " << style.Mask();
+            EXPECT_EQ(p.Height, d.Height) << family << " " << style.Mask();
+            EXPECT_EQ(std::vector<int>({p.BoxLeft, p.BoxBottom, p.BoxRight, p.BoxTop}),
+                std::vector<int>({d.BoxLeft, d.BoxBottom, d.BoxRight, d.BoxTop}))
+                << family << " " << style.Mask();
+            EXPECT_EQ(p.ItalicAngle, d.ItalicAngle) << family << " " << style.Mask();
         }
 }
 
@@ -136,10 +150,10 @@ TEST_F(PdfCompactFont, ProgramsAreReadAndDamagedOnesRefused) {
     TFont p052;
     p052.SetName("P052");
     const std::string program = GetFontProgram(p052.Data());
-    const std::string cff = TableOf(program, "CFF ");
+    const std::string cff = TableData(program, "CFF ");
     TfrxCompactFont font;
     ASSERT_TRUE(frxReadCompactFont(cff, font));
-    EXPECT_EQ(font.GlyphCount, SfntU16(TableOf(program, "maxp"), 4));
+    EXPECT_EQ(font.GlyphCount, SfntU16(TableData(program, "maxp"), 4));
     EXPECT_FALSE(font.CIDKeyed);
     EXPECT_EQ(font.CIDOf(42), 42);  // a name-keyed program: a CID is the glyph's index
     EXPECT_EQ(font.CIDOf(uint32_t(font.GlyphCount)), 0);
@@ -171,13 +185,14 @@ TEST_F(PdfCompactFont, ProgramsAreReadAndDamagedOnesRefused) {
     EXPECT_FALSE(frxReadCompactFont(CIDKeyedProgram(std::string("\x03\x00\x05\x00", 4)), font));
 }
 
-TEST_F(PdfCompactFont, CompositeFontTakesEachCodeToItsGlyphWithItsWidth) {
+TEST_F(PdfCompactFont, CompositeFontTakesEachCodeToItsGlyphWithItsWidthAndIsEmbeddedWholeEvenWhenSubsetting) {
     const std::vector<std::string> lines = {"Žák: Jiří Novák, třída 4.A", "Účast: 98 % – výborně"};
     struct Case {
         bool Subset, Compressed;
     };
     for (Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
-        SCOPED_TRACE(std::string(c.Subset ? "subsets" : "whole faces") + (c.Compressed ? ", compressed" : ""));
+        SCOPED_TRACE(
+            std::string(c.Subset ? "subsets asked for" : "whole faces") + (c.Compressed ? ", compressed" : ""));
         pdftest::TempDir dir;
         const std::string file = dir.File("doc.pdf");
         TfrxPDFFile pdf;
@@ -210,17 +225,34 @@ TEST_F(PdfCompactFont, CompositeFontTakesEachCodeToItsGlyphWithItsWidth) {
         EXPECT_EQ(RefOf(descriptor, "/FontFile3"), type0 + 2) << descriptor;
         const std::string program = ObjectText(doc, type0 + 2);
         EXPECT_NE(program.find("/Subtype /CIDFontType0C"), std::string::npos);
-        EXPECT_TRUE(StreamData(program) == TableOf(GetFontProgram(p052.Data()), "CFF ")) << "not the face's program";
+        // The face's whole program, subsets asked for or not: a CFF program is not cut down.
+        EXPECT_TRUE(StreamData(program) == TableData(GetFontProgram(p052.Data()), "CFF ")) << "not the face's program";
         const std::string cidFont = ObjectText(doc, std::stoi(font.substr(font.find("/DescendantFonts [") + 18)));
         EXPECT_NE(cidFont.find("/Subtype /CIDFontType0\r\n"), std::string::npos) << cidFont;
         EXPECT_EQ(RefOf(cidFont, "/FontDescriptor"), type0 + 1);
 
-        // Code -> CID from the encoding, CID -> width from the widths.
+        // Code -> CID from the encoding, CID -> width from the widths. The codes are two bytes
+        // wide in the encoding, in the ToUnicode map and in the page text alike.
+        const std::string encoding = StreamData(ObjectText(doc, RefOf(font, "/Encoding")));
+        const std::string toUnicode = StreamData(ObjectText(doc, RefOf(font, "/ToUnicode")));
+        for (const std::string& map : {encoding, toUnicode})
+            EXPECT_NE(map.find("begincodespacerange\r\n<0000> <FFFF>\r\nendcodespacerange"), std::string::npos) << map;
+        EXPECT_NE(toUnicode.find("<00F8> <0159>"), std::string::npos) << "ř" << toUnicode;
         std::map<int, int> cidOf, widthOf;
-        std::istringstream cmap(StreamData(ObjectText(doc, RefOf(font, "/Encoding"))));
+        std::istringstream cmap(encoding);
         for (std::string line; std::getline(cmap, line);)
-            if (line.size() > 5 && line[0] == '<' && line[3] == '>' && std::isdigit(uint8_t(line[5])))
-                cidOf[std::stoi(line.substr(1, 2), nullptr, 16)] = std::stoi(line.substr(5));
+            if (line.size() > 7 && line[0] == '<' && line[5] == '>' && std::isdigit(uint8_t(line[7])))
+                cidOf[std::stoi(line.substr(1, 4), nullptr, 16)] = std::stoi(line.substr(7));
+        const std::string content = StreamData(ObjectText(doc, pdf.PageBase + 2));
+        std::string wide = "<";
+        for (unsigned char code : Utf8ToCodePage(lines[0], 1250)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "00%02X", code);
+            wide += hex;
+        }
+        EXPECT_NE(content.find(wide + "> Tj"), std::string::npos) << content;
+        EXPECT_NE(content.find("(" + Utf8ToCodePage(lines[1], 1250) + ") Tj"), std::string::npos)
+            << "a TrueType face keeps one-byte codes";
         const size_t w = cidFont.find("/W [");
         // Runs of "first [w w ...]".
         const std::string raw = cidFont.substr(w + 4, cidFont.find("\r\n", w) - w - 4);
@@ -249,5 +281,10 @@ TEST_F(PdfCompactFont, CompositeFontTakesEachCodeToItsGlyphWithItsWidth) {
         EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
         const std::string text = pdftest::Run("pdftotext " + file + " -");
         for (const std::string& line : lines) EXPECT_NE(text.find(line), std::string::npos) << text;
+        const std::string err = dir.File("mutool.err");
+        const std::string drawn = pdftest::Run("{ mutool draw -q -F txt -o - " + file + " 2>" + err + "; }");
+        for (const std::string& line : lines) EXPECT_NE(drawn.find(line), std::string::npos) << drawn;
+        const std::string warnings = ReadFile(err);
+        EXPECT_EQ(warnings.find("codespace"), std::string::npos) << warnings;
     }
 }

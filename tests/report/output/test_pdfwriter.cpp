@@ -110,13 +110,18 @@ protected:
 
 TEST(PdfToolkit, Conversions) {
     TfrxPDFToolkit tk("cs");
-    EXPECT_EQ(tk.UnicodePrefix,
-        std::string("\xFE\xFF\x00\x1B"
-                    "cs\x00\x1B",
-            8));
+    // Sound: no language escape in text strings, whatever the language; it goes to /Lang.
+    EXPECT_EQ(tk.UnicodePrefix, "\xFE\xFF");
     EXPECT_EQ(tk.TextString("Report 1"), "Report 1");
-    EXPECT_EQ(tk.TextString("ž"), "\\376\\377\\000\\033\\143\\163\\000\\033\\001\\176");
-    EXPECT_EQ(tk.TextString("a~b").substr(0, 16), "\\376\\377\\000\\033");
+    EXPECT_EQ(tk.TextString("ž"), "\\376\\377\\001\\176");
+    EXPECT_EQ(TfrxPDFToolkit("").TextString("ž"), "\\376\\377\\001\\176");
+    EXPECT_EQ(tk.TextString("a~b"), "\\376\\377\\000\\141\\000\\176\\000\\142");
+    struct LangCase {
+        const char* Lang;
+        const char* Tag;
+    };
+    for (LangCase c : {LangCase{"cs", "cs"}, LangCase{"", ""}, LangCase{"x(y", ""}, LangCase{"de", "de"}})
+        EXPECT_EQ(TfrxPDFToolkit(c.Lang).LangTag(), c.Tag) << c.Lang;
     // Sound: plain text is escaped too, so an unbalanced parenthesis keeps the string valid.
     EXPECT_EQ(tk.TextString("a(b\\"), "a\\(b\\\\");
     EXPECT_EQ(TfrxPDFToolkit::OctalByte(0), "000");
@@ -311,7 +316,6 @@ TEST_F(PdfWriter, FontDesignData) {
     auto arial = MakeFont("Arial", 10), italic = MakeFont("Times New Roman", 10, {fsItalic});
     const TFontDesignData d = GetFontDesignData(arial->Data());
     EXPECT_EQ(d.FamilyName, "Liberation Sans");
-    EXPECT_TRUE(d.TrueType);
     EXPECT_EQ(d.Charset, EASTEUROPE_CHARSET);
     EXPECT_EQ(d.Weight, 400);
     EXPECT_GT(d.Ascent, 700);
@@ -323,6 +327,8 @@ TEST_F(PdfWriter, FontDesignData) {
     const std::string program = GetFontProgram(arial->Data());
     ASSERT_GT(program.size(), 100000u);
     EXPECT_EQ(program.substr(0, 4), std::string("\x00\x01\x00\x00", 4));
+    // Its outlines are TrueType ones, as the program itself says.
+    EXPECT_NE(SfntFind(SfntRead(program), "glyf"), nullptr);
 }
 
 TEST_F(PdfWriter, PageContentOperators) {
@@ -526,11 +532,7 @@ TEST_F(PdfWriter, SubsetKeepsOnlyItsGlyphsNumberedAnewAndRefusesDamage) {
     const std::string subset = frxSubsetTrueType(whole, {U'A', U'ř', U'Ů'});
     const std::vector<TSfntTable> before = SfntRead(whole), after = SfntRead(subset);
     ASSERT_FALSE(after.empty());
-    auto table = [](const std::vector<TSfntTable>& t, const char* tag) {
-        for (const TSfntTable& x : t)
-            if (x.Tag == tag) return x.Data;
-        return std::string();
-    };
+    auto table = [](const std::vector<TSfntTable>& t, const char* tag) { return pdftest::TableData(t, tag); };
     // The missing-glyph box, the three letters and the parts of the composite accented ones:
     // a handful of glyphs, each table that counts them cut to that count.
     const uint16_t glyphs = SfntU16(table(after, "maxp"), 4);
