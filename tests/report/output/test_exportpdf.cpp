@@ -24,6 +24,7 @@
 #include "report/core/frxRes.h"
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxPDFFile.h"
+#include "script/Interpreter.h"
 #include "tests/report/output/PdfTestUtil.h"
 
 namespace {
@@ -264,6 +265,10 @@ std::string LocaleEnvironment(const std::string& name, const pdftest::TempDir& d
 TEST_F(PdfExport, TitleAndOutlineReadAsNamedUnderEveryLocale) {
     for (const char* tool : {"pdfinfo", "mutool"})
         if (!pdftest::HaveTool(tool)) GTEST_SKIP() << tool << " is missing (tools/deps.sh installs it)";
+    // The outline texts are expressions: the report's classes in scripts (another suite of this
+    // program may have shut the script engine down again).
+    frx::Startup();
+    if (!fsGlobalUnit()) script::Startup();
     TfrxReport report;
     report.GetReportOptions()->Name = "Vysvědčení – přední strana";
     report.GetPreviewOptions()->OutlineVisible = true;
