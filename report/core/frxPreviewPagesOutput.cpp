@@ -297,6 +297,7 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
             // writes its file; a box shown while writing (a failed save, a file nothing opens)
             // stood over a grey page whenever something made the preview paint meanwhile.
             if (preview) {
+                preview->HideMessage();
                 preview->Unlock();
                 preview->Refresh();
             }

@@ -37,6 +37,7 @@ public:
     void SetPosition(int pageN, int top) override {
         Log += "pos " + std::to_string(pageN) + "/" + std::to_string(top) + ";";
     }
+    void HideMessage() override { Log += "hide;"; }
     std::string Log;
     int Locks = 0;
     bool Locked = false;
@@ -256,7 +257,8 @@ TEST_F(PreparedOutput, ExportDrivesTheFilterInOrder) {
     EXPECT_FALSE(pages->Export(&failing));
     EXPECT_EQ(failing.Log, "start;page0;bg;Box1;finish");
     EXPECT_GE(report.ErrorList->IndexOf("Disk je plný"), 0);
-    EXPECT_EQ(preview.Log, "unlock;");
+    // Also after an error the preview's message is hidden.
+    EXPECT_EQ(preview.Log, "hide;unlock;");
     EXPECT_EQ(preview.Locks, 1);
 
     TRecFilter current;
@@ -264,6 +266,7 @@ TEST_F(PreparedOutput, ExportDrivesTheFilterInOrder) {
     pages->PreviewPageNo = 5;
     EXPECT_TRUE(pages->Export(&current));
     EXPECT_EQ(current.Log, "start;page4;bg;Box1;Text1;end4;finish");
+    EXPECT_EQ(preview.Log, "hide;unlock;hide;unlock;");
     report.SetPreview(nullptr);
 }
 
