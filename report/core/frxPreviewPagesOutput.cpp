@@ -47,6 +47,25 @@ std::set<int> PageList(const std::string& text, int count, bool& all) {
     return r;
 }
 
+// "1 stránku", "3 stránky", "5 stránek": a count of pages as the object of "má".
+std::string PagesCount(int n) {
+    const char* word = n == 1 ? "stránku" : n >= 2 && n <= 4 ? "stránky" : "stránek";
+    return IntToStr(n) + " " + word;
+}
+
+// Why a print or an export has no page of the report to put out; what follows says what
+// was (not) done.
+std::string NoPageToOutput(int count, const std::string& numbers) {
+    if (count == 0) return "Sestava nemá žádnou stránku.";
+    return "Sestava nemá žádnou ze stránek „" + Trim(numbers) + "“, má jen " + PagesCount(count) + ".";
+}
+
+// Tells the user, or, in silent mode, the report's error list.
+void Say(TfrxReport* report, const std::string& text) {
+    if (report->GetEngineOptions()->SilentMode) report->ErrorList->Add(text);
+    else frxShowErrorBox(text);
+}
+
 
 // Sound: a link may open only a web or mail address; a prepared report from elsewhere could
 // otherwise make a click start a local file or program.
@@ -146,6 +165,28 @@ bool TfrxPreviewPages::Print() {
     const int count = GetCount();
     bool allPages = true;
     const std::set<int> wanted = PageList(numbers, count, allPages);
+    std::vector<int> order;
+    bool inList = false;  // some page of the report is in the page list
+    for (int i = 0; i < count; ++i) {
+        const int n = i + 1;
+        // A list whose every number lay beyond the last page prints nothing, not everything.
+        if (!allPages && !wanted.count(n)) continue;
+        inList = true;
+        if ((v.PrintPages == ppOdd && n % 2 == 0) || (v.PrintPages == ppEven && n % 2 == 1)) continue;
+        order.push_back(i);
+    }
+    if (v.Reverse) std::reverse(order.begin(), order.end());
+    // Sound: with no page of the report to print (a report without pages, pages beyond its
+    // last, only even pages of a one-page report) no job goes to the printer, the user is told
+    // why and the print answers False; it used to end silently as if printed.
+    if (order.empty()) {
+        const std::string why = !inList ? NoPageToOutput(count, numbers)
+            : v.PrintPages == ppOdd     ? "Mezi vybranými stránkami není žádná lichá."
+                                        : "Mezi vybranými stránkami není žádná sudá.";
+        Say(Report, why + " Nic nebylo vytištěno.");
+        return false;
+    }
+
     TfrxCustomPrinter* printer = frxGetPrinters()->GetCurrentPrinter();
     Report->SetTerminated(false);
     Report->DoProgressStart(ptPrinting);
@@ -153,16 +194,6 @@ bool TfrxPreviewPages::Print() {
     printer->SetTitle(Report->GetReportOptions()->Name.empty() ? Report->FileName : Report->GetReportOptions()->Name);
     const int copies = std::max(1, v.Copies);
     FPrintCopies = v.Collate ? 1 : copies;
-
-    std::vector<int> order;
-    for (int i = 0; i < count; ++i) {
-        const int n = i + 1;
-        // A list whose every number lay beyond the last page prints nothing, not everything.
-        if (!allPages && !wanted.count(n)) continue;
-        if ((v.PrintPages == ppOdd && n % 2 == 0) || (v.PrintPages == ppEven && n % 2 == 1)) continue;
-        order.push_back(i);
-    }
-    if (v.Reverse) std::reverse(order.begin(), order.end());
 
     bool docStarted = false, cancelled = false;
     // A document left open by an error is thrown away, never handed over half printed.
@@ -240,8 +271,18 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
     if (filter->CurrentPageOnly) filter->PageNumbers = preview ? IntToStr(PreviewPageNo) : "1";
     Report->SetTerminated(false);
     try {
+        const int count = GetCount();
         bool allPages = true;
-        const std::set<int> wanted = PageList(filter->PageNumbers, GetCount(), allPages);
+        const std::set<int> wanted = PageList(filter->PageNumbers, count, allPages);
+        // Sound: with no page of the report to export (a report without pages, or a page list
+        // none of whose pages it has) the filter is not started, so no file is made or
+        // replaced; the user is told why and the export answers False. An empty document used
+        // to replace a good file of that name, as if exported.
+        // (The list holds only pages the report has.)
+        if (count == 0 || (!allPages && wanted.empty())) {
+            Say(Report, NoPageToOutput(count, filter->PageNumbers) + " Nic nebylo uloženo.");
+            return false;
+        }
         TBitmap scratch;  // for measuring
         // Sound: a filter that cannot start (its file could not be made) fails the export;
         // it used to count as done.
@@ -256,6 +297,7 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
             // writes its file; a box shown while writing (a failed save, a file nothing opens)
             // stood over a grey page whenever something made the preview paint meanwhile.
             if (preview) {
+                preview->HideMessage();
                 preview->Unlock();
                 preview->Refresh();
             }

@@ -76,7 +76,7 @@ public:
         (void)pageN;
         (void)top;
     }
-    virtual void HideMessage() {}
+    virtual void HideMessage() {}  // at the end of every export, also after an error
 };
 
 // The preview window of the output layer: creates the window for the report (owner the

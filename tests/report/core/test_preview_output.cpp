@@ -37,6 +37,7 @@ public:
     void SetPosition(int pageN, int top) override {
         Log += "pos " + std::to_string(pageN) + "/" + std::to_string(top) + ";";
     }
+    void HideMessage() override { Log += "hide;"; }
     std::string Log;
     int Locks = 0;
     bool Locked = false;
@@ -178,7 +179,7 @@ TEST_F(PreparedOutput, PrintRangesCopiesAndReverse) {
         {"", ppAll, false, true, 1, "12345", 5, 1}, {"2-", ppAll, false, true, 1, "2345", 4, 1},
         {"2-", ppEven, true, true, 1, "42", 2, 1}, {"1-3", ppAll, false, true, 2, "123123", 6, 1},
         {"1-3", ppAll, false, false, 2, "123", 3, 2}, {"1-999999999", ppOdd, false, true, 1, "135", 3, 1},
-        {"9", ppAll, false, true, 1, "", 0, 1},  // beyond the last page: nothing
+        {"4,9", ppAll, false, true, 1, "4", 1, 1},  // partly beyond the last page: the page there
     };
     for (const Case& c : cases) {
         TfrxPrintOptions* po = report.GetPrintOptions();
@@ -191,10 +192,6 @@ TEST_F(PreparedOutput, PrintRangesCopiesAndReverse) {
         const size_t jobs = rec.Jobs().size();
         EXPECT_TRUE(pages->Print()) << c.numbers;
         EXPECT_EQ(Printed, c.printed) << c.numbers;
-        if (c.jobPages == 0) {
-            EXPECT_EQ(rec.Jobs().size(), jobs);
-            continue;
-        }
         ASSERT_EQ(rec.Jobs().size(), jobs + 1);
         const TRecordedJob& job = rec.Jobs().back();
         EXPECT_TRUE(job.Ended);
@@ -260,7 +257,8 @@ TEST_F(PreparedOutput, ExportDrivesTheFilterInOrder) {
     EXPECT_FALSE(pages->Export(&failing));
     EXPECT_EQ(failing.Log, "start;page0;bg;Box1;finish");
     EXPECT_GE(report.ErrorList->IndexOf("Disk je plný"), 0);
-    EXPECT_EQ(preview.Log, "unlock;");
+    // Also after an error the preview's message is hidden.
+    EXPECT_EQ(preview.Log, "hide;unlock;");
     EXPECT_EQ(preview.Locks, 1);
 
     TRecFilter current;
@@ -268,13 +266,80 @@ TEST_F(PreparedOutput, ExportDrivesTheFilterInOrder) {
     pages->PreviewPageNo = 5;
     EXPECT_TRUE(pages->Export(&current));
     EXPECT_EQ(current.Log, "start;page4;bg;Box1;Text1;end4;finish");
+    EXPECT_EQ(preview.Log, "hide;unlock;hide;unlock;");
     report.SetPreview(nullptr);
+}
 
+// With no page of the report to put out, neither the filter nor the printer is started (no
+// file is made or replaced, no job is sent), the output answers False, and the user is told
+// why: in a box, or in silent mode in the error list.
+TEST_F(PreparedOutput, NoPageToOutputStartsNothingAndSaysWhy) {
     TfrxReport empty;
     empty.ShowProgress = false;
-    TRecFilter none;
-    EXPECT_TRUE(empty.PreviewPages()->Export(&none));
-    EXPECT_EQ(none.Log, "start;finish");
+    empty.GetPrintOptions()->ShowDialog = false;
+    struct Case {
+        bool emptyReport;
+        const char* numbers;
+        TfrxPrintPages kind;  // printing only
+        const char* why;
+    } cases[] = {
+        {false, "9", ppAll, "Sestava nemá žádnou ze stránek „9“, má jen 5 stránek."},
+        {false, "6-", ppAll, "Sestava nemá žádnou ze stránek „6-“, má jen 5 stránek."},
+        {false, " 7 , 8-12", ppAll, "Sestava nemá žádnou ze stránek „7 , 8-12“, má jen 5 stránek."},
+        {true, "", ppAll, "Sestava nemá žádnou stránku."},
+        {true, "1", ppAll, "Sestava nemá žádnou stránku."},
+    };
+    std::vector<std::string> boxes;
+    frxErrorBoxHook() = [&](const std::string& text) { boxes.push_back(text); };
+    auto unhook = OnScopeExit([] { frxErrorBoxHook() = nullptr; });
+    for (bool silent : {true, false})
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.numbers) + (c.emptyReport ? " of no page" : "") +
+                (silent ? ", silent" : ", with a box");
+            TfrxReport& r = c.emptyReport ? empty : report;
+            r.GetEngineOptions()->SilentMode = silent;
+            r.ErrorList->Clear();
+            boxes.clear();
+            TRecFilter filter;
+            filter.PageNumbers = c.numbers;
+            EXPECT_FALSE(r.PreviewPages()->Export(&filter)) << what;
+            EXPECT_EQ(filter.Log, "") << what;  // not started, so no file
+            r.GetPrintOptions()->PageNumbers = c.numbers;
+            r.GetPrintOptions()->PrintPages = c.kind;
+            const size_t jobs = rec.Jobs().size();
+            Printed.clear();
+            EXPECT_FALSE(r.PreviewPages()->Print()) << what;
+            EXPECT_EQ(rec.Jobs().size(), jobs) << what;
+            EXPECT_EQ(Printed, "") << what;
+            const std::vector<std::string> said{
+                std::string(c.why) + " Nic nebylo uloženo.", std::string(c.why) + " Nic nebylo vytištěno."};
+            if (silent) {
+                EXPECT_TRUE(boxes.empty()) << what;
+                EXPECT_EQ(r.ErrorList->Count(), 2) << what;
+                for (const std::string& text : said) EXPECT_GE(r.ErrorList->IndexOf(text), 0) << what << ": " << text;
+            } else {
+                EXPECT_EQ(boxes, said) << what;
+                EXPECT_EQ(r.ErrorList->Count(), 0) << what;
+            }
+        }
+    // Only odd or only even pages of a list that has none of them.
+    report.GetEngineOptions()->SilentMode = true;
+    struct Kind {
+        const char* numbers;
+        TfrxPrintPages kind;
+        const char* said;
+    } kinds[] = {{"2,4", ppOdd, "Mezi vybranými stránkami není žádná lichá. Nic nebylo vytištěno."},
+        {"5", ppEven, "Mezi vybranými stránkami není žádná sudá. Nic nebylo vytištěno."}};
+    for (const Kind& k : kinds) {
+        report.ErrorList->Clear();
+        report.GetPrintOptions()->PageNumbers = k.numbers;
+        report.GetPrintOptions()->PrintPages = k.kind;
+        const size_t jobs = rec.Jobs().size();
+        EXPECT_FALSE(pages->Print()) << k.numbers;
+        EXPECT_EQ(rec.Jobs().size(), jobs) << k.numbers;
+        ASSERT_EQ(report.ErrorList->Count(), 1) << k.numbers;
+        EXPECT_EQ(report.ErrorList->Strings(0), k.said);
+    }
 }
 
 // Two failed exports in a row: the second box names its own failure only, though the error
