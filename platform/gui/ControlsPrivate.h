@@ -77,6 +77,13 @@ public:
 };
 
 namespace gui_detail {
+// A top-level window's place as its bounds hold it: its frame's top-left corner, as it is
+// placed by (the client's where the window has no frame, or the window system has not told
+// its width yet).
+QPoint WindowPlace(const QWidget* outer);
+// The client area's geometry that puts a top-level window's frame at bounds' place, its
+// client area of bounds' size: the frame's margins known for the window are added.
+QRect ClientGeometry(const QWidget* outer, const QRect& bounds);
 // The input state of the message being handled.
 void NoteInput(QEvent* e);
 // Mouse routing of the platform (capture); true when the event was consumed here.

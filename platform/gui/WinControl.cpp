@@ -407,11 +407,39 @@ TPoint TWinControl::GetClientOrigin() const {
 
 bool TWinControl::Showing() const { return FHandleAllocated && FWindow->Outer->isVisible(); }
 
+namespace {
+// Where a window manager frames the windows (X11), a window made when it is shown is placed by
+// its frame; platforms without one (offscreen) put the client area at the place given, whatever
+// frame margins they report.
+bool PlacedByFrame() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+}  // namespace
+
+QPoint gui_detail::WindowPlace(const QWidget* outer) {
+    return PlacedByFrame() ? outer->frameGeometry().topLeft() : outer->geometry().topLeft();
+}
+
+QRect gui_detail::ClientGeometry(const QWidget* outer, const QRect& bounds) {
+    if (!PlacedByFrame()) return bounds;
+    const QRect frame = outer->frameGeometry(), client = outer->geometry();
+    return bounds.translated(client.x() - frame.x(), client.y() - frame.y());
+}
+
 void TWinControl::BoundsChanged(const TRect& oldBounds) {
     if (FHandleAllocated) {
-        // Set first: a shown window reports the move while setGeometry runs.
-        FWindow->Requested = QRect(GetLeft(), GetTop(), GetWidth(), GetHeight());
-        FWindow->Outer->setGeometry(FWindow->Requested);
+        // Set first: a shown window reports the move while setGeometry runs. A top-level
+        // window's bounds are its frame's place (WindowPlace): the client area goes inside it.
+        const QRect bounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
+        QWidget* outer = FWindow->Outer;
+        if (outer->isWindow() && !outer->testAttribute(Qt::WA_WState_Created) && PlacedByFrame()) {
+            // Made when it is shown, the window is placed then by its frame, whose width the
+            // window system tells only after.
+            FWindow->Requested = bounds;
+            outer->resize(bounds.size());
+            outer->move(bounds.topLeft());
+        } else {
+            FWindow->Requested = outer->isWindow() ? gui_detail::ClientGeometry(outer, bounds) : bounds;
+            outer->setGeometry(FWindow->Requested);
+        }
         if (oldBounds.Width() != GetWidth() || oldBounds.Height() != GetHeight()) RecalcFrame();
     } else if (oldBounds.Width() != GetWidth() || oldBounds.Height() != GetHeight()) {
         Resize();

@@ -350,7 +350,8 @@ void TWindowBridge::FollowWindowSize(QWidget* outer) {
         const QRect g = outer->geometry();
         if (g.width() == control->FWidth && g.height() == control->FHeight) return;
         gui_detail::Guarded([&] {
-            control->ChangeBounds(g.x(), g.y(), g.width(), g.height());
+            const QPoint p = WindowPlace(outer);
+            control->ChangeBounds(p.x(), p.y(), g.width(), g.height());
             control->RecalcFrame();
         });
     });
@@ -460,11 +461,13 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
         return false;
     case QEvent::Move:
         if (!client && widget->isWindow()) {
-            // The bounds leave out the frame, as the geometry they are set with does. Neither
-            // the widget's pos() nor, on some platforms (offscreen), the event's position does:
-            // either moved a framed window by its frame's width at every place read and set
-            // again. The geometry, updated before the event comes, is the client's place.
-            const QPoint p = widget->geometry().topLeft();
+            // A window's place is its frame's, as the window is placed by it: read as the
+            // client's, a framed window opened again at the place read moved by its frame's
+            // left and top width each time (a designer that crept 1 pixel to the right at
+            // every opening). Neither the widget's pos() nor, on some platforms (offscreen),
+            // the event's position is that place; the frame's geometry, updated with the
+            // frame's margins before the event comes, is.
+            const QPoint p = WindowPlace(widget);
             c->ChangeBounds(p.x(), p.y(), c->FWidth, c->FHeight);
             NoteSystemMoveSize(c, widget);
         }
