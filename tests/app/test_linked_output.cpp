@@ -16,29 +16,15 @@
 #include "script/FileAccess.h"
 #include "tests/app/AppFixture.h"
 #include "tests/common/UserHome.h"
+#include "tests/common/FileTree.h"
 
 namespace apptest {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-// Every entry below `root`, links not followed: its kind, mode, and its bytes or link target.
-std::map<std::string, std::string> Tree(const fs::path& root) {
-    std::map<std::string, std::string> tree;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::file_status st = it->symlink_status();
-        std::string& entry = tree[it->path().string()];
-        entry = std::to_string(int(st.type())) + " " + std::to_string(int(st.permissions())) + " ";
-        if (fs::is_symlink(st)) entry += fs::read_symlink(it->path()).string();
-        else if (fs::is_regular_file(st)) entry += ReadText(it->path());
-    }
-    return tree;
-}
+using testfs::ReadText;
+using testfs::Tree;
 
 // Written an hour ago: before this program started, as by an earlier run.
 void MakeOld(const fs::path& file) {

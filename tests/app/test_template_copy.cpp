@@ -20,16 +20,14 @@
 #include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "tests/app/AppFixture.h"
+#include "tests/common/FileTree.h"
 
 namespace apptest {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
+using testfs::ReadText;
 
 // Written an hour ago: before this program started, as by an earlier run.
 void MakeOld(const fs::path& file) {

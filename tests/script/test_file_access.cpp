@@ -16,6 +16,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "script/FileAccess.h"
+#include "tests/common/FileTree.h"
 
 namespace fs = std::filesystem;
 
@@ -38,10 +39,8 @@ private:
     bool FHad = false;
 };
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
+using testfs::ReadText;
+using testfs::Tree;
 
 class FileAccess : public ::testing::TestWithParam<bool> {
 protected:
@@ -234,19 +233,6 @@ TEST_P(FileAccess, TheOutputFolderIsMadeOnFirstWrite) {
     fs::create_symlink(Outside, Output);
     EXPECT_NE(Open((Output / "x.txt").string(), W, Templates), "");
     EXPECT_FALSE(fs::exists(Outside / "x.txt"));
-}
-
-// Every entry below `root`, links not followed: its kind, mode, and its bytes or link target.
-std::map<std::string, std::string> Tree(const fs::path& root) {
-    std::map<std::string, std::string> tree;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::file_status st = it->symlink_status();
-        std::string& entry = tree[it->path().string()];
-        entry = std::to_string(int(st.type())) + " " + std::to_string(int(st.permissions())) + " ";
-        if (fs::is_symlink(st)) entry += fs::read_symlink(it->path()).string();
-        else if (fs::is_regular_file(st)) entry += ReadText(it->path());
-    }
-    return tree;
 }
 
 // A "Karomil" that is a symbolic link (here to a shared folder, as a user may set it up) is no
