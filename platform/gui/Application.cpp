@@ -437,6 +437,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     if (def < buttons.size()) box.setDefaultButton(buttons[def].q);
     TModalWindowScope owned(&box);
     const int r = box.exec();
+    owned.ActivateOwner();
     for (auto& b : buttons)
         if (b.q == r) return b.id;
     return IDCANCEL;

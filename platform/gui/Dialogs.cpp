@@ -377,6 +377,7 @@ bool TOpenDialog::Execute() {
         if (!FFileName.empty() && FFileName.find_first_of("*?") == std::string::npos) d.selectFile(Q(FFileName));
         TModalWindowScope owned(&d);
         ok = d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty();
+        owned.ActivateOwner();
         if (ok) {
             result = d.selectedFiles().first().toStdString();
             // As the system dialog does, the filter chosen last is the one the caller sees.

@@ -73,6 +73,7 @@ TModalWindowScope::TModalWindowScope(QWidget* modal) : FModal(modal) {
     // hidden leader window: a window manager keeps a transient above its owner, so a click on
     // the owner no longer buries the modal window behind it, where the program looked frozen.
     if (QWidget* owner = ModalOwnerFor(modal)) {
+        FOwner = owner;
         modal->winId();  // the native window, to hang the owner on before it is mapped
         if (QWindow* own = owner->windowHandle(); own && modal->windowHandle())
             modal->windowHandle()->setTransientParent(own);
@@ -87,6 +88,39 @@ TModalWindowScope::~TModalWindowScope() {
     if (FModal && FModal->windowHandle()) FModal->windowHandle()->setTransientParent(nullptr);
 }
 
+void TModalWindowScope::ActivateOwner() {
+    // Sound: left to the window manager, the activation goes where its own order says once a
+    // question over a dialog has closed with the dialog (the replace question of a save
+    // dialog): to a window the owner had disabled, which then took the keys typed next.
+    if (!FOwner || !FOwner->isVisible() || !FOwner->isEnabled() || FOwner == FModal) return;
+    FOwner->activateWindow();
+}
+
+namespace {
+// Raises and activates the window after the current event, when it is still shown then.
+void ActivateLater(QWidget* window) {
+    QPointer<QWidget> w = window;
+    QTimer::singleShot(0, w.data(), [w] {
+        if (!w || !w->isVisible()) return;
+        w->raise();
+        w->activateWindow();
+    });
+}
+}  // namespace
+
+bool PassActivationFromDisabled(QWidget* window) {
+    if (!window || window->isEnabled()) return false;
+    // Sound: the window manager activates a switched-off window on a click, or when its own
+    // order picks it after a dialog closed; the keys then went to a window that takes none.
+    const auto& activated = Activated();
+    for (auto it = activated.rbegin(); it != activated.rend(); ++it)
+        if (Usable(it->data(), window) && it->data()->isEnabled()) {
+            ActivateLater(it->data());
+            return true;
+        }
+    return false;
+}
+
 bool PassActivationToModal(QWidget* window) {
     auto& open = OpenModals();
     // The topmost open modal window that is shown.
@@ -96,11 +130,6 @@ bool PassActivationToModal(QWidget* window) {
     const bool blocked = std::any_of(
         top->Blocked.begin(), top->Blocked.end(), [window](const QPointer<QWidget>& w) { return w == window; });
     if (!blocked) return false;
-    QPointer<QWidget> modal = top->Window;
-    QTimer::singleShot(0, modal.data(), [modal] {
-        if (!modal || !modal->isVisible()) return;
-        modal->raise();
-        modal->activateWindow();
-    });
+    ActivateLater(top->Window.data());
     return true;
 }

@@ -5,6 +5,8 @@
 // it blocks that gets activated anyway (a click on it) hands the activation on to it, as the
 // system does with a disabled owner window. Private to the window layer (Qt types).
 
+#include <QtCore/QPointer>
+
 class QWidget;
 
 // The window a modal window opening now belongs to: the program's active window, else the
@@ -24,11 +26,20 @@ public:
     TModalWindowScope(const TModalWindowScope&) = delete;
     TModalWindowScope& operator=(const TModalWindowScope&) = delete;
 
+    // Called once the modal window has closed: its owner, still shown and enabled, becomes the
+    // active window again, as the system does with a dialog's owner.
+    void ActivateOwner();
+
 private:
     QWidget* FModal;
+    QPointer<QWidget> FOwner;
 };
 
 // Called when `window` became the active window: when an open modal window blocks it, the
 // modal window is raised and activated instead (after the current event). Answers whether it
 // did so.
 bool PassActivationToModal(QWidget* window);
+// Called when `window` became the active window: when the program has switched it off, the
+// window active before it that is still shown and enabled is activated again (after the current
+// event), as the system never activates a disabled window. Answers whether it did so.
+bool PassActivationFromDisabled(QWidget* window);

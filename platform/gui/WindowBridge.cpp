@@ -475,6 +475,10 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
     case QEvent::Close:
         if (!client) {
             e->ignore();
+            // Sound: a window the program has switched off (the print window while the
+            // designer it opened is up) takes no close request from the window manager; Alt+F4
+            // there closed it as soon as the designer had closed.
+            if (e->spontaneous() && !widget->isEnabled()) return true;
             c->Perform(WM_CLOSE);
             return true;
         }
@@ -488,10 +492,11 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
                 if (holder && holder->OuterWidget()->window() == widget) holder->Perform(WM_CANCELMODE);
             }
             c->Perform(WM_ACTIVATE, e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
-            // A click on a window that an open modal window blocks activates the modal one.
+            // A click on a window that an open modal window blocks activates the modal one; a
+            // window switched off hands the activation back to the one active before it.
             if (e->type() == QEvent::WindowActivate) {
                 NoteWindowActivated(widget);
-                PassActivationToModal(widget);
+                if (!PassActivationToModal(widget)) PassActivationFromDisabled(widget);
             }
         }
         return false;
