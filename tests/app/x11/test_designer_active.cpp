@@ -206,7 +206,8 @@ TEST_F(X11DesignerActiveTest, APrintWindowSwitchedOffTakesNeitherTheKeysNorAClos
                     << "the designer covers the print window's title";
                 // A click on the print window's close button, then on the window where the
                 // designer leaves it bare: the designer stays active and the print window open.
-                const QPoint bare = f->OuterWidget()->mapToGlobal(f->OuterWidget()->rect().bottomRight() - QPoint(8, 8));
+                const QPoint bare = f->OuterWidget()->mapToGlobal(
+                    f->OuterWidget()->rect().bottomRight() - QPoint(8, 8));
                 ASSERT_FALSE(designer->OuterWidget()->frameGeometry().contains(bare));
                 for (const QPoint& p : {closeButton, bare}) {
                     x11test::ClickAt(p.x(), p.y());
