@@ -43,8 +43,9 @@ private:
     TMemDataSet FData{nullptr};
 };
 
-// The list report over `source`, built in code as the designer would store it.
-inline void BuildReport(TfrxReport& report, TDataSet* source, bool swapped) {
+// The list report over `source`, built in code as the designer would store it; its texts in the
+// face `face` when one is named.
+inline void BuildReport(TfrxReport& report, TDataSet* source, bool swapped, const std::string& face = {}) {
     report.GetEngineOptions()->SilentMode = true;
     report.GetEngineOptions()->DoublePass = true;
     if (swapped) {
@@ -59,9 +60,10 @@ inline void BuildReport(TfrxReport& report, TDataSet* source, bool swapped) {
     page->SetName("Page1");
     page->SetPaperSize(9);
     page->LeftMargin = page->RightMargin = page->TopMargin = page->BottomMargin = 10;
-    auto memo = [](TfrxBand* band, const std::string& name, const std::string& text, double left, double width) {
+    auto memo = [&face](TfrxBand* band, const std::string& name, const std::string& text, double left, double width) {
         auto* m = new TfrxMemoView(band);
         m->SetName(name);
+        if (!face.empty()) m->GetFont()->SetName(face);
         m->SetBounds(left, 0, width, 18);
         m->SetText(text);
     };
