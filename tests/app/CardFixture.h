@@ -2,6 +2,8 @@
 // The print window opened from the main window, and a database holding one filled-in card whose
 // templates are the shipped ones, lying beside the database.
 
+#include <QtCore/QTimer>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -10,10 +12,13 @@
 #include <string>
 
 #include "app/UFTisk.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxPreviewPages.h"
 #include "report/core/frxReport.h"
+#include "report/designer/frxDesgn.h"
+#include "report/designer/frxDesignerOptions.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/CardData.h"
 
@@ -48,6 +53,25 @@ protected:
     void InPrintWindow(std::function<void(TFTisk*)> step) {
         TModalScript script;
         InPrintWindow(step, script);
+    }
+    // "Upravit formulář" pressed in the print window: step runs in the designer once its loop
+    // runs, and the designer is closed after it, whatever step asserted. Answers whether step
+    // ran.
+    static bool InDesigner(TFTisk* f, const std::function<void(TfrxDesignerForm*)>& step) {
+        bool ran = false;
+        f->frxDesigner1->OnShow = [&](TObject* sender) {
+            auto* designer = static_cast<TfrxDesignerForm*>(sender);
+            QTimer::singleShot(0, [&, designer] {
+                auto close = OnScopeExit([&] {
+                    ran = true;
+                    designer->Close();
+                });
+                step(designer);
+            });
+        };
+        Press(f->bModify);
+        f->frxDesigner1->OnShow = nullptr;
+        return ran;
     }
     // The control of a window whose caption is caption, searched through its children.
     static TControl* ByCaption(TWinControl* parent, const std::string& caption) {

@@ -87,16 +87,11 @@ TEST_F(DesignerTextFitTest, TheDesignerShowsItsTextsAndListsWhole) {
     Start();
     bool shown = false;
     InPrintWindow([&](TFTisk* f) {
-        // Told before the window shows: it is looked at once the designer's loop runs.
-        f->frxDesigner1->OnShow = [&](TObject* sender) {
-            auto* designer = static_cast<TfrxDesignerForm*>(sender);
-            QTimer::singleShot(0, [&, designer] {
-                shown = designer->HandleAllocated() && designer->GetVisible();
-                ExpectWhole(designer, "designer");
-                designer->Close();
-            });
-        };
-        Press(f->bModify);
+        // Looked at once the designer's loop runs.
+        InDesigner(f, [&](TfrxDesignerForm* designer) {
+            shown = designer->HandleAllocated() && designer->GetVisible();
+            ExpectWhole(designer, "designer");
+        });
     });
     EXPECT_TRUE(shown);
 }

@@ -21,7 +21,6 @@
 
 #include "platform/gui/Menus.h"
 #include "platform/gui/TestKit.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxPage.h"
 #include "report/core/frxReport.h"
 #include "report/designer/frxDesgn.h"
@@ -61,11 +60,14 @@ protected:
         auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
         return w && w->isVisible() && x11test::Exposed(w) ? w : nullptr;
     }
-    // "Upravit formulář" pressed in the print window as it is worked in: the designer switches
-    // off the window active when it opens.
-    static void Design(TFTisk* f) {
-        ASSERT_TRUE(x11test::BringUp(f)) << "the print window never came up active";
-        Press(f->bModify);
+    // "Upravit formulář" pressed in the print window as it is worked in (the designer switches
+    // off the window active when it opens), step run in the designer. Whether step ran.
+    static bool Design(TFTisk* f, const std::function<void(TfrxDesignerForm*)>& step) {
+        if (!x11test::BringUp(f)) {
+            ADD_FAILURE() << "the print window never came up active";
+            return false;
+        }
+        return InDesigner(f, step);
     }
     // The designer not maximised, the print window showing beside it: the window manager then
     // has more than one window of ours to choose from.
@@ -108,79 +110,69 @@ TEST_F(X11DesignerActiveTest, TheDesignerIsActiveAfterSavingUnderAnotherName) {
     };
     std::vector<Case> cases{{"nova.fr3", false}};
     cases.insert(cases.end(), 8, Case{"stara.fr3", true});
-    bool checked = false;
     InPrintWindow([&](TFTisk* f) {
-        f->frxDesigner1->OnShow = [&](TObject* sender) {
-            auto* designer = static_cast<TfrxDesignerForm*>(sender);
-            QTimer::singleShot(0, [&, designer] {
-                auto close = OnScopeExit([&] {
-                    checked = true;
-                    designer->Close();
+        EXPECT_TRUE(Design(f, [&](TfrxDesignerForm* designer) {
+            PutAside(designer);
+            if (HasFatalFailure()) return;
+            int round = 0;
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.Name) + ", saving " + std::to_string(++round));
+                const std::string target = Folder + "/" + c.Name;
+                bool saved = false, asked = false, driven = false;
+                // Driven a step at a time from a timer, which runs on inside the dialog's
+                // loop and the question's: the dialog's save button clicked, then the
+                // question's "Ano".
+                QTimer drive;
+                QObject::connect(&drive, &QTimer::timeout, [&] {
+                    if (auto* box = ShownModal<QMessageBox>()) {
+                        drive.stop();
+                        driven = asked = true;
+                        QAbstractButton* yes = box->button(QMessageBox::Yes);
+                        ASSERT_NE(yes, nullptr) << "the question has no Ano";
+                        ClickOn(yes);
+                    } else if (auto* d = ShownModal<QFileDialog>(); d && !saved) {
+                        if (!c.Asked) drive.stop();
+                        saved = true;
+                        driven = !c.Asked;
+                        QAbstractButton* save = SaveButton(d);
+                        ASSERT_NE(save, nullptr) << "no save button";
+                        ClickOn(save);
+                    }
                 });
-                PutAside(designer);
-                if (HasFatalFailure()) return;
-                int round = 0;
-                for (const Case& c : cases) {
-                    SCOPED_TRACE(std::string(c.Name) + ", saving " + std::to_string(++round));
-                    const std::string target = Folder + "/" + c.Name;
-                    bool saved = false, asked = false, driven = false;
-                    // Driven a step at a time from a timer, which runs on inside the dialog's
-                    // loop and the question's: the dialog's save button clicked, then the
-                    // question's "Ano".
-                    QTimer drive;
-                    QObject::connect(&drive, &QTimer::timeout, [&] {
-                        if (auto* box = ShownModal<QMessageBox>()) {
-                            drive.stop();
-                            driven = asked = true;
-                            QAbstractButton* yes = box->button(QMessageBox::Yes);
-                            ASSERT_NE(yes, nullptr) << "the question has no Ano";
-                            ClickOn(yes);
-                        } else if (auto* d = ShownModal<QFileDialog>(); d && !saved) {
-                            if (!c.Asked) drive.stop();
-                            saved = true;
-                            driven = !c.Asked;
-                            QAbstractButton* save = SaveButton(d);
-                            ASSERT_NE(save, nullptr) << "no save button";
-                            ClickOn(save);
-                        }
-                    });
-                    drive.start(20);
-                    // The dialog proposes the name, as it does the template's own: typed, the
-                    // name of a file that is there would be offered in a list that takes the
-                    // click on the save button for itself.
-                    designer->SaveDialog->SetFileName(target);
-                    ChooseSaveAs(designer);
-                    ASSERT_TRUE(TestKit::WaitFor([&] { return driven && f->frxReport1->FileName == target; }))
-                        << "the report was not saved as " << c.Name;
-                    EXPECT_EQ(asked, c.Asked);
-                    EXPECT_GT(fs::file_size(target), 1000u);
-                    // Some window of ours active, and all the window manager was told done.
-                    ASSERT_TRUE(TestKit::WaitFor([&] {
-                        const unsigned long a = x11test::ActiveWindow();
-                        return a == Id(designer) || a == Id(f);
-                    })) << "neither the designer nor the print window is active";
-                    ASSERT_TRUE(x11test::WindowManagerCaughtUp());
-                    TestKit::ProcessEvents();
-                    ASSERT_EQ(x11test::ActiveWindow(), Id(designer)) << "the print window is active";
-                    EXPECT_EQ(QApplication::activeWindow(), designer->OuterWidget());
-                    // The keys go to the designer: Ctrl+A selects what lies on its page.
-                    TfrxPage* page = designer->Page;
-                    ASSERT_GT(page->ChildCount(), 0);
-                    designer->SelectedObjects()->Clear();
-                    x11test::PressKey("ctrl+a");
-                    EXPECT_TRUE(TestKit::WaitFor([&] {
-                        return designer->SelectedObjects()->Count() == page->ChildCount();
-                    })) << "Ctrl+A did not reach the designer";
-                }
-                x11test::ShotScreen("designer-active-after-save-as.png");
-            });
-        };
-        Design(f);
+                drive.start(20);
+                // The dialog proposes the name, as it does the template's own: typed, the
+                // name of a file that is there would be offered in a list that takes the
+                // click on the save button for itself.
+                designer->SaveDialog->SetFileName(target);
+                ChooseSaveAs(designer);
+                ASSERT_TRUE(TestKit::WaitFor([&] { return driven && f->frxReport1->FileName == target; }))
+                    << "the report was not saved as " << c.Name;
+                EXPECT_EQ(asked, c.Asked);
+                EXPECT_GT(fs::file_size(target), 1000u);
+                // Some window of ours active, and all the window manager was told done.
+                ASSERT_TRUE(TestKit::WaitFor([&] {
+                    const unsigned long a = x11test::ActiveWindow();
+                    return a == Id(designer) || a == Id(f);
+                })) << "neither the designer nor the print window is active";
+                ASSERT_TRUE(x11test::WindowManagerCaughtUp());
+                TestKit::ProcessEvents();
+                ASSERT_EQ(x11test::ActiveWindow(), Id(designer)) << "the print window is active";
+                EXPECT_EQ(QApplication::activeWindow(), designer->OuterWidget());
+                // The keys go to the designer: Ctrl+A selects what lies on its page.
+                TfrxPage* page = designer->Page;
+                ASSERT_GT(page->ChildCount(), 0);
+                designer->SelectedObjects()->Clear();
+                x11test::PressKey("ctrl+a");
+                EXPECT_TRUE(TestKit::WaitFor([&] {
+                    return designer->SelectedObjects()->Count() == page->ChildCount();
+                })) << "Ctrl+A did not reach the designer";
+            }
+            x11test::ShotScreen("designer-active-after-save-as.png");
+        }));
         // The print window is still open once the designer is closed.
         EXPECT_TRUE(f->GetVisible());
         EXPECT_EQ(f->GetModalResult(), mrNone) << "the print window closed with the designer";
     });
-    EXPECT_TRUE(checked);
 }
 
 TEST_F(X11DesignerActiveTest, APrintWindowSwitchedOffTakesNeitherTheKeysNorAClose) {
@@ -189,45 +181,34 @@ TEST_F(X11DesignerActiveTest, APrintWindowSwitchedOffTakesNeitherTheKeysNorAClos
     InPrintWindow([&](TFTisk* f) {
         // The print window's close button on its frame: the last one at the right of the title.
         QPoint closeButton;
-        bool checked = false;
-        f->frxDesigner1->OnShow = [&](TObject* sender) {
-            auto* designer = static_cast<TfrxDesignerForm*>(sender);
-            QTimer::singleShot(0, [&, designer] {
-                auto close = OnScopeExit([&] {
-                    checked = true;
-                    designer->Close();
-                });
-                PutAside(designer);
-                if (HasFatalFailure()) return;
-                const QRect print = f->OuterWidget()->frameGeometry();
-                const QRect inner = f->OuterWidget()->geometry();
-                closeButton = QPoint(print.right() - (inner.top() - print.top()) / 2, (print.top() + inner.top()) / 2);
-                ASSERT_FALSE(designer->OuterWidget()->frameGeometry().contains(closeButton))
-                    << "the designer covers the print window's title";
-                // A click on the print window's close button, then on the window where the
-                // designer leaves it bare: the designer stays active and the print window open.
-                const QPoint bare = f->OuterWidget()->mapToGlobal(
-                    f->OuterWidget()->rect().bottomRight() - QPoint(8, 8));
-                ASSERT_FALSE(designer->OuterWidget()->frameGeometry().contains(bare));
-                for (const QPoint& p : {closeButton, bare}) {
-                    x11test::ClickAt(p.x(), p.y());
-                    ASSERT_TRUE(x11test::WindowManagerCaughtUp());
-                    TestKit::ProcessEvents();
-                    EXPECT_TRUE(TestKit::WaitFor([&] { return x11test::ActiveWindow() == Id(designer); }))
-                        << "the designer lost the keyboard to the print window";
-                    EXPECT_EQ(f->GetModalResult(), mrNone) << "the print window took the close";
-                }
-                // The keys go to the designer: Ctrl+A selects what lies on its page.
-                TfrxPage* page = designer->Page;
-                designer->SelectedObjects()->Clear();
-                x11test::PressKey("ctrl+a");
-                EXPECT_TRUE(TestKit::WaitFor([&] {
-                    return page->ChildCount() > 0 && designer->SelectedObjects()->Count() == page->ChildCount();
-                })) << "Ctrl+A did not reach the designer";
-            });
-        };
-        Design(f);
-        ASSERT_TRUE(checked);
+        ASSERT_TRUE(Design(f, [&](TfrxDesignerForm* designer) {
+            PutAside(designer);
+            if (HasFatalFailure()) return;
+            const QRect print = f->OuterWidget()->frameGeometry();
+            const QRect inner = f->OuterWidget()->geometry();
+            closeButton = QPoint(print.right() - (inner.top() - print.top()) / 2, (print.top() + inner.top()) / 2);
+            ASSERT_FALSE(designer->OuterWidget()->frameGeometry().contains(closeButton))
+                << "the designer covers the print window's title";
+            // A click on the print window's close button, then on the window where the
+            // designer leaves it bare: the designer stays active and the print window open.
+            const QPoint bare = f->OuterWidget()->mapToGlobal(f->OuterWidget()->rect().bottomRight() - QPoint(8, 8));
+            ASSERT_FALSE(designer->OuterWidget()->frameGeometry().contains(bare));
+            for (const QPoint& p : {closeButton, bare}) {
+                x11test::ClickAt(p.x(), p.y());
+                ASSERT_TRUE(x11test::WindowManagerCaughtUp());
+                TestKit::ProcessEvents();
+                EXPECT_TRUE(TestKit::WaitFor([&] { return x11test::ActiveWindow() == Id(designer); }))
+                    << "the designer lost the keyboard to the print window";
+                EXPECT_EQ(f->GetModalResult(), mrNone) << "the print window took the close";
+            }
+            // The keys go to the designer: Ctrl+A selects what lies on its page.
+            TfrxPage* page = designer->Page;
+            designer->SelectedObjects()->Clear();
+            x11test::PressKey("ctrl+a");
+            EXPECT_TRUE(TestKit::WaitFor([&] {
+                return page->ChildCount() > 0 && designer->SelectedObjects()->Count() == page->ChildCount();
+            })) << "Ctrl+A did not reach the designer";
+        }));
         EXPECT_TRUE(f->GetVisible());
         ASSERT_EQ(f->GetModalResult(), mrNone) << "the print window closed with the designer";
         // The point clicked is the close button: with the designer gone, it closes the window.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
 #include <fstream>
@@ -14,7 +13,6 @@
 #include <vector>
 
 #include "platform/gui/TestKit.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/settings/IniFiles.h"
 #include "report/core/frxReport.h"
 #include "report/designer/frxDesgn.h"
@@ -70,31 +68,21 @@ TEST_F(X11DesignerPlaceTest, TheDesignerOpensWhereItWasClosed) {
             for (int round = 1; round <= 5; ++round) {
                 SCOPED_TRACE("opening " + std::to_string(round));
                 Place shown{};
-                bool closed = false;
-                f->frxDesigner1->OnShow = [&](TObject* sender) {
-                    auto* designer = static_cast<TfrxDesignerForm*>(sender);
-                    QTimer::singleShot(0, [&, designer] {
-                        auto close = OnScopeExit([&] {
-                            closed = true;
-                            designer->Close();
-                        });
-                        ASSERT_TRUE(x11test::BringUp(designer)) << "the designer never came up active";
-                        // Where the window manager has put it, as the window reads it.
-                        ASSERT_TRUE(x11test::WindowManagerCaughtUp());
-                        TestKit::ProcessEvents();
-                        EXPECT_EQ(designer->GetWindowState(), wsNormal);
-                        shown = {designer->GetLeft(), designer->GetTop(), designer->GetWidth(), designer->GetHeight()};
-                        // On the screen: the frame's corner at the stored place, the client
-                        // area of the stored size inside it.
-                        const QRect frame = designer->OuterWidget()->frameGeometry();
-                        const QRect inner = designer->OuterWidget()->geometry();
-                        EXPECT_EQ(Place({frame.x(), frame.y(), inner.width(), inner.height()}), first)
-                            << "the window stands elsewhere on the screen: frame at " << frame.x() << ", " << frame.y();
-                        EXPECT_GT(inner.top(), frame.top()) << "the window has no title bar";
-                    });
-                };
-                Press(f->bModify);
-                ASSERT_TRUE(closed);
+                ASSERT_TRUE(InDesigner(f, [&](TfrxDesignerForm* designer) {
+                    ASSERT_TRUE(x11test::BringUp(designer)) << "the designer never came up active";
+                    // Where the window manager has put it, as the window reads it.
+                    ASSERT_TRUE(x11test::WindowManagerCaughtUp());
+                    TestKit::ProcessEvents();
+                    EXPECT_EQ(designer->GetWindowState(), wsNormal);
+                    shown = {designer->GetLeft(), designer->GetTop(), designer->GetWidth(), designer->GetHeight()};
+                    // On the screen: the frame's corner at the stored place, the client
+                    // area of the stored size inside it.
+                    const QRect frame = designer->OuterWidget()->frameGeometry();
+                    const QRect inner = designer->OuterWidget()->geometry();
+                    EXPECT_EQ(Place({frame.x(), frame.y(), inner.width(), inner.height()}), first)
+                        << "the window stands elsewhere on the screen: frame at " << frame.x() << ", " << frame.y();
+                    EXPECT_GT(inner.top(), frame.top()) << "the window has no title bar";
+                }));
                 EXPECT_EQ(shown, first) << "opened at " << shown.Left << ", " << shown.Top << " (" << shown.Width
                                         << " × " << shown.Height << ")";
                 const Place now = stored();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
-#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
@@ -17,7 +16,6 @@
 
 #include "app/UFTisk.h"
 #include "platform/gui/TestKit.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/settings/IniFiles.h"
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesignerOptions.h"
@@ -45,30 +43,25 @@ TEST_F(X11DesignerZoomTest, APageFitChosenByHandLeavesTheZoomInTheBox) {
                 std::unique_ptr<TCustomIniFile> ini(f->frxReport1->GetIniFile());
                 ini->WriteBool("Form.TfrxDesignerForm", "Maximized", true);
             }
-            f->frxDesigner1->OnShow = [&](TObject* sender) {
-                auto* designer = static_cast<TfrxDesignerForm*>(sender);
-                QTimer::singleShot(0, [&, designer] {
-                    TfrxComboBox* box = designer->ScaleCB;
-                    auto* field = qobject_cast<QComboBox*>(box->WidgetIfMade());
-                    ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(designer) && field->isVisible(); }));
-                    for (const int row : {6, 7}) {
-                        SCOPED_TRACE(box->GetItems()->Strings(row));
-                        const TPoint arrow = box->ClientToScreen(Point(box->GetWidth() - 6, box->GetHeight() / 2));
-                        x11test::ClickAt(arrow.X, arrow.Y);
-                        ASSERT_TRUE(TestKit::WaitFor([&] { return !IsRectEmpty(TestKit::OpenListRow(box, row)); }));
-                        const TRect r = TestKit::OpenListRow(box, row);
-                        x11test::ClickAt((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-                        ASSERT_TRUE(TestKit::WaitFor([&] { return !box->GetDroppedDown(); }));
-                        const std::string zoom = FormatFloat("0.##", designer->Scale * 100) + "%";
-                        EXPECT_EQ(field->currentText().toStdString(), zoom) << "what the box shows";
-                        EXPECT_EQ(box->GetText(), zoom);
-                        if (row == 6) Shot("zoom-box-after-page-width.png");
-                    }
-                    checked = true;
-                    designer->Close();
-                });
-            };
-            Press(f->bModify);
+            InDesigner(f, [&](TfrxDesignerForm* designer) {
+                TfrxComboBox* box = designer->ScaleCB;
+                auto* field = qobject_cast<QComboBox*>(box->WidgetIfMade());
+                ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(designer) && field->isVisible(); }));
+                for (const int row : {6, 7}) {
+                    SCOPED_TRACE(box->GetItems()->Strings(row));
+                    const TPoint arrow = box->ClientToScreen(Point(box->GetWidth() - 6, box->GetHeight() / 2));
+                    x11test::ClickAt(arrow.X, arrow.Y);
+                    ASSERT_TRUE(TestKit::WaitFor([&] { return !IsRectEmpty(TestKit::OpenListRow(box, row)); }));
+                    const TRect r = TestKit::OpenListRow(box, row);
+                    x11test::ClickAt((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                    ASSERT_TRUE(TestKit::WaitFor([&] { return !box->GetDroppedDown(); }));
+                    const std::string zoom = FormatFloat("0.##", designer->Scale * 100) + "%";
+                    EXPECT_EQ(field->currentText().toStdString(), zoom) << "what the box shows";
+                    EXPECT_EQ(box->GetText(), zoom);
+                    if (row == 6) Shot("zoom-box-after-page-width.png");
+                }
+                checked = true;
+            });
         },
         script);
     EXPECT_TRUE(checked);
@@ -83,38 +76,30 @@ TEST_F(X11DesignerZoomTest, CtrlARightAfterOpeningSelectsThePagesObjects) {
     bool checked = false;
     InPrintWindow(
         [&](TFTisk* f) {
-            f->frxDesigner1->OnShow = [&](TObject* sender) {
-                auto* designer = static_cast<TfrxDesignerForm*>(sender);
-                QTimer::singleShot(0, [&, designer] {
-                    auto close = OnScopeExit([&] {
-                        checked = true;
-                        designer->Close();
-                    });
-                    ASSERT_TRUE(x11test::BringUp(designer)) << "the designer never came up active";
-                    TfrxComboBox* box = designer->ScaleCB;
-                    const std::string zoom = box->GetText();
-                    // With nothing but the page selected, Select All takes what lies on the page.
-                    TfrxPage* page = designer->Page;
-                    ASSERT_GT(page->ChildCount(), 0);
-                    auto pagesObjects = [&] {
-                        TList* s = designer->SelectedObjects();
-                        if (s->Count() != page->ChildCount()) return false;
-                        for (int i = 0; i < s->Count(); ++i)
-                            if (s->Items(i) != page->Child(i)) return false;
-                        return true;
-                    };
-                    x11test::PressKey("ctrl+a");
-                    EXPECT_TRUE(TestKit::WaitFor(pagesObjects)) << "Ctrl+A did not select what lies on the page";
-                    TestKit::ProcessEvents();
-                    Shot("designer-ctrl-a-after-opening.png");
-                    auto* field = qobject_cast<QComboBox*>(box->WidgetIfMade());
-                    ASSERT_NE(field, nullptr);
-                    EXPECT_EQ(box->GetText(), zoom);
-                    EXPECT_FALSE(field->lineEdit() && field->lineEdit()->hasSelectedText())
-                        << "the zoom box's text is selected";
-                });
-            };
-            Press(f->bModify);
+            checked = InDesigner(f, [&](TfrxDesignerForm* designer) {
+                ASSERT_TRUE(x11test::BringUp(designer)) << "the designer never came up active";
+                TfrxComboBox* box = designer->ScaleCB;
+                const std::string zoom = box->GetText();
+                // With nothing but the page selected, Select All takes what lies on the page.
+                TfrxPage* page = designer->Page;
+                ASSERT_GT(page->ChildCount(), 0);
+                auto pagesObjects = [&] {
+                    TList* s = designer->SelectedObjects();
+                    if (s->Count() != page->ChildCount()) return false;
+                    for (int i = 0; i < s->Count(); ++i)
+                        if (s->Items(i) != page->Child(i)) return false;
+                    return true;
+                };
+                x11test::PressKey("ctrl+a");
+                EXPECT_TRUE(TestKit::WaitFor(pagesObjects)) << "Ctrl+A did not select what lies on the page";
+                TestKit::ProcessEvents();
+                Shot("designer-ctrl-a-after-opening.png");
+                auto* field = qobject_cast<QComboBox*>(box->WidgetIfMade());
+                ASSERT_NE(field, nullptr);
+                EXPECT_EQ(box->GetText(), zoom);
+                EXPECT_FALSE(field->lineEdit() && field->lineEdit()->hasSelectedText())
+                    << "the zoom box's text is selected";
+            });
         },
         script);
     EXPECT_TRUE(checked);

@@ -152,18 +152,13 @@ TEST_F(X11FirstPaintTest, TheDesignerOpenedMaximisedIsPaintedWhole) {
                     std::unique_ptr<TCustomIniFile> ini(f->frxReport1->GetIniFile());
                     ini->WriteBool("Form.TfrxDesignerForm", "Maximized", true);
                 }
-                // Told before the window shows: it is looked at once the designer's loop runs.
-                f->frxDesigner1->OnShow = [&, i](TObject* sender) {
-                    auto* designer = static_cast<TfrxDesignerForm*>(sender);
-                    QTimer::singleShot(0, [&, i, designer] {
-                        const std::string wrong = FirstPaint(
-                            designer, true, i == 0 ? "/tmp/karomil-x11-designer-maximised.png" : "");
-                        EXPECT_EQ(wrong, "") << "opening " << i + 1;
-                        if (wrong.empty()) ++painted;
-                        designer->Close();
-                    });
-                };
-                Press(f->bModify);
+                // Looked at once the designer's loop runs.
+                InDesigner(f, [&](TfrxDesignerForm* designer) {
+                    const std::string wrong = FirstPaint(
+                        designer, true, i == 0 ? "/tmp/karomil-x11-designer-maximised.png" : "");
+                    EXPECT_EQ(wrong, "") << "opening " << i + 1;
+                    if (wrong.empty()) ++painted;
+                });
             },
             script);
     }
