@@ -7,8 +7,13 @@
 set -euo pipefail
 check=$1
 failed=0 passed=0
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+# Whether the check gives its program a /tmp and /dev/shm of their own, as the check itself
+# decides it: not where this tree lies in /tmp, which they would hide. Guessed here apart, the
+# cases below wrote into the real /tmp and /dev/shm whenever the two disagreed.
 private=0
-if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && unshare -m --propagation private true 2>/dev/null; then
+if bash "$check" true >"$out" 2>&1 && ! grep -qF "not looked at" "$out"; then
   private=1
 fi
 
@@ -25,8 +30,6 @@ case_() {
     passed=$((passed + 1))
   fi
 }
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
 
 case_ "reading the settings" pass 'cat "$HOME/.config/karomil/registry.ini" "$HOME"/Documents/Karomil/.x.* >/dev/null' \
   "as they were"
