@@ -8,6 +8,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QtCore/QSettings>
+#include <QtCore/QString>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +30,15 @@ public:
             FSaved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
         }
         if (const char* path = ::getenv("PATH")) FOldPath = path;
+        // Qt keeps its own settings (a file dialog's last folder) where the user's settings were
+        // when it first wrote them: begun in this home, they went on into it after it was gone,
+        // making it anew in /tmp. They stay in the settings folder the test program started with.
+        const char* config = ::getenv("XDG_CONFIG_HOME");
+        const char* oldHome = ::getenv("HOME");
+        const QString settings = config && *config ? QString::fromLocal8Bit(config)
+                                                   : QString::fromLocal8Bit(oldHome ? oldHome : "/tmp") + "/.config";
+        for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(f, QSettings::UserScope, settings);
         char tmpl[] = "/tmp/karomil-home-XXXXXX";
         const std::string home = ::mkdtemp(tmpl);
         Home = home + "/";
