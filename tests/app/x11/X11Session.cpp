@@ -305,6 +305,12 @@ bool Drag(QPoint from, QPoint to, int steps) {
     return ReleaseButton() && told;
 }
 
+QPoint MenuBarItemCenter(TCustomForm* f, TMenuItem* item) {
+    for (const auto& [shown, r] : f->MenuBarItems())
+        if (shown == item) return f->OuterWidget()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    return {};
+}
+
 void PressKey(const std::string& key) { Run("xdotool key " + key); }
 
 bool Exposed(QWidget* w) { return w && w->windowHandle() && w->windowHandle()->isExposed(); }

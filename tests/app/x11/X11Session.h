@@ -15,6 +15,7 @@
 
 class QWidget;
 class TCustomForm;
+class TMenuItem;
 
 namespace x11test {
 
@@ -48,6 +49,9 @@ bool Drag(QPoint from, QPoint to, int steps);
 // A real key stroke through the X server (an xdotool key name: "Return"), to the window that
 // has the X input focus.
 void PressKey(const std::string& key);
+// The middle of a menu-bar item of the form on the screen, where a real click opens it; a null
+// point when the form's menu bar does not show the item.
+QPoint MenuBarItemCenter(TCustomForm* f, TMenuItem* item);
 // The window is mapped and exposed on the X server (its paint can reach the screen).
 bool Exposed(QWidget* w);
 bool Exposed(TCustomForm* f);

@@ -91,10 +91,7 @@ protected:
         ASSERT_NE(saveAs, nullptr) << "no Uložit jako in the Soubor menu";
         SetMenuBarHook(
             [designer, saveAs](TMenuItem* top, TPoint) { return top == designer->FileMenu ? saveAs : nullptr; });
-        QPoint file;
-        for (const auto& [item, r] : designer->MenuBarItems())
-            if (item == designer->FileMenu)
-                file = designer->OuterWidget()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        const QPoint file = x11test::MenuBarItemCenter(designer, designer->FileMenu);
         ASSERT_FALSE(file.isNull()) << "no Soubor on the menu bar";
         x11test::ClickAt(file.x(), file.y());
     }

@@ -251,10 +251,7 @@ TEST_F(X11ToolBarTest, AFloatingBarDroppedOnTheDockLetsGoOfTheMouse) {
         opened = top->GetCaption();
         return nullptr;
     });
-    QPoint view;
-    for (const auto& [item, r] : Designer->MenuBarItems())
-        if (item == Designer->ViewMenu)
-            view = Designer->OuterWidget()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    const QPoint view = x11test::MenuBarItemCenter(Designer.get(), Designer->ViewMenu);
     ASSERT_FALSE(view.isNull()) << "no Zobrazit on the menu bar";
     x11test::ClickAt(view.x(), view.y());
     EXPECT_TRUE(TestKit::WaitFor([&] { return !opened.empty(); })) << "the click did not open the menu";
