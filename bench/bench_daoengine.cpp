@@ -12,6 +12,7 @@
 #include "platform/daoengine/DaoEngine.h"
 #include "platform/daoengine/DaoSchemaScript.h"
 #include "platform/daoengine/DaoSqlite.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ struct Fixture {
     std::string Dir, File;
     std::vector<Col> Cols = Columns();
     Fixture() {
-        char tmpl[] = "/tmp/karomil-bench-XXXXXX";
-        Dir = mkdtemp(tmpl);
+        Dir = scratch::MakeFolder("karomil-bench");
         File = Dir + "/vys.mdb";
         std::string ddl = "CREATE TABLE vysvedceni (";
         for (size_t i = 0; i < Cols.size(); ++i) {

@@ -22,6 +22,7 @@
 #include "report/designer/frxDesignerTools.h"
 #include "report/designer/frxUndoBuffer.h"
 #include "platform/gui/ActnList.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 std::string FrontTemplate() { return std::string(KAROMIL_TEMPLATE_DIR) + "/vysvedceni-predni.fr3"; }
@@ -31,8 +32,7 @@ const std::string& GeneratedTemplate(int n = 200) {
     static std::map<int, std::string> files;
     std::string& file = files[n];
     if (!file.empty()) return file;
-    std::string dir = (std::filesystem::temp_directory_path() / "karomil-bench-XXXXXX").string();
-    dir = mkdtemp(dir.data());
+    const std::string dir = scratch::MakeFolder("karomil-bench");
     TfrxReport report;
     auto* page = new TfrxReportPage(&report);
     page->SetName("Page1");

@@ -34,6 +34,7 @@
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
 #include "bench/ListReport.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 using namespace benchlist;
@@ -41,8 +42,7 @@ using namespace benchlist;
 class TDaoRows {
 public:
     explicit TDaoRows(int count) {
-        char dir[] = "/tmp/karomil-bench-XXXXXX";
-        FDir = mkdtemp(dir);
+        FDir = scratch::MakeFolder("karomil-bench");
         std::string script = "CREATE TABLE seznam (ID INTEGER PRIMARY KEY AUTOINCREMENT, G LONG";
         for (int f = 1; f <= 5; ++f) script += ", F" + std::to_string(f) + " TEXT(40) COLLATE CZECH";
         script += ");\nINSERT INTO seznam (G, F1, F2, F3, F4, F5) VALUES ";

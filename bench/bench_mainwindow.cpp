@@ -35,6 +35,7 @@
 #include "app/UFNastaveni.h"
 #include "platform/daoengine/DaoSqlite.h"
 #include "platform/gui/TestKit.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ constexpr int kTarget = 50000;  // the row clicked (0-based)
 struct CardFile {
     CardFile() {
         TestKit::EnsureApplication();
-        char tmpl[] = "/tmp/karomil-bench-main-XXXXXX";
-        folder = mkdtemp(tmpl);
+        folder = scratch::MakeFolder("karomil-bench-main");
         file = folder + "/vys.mdb";
         fs::copy_file(KAROMIL_SHIPPED_DB, file);
         sqlite3* db = nullptr;

@@ -36,6 +36,7 @@
 #include "report/output/frxPrintDialog.h"
 #include "tests/app/CardData.h"
 #include "tests/common/PrivateCups.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ void Press(TControl* c) { TestKit::Click(c, TPoint{c->GetWidth() / 2, c->GetHeig
 
 // A folder of its own with the shipped database holding the filled card, and the templates.
 std::string FilledCardFolder() {
-    char tmpl[] = "/tmp/karomil-bench-XXXXXX";
-    const std::string folder = mkdtemp(tmpl);
+    const std::string folder = scratch::MakeFolder("karomil-bench");
     fs::copy_file(KAROMIL_SHIPPED_DB, folder + "/vys.mdb");
     for (const char* t : filledcard::Templates)
         fs::copy_file(std::string(KAROMIL_TEMPLATE_DIR) + "/" + t, folder + "/" + t);

@@ -21,6 +21,7 @@
 
 #include "script/Builtins.h"
 #include "script/Interpreter.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool HaveLua() {
 // CPU seconds Lua takes for the program (os.clock inside the interpreter), or 0 without lua5.4.
 double LuaSeconds(const char* program) {
     if (!HaveLua()) return 0;
-    const std::string file = "/tmp/karomil_bench_script.lua";
+    const std::string file = scratch::Folder() + "/karomil_bench_script.lua";
     std::ofstream(file) << "local t0 = os.clock() " << program << " io.write(os.clock() - t0)";
     FILE* p = popen(("lua5.4 " + file).c_str(), "r");
     if (!p) return 0;

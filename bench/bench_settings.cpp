@@ -13,6 +13,7 @@
 
 #include "platform/settings/IniStore.h"
 #include "platform/settings/Registry.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 
@@ -45,9 +46,8 @@ BENCHMARK(BM_ReadLargeSettings)->ArgsProduct({{0, 1}, {11, 43}})->Unit(benchmark
 
 // The designer's closing save: its values written through the registry key, then the file.
 void BM_DesignerSettingsSave(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-        ("karomil-bench-settings-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)) + "-" +
-            std::to_string(state.range(1)));
+    const std::filesystem::path dir = scratch::MakeFolder(
+        "karomil-bench-settings-" + std::to_string(state.range(0)) + "-" + std::to_string(state.range(1)));
     std::filesystem::create_directories(dir / "karomil");
     ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     std::ofstream(dir / "karomil" / "registry.ini") << BigSettings(int(state.range(0)), int(state.range(1)));

@@ -32,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/common/Scratch.h"
+
 extern char** environ;
 
 namespace {
@@ -63,11 +65,9 @@ TStart TimeOneStart(const std::string& program, const fs::path& folder) {
 
     // A new user's home beside the database, never that of whoever runs the benchmark: the start
     // cleans the user's documents and settings folders, and a home with settings starts otherwise.
-    const fs::path home = folder / "home";
-    const std::pair<std::string, fs::path> own[] = {{"KAROMIL_STARTUP_PROBE", std::to_string(kChildFd)}, {"HOME", home},
-        {"XDG_CONFIG_HOME", home / ".config"}, {"XDG_DATA_HOME", home / ".local/share"},
-        {"XDG_CACHE_HOME", home / ".cache"}, {"XDG_STATE_HOME", home / ".local/state"},
-        {"XDG_RUNTIME_DIR", folder / "run"}};
+    if (!scratch::MakeHome(folder)) throw std::runtime_error("no home in " + folder.string());
+    scratch::TVariables own = scratch::HomeVariables(folder);
+    own.emplace_back("KAROMIL_STARTUP_PROBE", std::to_string(kChildFd));
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string_view var(*e);
@@ -75,11 +75,7 @@ TStart TimeOneStart(const std::string& program, const fs::path& folder) {
                 std::begin(own), std::end(own), [&](const auto& o) { return var.substr(0, var.find('=')) == o.first; }))
             env.emplace_back(*e);
     }
-    for (const auto& [name, value] : own) {
-        env.push_back(name + "=" + value.string());
-        if (name != "KAROMIL_STARTUP_PROBE") fs::create_directories(value);
-    }
-    fs::permissions(folder / "run", fs::perms::owner_all);
+    for (const auto& [name, value] : own) env.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -135,17 +131,8 @@ int main(int argc, char** argv) {
     const std::string minimal = argc > 3 ? argv[3] : KAROMIL_MIN_QT_BINARY;
     const fs::path database = argc > 4 ? argv[4] : KAROMIL_SHIPPED_DB;
     try {
-        char tmpl[] = "/tmp/karomil-startup-XXXXXX";
-        if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-        const fs::path root = tmpl;
-        // The runs' folders go however the benchmark ends.
-        struct TRemove {
-            fs::path Root;
-            ~TRemove() {
-                std::error_code ec;
-                fs::remove_all(Root, ec);
-            }
-        } remove{root};
+        // The runs' folders go with the benchmark's scratch folder, however it ends.
+        const fs::path root = scratch::MakeFolder("karomil-startup");
         std::vector<double> app, min, appMem, minMem, appCpu, minCpu;
         // One start of each first, not counted: it fills the file cache.
         for (int i = -1; i < runs; ++i) {

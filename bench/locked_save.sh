@@ -12,8 +12,9 @@
 # teacher.
 #
 # Needs only what tools/deps.sh installs (Xvfb, openbox, xdotool, sqlite3; the pictures are
-# taken with python3-pil's screen grab). Prints one line per run and the pictures' folder (the
-# first box, and the card after "Zrušit").
+# taken with python3-pil's screen grab). Prints one line per run. Everything it writes lies in a
+# scratch folder of its own, removed at the end: the pictures (the first box, and the card after
+# "Zrušit") go where KAROMIL_SHOT_DIR says, when it is set.
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
@@ -30,25 +31,28 @@ python=/usr/bin/python3
 "$python" -c 'from PIL import ImageGrab' 2>/dev/null || { echo "missing: python3-pil" >&2; exit 2; }
 [ -x "$prog" ] && [ -f "$db" ] || { echo "build karomil and karomil_data in $build first" >&2; exit 2; }
 
-work=$(mktemp -d /tmp/karomil-locked-save.XXXXXX)
+source "$(dirname "$0")/../tests/common/scratch_home.sh"
+work=$(mktemp -d)
+shots=${KAROMIL_SHOT_DIR:-$work}
+mkdir -p "$shots"
 pids=()
 cleanup() {
   exec 7>&- 2>/dev/null || true
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 50 99); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "no free display" >&2; exit 2; }
-export DISPLAY=$display
-Xvfb "$display" -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
+# The server and the window manager in a home of their own; the server picks a free display.
+mkfifo "$work/display"
+(karomil_scratch_home "$work/x" && exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1) &
 pids+=($!)
-sleep 1
-openbox >"$work/openbox.log" 2>&1 &
+read -r number <"$work/display" || true
+[ -n "$number" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 2; }
+export DISPLAY=:$number
+(karomil_scratch_home "$work/x" && exec openbox >"$work/openbox.log" 2>&1) &
 pids+=($!)
 sleep 1
 
@@ -80,11 +84,11 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 for run in $(seq 1 "$runs"); do
   dir=$work/run$run
-  mkdir -p "$dir/home" "$dir/config" "$dir/data"
+  mkdir -p "$dir"
   cp "$db" "$dir/vys.mdb"
   sqlite3 "$dir/vys.mdb" "INSERT INTO vysvedceni (SkolniRok, Trida, Jmeno, Ucitel) VALUES ('2026/2027', '1.A', 'Novák Jan', 'Horová');"
-  (cd "$dir" && exec env HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" \
-    LSAN_OPTIONS=detect_leaks=0 taskset -c "$cores" "$prog" >"$dir/program.log" 2>&1) &
+  (cd "$dir" && karomil_scratch_home "$dir" &&
+    exec env LSAN_OPTIONS=detect_leaks=0 taskset -c "$cores" "$prog" >"$dir/program.log" 2>&1) &
   program=$!
   pids+=($program)
 
@@ -124,7 +128,7 @@ for run in $(seq 1 "$runs"); do
   end=$(now)
   awk -v r="$run" -v s="$start" -v e="$end" 'BEGIN { printf "run %d: %.2f s from OK to the box\n", r, e - s }'
   sleep 1
-  [ "$run" = 1 ] && shot "$work/box.png"
+  [ "$run" = 1 ] && shot "$shots/box.png"
   click "$box" 120 125  # "Zrušit"
   sleep 2
   if xdotool search --onlyvisible --name "^Vysvědčení$" >/dev/null; then
@@ -132,7 +136,7 @@ for run in $(seq 1 "$runs"); do
   else
     echo "        Zrušit: the card is gone" >&2
   fi
-  [ "$run" = 1 ] && shot "$work/card-after-cancel.png"
+  [ "$run" = 1 ] && shot "$shots/card-after-cancel.png"
 
   echo "ROLLBACK; .quit" >&7
   exec 7>&-
@@ -140,4 +144,4 @@ for run in $(seq 1 "$runs"); do
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
 done
-echo "pictures: $work"
+[ -z "${KAROMIL_SHOT_DIR:-}" ] || echo "pictures: $KAROMIL_SHOT_DIR"

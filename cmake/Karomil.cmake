@@ -43,6 +43,27 @@ function(karomil_module target)
   endif()
 endfunction()
 
+# The scratch folder every test, fuzz and benchmark program keeps to (tests/common/Scratch.h): its
+# source, linked into each of them.
+set(KAROMIL_SCRATCH_SOURCE ${PROJECT_SOURCE_DIR}/tests/common/ScratchSettings.cpp)
+
+# karomil_add_test(NAME name LABEL module/folder [TIMEOUT s] [ENVIRONMENT VAR=value ...]
+#                  COMMAND program [arg ...])
+# The one way a test is declared: it runs under the home check (tests/common/settings_untouched.sh),
+# with a home of its own that holds settings and a leftover of a killed save and, as root, a
+# private /tmp and /dev/shm, and fails when the run changed that home or left anything in them.
+function(karomil_add_test)
+  cmake_parse_arguments(A "" "NAME;LABEL;TIMEOUT" "COMMAND;ENVIRONMENT" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  add_test(NAME ${A_NAME} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/settings_untouched.sh ${A_COMMAND})
+  set_tests_properties(${A_NAME} PROPERTIES LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT})
+  if(A_ENVIRONMENT)
+    set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
+  endif()
+endfunction()
+
 # karomil_test(NAME LABEL module/folder [SHARDS n] SOURCES ... DEPS ... [PRECOMPILE header ...])
 # A GoogleTest executable whose tests all carry the module's label; SHARDS splits a long one
 # into more processes than KAROMIL_TEST_SHARDS, so no shard runs much over a minute on two cores.
@@ -54,8 +75,8 @@ function(karomil_test target)
   if(NOT T_SOURCES)
     return()   # no test sources given: nothing to build
   endif()
-  # The program keeps its settings in a scratch folder of its own (tests/common/ScratchSettings.cpp).
-  add_executable(${target} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/ScratchSettings.cpp)
+  # The program keeps its settings, and all it writes, in a scratch folder of its own.
+  add_executable(${target} ${T_SOURCES} ${KAROMIL_SCRATCH_SOURCE})
   target_compile_options(${target} PRIVATE ${KAROMIL_WARNINGS})
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
   karomil_precompile(${target} ${T_PRECOMPILE})
@@ -66,12 +87,11 @@ function(karomil_test target)
   foreach(shard RANGE 1 ${T_SHARDS})
     math(EXPR index "${shard} - 1")
     set(name ${target}_${shard}of${T_SHARDS})
-    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
-    # Each shard keeps its settings and data in the scratch home its program makes
-    # (tests/common/ScratchSettings.cpp): tests never touch the user's files, and shards running
-    # at once never share one settings file.
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300 ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+    # Each shard keeps its settings and data in the scratch folder its program makes
+    # (tests/common/Scratch.h): tests never touch the user's files, and shards running at once
+    # never share one settings file.
+    karomil_add_test(NAME ${name} LABEL "${T_LABEL}" COMMAND $<TARGET_FILE:${target}> --gtest_brief=1
+      ENVIRONMENT QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=${T_SHARDS} GTEST_SHARD_INDEX=${index})
   endforeach()
 endfunction()
 

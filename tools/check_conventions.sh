@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The conventions of docs/ARCHITECTURE.md that a machine can check, as a gate run by CI before the
 # build: include arrows that never point up, Qt only under platform/, no kind checks by class
-# name in the report library, every module folder's include cycles kept small, the link gate's own
-# self-test, and the one code style. Prints every breach and fails when there is one.
+# name in the report library, every test under the home check, every module folder's include
+# cycles kept small, the link gate's own self-test, and the one code style. Prints every breach and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -46,6 +46,14 @@ if [ -n "$hits" ]; then
   echo "$hits" >&2
 fi
 
+# Every test runs under the home check: it is declared through karomil_add_test (cmake/Karomil.cmake)
+# and nowhere with add_test itself.
+hits=$(git grep -n -E '^[[:space:]]*add_test[[:space:]]*\(' -- '*CMakeLists.txt' '*.cmake' ':!cmake/Karomil.cmake' || true)
+if [ -n "$hits" ]; then
+  breach "a test declared past the home check (use karomil_add_test):"
+  echo "$hits" >&2
+fi
+
 # Every module folder's include graph stays untied: no cycle of more than four modules (a
 # module folder is any folder holding C++ sources: the libraries, the program, tests, benches).
 mapfile -t module_folders < <(git ls-files '*.cpp' '*.cc' '*.h' '*.hpp' | xargs -n1 dirname | sort -u)
@@ -74,9 +82,9 @@ if cmake -S "$probe" -B "$probe/build" >/dev/null 2>&1; then
 fi
 
 # One style: the root .clang-format.
-if ! git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror 2>/tmp/karomil-format.log; then
+if ! git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror 2>"$probe/format.log"; then
   breach "files differ from .clang-format (run clang-format -i on them):"
-  grep -o '^[^:]*:[0-9]*:[0-9]*: error' /tmp/karomil-format.log | cut -d: -f1 | sort -u >&2
+  grep -o '^[^:]*:[0-9]*:[0-9]*: error' "$probe/format.log" | cut -d: -f1 | sort -u >&2
 fi
 
 if [ "$failed" -ne 0 ]; then

@@ -86,6 +86,11 @@ built=$(date +%s)
 echo "fuzz: harnesses built in $((built - started)) s; ${seconds} s each, ${jobs} at a time"
 
 export QT_QPA_PLATFORM=offscreen
+# Each harness writes in a scratch folder of its own under $TMPDIR (tests/common/Scratch.h); in
+# memory where the system has it, as some rewrite a store and sync it to disk on every input.
+fuzz_tmp=$(mktemp -d -p "$([ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")" karomil-fuzz.XXXXXX)
+trap 'rm -rf "$fuzz_tmp"' EXIT
+export TMPDIR=$fuzz_tmp
 karomil_checked_stack
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -29,6 +29,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/common/Scratch.h"
 
 namespace apptest {
 
@@ -122,8 +123,7 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestKit::EnsureApplication();
-        char tmpl[] = "/tmp/karomil-app-XXXXXX";
-        Folder = mkdtemp(tmpl);
+        Folder = scratch::MakeFolder("karomil-app");
         DbFile = Folder + "/vys.mdb";
         std::filesystem::copy_file(KAROMIL_SHIPPED_DB, DbFile);
         PrepareDatabase();

@@ -17,6 +17,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/common/UserHome.h"
 #include "tests/common/FileTree.h"
+#include "tests/common/Scratch.h"
 
 namespace apptest {
 namespace {
@@ -85,8 +86,7 @@ protected:
         std::ofstream(Shared / "x.txt") << "sdílené";
         fs::create_directories(Home / "Sdilene" / "Karomil");
         std::ofstream(Home / "Sdilene" / "Karomil" / "x.txt") << "uživatelovo";
-        char tmpl[] = "/tmp/karomil-template-XXXXXX";
-        TemplateFolder = ::mkdtemp(tmpl);
+        TemplateFolder = scratch::MakeFolder("karomil-template");
     }
     void TearDown() override { fs::remove_all(TemplateFolder); }
 

@@ -23,6 +23,7 @@
 #include "tests/app/CardFixture.h"
 #include "tests/common/PrivateCups.h"
 #include "tests/report/output/PdfTestUtil.h"
+#include "tests/common/Scratch.h"
 
 namespace apptest {
 namespace {
@@ -214,7 +215,7 @@ TEST_F(FilledCardTest, ThePrintedCardsDottedUnderlinesAreDotted) {
     ASSERT_TRUE(cups.WaitForJobs(1)) << cups.Error;
     ASSERT_GE(dotted.size(), 5u) << "the front template's dotted underlines";
     const std::string job = cups.JobFiles().at(0);
-    const std::string png = "/tmp/karomil-cups-dotted-underlines";
+    const std::string png = scratch::ShotPath("karomil-cups-dotted-underlines");
     pdftest::Run("pdftoppm -r 96 -png -f 1 -l 1 -singlefile " + job + " " + png);
     pdftest::Run("pdftoppm -r 96 -gray -f 1 -l 1 -singlefile " + job + " " + png);
     QImage page(QString::fromStdString(png + ".pgm"));

@@ -5,14 +5,16 @@
 #   test_program_starts.sh PROGRAM DATABASE
 set -euo pipefail
 program=$1 database=$2
+source "$(dirname "$0")/../common/scratch_home.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-mkdir -p "$dir/home" "$dir/data"
+mkdir -p "$dir/data"
 cp "$database" "$dir/data/vys.mdb"
 cd "$dir/data"
+# A new user's home, with a runtime folder: without one Qt makes its own in /tmp.
+karomil_scratch_home "$dir"
 status=0
-HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
-  QT_QPA_PLATFORM=offscreen KAROMIL_STARTUP_PROBE=9 "$program" 9>"$dir/probe" || status=$?
+QT_QPA_PLATFORM=offscreen KAROMIL_STARTUP_PROBE=9 "$program" 9>"$dir/probe" || status=$?
 if [ "$status" -ne 0 ] || ! grep -q '^shown' "$dir/probe"; then
   echo "FAILED: the program ended with status $status; its probe said: '$(cat "$dir/probe")'" >&2
   exit 1

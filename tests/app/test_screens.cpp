@@ -4,6 +4,7 @@
 #include <QtGui/QImage>
 
 #include "tests/app/AppFixture.h"
+#include "tests/common/Scratch.h"
 
 namespace apptest {
 namespace {
@@ -20,7 +21,7 @@ void Save(TControl* c, const std::string& name) {
     TestKit::ProcessEvents();
     const QImage img = TestKit::Grab(c);
     EXPECT_GT(ColourCount(img), 4) << name;
-    EXPECT_TRUE(img.save(QString::fromStdString("/tmp/karomil-" + name + ".png")));
+    EXPECT_TRUE(img.save(QString::fromStdString(scratch::ShotPath("karomil-" + name + ".png"))));
 }
 
 class ScreensTest : public AppTest {

@@ -10,15 +10,13 @@
 #include <string>
 
 #include "platform/daoengine/DaoSqlite.h"
+#include "tests/common/Scratch.h"
 
 namespace testsupport {
 
 class TempDir {
 public:
-    explicit TempDir(const std::string& prefix = "karomil-test") {
-        std::string tmpl = "/tmp/" + prefix + "-XXXXXX";
-        if (mkdtemp(tmpl.data())) Path = tmpl;
-    }
+    explicit TempDir(const std::string& prefix = "karomil-test") { Path = scratch::MakeFolder(prefix); }
     ~TempDir() {
         if (!Path.empty()) std::filesystem::remove_all(Path);
     }

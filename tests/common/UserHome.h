@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/common/Scratch.h"
+
 namespace testhome {
 
 class TUserHome {
@@ -34,13 +36,11 @@ public:
         // when it first wrote them: begun in this home, they went on into it after it was gone,
         // making it anew in /tmp. They stay in the settings folder the test program started with.
         const char* config = ::getenv("XDG_CONFIG_HOME");
-        const char* oldHome = ::getenv("HOME");
         const QString settings = config && *config ? QString::fromLocal8Bit(config)
-                                                   : QString::fromLocal8Bit(oldHome ? oldHome : "/tmp") + "/.config";
+                                                   : QString::fromStdString(scratch::Folder() + "/home/.config");
         for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
             QSettings::setPath(f, QSettings::UserScope, settings);
-        char tmpl[] = "/tmp/karomil-home-XXXXXX";
-        const std::string home = ::mkdtemp(tmpl);
+        const std::string home = scratch::MakeFolder("karomil-home");
         Home = home + "/";
         Documents = Home + "Dokumenty/";
         std::filesystem::create_directories(Documents);
@@ -53,7 +53,9 @@ public:
     }
     ~TUserHome() {
         std::error_code ec;
-        if (FInData) std::filesystem::current_path(FOldCurrent.empty() ? "/tmp" : FOldCurrent, ec);
+        if (FInData)
+            std::filesystem::current_path(
+                FOldCurrent.empty() ? std::filesystem::path(scratch::Folder()) : FOldCurrent, ec);
         for (const auto& [name, value] : FSaved) {
             if (value) ::setenv(name.c_str(), value->c_str(), 1);
             else ::unsetenv(name.c_str());

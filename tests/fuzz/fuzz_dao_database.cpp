@@ -12,21 +12,15 @@
 #include "FuzzSupport.h"
 #include "platform/daoengine/DaoEngine.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 constexpr int kMaxRows = 64;
 
-// In memory where the system offers it: every commit of the engine waits for the disk.
+// In the program's scratch folder, gone with it (tools/fuzz.sh puts that in memory: every commit
+// of the engine waits for the disk).
 std::string FileName() {
-    static const std::string name = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-        "/karomil-fuzz-dao-" + std::to_string(getpid()) + ".mdb";
-    // The file goes when the run ends.
-    static const struct Remover {
-        ~Remover() {
-            std::remove(name.c_str());
-            std::remove((name + "-journal").c_str());
-        }
-    } remover;
+    static const std::string name = scratch::Folder() + "/fuzz-dao.mdb";
     return name;
 }
 

@@ -22,6 +22,7 @@
 #include "report/designer/frxDesgn.h"
 #include "report/designer/frxDock.h"
 #include "tests/common/DockRows.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 
@@ -35,21 +36,9 @@ struct TDesignerUnderTest {
         frxRegisterDesigner();
         SetDialogHook([](TDialogCall&) {});
         SetShowModalHook([](TCustomForm* form) { form->SetModalResult(mrCancel); });
-        // In memory where there is such a folder: an INI settings file is rewritten and
-        // synced to disk for every value the designer saves.
-        char shm[] = "/dev/shm/karomil-fuzz-navrhar-XXXXXX", tmp[] = "/tmp/karomil-fuzz-navrhar-XXXXXX";
-        const char* made = ::mkdtemp(shm);
-        if (!made) made = ::mkdtemp(tmp);
-        if (!made) std::abort();
-        Folder = made;
-        // The designer lives until the process ends, so its folder goes then: each run left one
-        // behind in /dev/shm.
-        static std::string folder;
-        folder = Folder;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder, ec);
-        });
+        // In the program's scratch folder, gone with it (tools/fuzz.sh puts that in memory: an
+        // INI settings file is rewritten and synced to disk for every value the designer saves).
+        Folder = scratch::MakeFolder("karomil-fuzz-navrhar");
         File = Folder + "/designer.ini";
         Report.IniFile = File;
         (new TfrxReportPage(&Report))->SetName("Page1");

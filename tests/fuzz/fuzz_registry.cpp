@@ -16,6 +16,7 @@
 #include "platform/classes/StringList.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/settings/Registry.h"
+#include "tests/common/Scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -58,15 +59,9 @@ void ReadKey(TRegistry& r, const std::string& path, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The store is written back with a flush to disk on every input: a memory file system
-    // keeps that cheap where there is one.
-    std::error_code ec;
-    const fs::path tmp = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    gBase = tmp / ("karomil-fuzz-registry-" + std::to_string(::getpid()));
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(gBase, ignored);
-    });
+    // In the program's scratch folder, gone with it (tools/fuzz.sh puts that in memory: the
+    // store is written back with a flush to disk on every input).
+    gBase = fs::path(scratch::Folder()) / "registry";
     return 0;
 }
 

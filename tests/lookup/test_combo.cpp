@@ -7,6 +7,7 @@
 
 #include "platform/classes/TypInfo.h"
 #include "platform/gui/GraphicsPrivate.h"
+#include "tests/common/Scratch.h"
 
 using namespace lookuptest;
 using namespace TestKit;
@@ -290,7 +291,7 @@ TEST_F(ComboTest, ScreenshotOfTheOpenCombo) {
         p.drawImage(10, 10, combo);
         p.drawImage(10, 10 + combo.height(), list);
     }
-    EXPECT_TRUE(shot.save("/tmp/lookup_combo_open.png"));
+    EXPECT_TRUE(shot.save(QString::fromStdString(scratch::ShotPath("lookup_combo_open.png"))));
     // The highlighted row (the third: Chemie, after Fyzika) is drawn in the selection colour.
     const int h = c->DataList()->GetItemHeight();
     const QColor highlight = ToQColor(clHighlight);

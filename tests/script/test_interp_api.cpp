@@ -13,6 +13,7 @@
 #include "platform/rtl/Strings.h"
 #include "script/ILParser.h"
 #include "script/OleHelper.h"
+#include "tests/common/Scratch.h"
 
 // A host class with published properties and script-bound members.
 class TTestHost : public TComponent {
@@ -270,8 +271,7 @@ namespace {
 
 TEST(ScriptUnits, FromDiskWhenNoHandlerSuppliesThem) {
     // A folder of its own: a script in the temporary folder itself reads nothing beside it.
-    const std::string folder = "/tmp/karomil_test_units_" + std::to_string(::getpid()) + "/";
-    std::filesystem::create_directories(folder);
+    const std::string folder = scratch::MakeFolder("karomil_test_units") + "/";
     const std::string file = folder + "unit.pas";
     { std::ofstream(file) << "function Twice(n: Integer): Integer; begin Result := n * 2 end; begin end."; }
     TestScript t;

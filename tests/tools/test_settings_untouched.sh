@@ -10,8 +10,8 @@ failed=0 passed=0
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 # Whether the check gives its program a /tmp and /dev/shm of their own, as the check itself
-# decides it: not where this tree lies in /tmp, which they would hide. Guessed here apart, the
-# cases below wrote into the real /tmp and /dev/shm whenever the two disagreed.
+# decides it (as root, with unshare). Guessed here apart, the cases below wrote into the real /tmp
+# and /dev/shm whenever the two disagreed.
 private=0
 if bash "$check" true >"$out" 2>&1 && ! grep -qF "not looked at" "$out"; then
   private=1
@@ -53,6 +53,22 @@ if [ "$private" = 1 ]; then
   probe=$(mktemp -p /tmp karomil-check-probe-XXXXXX)
   case_ "/tmp of its own" pass "test ! -e '$probe'" "as they were"
   rm -f "$probe"
+  # A tree that lies in /tmp runs with a /tmp of its own too: its folder is reached there, and
+  # what the program leaves in /tmp is seen.
+  tree=$(mktemp -d -p /tmp karomil-check-tree-XXXXXX)
+  cp "$check" "$tree/check.sh"
+  printf '#!/bin/sh\ntest -x ./program && touch /tmp/karomil-left-by-tree\n' >"$tree/program"
+  chmod +x "$tree/program"
+  status=0
+  (cd "$tree" && bash ./check.sh ./program) >"$out" 2>&1 || status=$?
+  if [ "$status" -eq 0 ] || ! grep -qF "left in /tmp or /dev/shm: karomil-left-by-tree" "$out" ||
+    [ -e /tmp/karomil-left-by-tree ]; then
+    echo "FAILED: a tree in /tmp: expected the check to fail on what its program left in /tmp; it ended with $status: $(cat "$out")" >&2
+    failed=$((failed + 1))
+  else
+    passed=$((passed + 1))
+  fi
+  rm -rf "$tree"
 fi
 # Nothing of the cases reached the real /tmp or /dev/shm.
 for p in /dev/shm/karomil-fuzz-navrhar-x /tmp/.X97531-lock /tmp/.X11-unix/X97531; do

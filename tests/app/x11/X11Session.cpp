@@ -28,12 +28,14 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 #include <type_traits>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/TestKit.h"
+#include "tests/common/Scratch.h"
 
 namespace x11test {
 namespace {
@@ -60,30 +62,22 @@ std::string Run(const std::string& command) {
     return out;
 }
 
-// The home the server and the window manager run in: a folder of their own with the XDG folders
-// inside, made before the first of them starts and removed after the last ended. With the home
-// of whoever ran the tests, openbox wrote its log into their ~/.cache/openbox.
+// The home the server and the window manager run in: a folder of their own inside the test's
+// scratch folder, made before the first of them starts and removed after the last ended. With the
+// home of whoever ran the tests, openbox wrote its log into their ~/.cache/openbox.
 class TScratchHome {
 public:
     bool Make() {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "karomil-x11-XXXXXX").string();
-        if (ec || !::mkdtemp(pattern.data())) return false;
-        FRoot = pattern;
-        FVars = {{"HOME", FRoot + "/home"}, {"XDG_CONFIG_HOME", FRoot + "/home/.config"},
-            {"XDG_DATA_HOME", FRoot + "/home/.local/share"}, {"XDG_CACHE_HOME", FRoot + "/home/.cache"},
-            {"XDG_STATE_HOME", FRoot + "/home/.local/state"}, {"XDG_RUNTIME_DIR", FRoot + "/run"}};
-        for (const auto& [name, folder] : FVars) {
-            std::filesystem::create_directories(folder, ec);
-            if (ec) return false;
+        try {
+            FRoot = scratch::MakeFolder("karomil-x11");
+        } catch (const std::exception&) {
+            return false;
         }
-        // The runtime folder is its user's alone, or the programs refuse it.
-        std::filesystem::permissions(FRoot + "/run", std::filesystem::perms::owner_all, ec);
-        return !ec;
+        return scratch::MakeHome(FRoot);
     }
     // In the child, before it starts the program.
     void Enter() const {
-        for (const auto& [name, folder] : FVars) setenv(name.c_str(), folder.c_str(), 1);
+        for (const auto& [name, folder] : scratch::HomeVariables(FRoot)) setenv(name.c_str(), folder.c_str(), 1);
     }
     void Remove() {
         std::error_code ec;
@@ -93,7 +87,6 @@ public:
 
 private:
     std::string FRoot;
-    std::vector<std::pair<std::string, std::string>> FVars;
 };
 
 TScratchHome gHome;

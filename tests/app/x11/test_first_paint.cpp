@@ -23,6 +23,7 @@
 #include "tests/app/CardFixture.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
+#include "tests/common/Scratch.h"
 
 using namespace apptest;
 
@@ -89,7 +90,7 @@ protected:
             window = x11test::GrabArea(r);
             return unpainted().empty();
         });
-        if (!shot.empty()) window.save(QString::fromStdString(shot));
+        if (!shot.empty()) window.save(QString::fromStdString(scratch::ShotPath(shot)));
         std::string wrong = unpainted();
         if (!wrong.empty()) {
             // What the window holds where it stayed black tells which part was never painted.
@@ -97,7 +98,7 @@ protected:
             wrong += "bounds " + std::to_string(f->GetWidth()) + " x " + std::to_string(f->GetHeight()) +
                 ", client at " + std::to_string(client.x()) + ", " + std::to_string(client.y()) + " size " +
                 std::to_string(client.width()) + " x " + std::to_string(client.height());
-            window.save("/tmp/karomil-x11-unpainted.png");
+            window.save(QString::fromStdString(scratch::ShotPath("karomil-x11-unpainted.png")));
         }
         return wrong;
     }
@@ -127,7 +128,7 @@ TEST_F(X11FirstPaintTest, ThePreviewOpenedMaximisedIsPaintedWhole) {
     AnswerHalfYear(script, kOpenings);
     for (int i = 0; i < kOpenings; ++i)
         script.On("frxPreviewForm", [&, i](TCustomForm* form) {
-            const std::string wrong = FirstPaint(form, true, i == 0 ? "/tmp/karomil-x11-preview-maximised.png" : "");
+            const std::string wrong = FirstPaint(form, true, i == 0 ? "karomil-x11-preview-maximised.png" : "");
             EXPECT_EQ(wrong, "") << "opening " << i + 1;
             if (wrong.empty()) ++painted;
             form->Close();
@@ -155,7 +156,7 @@ TEST_F(X11FirstPaintTest, TheDesignerOpenedMaximisedIsPaintedWhole) {
                 // Looked at once the designer's loop runs.
                 InDesigner(f, [&](TfrxDesignerForm* designer) {
                     const std::string wrong = FirstPaint(
-                        designer, true, i == 0 ? "/tmp/karomil-x11-designer-maximised.png" : "");
+                        designer, true, i == 0 ? "karomil-x11-designer-maximised.png" : "");
                     EXPECT_EQ(wrong, "") << "opening " << i + 1;
                     if (wrong.empty()) ++painted;
                 });
@@ -192,7 +193,7 @@ TEST_F(X11FirstPaintTest, TheDesignerComesUpWithItsOwnFaceOverThePrintWindow) {
                     return;
                 looked = true;
                 const QImage first = x11test::GrabArea(print);
-                first.save("/tmp/karomil-x11-designer-first-frame.png");
+                first.save(QString::fromStdString(scratch::ShotPath("karomil-x11-designer-first-frame.png")));
                 int printShown = 0;
                 for (int y = 4; y < first.height(); y += 16)
                     for (int x = 4; x < first.width(); x += 16)
@@ -221,7 +222,7 @@ TEST_F(X11FirstPaintTest, ThePrintWindowIsPaintedWhole) {
     for (int i = 0; i < kOpenings; ++i) {
         TModalScript script;
         script.On("FTisk", [&, i](TCustomForm* form) {
-            const std::string wrong = FirstPaint(form, false, i == 0 ? "/tmp/karomil-x11-print-window.png" : "");
+            const std::string wrong = FirstPaint(form, false, i == 0 ? "karomil-x11-print-window.png" : "");
             EXPECT_EQ(wrong, "") << "opening " << i + 1;
             if (wrong.empty()) ++painted;
             Press(static_cast<TFTisk*>(form)->bStorno);

@@ -14,6 +14,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
+#include "tests/common/Scratch.h"
 
 using namespace apptest;
 
@@ -73,7 +74,7 @@ TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) 
         EXPECT_GE(Level(Id(editor)), 0);
         x11test::GrabArea(QRect(QPoint(std::min(b.Left, e.Left), std::min(b.Top, e.Top)),
                               QPoint(std::max(b.Right, e.Right), std::max(b.Bottom, e.Bottom))))
-            .save("/tmp/karomil-x11-box-over-editor.png");
+            .save(QString::fromStdString(scratch::ShotPath("karomil-x11-box-over-editor.png")));
         // A click on the main window, where it shows beside the editor, does not bury the box
         // either.
         const TRect m = FMain->GetBoundsRect();

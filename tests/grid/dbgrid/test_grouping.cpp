@@ -8,6 +8,7 @@
 #include "platform/settings/IniFiles.h"
 #include "platform/settings/Registry.h"
 #include "tests/grid/dbgrid/DBGridFixture.h"
+#include "tests/common/Scratch.h"
 
 using namespace dbgtest;
 
@@ -212,9 +213,7 @@ public:
 class LayoutTest : public DBGridFixture {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/karomil-dbglayout-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
+        Dir = scratch::MakeFolder("karomil-dbglayout");
         ::setenv("XDG_CONFIG_HOME", Dir.c_str(), 1);
         DBGridFixture::SetUp();
         Fill(FiveCards());

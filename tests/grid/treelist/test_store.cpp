@@ -13,6 +13,7 @@
 #include "grid/editors/dxRegIniWrapper.h"
 #include "platform/classes/StringList.h"
 #include "platform/settings/Registry.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ using tltest::ColumnsFixture;
 class StoreFixture : public ColumnsFixture {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/karomil-tlstore-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
+        Dir = scratch::MakeFolder("karomil-tlstore");
         ::setenv("XDG_CONFIG_HOME", Dir.c_str(), 1);
         ColumnsFixture::SetUp();
         Build(*Grid);

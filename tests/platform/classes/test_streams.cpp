@@ -14,6 +14,7 @@
 
 #include "platform/classes/Streams.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ void WriteFile(const std::string& name, const std::string& data) { std::ofstream
 
 class StreamFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/karomil-streams-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
-    }
+    void SetUp() override { Dir = scratch::MakeFolder("karomil-streams"); }
     void TearDown() override { std::system(("rm -rf '" + Dir + "'").c_str()); }
     std::string Dir;
 };

@@ -9,6 +9,7 @@
 #include "platform/classes/Streams.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/common/Scratch.h"
 
 using Lines = std::vector<std::string>;
 
@@ -33,11 +34,7 @@ struct Tracked : TObject {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/karomil-strings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
-    }
+    void SetUp() override { Dir = scratch::MakeFolder("karomil-strings"); }
     void TearDown() override { std::system(("rm -rf '" + Dir + "'").c_str()); }
     std::string Dir;
 };

@@ -16,6 +16,7 @@
 #include "platform/gui/Shell.h"
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/common/Scratch.h"
 
 using namespace TestKit;
 
@@ -172,7 +173,8 @@ TEST(ClipboardTest, TextAndOwnFormats) {
 
 TEST(ShellTest, OpenOnlyFilesAndWebOrMailAddresses) {
     EnsureApplication();
-    const std::string file = "/tmp/karomil_shell_test.pdf";
+    const std::string file = scratch::Folder() + "/karomil_shell_test.pdf";
+    const std::string launcher = scratch::Folder() + "/karomil_shell_test.desktop";
     std::ofstream(file) << "x";
     std::vector<std::string> launched;
     SetShellLauncher([&](const std::string& t) {
@@ -185,16 +187,16 @@ TEST(ShellTest, OpenOnlyFilesAndWebOrMailAddresses) {
     };
     const Case cases[] = {
         {file, true}, {"https://example.org/a?b=1", true}, {"http://example.org", true},
-        {"mailto:office@example.org", true}, {"/tmp/no/such/file.pdf", false}, {"javascript:alert(1)", false},
-        {"file:///etc", false},  // a folder is no file
+        {"mailto:office@example.org", true}, {scratch::Folder() + "/no/such/file.pdf", false},
+        {"javascript:alert(1)", false}, {"file:///etc", false},  // a folder is no file
         {"ftp://example.org/x", false}, {"https://", false}, {"/bin/sh", false},  // a program is never started
-        {"file:///bin/sh", false}, {"/tmp/karomil_shell_test.desktop", false},  // nor a launcher
+        {"file:///bin/sh", false}, {launcher, false},  // nor a launcher
     };
-    std::ofstream("/tmp/karomil_shell_test.desktop") << "[Desktop Entry]\nExec=sh\n";
+    std::ofstream(launcher) << "[Desktop Entry]\nExec=sh\n";
     for (const Case& c : cases) EXPECT_EQ(ShellExecute(nullptr, "open", c.target) > 32, c.opens) << c.target;
     EXPECT_EQ(ShellExecute(nullptr, "print", file), SE_ERR_NOASSOC);
     EXPECT_EQ(launched.size(), 4u);
-    std::remove("/tmp/karomil_shell_test.desktop");
+    std::remove(launcher.c_str());
     SetShellLauncher(nullptr);
     std::remove(file.c_str());
     int beeps = 0;
@@ -239,7 +241,7 @@ TEST(DemoTest, CustomControlPaintsTextAndShapes) {
     form->Show();
     ProcessEvents();
     const QImage img = Grab(demo);
-    img.save("/tmp/karomil_demo_control.png");
+    img.save(QString::fromStdString(scratch::ShotPath("karomil_demo_control.png")));
     EXPECT_EQ(QColor(img.pixel(50, 35)), QColor(Qt::yellow));
     EXPECT_EQ(QColor(img.pixel(10, 10)), QColor(0, 0, 128));  // the pen's corner
     EXPECT_EQ(QColor(img.pixel(90, 35)), QColor(Qt::white));  // right edge excluded

@@ -10,6 +10,7 @@
 #include "platform/gui/Menus.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/platform/gui/FormsTestUtil.h"
+#include "tests/common/Scratch.h"
 
 using namespace TestKit;
 
@@ -384,7 +385,7 @@ TEST_F(ComCtrlsTest, ScreenshotOfPanelButtonsPagesAndStatusBar) {
     ProcessEvents();
     const QImage img = Grab(Form);
     ASSERT_FALSE(img.isNull());
-    EXPECT_TRUE(img.save("/tmp/karomil_forms2.png"));
+    EXPECT_TRUE(img.save(QString::fromStdString(scratch::ShotPath("karomil_forms2.png"))));
     // The first page shows; the second one's tab is there but its page is hidden.
     EXPECT_TRUE(front->GetVisible());
     EXPECT_FALSE(pc->Pages(1)->GetVisible());

@@ -15,6 +15,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/platform/gui/FormsTestUtil.h"
+#include "tests/common/Scratch.h"
 
 using namespace TestKit;
 
@@ -106,8 +107,7 @@ TEST(DialogsTest, MessageBoxAnswersThroughTheModalAnswerer) {
 TEST(DialogsTest, OpenDialogKeepsOrChangesTheCurrentFolder) {
     EnsureApplication();
     const std::string start = GetCurrentDir();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "karomil_dialogs";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = scratch::MakeFolder("karomil_dialogs");
     THook hook([&](TDialogCall& call) {
         call.Accepted = true;
         call.Value = (dir / "vysvedceni").string();
@@ -128,7 +128,7 @@ TEST(DialogsTest, OpenDialogKeepsOrChangesTheCurrentFolder) {
 
 TEST(DialogsTest, SaveDialogAddsTheDefaultExtensionOnce) {
     EnsureApplication();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "karomil_dialogs";
+    const std::filesystem::path dir = scratch::MakeFolder("karomil_dialogs");
     const struct {
         const char* DefaultExt;
         const char* Typed;
@@ -168,9 +168,7 @@ TEST(DialogsTest, SaveDialogAddsTheDefaultExtensionOnce) {
 // Qt's own open dialog, as the user sees it: the detail view's date and size in Czech.
 TEST(DialogsTest, OpenDialogShowsDatesAndSizesInCzech) {
     EnsureApplication();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "karomil_dialog_dates";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = scratch::MakeFolder("karomil_dialog_dates");
     const std::filesystem::path file = dir / "vysvedceni-predni.fr3";
     std::ofstream(file) << std::string(3000, 'x');
     const QDateTime stamp(QDate(2026, 3, 5), QTime(14, 7));
@@ -198,7 +196,7 @@ TEST(DialogsTest, OpenDialogShowsDatesAndSizesInCzech) {
             seen = true;
         }
         if (seen || clock.elapsed() > TestKit::kHangMs) {
-            if (seen) dialog->grab().save("/tmp/karomil-open-dialog-czech.png");
+            if (seen) dialog->grab().save(QString::fromStdString(scratch::ShotPath("karomil-open-dialog-czech.png")));
             dialog->reject();
         }
     });
@@ -295,7 +293,7 @@ TEST(DialogsTest, GraphicFilterAndExtensionFollowTheGraphicClass) {
 TEST(DialogsTest, PictureDialogsRunThroughTheHook) {
     EnsureApplication();
     const std::string start = GetCurrentDir();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = scratch::Folder();
     std::vector<TDialogCall> calls;
     THook hook([&](TDialogCall& call) {
         calls.push_back(call);

@@ -12,6 +12,7 @@
 #include "platform/gui/DBCtrls.h"
 #include "platform/gui/Mask.h"
 #include "tests/platform/gui/FormsTestUtil.h"
+#include "tests/common/Scratch.h"
 
 using namespace TestKit;
 
@@ -40,7 +41,7 @@ protected:
     }
     TComponent Owner{nullptr};
     TForm* Form = nullptr;
-    std::string BadFile = "/tmp/karomil-bad-picture.bmp";
+    std::string BadFile = scratch::Folder() + "/karomil-bad-picture.bmp";
 };
 
 TEST_F(CzechMessagesTest, TheWindowLayersOwnMessages) {
@@ -63,7 +64,7 @@ TEST_F(CzechMessagesTest, TheWindowLayersOwnMessages) {
             "Nelze přesunout fokus do zakázaného nebo skrytého okna."},
         {"a shown window made modal", [&] { shown->ShowModal(); }, "Viditelné okno nelze zobrazit modálně."},
         {"a damaged bitmap", [&] { TBitmap().LoadFromFile(BadFile); }, "Obrázek (bitmapa) není platný."},
-        {"an unknown picture file", [&] { TPicture().LoadFromFile("/tmp/obrazek.xyz"); },
+        {"an unknown picture file", [&] { TPicture().LoadFromFile(scratch::Folder() + "/obrazek.xyz"); },
             "Neznámá přípona souboru obrázku (.xyz)"},
         {"a masked edit left unfinished", [&] { mask->ValidateEdit(); },
             "Neplatná vstupní hodnota. Změny zrušíte klávesou Esc."},

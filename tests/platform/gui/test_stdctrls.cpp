@@ -9,6 +9,7 @@
 #include "platform/gui/DBCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "tests/platform/gui/FormsTestUtil.h"
+#include "tests/common/Scratch.h"
 
 using namespace TestKit;
 
@@ -222,7 +223,7 @@ TEST_F(StdCtrlsTest, ScreenshotOfEveryControl) {
     ProcessEvents();
     const QImage img = Grab(Form);
     ASSERT_FALSE(img.isNull());
-    EXPECT_TRUE(img.save("/tmp/karomil_controls.png"));
+    EXPECT_TRUE(img.save(QString::fromStdString(scratch::ShotPath("karomil_controls.png"))));
     // The form's face colour shows between the controls.
     EXPECT_EQ(img.pixelColor(5, 200).rgb() & 0xFFFFFF, ToQColor(clBtnFace).rgb() & 0xFFFFFF);
 }

@@ -13,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/settings/IniFiles.h"
 #include "platform/settings/Registry.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/karomil-settings-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = scratch::MakeFolder("karomil-settings");
         ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }

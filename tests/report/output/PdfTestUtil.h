@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include "platform/rtl/Sfnt.h"
+#include "tests/common/Scratch.h"
 
 namespace pdftest {
 
@@ -72,10 +73,7 @@ inline std::string Inflate(const std::string& data) {
 
 class TempDir {
 public:
-    TempDir() {
-        char tmpl[] = "/tmp/karomil-pdf-XXXXXX";
-        Path = mkdtemp(tmpl);
-    }
+    TempDir() { Path = scratch::MakeFolder("karomil-pdf"); }
     ~TempDir() {
         std::error_code ec;
         std::filesystem::permissions(Path, std::filesystem::perms::owner_all, ec);

@@ -18,6 +18,7 @@
 #include "report/output/frxPDFFile.h"
 #include "tests/platform/gui/MetafileSamples.h"
 #include "tests/report/output/PdfTestUtil.h"
+#include "tests/common/Scratch.h"
 
 namespace {
 int Count(const std::string& s, const std::string& what) {
@@ -246,8 +247,8 @@ TEST_F(PdfExportViews, DashedLinesAndFramesKeepTheirPattern) {
     EXPECT_GT(solid.Ink, 560) << "the solid line";
     EXPECT_LE(solid.Changes, 2) << "the solid line";
     for (const TRowInk& r : {dotted, dashDot, dashed}) EXPECT_LT(r.Ink, 450);
-    std::filesystem::copy_file(
-        dir.File("dashes.pgm"), "/tmp/karomil-pdf-dashes.pgm", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(dir.File("dashes.pgm"), scratch::ShotPath("karomil-pdf-dashes.pgm"),
+        std::filesystem::copy_options::overwrite_existing);
 }
 
 // A metafile logo (WMF and EMF) goes into the PDF drawn, its shapes in their colours where its
