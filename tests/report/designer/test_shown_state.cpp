@@ -1,5 +1,6 @@
 // What the designer shows after an author's step is what is true, tried through its controls:
-// the surface after a field dragged from the data tree is taken away again.
+// the surface after a field dragged from the data tree is taken away again, and the Text bar's
+// alignment toggles after a change of selection.
 
 #include <QtCore/QDir>
 
@@ -123,6 +124,15 @@ protected:
         QDir().mkpath(QString::fromUtf8(dir));
         TestKit::Grab(Form.get()).save(QString::fromUtf8(dir) + "/" + name);
     }
+    // The alignment toggles of the Text bar that are down, by name.
+    std::vector<std::string> AlignmentsDown() const {
+        std::vector<std::string> v;
+        for (TToolButton* b : {Form->TextAlignLeftB, Form->TextAlignCenterB, Form->TextAlignRightB,
+                 Form->TextAlignBlockB, Form->TextAlignTopB, Form->TextAlignMiddleB, Form->TextAlignBottomB})
+            if (b->GetDown()) v.push_back(b->GetName());
+        return v;
+    }
+
     std::unique_ptr<TfrxUserDataSet> Data;
 };
 
@@ -222,6 +232,61 @@ TEST_F(ShownState, ADragFromTheTreeGivenUpLeavesNothingOnTheSurface) {
         TestKit::Click(Form->Workspace, At(band, 600, 60));
         TestKit::ProcessEvents();
         EXPECT_EQ(Form->Objects()->Count(), objects) << "a click inserts nothing";
+        Close();
+    }
+}
+
+// --- the Text bar's alignment toggles ---------------------------------------------------------------
+
+// Whatever was selected before, a selected memo's alignments are down: from the page (as
+// opened or clicked), from its bands (Ctrl+A) and from a band, by a click and by the Right key.
+TEST_F(ShownState, TheAlignmentTogglesShowTheSelectedMemoWhateverWasSelectedBefore) {
+    struct Case {
+        const char* Before;
+        std::function<void()> SelectBefore;
+        const char* How;
+        const char* Memo;
+        std::vector<std::string> Down;
+    };
+    auto opened = [] {};
+    auto pageClicked = [this] {
+        TestKit::Click(Form->Workspace, At(Object("MasterData1"), 600, 200));
+        TestKit::ProcessEvents();
+    };
+    auto all = [this] {
+        TestKit::Click(Form->Workspace, At(Object("MasterData1"), 600, 200));
+        TestKit::Key(Qt::Key_A, Qt::ControlModifier, "\x01");
+        TestKit::ProcessEvents();
+        EXPECT_EQ(Selection(), std::vector<TObject*>{Object("MasterData1")}) << "the page's bands";
+    };
+    auto band = [this] {
+        TfrxComponent* b = Object("MasterData1");
+        const double header = Form->Workspace->BandHeader();
+        TestKit::Click(Form->Workspace, At(b, 20, -header / 2));
+        TestKit::ProcessEvents();
+        EXPECT_EQ(Selection(), std::vector<TObject*>{b});
+    };
+    const std::vector<std::string> centred{"TextAlignCenterB", "TextAlignMiddleB"};
+    const std::vector<std::string> rightBottom{"TextAlignRightB", "TextAlignBottomB"};
+    const Case cases[] = {
+        {"the page as opened", opened, "click", "Memo1", centred},
+        {"the page clicked", pageClicked, "click", "Memo2", rightBottom},
+        {"the bands (Ctrl+A on the page)", all, "click", "Memo1", centred},
+        {"a band", band, "click", "Memo1", centred},
+        {"a band", band, "Right", "Memo1", centred},
+        {"a memo", [this] { TestKit::Click(Form->Workspace, At(Object("Memo2"))); }, "click", "Memo1", centred},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Before) + " then " + c.Memo + " by " + c.How);
+        OpenSimple();
+        c.SelectBefore();
+        TestKit::ProcessEvents();
+        TfrxComponent* memo = Object(c.Memo);
+        if (std::string(c.How) == "click") TestKit::Click(Form->Workspace, At(memo));
+        else TestKit::Key(Qt::Key_Right);
+        TestKit::ProcessEvents();
+        ASSERT_EQ(Selection(), std::vector<TObject*>{memo});
+        EXPECT_EQ(AlignmentsDown(), c.Down);
         Close();
     }
 }
