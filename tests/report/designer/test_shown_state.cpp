@@ -1,6 +1,6 @@
 // What the designer shows after an author's step is what is true, tried through its controls:
-// the surface after a field dragged from the data tree is taken away again, and the Text bar's
-// alignment toggles after a change of selection.
+// the surface after a field dragged from the data tree is taken away again, the Text bar's
+// alignment toggles after a change of selection, and the inspector's refusal of a number.
 
 #include <QtCore/QDir>
 
@@ -17,6 +17,7 @@
 #include "report/core/frxMemoView.h"
 #include "report/designer/frxDataTree.h"
 #include "report/designer/frxDesignerTools.h"
+#include "report/designer/frxInsp.h"
 #include "tests/report/designer/DesignerFixture.h"
 
 namespace {
@@ -288,6 +289,63 @@ TEST_F(ShownState, TheAlignmentTogglesShowTheSelectedMemoWhateverWasSelectedBefo
         ASSERT_EQ(Selection(), std::vector<TObject*>{memo});
         EXPECT_EQ(AlignmentsDown(), c.Down);
         Close();
+    }
+}
+
+// --- the inspector's refusal of a number ------------------------------------------------------------
+
+// A text that is no number is refused in the author's own words, not as rewritten for reading;
+// either decimal mark is still taken.
+TEST_F(ShownState, TheInspectorQuotesARefusedNumberAsTyped) {
+    struct Case {
+        const char* Typed;
+        const char* Box;  // empty: taken
+        double Centimetres;  // the height then
+    };
+    const Case cases[] = {
+        {"x1,2", "„x1,2“ není platné číslo.", 0},
+        {"x1.2", "„x1.2“ není platné číslo.", 0},
+        {"1,2,3", "„1,2,3“ není platné číslo.", 0},
+        {"abc", "„abc“ není platné číslo.", 0},
+        {"1,5", "", 1.5},
+        {"2.5", "", 2.5},
+    };
+    OpenSimple();
+    TestKit::Click(Form->Workspace, At(Object("Memo1")));
+    TestKit::ProcessEvents();
+    auto* memo = dynamic_cast<TfrxMemoView*>(Object("Memo1"));
+    TfrxObjectInspector* oi = Form->ObjectInspector;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const double height = memo->GetHeight();
+        int row = -1;
+        for (int i = 0; i < oi->VisibleCount(); ++i)
+            if (oi->VisibleItem(i)->Editor->GetName() == "Height") row = i;
+        ASSERT_GE(row, 0);
+        const int y = row * oi->RowHeight() + oi->RowHeight() / 2;
+        for (int i = 0; i < 40 && y - oi->Box->GetVertScrollBar()->GetPosition() > oi->Box->GetClientHeight() - 4; ++i)
+            TestKit::Wheel(oi->Box, {20, 20}, -120);
+        TestKit::Click(oi->PB, {oi->GetSplitterPos() + 10, y});
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(oi->Edit1->Focused());
+        TestKit::Key(Qt::Key_A, Qt::ControlModifier, "\x01");
+        for (char ch : std::string(c.Typed)) {
+            const int key = ch >= 'a' && ch <= 'z' ? Qt::Key_A + (ch - 'a') : int(ch);
+            TestKit::Key(key, Qt::NoModifier, std::string(1, ch));
+        }
+        TestKit::ProcessEvents();
+        ASSERT_EQ(oi->Edit1->GetText(), c.Typed);
+        Boxes.clear();
+        TestKit::Key(Qt::Key_Return);
+        TestKit::ProcessEvents();
+        if (*c.Box) {
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0], std::string("Chyba: ") + c.Box);
+            EXPECT_DOUBLE_EQ(memo->GetHeight(), height);
+        } else {
+            EXPECT_TRUE(Boxes.empty()) << Boxes[0];
+            EXPECT_NEAR(memo->GetHeight(), c.Centimetres * 37.7953, 0.01);
+        }
     }
 }
 
