@@ -598,8 +598,6 @@ void TfrxDesignerForm::UpdateControls() {
     const bool multi = n > 1;
     const bool lineOrShape = dynamic_cast<TfrxCustomLineView*>(p) || dynamic_cast<TfrxShapeView*>(p);
 
-    UpdateFormatControls(p, n);
-
     const bool fontOn = (hasFont && pageSet && !pIsDMPPage) || multi;
     for (TControl* ctl :
         std::initializer_list<TControl*>{FontNameCB, FontSizeCB, BoldB, ItalicB, UnderlineB, FontColorB})
@@ -626,6 +624,9 @@ void TfrxDesignerForm::UpdateControls() {
     FrameWidthCB->SetEnabled(frameOn);
     FillColorB->SetEnabled(hasColor && pageSet && !pIsDMPPage && !onDMP);
     SampleFormatB->SetEnabled((isMemo && pageSet && n == 1) || (onReportPage && !objSelected));
+    // The buttons show the object's state once they are enabled for it: a disabled button takes
+    // no press, so one left disabled by the page or a band would stay up.
+    UpdateFormatControls(p, n);
 
     UpdateHistoryCommands();
     for (TAction* a : {CutCmd, CopyCmd}) a->SetEnabled(!pageSet || objSelected);

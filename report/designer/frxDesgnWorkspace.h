@@ -246,6 +246,9 @@ protected:
     void DrawRubberBand();
     void DrawInsertion();
     void DrawLineCross();
+    // Takes the insertion frame (or a line's cross) drawn where the insertion stands off the
+    // surface; it is drawn there while an insertion is armed, out of sight once parked.
+    void EraseInsertion();
     void ParkInsertion();
     virtual void NotifyPosition(TfrxExtRect r);
     bool IsPageOrReport(TfrxComponent* c) const;

@@ -682,13 +682,15 @@ void TfrxDesignerWorkspace::DblClick() {
 
 void TfrxDesignerWorkspace::MouseLeave() {
     if (FMouseDown) return;
-    if (FMode == M::dmInsertObject) {
-        DrawInsertion();
-        ParkInsertion();
-    } else if (FMode == M::dmInsertLine) {
-        DrawLineCross();
+    if (FMode == M::dmInsertObject || FMode == M::dmInsertLine) {
+        EraseInsertion();
         ParkInsertion();
     }
+}
+
+void TfrxDesignerWorkspace::EraseInsertion() {
+    if (FMode == M::dmInsertObject) DrawInsertion();
+    else if (FMode == M::dmInsertLine) DrawLineCross();
 }
 
 // --- the in-place editor -----------------------------------------------------------------------

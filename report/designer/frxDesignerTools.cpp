@@ -659,6 +659,14 @@ void TDesignerWorkspace::DragOver(TObject* source, int x, int y, TDragState stat
         TfrxDesignerWorkspace::MouseMove({}, x, y);
         return;
     }
+    if (state == dsDragLeave) {
+        // The frame goes with the mouse, and an insertion the drag armed ends with it: a drag
+        // that leaves or is cancelled leaves nothing behind.
+        MouseLeave();
+        if (FDragArmed) SetInsertion(nullptr, 0, 0, 0);
+        FDragArmed = false;
+        return;
+    }
     const bool inserts = tree->InsFieldCB->GetChecked() || tree->InsCaptionCB->GetChecked() || !tree->IsDataTabActive();
     if (!FInserting && inserts) {
         const std::string text = tree->GetFieldName();
@@ -674,6 +682,7 @@ void TDesignerWorkspace::DragOver(TObject* source, int x, int y, TDragState stat
         }
         SetInsertion(TfrxMemoView::StaticClass(), frx_workspace::Round(width * 8 / GridX) * GridX,
             frxUnitsRow(d->DesignUnits()).DefaultHeight, 0);
+        FDragArmed = true;
     }
     TfrxDesignerWorkspace::MouseMove({}, x - 8, y - 8);
 }
@@ -697,8 +706,12 @@ void TDesignerWorkspace::DragDrop(TObject* source, int x, int y) {
     }
     TfrxDataTreeForm* tree = d ? d->DataTreeWindow() : nullptr;
     if (!tree || !Page) return;
+    FDragArmed = false;
     const bool inserts = tree->InsFieldCB->GetChecked() || tree->InsCaptionCB->GetChecked() || !tree->IsDataTabActive();
     if (inserts) {
+        // The frame that followed the drag is taken off the surface before the memos take its
+        // place: the insertion ends below without a release that would erase it.
+        EraseInsertion();
         const std::string text = tree->GetFieldName();
         SelectedObjects->Clear();
         const bool dmp = dynamic_cast<TfrxDMPPage*>(Page) != nullptr;

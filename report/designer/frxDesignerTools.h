@@ -104,6 +104,7 @@ private:
     TListBox* FFieldList = nullptr;
     TfrxMemoView* FDataMemo = nullptr;
     int FHandLastX = 0, FHandLastY = 0;
+    bool FDragArmed = false;  // the insertion was armed by a drag from the data tree
 };
 
 class TfrxComponent;

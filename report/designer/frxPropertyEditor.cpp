@@ -376,7 +376,10 @@ double frxInspectorStrToFloat(const std::string& text) {
     TFormatSettings fs = FormatSettings();
     fs.DecimalSeparator = U'.';
     fs.ThousandSeparator = U'\u00A0';
-    return StrToFloat(s, fs);
+    double v = 0;
+    // The refusal quotes the text as the author typed it, not as it was rewritten for reading.
+    if (!TryStrToFloat(s, v, fs)) throw EConvertError("„" + text + "“ není platné číslo.");
+    return v;
 }
 
 void frxRegisterStandardPropertyEditors() {

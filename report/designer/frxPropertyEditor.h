@@ -162,7 +162,8 @@ std::unique_ptr<TfrxPropertyList> frxBuildCommonPropertyList(
 // descendants.
 void frxHideInspectorProperties(TClass componentClass, const std::string& names);
 
-// "," and "." both read as the decimal mark, whatever the locale; EConvertError for no number.
+// "," and "." both read as the decimal mark, whatever the locale; EConvertError for no number,
+// quoting the text as given.
 double frxInspectorStrToFloat(const std::string& text);
 
 // The standard editors' entries in the property-editor registry; once per process.
