@@ -160,7 +160,6 @@ bool TfrxPreviewPages::Print() {
         if (Report->OnAfterPrintReport) Report->OnAfterPrintReport(Report);
     });
     if (Report->OnPrintReport) Report->OnPrintReport(Report);
-    if (TfrxCustomPreview* preview = Report->GetPreview()) preview->Lock();
 
     const int count = GetCount();
     bool allPages = true;
@@ -186,6 +185,9 @@ bool TfrxPreviewPages::Print() {
         Say(Report, why + " Nic nebylo vytištěno.");
         return false;
     }
+    // The preview is locked once there is something to print: a box saying why nothing is
+    // printed stands over the painted pages.
+    if (TfrxCustomPreview* preview = Report->GetPreview()) preview->Lock();
 
     TfrxCustomPrinter* printer = frxGetPrinters()->GetCurrentPrinter();
     Report->SetTerminated(false);

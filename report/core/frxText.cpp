@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "platform/classes/StringList.h"
 #include "platform/rtl/Strings.h"
@@ -116,50 +117,71 @@ std::string frxGetBracketedText(
     return result;
 }
 
+std::string frxCheckPageNumbers(const std::string& text, int pageCount) {
+    std::string s;
+    for (char ch : text)
+        if (ch != ' ') s += ch;
+    if (s.empty()) return {};
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (size_t i = 0; i <= s.size(); ++i)
+        if (i == s.size() || s[i] == ',') {
+            items.push_back(s.substr(start, i - start));
+            start = i + 1;
+        }
+    const auto notRange = [](const std::string& item) {
+        return "„" + item + "“ není rozsah stránek; rozsah se píše jako 5-12.";
+    };
+    for (size_t k = 0; k < items.size(); ++k) {
+        const std::string& item = items[k];
+        if (item.empty()) return "V seznamu stránek chybí číslo mezi čárkami.";
+        const size_t dash = item.find('-');
+        std::vector<std::string> parts{item.substr(0, dash)};
+        if (dash != std::string::npos) parts.push_back(item.substr(dash + 1));
+        if (parts.size() == 2 && parts[1].find('-') != std::string::npos) return notRange(item);
+        // The last item may run open to the last page ("4-").
+        if (parts.size() == 2 && parts[1].empty() && k + 1 == items.size()) parts.pop_back();
+        std::vector<int> numbers;
+        for (const std::string& part : parts) {
+            int32_t n = 0;
+            if (part.empty()) return notRange(item);
+            if (part.find_first_not_of("0123456789") != std::string::npos || !TryStrToInt(part, n))
+                return "„" + part + "“ není číslo stránky.";
+            if (n == 0) return "Stránky se číslují od 1; 0 není číslo stránky.";
+            if (pageCount > 0 && n > pageCount)
+                return "Stránka " + IntToStr(n) + " neexistuje; poslední stránka je " + IntToStr(pageCount) + ".";
+            numbers.push_back(n);
+        }
+        if (numbers.size() == 2 && numbers[1] < numbers[0])
+            return "Rozsah „" + item + "“ je obrácený; menší číslo se píše první (" + IntToStr(numbers[1]) + "-" +
+                IntToStr(numbers[0]) + ").";
+    }
+    return {};
+}
+
 void frxParsePageNumbers(const std::string& text, TStrings* list, int lastPage) {
     list->Clear();
+    // The list is read by the rule the print and export windows check it by, and what they
+    // refuse raises here in their words.
+    if (const std::string why = frxCheckPageNumbers(text, 0); !why.empty()) throw EConvertError(why);
     std::string s;
     for (char c : text)
         if (c != ' ') s += c;
     if (s.empty()) return;
     // "4-" runs to the last page, and past it ("8-" of six pages) to nothing.
-    const bool openEnd = s.back() == '-';
-    if (openEnd) s += IntToStr(lastPage);
-    s += ',';
-    std::string number;
-    int rangeStart = 0;
-    bool inRange = false;
-    // Sound: page 0, a reversed range ("5-3") and a range with a second dash ("1-2-3") are
-    // refused like any other text that is not a page list, as the print dialog refuses them;
-    // they used to add nothing, so printing or exporting them did nothing and reported success.
-    auto pageNumber = [](const std::string& t) {
-        const int n = StrToInt(t);
-        if (n == 0) throw EConvertError("Stránky se číslují od 1; 0 není číslo stránky.");
-        return n;
-    };
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == ',') {
-            const bool toLastPage = openEnd && i + 1 == s.size();
-            int n = toLastPage ? StrToInt(number) : pageNumber(number);
-            if (inRange && n < rangeStart && !toLastPage)
-                throw EConvertError("Rozsah „" + IntToStr(rangeStart) + "-" + IntToStr(n) +
-                    "“ je obrácený; menší číslo se píše první.");
-            // Sound: ranges stop at the last page and numbers beyond it are left out; a typed
-            // "1-999999999" used to build a list of a billion numbers.
-            if (inRange)
-                for (int p = rangeStart; p <= std::min(n, lastPage); ++p) list->Add(IntToStr(p));
-            else if (n <= lastPage) list->Add(IntToStr(n));
-            inRange = false;
-            number.clear();
-        } else if (c == '-') {
-            if (inRange) throw EConvertError("„" + text + "“ není seznam stránek; rozsah se píše jako 5-12.");
-            rangeStart = pageNumber(number);
-            inRange = true;
-            number.clear();
-        } else {
-            number += c;
-        }
+    if (s.back() == '-') s += IntToStr(lastPage);
+    size_t from = 0;
+    while (from <= s.size()) {
+        size_t comma = s.find(',', from);
+        if (comma == std::string::npos) comma = s.size();
+        const std::string item = s.substr(from, comma - from);
+        const size_t dash = item.find('-');
+        const int first = StrToInt(item.substr(0, dash));
+        const int last = dash == std::string::npos ? first : StrToInt(item.substr(dash + 1));
+        // Ranges stop at the last page and numbers beyond it are left out: a typed "1-999999999"
+        // makes no list of a billion numbers.
+        for (int p = first; p <= std::min(last, lastPage); ++p) list->Add(IntToStr(p));
+        from = comma + 1;
     }
 }
 

@@ -33,8 +33,13 @@ std::string frxGetBracketedText(
     const std::string& text, const std::string& openBracket, const std::string& closeBracket, int& start, int& finish);
 
 // --- page ranges -----------------------------------------------------------------------------
+// The one rule for a page list, by which the print and export windows refuse a list before they
+// close: why the text cannot be printed or exported, in words for the user; empty when it can.
+// Items are page numbers and ranges "a-b" separated by commas, blanks ignored; the last item may
+// end in "-" (to the last page). pageCount 0 skips the check against the last page.
+std::string frxCheckPageNumbers(const std::string& text, int pageCount);
 // "1,3,5-7" -> 1, 3, 5, 6, 7; "4-" runs to lastPage; pages beyond lastPage are left out;
-// EConvertError on a part that is no number, on page 0 and on a reversed range.
+// EConvertError with frxCheckPageNumbers' words on a text it refuses without a page count.
 void frxParsePageNumbers(const std::string& text, TStrings* list, int lastPage);
 
 // --- high characters -------------------------------------------------------------------------

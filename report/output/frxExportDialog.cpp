@@ -8,6 +8,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "report/core/frxPlugins.h"
 #include "report/core/frxReport.h"
+#include "report/core/frxText.h"
+#include "report/output/frxErrorBox.h"
 
 KAROMIL_IMPLEMENT_CLASS(TfrxExportDialog, TForm)
 
@@ -25,6 +27,7 @@ void TfrxExportDialog::CreatePageRange(const TPageRangeLayout& layout) {
     CurPageRB = Make<TRadioButton>(GroupPageRange, "CurPageRB", "Current page", 12, 40, layout.ChoiceWidth, 17);
     PageNumbersRB = Make<TRadioButton>(GroupPageRange, "PageNumbersRB", "Pages:", 12, 60, 77, 17);
     PageNumbersE = Make<TEdit>(GroupPageRange, "PageNumbersE", nullptr, 92, 58, layout.EditWidth, 21);
+    PageNumbersE->OnChange = [this](TObject* s) { PageNumbersEChange(s); };
     // Sound: the hint wraps within its own box. Sized to its text first, as one line, it ran
     // past the group's edge and its end was cut off.
     DescrL = Make<TLabel>(
@@ -39,11 +42,28 @@ void TfrxExportDialog::CreateButtons(int okLeft, int cancelLeft, int top) {
     OkB = Make<TButton>(this, "OkB", "OK", okLeft, top, 75, 25);
     OkB->SetDefault(true);
     OkB->SetModalResult(mrOk);
+    OkB->OnClick = [this](TObject* s) { OkBClick(s); };
     CancelB = Make<TButton>(this, "CancelB", "Cancel", cancelLeft, top, 75, 25);
     CancelB->SetCancel(true);
     CancelB->SetModalResult(mrCancel);
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->SetName("SaveDialog1");
+}
+
+void TfrxExportDialog::PageNumbersEChange(TObject*) { PageNumbersRB->SetChecked(true); }
+
+void TfrxExportDialog::OkBClick(TObject*) {
+    if (!PageNumbersRB->GetChecked()) return;
+    const std::string error = frxCheckPageNumbers(PageNumbersE->GetText(), PageCount);
+    if (error.empty()) return;
+    SetModalResult(mrNone);
+    frxErrorMsg(error);
+    if (PageNumbersE->CanFocus()) PageNumbersE->SetFocus();
+}
+
+void TfrxExportDialog::CountPages(const TfrxCustomExportFilter* filter) {
+    const TfrxReport* report = filter->Report;
+    PageCount = report && report->PreviewPages() ? report->PreviewPages()->GetCount() : 0;
 }
 
 void TfrxExportDialog::GetPageRange(TfrxCustomExportFilter* filter) const {

@@ -27,7 +27,16 @@ public:
     TEdit* PageNumbersE = nullptr;
     TLabel* DescrL = nullptr;
     TSaveDialog* SaveDialog1 = nullptr;
+    // The pages of the report exported, against which a typed list is checked; 0: not known.
+    int PageCount = 0;
 
+    // Typing a list selects "Pages:".
+    void PageNumbersEChange(TObject* sender);
+    // A typed list the report's pages cannot give is said, by the print dialog's rule and in its
+    // words, and keeps the window open, before any file is asked for.
+    void OkBClick(TObject* sender);
+    // PageCount := the pages of the filter's report.
+    void CountPages(const TfrxCustomExportFilter* filter);
     // The current page only, or the typed pages when "Pages:" is chosen, or all pages.
     void GetPageRange(TfrxCustomExportFilter* filter) const;
     // Puts a name into the save dialog before it runs: the filter's own file name (set by the

@@ -47,6 +47,7 @@ TModalResult TfrxPDFExport::ShowModal() {
     dialog.PrintOptCB->SetChecked(PrintOptimized);
     dialog.OutlineCB->SetChecked(Outline);
     dialog.OutlineCB->SetEnabled(Outline);
+    dialog.CountPages(this);
     TModalResult result = dialog.ShowModal();
     if (result != mrOk) return result;
     dialog.GetPageRange(this);

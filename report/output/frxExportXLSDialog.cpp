@@ -16,7 +16,6 @@ TfrxXLSExportDialog::TfrxXLSExportDialog(TComponent* owner) : TfrxExportDialog(o
     SetClientHeight(318);
 
     CreatePageRange({130, 153, 149, 82, 229, 42});  // room for the hint's three lines
-    PageNumbersE->OnChange = [this](TObject* s) { PageNumbersEChange(s); };
 
     GroupQuality = Make<TGroupBox>(this, "GroupQuality", " Quality properties ", 4, 137, 253, 121);
     MergeCB = Make<TCheckBox>(GroupQuality, "MergeCB", "Merge cells", 12, 20, 113, 17);
@@ -36,8 +35,6 @@ void TfrxXLSExportDialog::FormCreate(TObject*) {
     frxGetResources()->LocalizeForm(this);
 }
 
-void TfrxXLSExportDialog::PageNumbersEChange(TObject*) { PageNumbersRB->SetChecked(true); }
-
 TModalResult TfrxXLSExport::ShowModal() {
     auto dialog = std::make_unique<TfrxXLSExportDialog>(nullptr);
     dialog->StylesCB->SetChecked(ExportStyles);
@@ -47,6 +44,7 @@ TModalResult TfrxXLSExport::ShowModal() {
     dialog->OpenExcelCB->SetChecked(OpenExcelAfterExport);
     dialog->AsTextCB->SetChecked(AsText);
     dialog->BackgrCB->SetChecked(Background);
+    dialog->CountPages(this);
     TModalResult result = dialog->ShowModal();
     if (result != mrOk) return result;
     dialog->GetPageRange(this);

@@ -22,5 +22,4 @@ public:
     TCheckBox* OpenExcelCB;
 
     void FormCreate(TObject* sender);  // localises the window from the text table
-    void PageNumbersEChange(TObject* sender);  // typing a range selects "Pages:"
 };

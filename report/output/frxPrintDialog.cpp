@@ -17,6 +17,7 @@
 #include "report/core/frxPrinter.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxRes.h"
+#include "report/core/frxText.h"
 #include "report/output/frxErrorBox.h"
 #include "report/output/frxFormBuilder.h"
 #include "report/output/frxPrinterProperties.h"
@@ -60,13 +61,6 @@ void DrawCopiesPicture(TBitmap* b, bool collated) {
             c->Brush()->SetStyle(bsSolid);
         }
     b->SetTransparentColor(clWhite);
-}
-
-bool AllDigits(const std::string& s) {
-    if (s.empty()) return false;
-    for (char ch : s)
-        if (ch < '0' || ch > '9') return false;
-    return true;
 }
 }  // namespace
 
@@ -294,48 +288,10 @@ void frxRegisterPrintDialog() {
     };
 }
 
-std::string frxCheckPageNumbers(const std::string& text, int pageCount) {
-    std::string s;
-    for (char ch : text)
-        if (ch != ' ') s += ch;
-    if (s.empty()) return {};
-    if (s.back() == '-' && pageCount > 0) s += IntToStr(pageCount);
-    std::vector<std::string> items;
-    size_t start = 0;
-    for (size_t i = 0; i <= s.size(); ++i)
-        if (i == s.size() || s[i] == ',') {
-            items.push_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    for (const std::string& item : items) {
-        if (item.empty()) return "V seznamu stránek chybí číslo mezi čárkami.";
-        const size_t dash = item.find('-');
-        std::vector<std::string> parts;
-        if (dash == std::string::npos) parts = {item};
-        else parts = {item.substr(0, dash), item.substr(dash + 1)};
-        if (parts.size() == 2 && parts[1].find('-') != std::string::npos)
-            return "„" + item + "“ není rozsah stránek; rozsah se píše jako 5-12.";
-        if (parts.size() == 2 && parts[1].empty() && pageCount == 0) parts.pop_back();
-        std::vector<int> numbers;
-        for (const std::string& part : parts) {
-            int32_t n = 0;
-            if (part.empty()) return "„" + item + "“ není rozsah stránek; rozsah se píše jako 5-12.";
-            if (!AllDigits(part) || !TryStrToInt(part, n)) return "„" + part + "“ není číslo stránky.";
-            if (n == 0) return "Stránky se číslují od 1; 0 není číslo stránky.";
-            if (pageCount > 0 && n > pageCount)
-                return "Stránka " + IntToStr(n) + " neexistuje; poslední stránka je " + IntToStr(pageCount) + ".";
-            numbers.push_back(n);
-        }
-        if (numbers.size() == 2 && numbers[1] < numbers[0])
-            return "Rozsah „" + item + "“ je obrácený; menší číslo se píše první (" + IntToStr(numbers[1]) + "-" +
-                IntToStr(numbers[0]) + ").";
-    }
-    return {};
-}
-
 std::string frxCheckCopies(const std::string& text) {
     int32_t n = 0;
     std::string s = Trim(text);
-    if (!AllDigits(s) || !TryStrToInt(s, n) || n < 1) return "Počet kopií musí být celé číslo od 1 výše.";
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || !TryStrToInt(s, n) || n < 1)
+        return "Počet kopií musí být celé číslo od 1 výše.";
     return {};
 }

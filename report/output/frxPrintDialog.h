@@ -94,9 +94,5 @@ bool frxExecutePrintDialog(
 // registration does.
 void frxRegisterPrintDialog();
 
-// Why a typed page list cannot be printed, in words for the user; empty when it can. Items are
-// page numbers and ranges "a-b" separated by commas; a trailing "-" runs to the last page.
-// pageCount 0 skips the check against the last page.
-std::string frxCheckPageNumbers(const std::string& text, int pageCount);
 // Why a typed number of copies cannot be used; empty when it can.
 std::string frxCheckCopies(const std::string& text);

@@ -1,8 +1,9 @@
-// Preview › Export with no page of the report to write: a page range past the card's one page
-// typed into the options window's "Stránky:", or a report that prepared no page at all. The
-// card the secretary saved before under the name the save dialog is answered with stays byte
-// for byte as it was, and a box says in Czech why nothing was saved. A range partly inside
-// exports the page that is there.
+// Preview › Export with no page of the report to write: a page list the card's one page cannot
+// give typed into the options window's "Stránky:" is refused there when OK is clicked, in the
+// print dialog's words, before any file is asked for; a report that prepared no page at all is
+// refused after the save dialog. The card the secretary saved before under the name the save
+// dialog is answered with stays byte for byte as it was (a new name makes no file), and a box
+// says in Czech why nothing was saved. A list of the page that is there exports it.
 
 #include <filesystem>
 #include <fstream>
@@ -52,7 +53,9 @@ TEST_F(ExportNothingTest, NoPageToWriteLeavesTheSavedFileAndSaysWhy) {
         const char* File;
         bool NoPages;  // the template that prepares no page
         const char* Pages;  // typed into "Stránky:"; nullptr: "Vše"
-        const char* Said;  // the box; nullptr: exported
+        const char* Said;  // the box after the save dialog; nullptr: exported
+        // The options window's box over the typed list; the window is then left with "Zrušit".
+        const char* Refused = nullptr;
     };
     const char* const pdf = "Soubor PDF...";
     const char* const xls = "Tabulka Excel (OLE)...";
@@ -62,13 +65,17 @@ TEST_F(ExportNothingTest, NoPageToWriteLeavesTheSavedFileAndSaysWhy) {
         // The good files the secretary saved first.
         {pdf, pdfWindow, "karta.pdf", false, nullptr, nullptr},
         {xls, xlsWindow, "karta.xlsx", false, nullptr, nullptr},
-        {pdf, pdfWindow, "karta.pdf", false, "5", "Sestava nemá žádnou ze stránek „5“, má jen 1 stránku."},
-        {xls, xlsWindow, "karta.xlsx", false, "5", "Sestava nemá žádnou ze stránek „5“, má jen 1 stránku."},
-        {pdf, pdfWindow, "karta.pdf", false, "3-4", "Sestava nemá žádnou ze stránek „3-4“, má jen 1 stránku."},
-        {xls, xlsWindow, "karta.xlsx", false, "2-", "Sestava nemá žádnou ze stránek „2-“, má jen 1 stránku."},
-        // Partly inside: the card's page is exported.
-        {pdf, pdfWindow, "novy.pdf", false, "1,5", nullptr},
-        {xls, xlsWindow, "novy.xlsx", false, "1,5", nullptr},
+        // Lists the card's one page cannot give: refused in the options window.
+        {pdf, pdfWindow, "karta.pdf", false, "5", nullptr, "Stránka 5 neexistuje; poslední stránka je 1."},
+        {xls, xlsWindow, "karta.xlsx", false, "5", nullptr, "Stránka 5 neexistuje; poslední stránka je 1."},
+        {pdf, pdfWindow, "karta.pdf", false, "3-4", nullptr, "Stránka 3 neexistuje; poslední stránka je 1."},
+        {xls, xlsWindow, "karta.xlsx", false, "2-", nullptr, "Stránka 2 neexistuje; poslední stránka je 1."},
+        {pdf, pdfWindow, "karta.pdf", false, "-1", nullptr, "„-1“ není rozsah stránek; rozsah se píše jako 5-12."},
+        {pdf, pdfWindow, "novy.pdf", false, "1,5", nullptr, "Stránka 5 neexistuje; poslední stránka je 1."},
+        {xls, xlsWindow, "novy.xlsx", false, "1,5", nullptr, "Stránka 5 neexistuje; poslední stránka je 1."},
+        // The card's page typed: exported.
+        {pdf, pdfWindow, "novy.pdf", false, "1", nullptr},
+        {xls, xlsWindow, "novy.xlsx", false, "1-", nullptr},
         // The template without a page (chosen with "Načíst" at the first of these).
         {pdf, pdfWindow, "karta.pdf", true, nullptr, "Sestava nemá žádnou stránku."},
         {xls, xlsWindow, "karta.xlsx", true, nullptr, "Sestava nemá žádnou stránku."},
@@ -82,7 +89,9 @@ TEST_F(ExportNothingTest, NoPageToWriteLeavesTheSavedFileAndSaysWhy) {
         ADD_FAILURE() << "no menu item " << current->Item;
         return nullptr;
     });
+    int saves = 0;  // save dialogs asked
     SetDialogHook([&](TDialogCall& call) {
+        if (call.Kind == TDialogCall::dkSave) ++saves;
         call.Accepted = true;
         if (call.Kind == TDialogCall::dkOpen) call.Value = Folder + "/bez-stranky.fr3";  // "Načíst"
         else call.Value = documents + current->File;
@@ -96,7 +105,24 @@ TEST_F(ExportNothingTest, NoPageToWriteLeavesTheSavedFileAndSaysWhy) {
         auto* ok = dynamic_cast<TButton*>(form->FindComponent("OkB"));
         auto* pagesRB = dynamic_cast<TRadioButton*>(form->FindComponent("PageNumbersRB"));
         auto* pagesE = dynamic_cast<TEdit*>(form->FindComponent("PageNumbersE"));
-        ASSERT_TRUE(ok && pagesRB && pagesE);
+        auto* allRB = dynamic_cast<TRadioButton*>(form->FindComponent("AllRB"));
+        auto* cancel = dynamic_cast<TButton*>(form->FindComponent("CancelB"));
+        ASSERT_TRUE(ok && pagesRB && pagesE && allRB && cancel);
+        if (const char* refused = current->Refused) {
+            // Typed over "Vše": typing selects "Stránky:".
+            EXPECT_TRUE(allRB->GetChecked());
+            Type(pagesE, current->Pages);
+            EXPECT_TRUE(pagesRB->GetChecked());
+            const size_t boxes = Boxes.Texts().size();
+            Press(ok);
+            EXPECT_EQ(form->GetModalResult(), mrNone)
+                << current->Pages << ": the window stays for the list to be mended";
+            ExpectedBoxes.push_back(refused);
+            if (Boxes.Texts().size() == boxes + 1) EXPECT_EQ(Boxes.Texts().back(), refused);
+            else ADD_FAILURE() << current->Pages << ": " << testing::PrintToString(Boxes.Texts());
+            if (form->GetModalResult() == mrNone) Press(cancel);
+            return;
+        }
         if (current->Pages) {
             EXPECT_EQ(pagesRB->GetCaption(), "Stránky:");
             TestKit::Click(pagesRB, TPoint{8, pagesRB->GetHeight() / 2});  // on its circle
@@ -118,10 +144,16 @@ TEST_F(ExportNothingTest, NoPageToWriteLeavesTheSavedFileAndSaysWhy) {
                 (c.NoPages ? ", no page" : "") + " to " + c.File;
             EXPECT_EQ(preview->Preview()->PageCount(), c.NoPages ? 0 : 1) << what;
             const std::string file = documents + c.File;
+            const bool existed = fs::exists(file);
             const std::string before = Read(file);
             const size_t boxes = Boxes.Texts().size();
+            const int saved = saves;
             Press(preview->ExportB);  // the menu, the options window, the save dialog, the box
-            if (c.Said) {
+            if (c.Refused) {
+                EXPECT_EQ(saves, saved) << what << ": the save dialog was asked";
+                EXPECT_EQ(fs::exists(file), existed) << what;
+                EXPECT_TRUE(Read(file) == before) << what << ": the saved file changed";
+            } else if (c.Said) {
                 ASSERT_FALSE(before.empty()) << what;
                 EXPECT_TRUE(Read(file) == before) << what << ": the saved file changed";
                 const std::string said = std::string(c.Said) + " Nic nebylo uloženo.";
@@ -129,6 +161,7 @@ TEST_F(ExportNothingTest, NoPageToWriteLeavesTheSavedFileAndSaysWhy) {
                 EXPECT_EQ(Boxes.Texts().back(), said) << what;
                 ExpectedBoxes.push_back(said);
             } else {
+                EXPECT_EQ(saves, saved + 1) << what;
                 EXPECT_EQ(Boxes.Texts().size(), boxes) << what;
                 const std::string written = Read(file);
                 EXPECT_GT(written.size(), 1000u) << what;

@@ -27,11 +27,14 @@
 #include <functional>
 
 #include "grid/dbgrid/dxDBGrid.h"
+#include "platform/printing/RecordingBackend.h"
+#include "report/core/frxPrinter.h"
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxExportXLS.h"
 #include "report/output/frxPreview.h"
 #include "report/output/frxPreviewForm.h"
 #include "report/output/frxPreviewWorkspace.h"
+#include "report/output/frxPrintDialog.h"
 #include "tests/app/CardFixture.h"
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -383,6 +386,27 @@ TEST_F(ExportTest, ThePreviewsExportSavesIntoTheDocumentsAndSaysWhenNothingOpens
             home.Documents + inDocuments[0]);
 }
 
+// The share of the preview's workspace on the screen beside the window on top that is white
+// paper, and whether that paper carries text (dark pixels).
+double PaperBeside(TfrxPreviewForm* preview, const QRect& window, bool& text) {
+    TControl* ws = preview->Preview()->Workspace();
+    const TPoint at = ws->ClientToScreen(TPoint{0, 0});
+    const QRect area(at.X, at.Y, ws->GetWidth(), ws->GetHeight());
+    const QImage screen = x11test::GrabArea(area);
+    const QRect over = window.translated(-area.topLeft());
+    int white = 0, beside = 0, dark = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            if (over.contains(x, y)) continue;
+            ++beside;
+            const QRgb c = screen.pixel(x, y);
+            if (c == qRgb(255, 255, 255)) ++white;
+            else if (qGray(c) < 96) ++dark;
+        }
+    text = dark > 50;
+    return beside ? double(white) / beside : 0.0;
+}
+
 // Preview › Export › each filter, three times: while its options window is up (closed with
 // Storno), while the box saying that nothing opens the saved file is up ("Po exportu otevřít"
 // ticked, no opener in the system), and while the box of a save that failed is up (its folder
@@ -411,26 +435,7 @@ TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportsWindowsAndBoxes) {
     TWindow window = Options;
     TQtWindowDriver<QMenu> menu([&](QMenu* m) { ClickMenuItem(m, kind->Item); });
     TfrxPreviewForm* preview = nullptr;
-    // The share of the workspace's screen beside the window on top that is white paper, and
-    // whether that paper carries text (dark pixels).
-    auto page = [&](const QRect& window, bool& text) {
-        TControl* ws = preview->Preview()->Workspace();
-        const TPoint at = ws->ClientToScreen(TPoint{0, 0});
-        const QRect area(at.X, at.Y, ws->GetWidth(), ws->GetHeight());
-        const QImage screen = x11test::GrabArea(area);
-        const QRect over = window.translated(-area.topLeft());
-        int white = 0, beside = 0, dark = 0;
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x) {
-                if (over.contains(x, y)) continue;
-                ++beside;
-                const QRgb c = screen.pixel(x, y);
-                if (c == qRgb(255, 255, 255)) ++white;
-                else if (qGray(c) < 96) ++dark;
-            }
-        text = dark > 50;
-        return beside ? double(white) / beside : 0.0;
-    };
+    auto page = [&](const QRect& window, bool& text) { return PaperBeside(preview, window, text); };
     // The page is seen beside the window (waited for: the preview may paint late), and the
     // screen is kept.
     auto pageBeside = [&](const QRect& frame) {
@@ -534,6 +539,79 @@ TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportsWindowsAndBoxes) {
                 "“ nebyl uložen: Soubor nebo složka neexistuje.")
             << k.Caption;
     }
+}
+
+// Preview of the one-page card › Tisk › "Sudé stránky" chosen in the list with the mouse › OK:
+// the box saying that there is no even page among those chosen stands over the card's page
+// (white paper with its text beside it), and the page is there after OK. $KAROMIL_SHOT_DIR keeps
+// the screen with the box.
+TEST_F(ExportTest, NothingToPrintIsSaidOverThePaintedPage) {
+    TRecordingBackend printers;  // the office's printer
+    printers.AddPrinter({"Kancelář", "", true}, FixturePrinterCaps());
+    SetPrintBackend(&printers);
+    frxFreePrinters();
+    auto noPrinters = OnScopeExit([] {
+        frxFreePrinters();
+        SetPrintBackend(nullptr);
+    });
+    Start();
+    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    const char* shots = std::getenv("KAROMIL_SHOT_DIR");
+    auto realBoxes = RealMessageBoxes();
+    TfrxPreviewForm* preview = nullptr;
+    std::vector<std::string> texts;
+    TQtWindowDriver<QMessageBox> box([&](QMessageBox* b) {
+        texts.push_back(b->text().toStdString());
+        double paper = 0;
+        bool text = false;
+        EXPECT_TRUE(TestKit::WaitFor([&] {
+            return (paper = PaperBeside(preview, b->frameGeometry(), text)) > 0.2 && text;
+        })) << "behind the box "
+            << int(paper * 100) << " % paper, text " << text;
+        if (shots && *shots)
+            x11test::GrabArea(preview->OuterWidget()->frameGeometry().united(b->frameGeometry()))
+                .save(QString::fromUtf8(shots) + "/preview-behind-nothing-to-print.png");
+        ClickOn(b->button(QMessageBox::Ok));
+    });
+    TModalScript script;
+    AnswerHalfYear(script);
+    script.On("frxPrintDialog", [&](TCustomForm* form) {
+        auto* d = static_cast<TfrxPrintDialog*>(form);
+        ASSERT_TRUE(TestKit::WaitFor([form] { return x11test::Exposed(form) && Active(form); }));
+        TComboBox* kind = d->PrintPagesCB;
+        const TPoint arrow = kind->ClientToScreen(Point(kind->GetWidth() - 6, kind->GetHeight() / 2));
+        x11test::ClickAt(arrow.X, arrow.Y);
+        ASSERT_TRUE(TestKit::WaitFor([&] { return !IsRectEmpty(TestKit::OpenListRow(kind, 2)); }));
+        const TRect r = TestKit::OpenListRow(kind, 2);
+        x11test::ClickAt((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        ASSERT_TRUE(TestKit::WaitFor([&] { return !kind->GetDroppedDown(); }));
+        EXPECT_EQ(kind->GetText(), "Sudé stránky");
+        ClickOn(d->OkB);
+        TestKit::WaitFor([form] { return form->GetModalResult() != mrNone; });
+    });
+    bool printed = false;
+    script.On("frxPreviewForm", [&](TCustomForm* form) {
+        preview = static_cast<TfrxPreviewForm*>(form);
+        ASSERT_TRUE(TestKit::WaitFor([&] {
+            return x11test::Exposed(preview) && !preview->Preview()->Running && preview->Preview()->PageCount() == 1 &&
+                preview->PrintB->GetEnabled();
+        }));
+        ClickOn(preview->PrintB);
+        EXPECT_TRUE(
+            TestKit::WaitFor([&] { return !texts.empty() && !QApplication::activeModalWidget() && Active(form); }));
+        // The page again, the box gone.
+        double paper = 0;
+        bool text = false;
+        EXPECT_TRUE(TestKit::WaitFor([&] { return (paper = PaperBeside(preview, QRect(), text)) > 0.2 && text; }))
+            << "after the box " << int(paper * 100) << " % paper, text " << text;
+        printed = true;
+        form->SetModalResult(mrCancel);
+    });
+    InPrintWindow([&](TFTisk* f) { Press(f->bPreview); }, script);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(box.Runs, 1);
+    EXPECT_EQ(texts, std::vector<std::string>{"Mezi vybranými stránkami není žádná sudá. Nic nebylo vytištěno."});
+    EXPECT_TRUE(printers.Jobs().empty());
 }
 
 class FocusTest : public X11Test<AppTest> {

@@ -140,8 +140,19 @@ TEST(FrxText, PageNumbers) {
     }
     // Not a page list: the caller's print or export fails with the message instead of
     // doing nothing.
-    for (const char* text : {"1,x", "7-5", "5-3", "0", "2,0-3", "1-2-3", "-", "1,,2"})
+    for (const char* text : {"1,x", "7-5", "5-3", "0", "2,0-3", "1-2-3", "-", "1,,2", "2-,3"})
         EXPECT_THROW(frxParsePageNumbers(text, &list, 6), EConvertError) << text;
+    // In the words of the print and export windows' check, quoting what was typed.
+    for (const char* text : {"-1", "1,,2", "x", "0", "4-2", "2-,3", "-"}) {
+        try {
+            frxParsePageNumbers(text, &list, 6);
+            ADD_FAILURE() << text << " read as a page list";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), frxCheckPageNumbers(text, 0)) << text;
+            EXPECT_EQ(e.Message().find("„“"), std::string::npos) << text << ": " << e.Message();
+        }
+    }
+    EXPECT_EQ(frxCheckPageNumbers("-1", 0), "„-1“ není rozsah stránek; rozsah se píše jako 5-12.");
 }
 
 TEST(FrxText, HighCharsRoundTrip) {

@@ -16,6 +16,7 @@
 #include "report/core/frxPreviewPages.h"
 #include "report/core/frxPrinter.h"
 #include "report/core/frxReport.h"
+#include "report/core/frxText.h"
 #include "report/output/frxPrintDialog.h"
 
 namespace {
@@ -46,6 +47,10 @@ TEST(PrintPageList, TypedListsAreCheckedWithCzechReasons) {
         {"1,", 20, "chybí číslo"},
         {"-3", 20, "„-3“ není rozsah stránek"},
         {"1-2-3", 20, "„1-2-3“ není rozsah stránek"},
+        {"-", 20, "„-“ není rozsah stránek"},  // quoted as typed
+        {"20-", 20, ""},
+        {"2-,3", 20, "„2-“ není rozsah stránek"},  // only the last item runs to the end
+        {"2-,3", 0, "„2-“ není rozsah stránek"},
         {"99999999999", 0, "není číslo stránky"},
     };
     for (const Case& c : cases) {
