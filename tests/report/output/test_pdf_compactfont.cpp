@@ -164,6 +164,17 @@ TEST_F(PdfCompactFont, EveryStyleGivesItsOpenTypeProgramWhateverFileItIsDrawnFro
         }
 }
 
+TEST_F(PdfCompactFont, AFaceProgramIsDescribedOnceAndKeptWithTheFace) {
+    // Loading a program into the font engine is dearer than writing a page: each export after the
+    // first describes the face from what was read of it then, whatever program it hands in.
+    const auto p052 = FontOf("P052", {fsBold}), nimbus = FontOf("Nimbus Sans", {fsBold});
+    const TFontDesignData first = GetFontProgramDesignData(p052->Data(), GetFontProgram(p052->Data()));
+    const TFontDesignData other = GetFontProgramDesignData(nimbus->Data(), GetFontProgram(nimbus->Data()));
+    ASSERT_NE(first.FamilyName, other.FamilyName);
+    const TFontDesignData again = GetFontProgramDesignData(p052->Data(), GetFontProgram(nimbus->Data()));
+    for (const TDesignField& field : kDesignFields) EXPECT_EQ(field.Of(again), field.Of(first)) << field.Name;
+}
+
 TEST_F(PdfCompactFont, ProgramsAreReadAndDamagedOnesRefused) {
     TFont p052;
     p052.SetName("P052");
