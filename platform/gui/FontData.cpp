@@ -5,21 +5,19 @@
 #include <QtCore/QByteArray>
 
 #include <cmath>
+#include <map>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Sfnt.h"
+#include "platform/rtl/Shutdown.h"
 
 namespace {
 constexpr int kEm = 1000;  // faces are realised at 1000 pixels, so pixels are thousandths
 
-uint16_t U16(const QByteArray& t, int off) {
-    if (off < 0 || off + 2 > t.size()) return 0;
-    return uint16_t((uint8_t(t[off]) << 8) | uint8_t(t[off + 1]));
-}
-int16_t S16(const QByteArray& t, int off) { return int16_t(U16(t, off)); }
-uint32_t U32(const QByteArray& t, int off) { return (uint32_t(U16(t, off)) << 16) | U16(t, off + 2); }
 int Scale(double v, double upem) { return int(std::lround(v * kEm / upem)); }
 
 // The face at a 1000-pixel em, realised as the text services realise it.
@@ -40,23 +38,47 @@ QRawFont ProgramFace(const TFontData& font) {
     return raw;
 }
 
+// What is read of a face for writers that describe it, kept per face realised as the face itself
+// is (FaceFor): loading a whole program into the font engine costs more than writing a page, and
+// the widths of a code page are asked for at every export. Forgotten at shut-down with the faces.
+struct TFaceReading {
+    std::optional<TFontDesignData> ProgramDesign;  // of the program GetFontProgram gives
+    std::unordered_map<char32_t, int> Widths;
+};
+
+TFaceReading& ReadingOf(const TFontFace* face) {
+    static std::map<const TFontFace*, TFaceReading> read;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        AddShutdownHook([] {
+            read.clear();
+            hooked = false;
+        });
+    }
+    return read[face];
+}
+
 TFontDesignData DesignOf(const QRawFont& raw, const TFontData& font) {
     TFontDesignData r;
     r.FamilyName = FontFamilyName(raw.familyName().toStdString());
     const double upem = raw.unitsPerEm() > 0 ? raw.unitsPerEm() : 2048;
-    const QByteArray head = raw.fontTable("head"), os2 = raw.fontTable("OS/2"), post = raw.fontTable("post");
+    const QByteArray headTable = raw.fontTable("head"), os2Table = raw.fontTable("OS/2"),
+                     postTable = raw.fontTable("post");
+    const std::string_view head(headTable.constData(), size_t(headTable.size())),
+        os2(os2Table.constData(), size_t(os2Table.size())), post(postTable.constData(), size_t(postTable.size()));
     // Bit 1 of the first code-page range is code page 1250. A face without the field (old
     // OS/2 versions) is trusted to cover it when it maps "ř".
     const bool hasRange = os2.size() >= 86;
-    const bool covers1250 = hasRange ? (U32(os2, 78) & 2u) != 0 : raw.supportsCharacter(QChar(0x0159));
+    const bool covers1250 = hasRange ? (SfntU32(os2, 78) & 2u) != 0 : raw.supportsCharacter(QChar(0x0159));
     r.Charset = covers1250 ? EASTEUROPE_CHARSET : ANSI_CHARSET;
     r.CodePage = covers1250 ? 1250 : 1252;
-    int weight = os2.size() >= 6 ? U16(os2, 4) : 400;
+    int weight = os2.size() >= 6 ? SfntU16(os2, 4) : 400;
     if (weight <= 0) weight = 400;
     if (font.Style.Contains(fsBold) && weight < 600) weight = 700;
     r.Weight = weight;
-    double winAsc = U16(os2, 74), winDesc = U16(os2, 76);
-    double typoAsc = S16(os2, 68), typoDesc = S16(os2, 70);
+    double winAsc = SfntU16(os2, 74), winDesc = SfntU16(os2, 76);
+    double typoAsc = SfntS16(os2, 68), typoDesc = SfntS16(os2, 70);
     if (os2.size() < 78) {
         winAsc = typoAsc = raw.ascent() * upem / kEm;
         winDesc = raw.descent() * upem / kEm;
@@ -66,13 +88,13 @@ TFontDesignData DesignOf(const QRawFont& raw, const TFontData& font) {
     r.Ascent = Scale(typoAsc, upem);
     r.Descent = Scale(typoDesc, upem);
     if (head.size() >= 54) {
-        r.BoxLeft = Scale(S16(head, 36), upem);
-        r.BoxBottom = Scale(S16(head, 38), upem);
-        r.BoxRight = Scale(S16(head, 40), upem);
-        r.BoxTop = Scale(S16(head, 42), upem);
+        r.BoxLeft = Scale(SfntS16(head, 36), upem);
+        r.BoxBottom = Scale(SfntS16(head, 38), upem);
+        r.BoxRight = Scale(SfntS16(head, 40), upem);
+        r.BoxTop = Scale(SfntS16(head, 42), upem);
     }
-    if (post.size() >= 8) r.ItalicAngle = int32_t(U32(post, 4)) / 65536.0;
-    if (r.ItalicAngle == 0 && font.Style.Contains(fsItalic) && !(U16(os2, 62) & 1)) r.ItalicAngle = -12;
+    if (post.size() >= 8) r.ItalicAngle = int32_t(SfntU32(post, 4)) / 65536.0;
+    if (r.ItalicAngle == 0 && font.Style.Contains(fsItalic) && !(SfntU16(os2, 62) & 1)) r.ItalicAngle = -12;
     return r;
 }
 }  // namespace
@@ -85,20 +107,27 @@ TFontDesignData GetFontDesignData(const TFontData& font) {
 TFontDesignData GetFontProgramDesignData(const TFontData& font) { return DesignOf(ProgramFace(font), font); }
 
 TFontDesignData GetFontProgramDesignData(const TFontData& font, const std::string& program) {
-    const QRawFont raw(QByteArray(program.data(), qsizetype(program.size())), kEm);
-    return raw.isValid() ? DesignOf(raw, font) : GetFontProgramDesignData(font);
+    TFontFace* face = nullptr;
+    RawOf(font, face);
+    std::optional<TFontDesignData>& read = ReadingOf(face).ProgramDesign;
+    if (!read) {
+        const QRawFont raw(QByteArray(program.data(), qsizetype(program.size())), kEm);
+        read = raw.isValid() ? DesignOf(raw, font) : GetFontProgramDesignData(font);
+    }
+    return *read;
 }
 
 int GetFontDesignWidth(const TFontData& font, char32_t c) {
     TFontFace* face = nullptr;
     const QRawFont& raw = RawOf(font, face);
+    std::unordered_map<char32_t, int>& widths = ReadingOf(face).Widths;
+    if (auto known = widths.find(c); known != widths.end()) return known->second;
     QList<quint32> idx = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
     quint32 glyph = idx.isEmpty() ? 0 : idx[0];
     QPointF adv;
     raw.advancesForGlyphIndexes(&glyph, &adv, 1, QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics);
-    return int(std::lround(adv.x()));
+    return widths.emplace(c, int(std::lround(adv.x()))).first->second;
 }
-
 
 std::string GetFontProgram(const TFontData& font) {
     const QRawFont raw = ProgramFace(font);

@@ -30,9 +30,10 @@ TFontDesignData GetFontDesignData(const TFontData& font);
 // The same of the face whose program GetFontProgram gives (for a face drawn from a Type 1 file,
 // its family's OpenType face): what describes the program where it is embedded.
 TFontDesignData GetFontProgramDesignData(const TFontData& font);
-// The same, read from the program GetFontProgram gave for the face: no face is looked up again.
+// The same, read from the program GetFontProgram gave for the face (no face is looked up again)
+// once per face realised: later calls for the face give what was read then.
 TFontDesignData GetFontProgramDesignData(const TFontData& font, const std::string& program);
-// Advance of the glyph for c in thousandths of the em, rounded.
+// Advance of the glyph for c in thousandths of the em, rounded; read once per face and character.
 int GetFontDesignWidth(const TFontData& font, char32_t c);
 // The program of the face, rebuilt from its tables as one sfnt file (a face inside a collection
 // comes out as a file of its own): its outlines are TrueType ones ("glyf") or, for an OpenType

@@ -20,6 +20,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Sfnt.h"
 #include "platform/rtl/Shutdown.h"
 #include "platform/rtl/Strings.h"
 
@@ -38,10 +39,6 @@ const char* const kSans = "DejaVu Sans";
 const char* const kSerif = "DejaVu Serif";
 const char* const kMono = "DejaVu Sans Mono";
 
-uint16_t BigEndian16(const QByteArray& t, int off) {
-    if (off + 2 > t.size()) return 0;
-    return uint16_t((uint8_t(t[off]) << 8) | uint8_t(t[off + 1]));
-}
 int RoundHalfUp(double v) { return int(std::floor(v + 0.5)); }
 }  // namespace
 
@@ -186,8 +183,9 @@ TFontFace::TFontFace(const TFontData& d, int emPixels, const QRawFont* sameFace)
     FFallbackFont = MakeQFont(kSans, FEm, d);
     const QRawFont& raw = FRaw.isValid() ? FRaw : Fallback();
     double upem = raw.unitsPerEm() > 0 ? raw.unitsPerEm() : 2048;
-    QByteArray os2 = raw.fontTable("OS/2");
-    double winAsc = BigEndian16(os2, 74), winDesc = BigEndian16(os2, 76);
+    const QByteArray os2Table = raw.fontTable("OS/2");
+    const std::string_view os2(os2Table.constData(), size_t(os2Table.size()));
+    double winAsc = SfntU16(os2, 74), winDesc = SfntU16(os2, 76);
     if (winAsc + winDesc <= 0) {
         winAsc = raw.ascent() * upem / FEm;
         winDesc = raw.descent() * upem / FEm;
@@ -198,9 +196,9 @@ TFontFace::TFontFace(const TFontData& d, int emPixels, const QRawFont* sameFace)
     // OS/2 table (a third of the ascent where the table has none).
     FStrokeSize = std::max(1.0, raw.lineThickness());
     FUnderlineAt = std::max(1.0, raw.underlinePosition());
-    const int16_t strikeAt = int16_t(BigEndian16(os2, 28));
+    const int16_t strikeAt = SfntS16(os2, 28);
     FStrikeAt = strikeAt > 0 ? strikeAt * FEm / upem : FAscent / 3.0;
-    int16_t avg = int16_t(BigEndian16(os2, 2));
+    const int16_t avg = SfntS16(os2, 2);
     FMetric.tmHeight = FAscent + FDescent;
     FMetric.tmAscent = FAscent;
     FMetric.tmDescent = FDescent;

@@ -1,11 +1,14 @@
 #include "platform/rtl/Sfnt.h"
 
-uint16_t SfntU16(const std::string& s, size_t at) noexcept {
-    if (at + 2 > s.size()) return 0;
+uint16_t SfntU16(std::string_view s, size_t at) noexcept {
+    if (at > s.size() || s.size() - at < 2) return 0;
     return uint16_t(uint8_t(s[at]) << 8 | uint8_t(s[at + 1]));
 }
 
-uint32_t SfntU32(const std::string& s, size_t at) noexcept {
+int16_t SfntS16(std::string_view s, size_t at) noexcept { return int16_t(SfntU16(s, at)); }
+
+uint32_t SfntU32(std::string_view s, size_t at) noexcept {
+    if (at > s.size()) return 0;  // so that at + 2 does not wrap round to the start
     return uint32_t(SfntU16(s, at)) << 16 | SfntU16(s, at + 2);
 }
 

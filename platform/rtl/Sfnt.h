@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TSfntTable {
@@ -32,8 +33,10 @@ uint32_t SfntGlyphOf(const std::string& cmap, char32_t c);
 // Whether the best subtable of a character map is a symbol face's (Windows symbol encoding).
 bool SfntSymbolMap(const std::string& cmap);
 
-// Big-endian access that reads 0 past the end, so damaged tables can't be read out of bounds.
-uint16_t SfntU16(const std::string& s, size_t at) noexcept;
-uint32_t SfntU32(const std::string& s, size_t at) noexcept;
+// Big-endian access that reads 0 past the end, so damaged tables can't be read out of bounds; the
+// one reader of table fields, whoever holds the table's bytes.
+uint16_t SfntU16(std::string_view s, size_t at) noexcept;
+int16_t SfntS16(std::string_view s, size_t at) noexcept;  // a signed field (FWORD, SHORT)
+uint32_t SfntU32(std::string_view s, size_t at) noexcept;
 void SfntPut16(std::string& s, size_t at, uint16_t v);
 void SfntPut32(std::string& s, size_t at, uint32_t v);

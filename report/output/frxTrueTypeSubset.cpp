@@ -74,7 +74,7 @@ std::string frxSubsetTrueType(const std::vector<TSfntTable>& tables, const std::
     };
     // Each component of a composite outline: calls part(offset of its glyph index in data).
     auto components = [](const std::string& data, auto&& part) {
-        if (data.size() < 10 || int16_t(SfntU16(data, 0)) >= 0) return;
+        if (data.size() < 10 || SfntS16(data, 0) >= 0) return;
         size_t at = 10;
         for (uint16_t flags = 0x20; (flags & 0x20) && at + 4 <= data.size();) {
             flags = SfntU16(data, at);

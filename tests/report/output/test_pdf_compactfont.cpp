@@ -101,6 +101,32 @@ std::string StreamData(const std::string& object) {
     return object.find("/FlateDecode") != std::string::npos ? pdftest::Inflate(data) : data;
 }
 
+// The fields of a face's design data, each as exact text (a number to the last bit), so that two
+// readings of a face are compared field by field and a difference names its field.
+struct TDesignField {
+    const char* Name;
+    std::string (*Of)(const TFontDesignData&);
+};
+std::string Exact(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+const TDesignField kDesignFields[] = {
+    {"FamilyName", [](const TFontDesignData& d) { return d.FamilyName; }},
+    {"CodePage", [](const TFontDesignData& d) { return std::to_string(d.CodePage); }},
+    {"Weight", [](const TFontDesignData& d) { return std::to_string(d.Weight); }},
+    {"Ascent", [](const TFontDesignData& d) { return std::to_string(d.Ascent); }},
+    {"Descent", [](const TFontDesignData& d) { return std::to_string(d.Descent); }},
+    {"Height", [](const TFontDesignData& d) { return std::to_string(d.Height); }},
+    {"Box",
+        [](const TFontDesignData& d) {
+            return std::to_string(d.BoxLeft) + " " + std::to_string(d.BoxBottom) + " " + std::to_string(d.BoxRight) +
+                " " + std::to_string(d.BoxTop);
+        }},
+    {"ItalicAngle", [](const TFontDesignData& d) { return Exact(d.ItalicAngle); }},
+};
+
 class PdfCompactFont : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -133,17 +159,20 @@ TEST_F(PdfCompactFont, EveryStyleGivesItsOpenTypeProgramWhateverFileItIsDrawnFro
             // Read from the program in hand, without looking the face up again, the same.
             const TFontDesignData p = GetFontProgramDesignData(
                 FontOf(family, style)->Data(), GetFontProgram(FontOf(family, style)->Data()));
-            EXPECT_EQ(p.FamilyName, d.FamilyName) << family << " " << style.Mask();
-            EXPECT_EQ(p.CodePage, d.CodePage) << family << " " << style.Mask();
-            EXPECT_EQ(p.Weight, d.Weight) << family << " " << style.Mask();
-            EXPECT_EQ(p.Ascent, d.Ascent) << family << " " << style.Mask();
-            EXPECT_EQ(p.Descent, d.Descent) << family << " " << style.Mask();
-            EXPECT_EQ(p.Height, d.Height) << family << " " << style.Mask();
-            EXPECT_EQ(std::vector<int>({p.BoxLeft, p.BoxBottom, p.BoxRight, p.BoxTop}),
-                std::vector<int>({d.BoxLeft, d.BoxBottom, d.BoxRight, d.BoxTop}))
-                << family << " " << style.Mask();
-            EXPECT_EQ(p.ItalicAngle, d.ItalicAngle) << family << " " << style.Mask();
+            for (const TDesignField& field : kDesignFields)
+                EXPECT_EQ(field.Of(p), field.Of(d)) << family << " " << style.Mask() << " " << field.Name;
         }
+}
+
+TEST_F(PdfCompactFont, AFaceProgramIsDescribedOnceAndKeptWithTheFace) {
+    // Loading a program into the font engine is dearer than writing a page: each export after the
+    // first describes the face from what was read of it then, whatever program it hands in.
+    const auto p052 = FontOf("P052", {fsBold}), nimbus = FontOf("Nimbus Sans", {fsBold});
+    const TFontDesignData first = GetFontProgramDesignData(p052->Data(), GetFontProgram(p052->Data()));
+    const TFontDesignData other = GetFontProgramDesignData(nimbus->Data(), GetFontProgram(nimbus->Data()));
+    ASSERT_NE(first.FamilyName, other.FamilyName);
+    const TFontDesignData again = GetFontProgramDesignData(p052->Data(), GetFontProgram(nimbus->Data()));
+    for (const TDesignField& field : kDesignFields) EXPECT_EQ(field.Of(again), field.Of(first)) << field.Name;
 }
 
 TEST_F(PdfCompactFont, ProgramsAreReadAndDamagedOnesRefused) {
