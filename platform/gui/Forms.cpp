@@ -213,6 +213,8 @@ void TCustomForm::ApplyWindowFlags() {
 }
 
 void TCustomForm::BoundsChanged(const TRect& oldBounds) {
+    // Bounds the program gives a restored window are its normal bounds.
+    if (FWindowState == wsNormal && RestoredOnScreen()) FNormalBounds = GetBoundsRect();
     // A fixed frame holds the window's size at the window system: a size the program gives the
     // window (a dialog that grows a row when it opens) becomes the size held.
     const bool fixed = HandleAllocated() && !GetParent() && FBorderStyle != bsSizeable &&
@@ -251,12 +253,8 @@ namespace {
 // area is the screen's, or the one a test stands in for it.
 bool MaximizedByHand() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
-// The bounds a window had before it was maximized by hand, for going back to normal.
-constexpr const char* kNormalBounds = "karomilNormalBounds";
-
 void MaximizeByHand(TCustomForm* f) {
     QWidget* w = f->OuterWidget();
-    if (!w->property(kNormalBounds).isValid()) w->setProperty(kNormalBounds, ToQRect(f->GetBoundsRect()));
     // The window system's frame lies outside our bounds and inside the work area.
     QMargins frame;
     if (w->windowHandle()) frame = w->windowHandle()->frameMargins();
@@ -265,30 +263,61 @@ void MaximizeByHand(TCustomForm* f) {
         work.Height() - frame.top() - frame.bottom());
 }
 
-void UnmaximizeByHand(TCustomForm* f) {
-    QWidget* w = f->OuterWidget();
-    const QVariant normal = w->property(kNormalBounds);
-    if (!normal.isValid()) return;
-    w->setProperty(kNormalBounds, QVariant());
-    const QRect r = normal.toRect();
-    f->SetBounds(r.x(), r.y(), r.width(), r.height());
-}
-
 }  // namespace
 
 void TCustomForm::SetWindowState(TWindowState v) {
+    // Leaving the restored state, the window keeps the bounds it goes back to.
+    if (v != wsNormal && FWindowState == wsNormal && RestoredOnScreen()) FNormalBounds = GetBoundsRect();
+    const TWindowState was = FWindowState;
     FWindowState = v;
     if (!HandleAllocated() || !OuterWidget()->isVisible()) return;
     QWidget* w = OuterWidget();
     if (MaximizedByHand()) {
         if (v == wsMaximized) MaximizeByHand(this);
-        else UnmaximizeByHand(this);
+        else if (was == wsMaximized && !IsRectEmpty(FNormalBounds))
+            SetBounds(FNormalBounds.Left, FNormalBounds.Top, FNormalBounds.Width(), FNormalBounds.Height());
         if (v == wsMinimized) w->showMinimized();
         return;
     }
     if (v == wsMaximized) w->showMaximized();
     else if (v == wsMinimized) w->showMinimized();
     else w->showNormal();
+}
+
+// Neither maximized nor minimized on the screen, whatever the window system did of itself.
+bool TCustomForm::RestoredOnScreen() const {
+    return !HandleAllocated() ||
+        !(OuterWidget()->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+TRect TCustomForm::GetNormalBounds() const {
+    if ((FWindowState == wsNormal && RestoredOnScreen()) || IsRectEmpty(FNormalBounds)) return GetBoundsRect();
+    return FNormalBounds;
+}
+
+// The place of a window the window system has just changed, read anew: its frame's margins
+// may have changed after it was moved (a maximized frame has no border).
+void TCustomForm::ReadPlaceAgain() {
+    const QPoint p = gui_detail::WindowPlace(OuterWidget());
+    if (p.x() != GetLeft() || p.y() != GetTop()) ChangeBounds(p.x(), p.y(), GetWidth(), GetHeight());
+}
+
+void TCustomForm::WindowStateReported() {
+    ReadPlaceAgain();
+    const Qt::WindowStates s = OuterWidget()->windowState();
+    TWindowState now = wsNormal;
+    if (s & Qt::WindowMinimized) now = wsMinimized;
+    else if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) now = wsMaximized;
+    // Laid over the work area by our own code, the window is maximized whatever the platform says.
+    else if (MaximizedByHand() && FWindowState == wsMaximized) now = wsMaximized;
+    // Maximized by the window system, the window may have its new bounds already: its normal
+    // bounds are those kept while it was restored (SystemMoveSizeEnded), not its present ones.
+    FWindowState = now;
+}
+
+void TCustomForm::SystemMoveSizeEnded() {
+    if (HandleAllocated() && !GetParent()) ReadPlaceAgain();
+    if (FWindowState == wsNormal && RestoredOnScreen()) FNormalBounds = GetBoundsRect();
 }
 
 void TCustomForm::PaintWindow(HDC dc) {
@@ -604,6 +633,10 @@ void TCustomForm::Dispatch(TMessage& m) {
         else SetFocusedControl(this);
         return;
     case WM_CLOSE: Close(); return;
+    case WM_EXITSIZEMOVE:
+        SystemMoveSizeEnded();
+        TScrollingWinControl::Dispatch(m);
+        return;
     case CM_TEXTCHANGED:
         if (HandleAllocated() && !GetParent()) OuterWidget()->setWindowTitle(QString::fromStdString(GetText()));
         TWinControl::Dispatch(m);

@@ -127,8 +127,13 @@ public:
     void SetPosition(TPosition v) { FPosition = v; }
     TFormStyle GetFormStyle() const noexcept { return FFormStyle; }
     void SetFormStyle(TFormStyle v);
+    // The window's state, however it was changed: by SetWindowState or by the window system
+    // (the window manager's title-bar buttons, a pager).
     TWindowState GetWindowState() const noexcept { return FWindowState; }
     void SetWindowState(TWindowState v);
+    // The bounds the window has restored (neither maximized nor minimized): its bounds while it
+    // is so, else those it had before it was maximized or minimized.
+    TRect GetNormalBounds() const;
     // The Qt window flags (Qt::WindowFlags as an integer) that BorderStyle, BorderIcons and
     // FormStyle give; tests read them.
     uint32_t QtWindowFlags() const;
@@ -159,6 +164,15 @@ protected:
     void SetWindowFocus();
 
 private:
+    friend class TWindowBridge;
+    // The window system changed the window's state (its title-bar buttons, a pager): the state
+    // follows what it reports.
+    void WindowStateReported();
+    // The window system moved or sized the window and has done so: a restored window's bounds
+    // are its normal bounds.
+    void SystemMoveSizeEnded();
+    bool RestoredOnScreen() const;
+    void ReadPlaceAgain();
     void ApplyWindowFlags();
     void PlaceOnShow();
     void FitToWorkArea();
@@ -183,6 +197,7 @@ private:
     TPosition FPosition = poDesigned;
     TFormStyle FFormStyle = fsNormal;
     TWindowState FWindowState = wsNormal;
+    TRect FNormalBounds{};  // empty until the window had bounds of its own while restored
     std::unique_ptr<TCanvas> FCanvas;
     TCanvas* FPaintDC = nullptr;
 };

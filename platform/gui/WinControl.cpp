@@ -414,14 +414,25 @@ namespace {
 bool PlacedByFrame() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 }  // namespace
 
+namespace {
+// The frame's left and top margins as the window system tells them now. The widget's own copy
+// (frameGeometry) is renewed only when the window moves or resizes: a window restored from
+// maximized kept the margins of its maximized frame, and its place read 1 pixel right and down.
+QPoint FrameOffset(const QWidget* outer) {
+    const QWindow* w = outer->windowHandle();
+    if (!w || !w->handle()) return outer->geometry().topLeft() - outer->frameGeometry().topLeft();
+    const QMargins m = w->frameMargins();
+    return {m.left(), m.top()};
+}
+}  // namespace
+
 QPoint gui_detail::WindowPlace(const QWidget* outer) {
-    return PlacedByFrame() ? outer->frameGeometry().topLeft() : outer->geometry().topLeft();
+    return PlacedByFrame() ? outer->geometry().topLeft() - FrameOffset(outer) : outer->geometry().topLeft();
 }
 
 QRect gui_detail::ClientGeometry(const QWidget* outer, const QRect& bounds) {
     if (!PlacedByFrame()) return bounds;
-    const QRect frame = outer->frameGeometry(), client = outer->geometry();
-    return bounds.translated(client.x() - frame.x(), client.y() - frame.y());
+    return bounds.translated(FrameOffset(outer));
 }
 
 void TWinControl::BoundsChanged(const TRect& oldBounds) {

@@ -451,10 +451,15 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
         return false;
     case QEvent::Resize:
         if (!client && widget->isWindow()) {
+            // The place is read again too: the frame's margins may have changed with the size
+            // (a maximized frame has no border) after the window's move was told.
             const QSize s = static_cast<QResizeEvent*>(e)->size();
+            const QPoint p = WindowPlace(widget);
             if (s.width() != c->FWidth || s.height() != c->FHeight) {
-                c->ChangeBounds(c->FLeft, c->FTop, s.width(), s.height());
+                c->ChangeBounds(p.x(), p.y(), s.width(), s.height());
                 c->RecalcFrame();
+            } else if (p.x() != c->FLeft || p.y() != c->FTop) {
+                c->ChangeBounds(p.x(), p.y(), c->FWidth, c->FHeight);
             }
             NoteSystemMoveSize(c, widget);
         }
@@ -471,6 +476,12 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
             c->ChangeBounds(p.x(), p.y(), c->FWidth, c->FHeight);
             NoteSystemMoveSize(c, widget);
         }
+        return false;
+    case QEvent::WindowStateChange:
+        // Maximized or restored by the window system (its title-bar buttons, a pager): the form's
+        // state follows. A hidden window's state is its own business, not the window system's.
+        if (!client && widget->isWindow() && e->spontaneous() && widget->isVisible())
+            if (auto* form = dynamic_cast<TCustomForm*>(c)) gui_detail::Guarded([form] { form->WindowStateReported(); });
         return false;
     case QEvent::Close:
         if (!client) {

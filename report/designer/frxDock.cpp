@@ -754,10 +754,13 @@ void frxSaveFormPosition(TCustomIniFile* ini, TCustomForm* form) {
     const std::string s = FormSection(form);
     // A floating tool window stands where its float window stands.
     const TDockFloatForm* host = FloatHost(form);
-    ini->WriteInteger(s, "Left", host ? host->GetLeft() : form->GetLeft());
-    ini->WriteInteger(s, "Top", host ? host->GetTop() : form->GetTop());
-    ini->WriteInteger(s, "Width", form->GetWidth());
-    ini->WriteInteger(s, "Height", form->GetHeight());
+    // A maximized window keeps the place and size it is restored to: opened again, it comes up
+    // maximized, and restored it stands where its author left it.
+    const TRect normal = form->GetNormalBounds();
+    ini->WriteInteger(s, "Left", host ? host->GetLeft() : normal.Left);
+    ini->WriteInteger(s, "Top", host ? host->GetTop() : normal.Top);
+    ini->WriteInteger(s, "Width", host ? form->GetWidth() : normal.Width());
+    ini->WriteInteger(s, "Height", host ? form->GetHeight() : normal.Height());
     ini->WriteBool(s, "Maximized", form->GetWindowState() == wsMaximized);
     ini->WriteBool(s, "Visible", form->GetVisible());
     const TDockPanel* site = HostDockSite(form);
@@ -799,11 +802,10 @@ void frxRestoreFormPosition(TCustomIniFile* ini, TCustomForm* form) {
             form->GetHeight()));
     const int left = place.Left;
     const int top = place.Top;
+    // Stored maximized, the window gets its normal place first: restored, it goes back there.
+    form->SetBounds(host ? form->GetLeft() : left, host ? form->GetTop() : top, place.Width, place.Height);
+    if (host) host->SetBounds(left, top, host->GetWidth(), host->GetHeight());
     if (ini->ReadBool(s, "Maximized", false)) form->SetWindowState(wsMaximized);
-    else {
-        form->SetBounds(host ? form->GetLeft() : left, host ? form->GetTop() : top, place.Width, place.Height);
-        if (host) host->SetBounds(left, top, host->GetWidth(), host->GetHeight());
-    }
     const std::string dock = ini->ReadString(s, "Dock", "");
     TComponent* found = dock.empty() ? nullptr : frxFindComponent(form->GetOwner(), dock);
     if (found) {

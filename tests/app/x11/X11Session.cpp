@@ -357,6 +357,8 @@ namespace {
     X(xcb_delete_property)             \
     X(xcb_get_property)                \
     X(xcb_get_property_reply)          \
+    X(xcb_get_property_value)          \
+    X(xcb_get_property_value_length)   \
     X(xcb_send_event)
 
 // The X client library is the one Qt's platform plugin has loaded already; its functions are
@@ -430,6 +432,57 @@ bool WindowManagerCaughtUp() {
     x.xcb_destroy_window(c, w);
     x.xcb_flush(c);
     return done(answered);
+}
+
+bool AskMaximized(unsigned long window, bool maximized) {
+    const TXcb& x = TXcb::Get();
+    if (!x.Loaded) return false;
+    xcb_connection_t* c = x.xcb_connect(nullptr, nullptr);
+    auto done = [&](bool result) {
+        x.xcb_disconnect(c);
+        return result;
+    };
+    if (x.xcb_connection_has_error(c)) return done(false);
+    const xcb_window_t root = x.xcb_setup_roots_iterator(x.xcb_get_setup(c)).data->root;
+    auto atom = [&](const char* name) {
+        TReply<xcb_intern_atom_reply_t> r(
+            x.xcb_intern_atom_reply(c, x.xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE"), vert = atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                     horz = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    // What the window manager has set on the window.
+    auto isMaximized = [&] {
+        TReply<xcb_get_property_reply_t> r(
+            x.xcb_get_property_reply(c, x.xcb_get_property(c, 0, xcb_window_t(window), state, XCB_ATOM_ATOM, 0, 32),
+                nullptr),
+            &std::free);
+        if (!r || r->format != 32) return false;
+        const auto* atoms = static_cast<const xcb_atom_t*>(x.xcb_get_property_value(r.get()));
+        const int n = x.xcb_get_property_value_length(r.get()) / 4;
+        return std::find(atoms, atoms + n, vert) != atoms + n && std::find(atoms, atoms + n, horz) != atoms + n;
+    };
+    // A request that reaches openbox while it is still settling a window it mapped maximized is
+    // sometimes dropped: once it has handled one and the state is not the one asked, it is asked
+    // again, as a person clicks the button again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        xcb_client_message_event_t ask{};
+        ask.response_type = XCB_CLIENT_MESSAGE;
+        ask.format = 32;
+        ask.window = xcb_window_t(window);
+        ask.type = state;
+        ask.data.data32[0] = maximized ? 1 : 0;  // add or remove
+        ask.data.data32[1] = vert;
+        ask.data.data32[2] = horz;
+        ask.data.data32[3] = 2;  // from a pager: a person's own request
+        x.xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&ask));
+        x.xcb_flush(c);
+        if (!WindowManagerCaughtUp()) return done(false);
+        if (isMaximized() == maximized) return done(true);
+    }
+    return done(false);
 }
 
 QImage GrabWindowAside(unsigned long window) {

@@ -64,6 +64,10 @@ bool BringUp(TCustomForm* f);
 // answers in its turn. For a check that a click changed nothing: it looks after this. False
 // when the window manager never answers (the bound of a hang).
 bool WindowManagerCaughtUp();
+// Asks the window manager to maximize the window or to restore it, as its title-bar buttons or a
+// pager do: a _NET_WM_STATE request for both maximized states sent to the root window. Answers
+// once the window manager has set the state asked on the window (false when it never does).
+bool AskMaximized(unsigned long window, bool maximized);
 // A part of the screen as the X server holds it (a window's area, its frame included when
 // asked): only what some window drew, never the empty root beside it.
 QImage GrabArea(const QRect& area);

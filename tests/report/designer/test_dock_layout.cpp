@@ -144,7 +144,7 @@ TEST_F(LayoutStoreTest, FormSectionRoundTripsWithDefaultsForMissingKeys) {
     EXPECT_EQ(FloatHost(Insp)->GetTop(), 130);
     EXPECT_TRUE(Insp->GetVisible());
 
-    // Saved maximized: maximized, bounds kept.
+    // Saved maximized: maximized, restored to the stored place (a key not stored keeps its value).
     TForm plain(nullptr);
     plain.SetBounds(10, 20, 300, 200);
     TMemIniFile max("");
@@ -153,7 +153,7 @@ TEST_F(LayoutStoreTest, FormSectionRoundTripsWithDefaultsForMissingKeys) {
     max.WriteBool("Form.TForm", "Visible", false);
     frxRestoreFormPosition(&max, &plain);
     EXPECT_EQ(plain.GetWindowState(), wsMaximized);
-    EXPECT_EQ(plain.GetBoundsRect(), Bounds(10, 20, 300, 200));
+    EXPECT_EQ(plain.GetNormalBounds(), Bounds(99, 20, 300, 200));
     EXPECT_FALSE(plain.GetVisible());
     ProcessEvents();
 }
@@ -317,6 +317,15 @@ TEST_F(DesignerDockTest, TheWindowsOwnPlaceAndStateComeBack) {
     ProcessEvents();
     EXPECT_EQ(Form->GetWidth() + frame().left() + frame().right(), work.Width());
     EXPECT_EQ(Form->GetHeight() + frame().top() + frame().bottom(), work.Height());
+    {
+        TIniFile ini(Settings.File("designer.ini"));
+        EXPECT_TRUE(ini.ReadBool("Form.TfrxDesignerForm", "Maximized", false));
+        EXPECT_EQ(ini.ReadInteger("Form.TfrxDesignerForm", "Width", 0), 900) << "the work area's width stored";
+    }
+    // Restored, it stands where its author left it.
+    Form->SetWindowState(wsNormal);
+    ProcessEvents();
+    EXPECT_EQ(Form->GetBoundsRect(), Rect(70, 60, 970, 760));
 }
 
 // A stored window size no window of the screen can have gives the designer its default size,
