@@ -435,9 +435,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     box.setStandardButtons(all);
     const size_t def = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
     if (def < buttons.size()) box.setDefaultButton(buttons[def].q);
-    TModalWindowScope owned(&box);
-    const int r = box.exec();
-    owned.ActivateOwner();
+    const int r = ExecModal(box);
     for (auto& b : buttons)
         if (b.q == r) return b.id;
     return IDCANCEL;

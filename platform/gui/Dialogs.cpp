@@ -375,9 +375,7 @@ bool TOpenDialog::Execute() {
         }
         // A file name with wildcards ("*.fr3") is a pattern, not a name to propose.
         if (!FFileName.empty() && FFileName.find_first_of("*?") == std::string::npos) d.selectFile(Q(FFileName));
-        TModalWindowScope owned(&d);
-        ok = d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty();
-        owned.ActivateOwner();
+        ok = ExecModal(d) == QDialog::Accepted && !d.selectedFiles().isEmpty();
         if (ok) {
             result = d.selectedFiles().first().toStdString();
             // As the system dialog does, the filter chosen last is the one the caller sees.

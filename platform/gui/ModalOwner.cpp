@@ -4,6 +4,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -94,6 +95,13 @@ void TModalWindowScope::ActivateOwner() {
     // dialog): to a window the owner had disabled, which then took the keys typed next.
     if (!FOwner || !FOwner->isVisible() || !FOwner->isEnabled() || FOwner == FModal) return;
     FOwner->activateWindow();
+}
+
+int ExecModal(QDialog& dialog) {
+    TModalWindowScope owned(&dialog);
+    const int result = dialog.exec();
+    owned.ActivateOwner();
+    return result;
 }
 
 namespace {
