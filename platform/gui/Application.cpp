@@ -399,7 +399,7 @@ void TApplication::ShowException(const Exception& e) {
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
     if (TWinControl* holder = FindControl(GetCapture())) holder->Perform(WM_CANCELMODE);
     CancelHint();
-    // Sound: a box always has a caption; without one it said nothing of whose box it was.
+    // Sound: a box always has a caption; without one it would say nothing of whose box it is.
     const std::string shown = !caption.empty() ? caption : !FTitle.empty() ? FTitle : std::string("Karomil");
     if (gMessageBox) return gMessageBox(text, shown, flags);
     EnsureQtApplication();

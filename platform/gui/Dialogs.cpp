@@ -67,7 +67,7 @@ public:
 };
 TPrintDialogProvider gPrintProvider;
 // Sound: the detail view's size, kind and date columns are as wide as their texts need. Qt
-// sizes them for its own samples ("128.88 GB"), and "33,21 KiB" was cut to "33,…KiB". The
+// sizes them for its own samples ("128.88 GB"), which cut "33,21 KiB" to "33,…KiB". The
 // widest text of each unit and a late date are measured with the view's own font; the
 // margins are those the view paints its texts inside. A column the user widened stays.
 void FitFileColumns(QFileDialog& d) {
