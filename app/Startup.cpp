@@ -75,9 +75,9 @@ void CreateStartupWindows() {
     // The user's templates beside the database: the shipped ones are copied there once, and a
     // copy there is never replaced, so an update of the program cannot undo the user's edits.
     InstallTemplates(ShippedTemplateFolder(), DM->DataFolder());
-    // What a save killed half-way left in the folders the program itself saves into goes now
-    // (SaveTemp.h says which): beside the templates, in the scripts' output folder and beside the
-    // settings. A folder an export chose is cleaned by the next save there.
+    // What a save killed half-way left in the folders the program itself saves into goes at the
+    // start (SaveTemp.h says which): beside the templates, in the scripts' output folder and
+    // beside the settings. A folder an export chose is cleaned by the next save there.
     for (const std::string& folder : {DM->DataFolder(), ExtractFilePath(TRegistry::StoreFileName())})
         if (!folder.empty()) RemoveStaleSaves(folder);
     // Sound: the scripts' output folder as scripts reach it, so a "Karomil" that is a symbolic

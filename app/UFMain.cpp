@@ -169,8 +169,8 @@ void TFMain::bCopyClick(TObject*) {
 // The record key is numbered by the database, so fields that cannot be written are left out on
 // purpose; any other failure abandons the copy and says so, instead of saving a partial copy.
 // Sound: a column the card stores without a value is left unwritten, so that the copy has none
-// either; written, a Null became '' in a text that takes empty texts and No in a Yes/No column,
-// and the copy no longer matched what the original matches.
+// either; written, a Null would become '' in a text that takes empty texts and No in a Yes/No
+// column, and the copy would not match what the original matches.
 Variant TFMain::CopyVysRecord() {
     TKDaoTable* src = DM->QVys;
     TKDaoTable* dst = DM->QTemp;

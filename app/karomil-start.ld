@@ -116,6 +116,7 @@ SECTIONS
     *(.text._Z15KaromilTypeInfoP9TPosition)
     *(.text._Z15KaromilTypeInfoP9TfrxAlign)
     *(.text._Z15RegisterClassesSt16initializer_listIPK10TMetaClassE)
+    *(.text._Z15RenameNoReplaceiPKciS0_)
     *(.text._Z15StartFontWarmUpv)
     *(.text._Z15TypeInfoBooleanv)
     *(.text._Z15TypeInfoIntegerv)

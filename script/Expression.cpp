@@ -631,7 +631,7 @@ void TfsExpression::CheckOperator(TfsOperatorNode* op, TfsTypeCode lc, const std
     std::string typeName;
     // Sound: an operator of two operands that lacks one is an error of the expression. The
     // front end never makes one, but a program handed over as intermediate text (OnGetILUnit)
-    // can, and running it read the missing operand.
+    // can, and running it would read the missing operand.
     const bool oneOperand = op->OpCode == opNone || op->OpCode == opNot || op->OpCode == opUnMinus ||
         op->OpCode == opLeftBracket || op->OpCode == opRightBracket;
     if ((!oneOperand && (!op->Left || !op->Right)) || (oneOperand && !op->Left))
@@ -643,7 +643,7 @@ void TfsExpression::CheckOperator(TfsOperatorNode* op, TfsTypeCode lc, const std
         fits = true;
     } else if (op->OpCode == opIn && !dynamic_cast<TfsSetNode*>(op->Right.get())) {
         // Sound: "in" looks into a set written in the expression; a variable or call on its
-        // right has no set to look into and was read as one at run time.
+        // right has no set to look into: an error of the expression, never read as one at run time.
         fits = false;
     } else {
         TfsCustomVariable l("", lc, ln), r("", rc, rn);

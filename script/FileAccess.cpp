@@ -312,13 +312,17 @@ int OpenOutputFolder(const std::string& documents, bool make, TRootFailure& why)
     return fd;
 }
 
-// The allowed folder `place` lies in, open; the script output folder is made on first use when
-// `make`. Answers -1 with errno set when it can't, `why` telling an output folder not made or a
-// link.
-int OpenRoot(const TPlace& place, bool make, TRootFailure& why) {
-    why = TRootFailure::None;
+// The allowed folder `place` lies in, open, for `access` to fileName; the script output folder
+// is made on first use when `make`. An output folder that is a link raises the refusal. Answers
+// -1 with errno set when it can't, `notMade` telling an output folder not made.
+int OpenRoot(const TPlace& place, const std::string& fileName, TfsFileAccess access, bool make, bool& notMade) {
+    notMade = false;
     if (!place.Root.Output) return OpenFolder(place.Folder);
-    return OpenOutputFolder(place.Documents, make, why);
+    TRootFailure why = TRootFailure::None;
+    const int fd = OpenOutputFolder(place.Documents, make, why);
+    if (why == TRootFailure::Linked) RefuseLinkedOutput(fileName, access);
+    notMade = why == TRootFailure::NotMade;
+    return fd;
 }
 
 std::string TemplateFolderOfRunningScript() {
@@ -348,9 +352,8 @@ void fsCheckFileAccess(const std::string& fileName, TfsFileAccess access, const 
     const TPlace place = Confine(fileName, access, templateFolder);
     // A name kept to be opened later (a settings file) must not lead through a link either; a
     // part not there yet is no link.
-    TRootFailure why = TRootFailure::None;
-    int dir = OpenRoot(place, false, why);
-    if (why == TRootFailure::Linked) RefuseLinkedOutput(fileName, access);
+    bool notMade = false;
+    int dir = OpenRoot(place, fileName, access, false, notMade);
     if (dir < 0) return;
     auto closeDir = OnScopeExit([&dir] { ::close(dir); });
     for (size_t i = 0; i < place.Rest.size(); ++i) {
@@ -382,12 +385,11 @@ std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mo
     if (writes && reads) Confine(fileName, TfsFileAccess::Read, templateFolder);
     const TfsFileAccess access = writes ? TfsFileAccess::Write : TfsFileAccess::Read;
 
-    TRootFailure why = TRootFailure::None;
-    const int root = OpenRoot(place, writes, why);
+    bool notMade = false;
+    const int root = OpenRoot(place, fileName, access, writes, notMade);
     if (root < 0) {
         const int err = errno;
-        if (why == TRootFailure::Linked) RefuseLinkedOutput(fileName, access);
-        if (why == TRootFailure::NotMade)
+        if (notMade)
             throw EFCreateError("Složku „" + place.Folder + "“ nelze vytvořit: " + SystemErrorText(err));
         if (writes) throw EFCreateError(FileNotCreatedMessage(fileName, err));
         throw EFOpenError(FileNotOpenedMessage(fileName, err));
@@ -421,11 +423,10 @@ std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mo
 void fsSaveFile(
     const std::string& fileName, const std::string& templateFolder, const std::function<void(TStream*)>& write) {
     const TPlace place = Confine(fileName, TfsFileAccess::Write, templateFolder);
-    TRootFailure why = TRootFailure::None;
-    const int root = OpenRoot(place, true, why);
+    bool notMade = false;
+    const int root = OpenRoot(place, fileName, TfsFileAccess::Write, true, notMade);
     if (root < 0) {
         const int err = errno;
-        if (why == TRootFailure::Linked) RefuseLinkedOutput(fileName, TfsFileAccess::Write);
         throw EFCreateError(FileNotSavedMessage(fileName, err));
     }
     auto closeRoot = OnScopeExit([root] { ::close(root); });

@@ -325,7 +325,7 @@ void TfsXMLDocument::SaveToStream(std::ostream& stream) const {
 }
 
 void TfsXMLDocument::LoadFromFile(const std::string& fileName) {
-    // Sound: only a regular file is read; a FIFO named here used to hang the script.
+    // Sound: only a regular file is read; a FIFO named here would hang the script.
     // Through a file stream, which takes only a regular file and a name without control
     // characters, and names the system's reason in Czech.
     TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);

@@ -195,8 +195,8 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode, int handle)
     struct stat st {};
     if (::fstat(FHandle, &st) != 0) fail(errno);
     if (S_ISDIR(st.st_mode)) fail(EISDIR);
-    // Sound: only regular files are streamed. A FIFO hung the reader, and a device such as
-    // /dev/zero was read until memory ran out; both come from files sent from outside.
+    // Sound: only regular files are streamed. A FIFO would hang the reader, and a device such
+    // as /dev/zero be read until memory runs out; both come from files sent from outside.
     if (!S_ISREG(st.st_mode)) throw EFOpenError("Soubor „" + fileName + "“ nelze otevřít: není to obyčejný soubor.");
     if (const int fl = ::fcntl(FHandle, F_GETFL); fl < 0 || ::fcntl(FHandle, F_SETFL, fl & ~O_NONBLOCK) != 0)
         fail(errno);

@@ -514,7 +514,7 @@ void TStringList::SetSorted(bool sorted) {
 }
 
 // The class library's Sort does nothing on a sorted list, so changing the case rule there
-// left the lines in an order Find no longer understands; we sort them again.
+// would leave the lines in an order Find does not understand; we sort them again.
 void TStringList::SetCaseSensitive(bool caseSensitive) {
     if (caseSensitive == FCaseSensitive) return;
     FCaseSensitive = caseSensitive;

@@ -399,7 +399,7 @@ void TApplication::ShowException(const Exception& e) {
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
     if (TWinControl* holder = FindControl(GetCapture())) holder->Perform(WM_CANCELMODE);
     CancelHint();
-    // Sound: a box always has a caption; without one it said nothing of whose box it was.
+    // Sound: a box always has a caption; without one it would say nothing of whose box it is.
     const std::string shown = !caption.empty() ? caption : !FTitle.empty() ? FTitle : std::string("Karomil");
     if (gMessageBox) return gMessageBox(text, shown, flags);
     EnsureQtApplication();
@@ -435,9 +435,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     box.setStandardButtons(all);
     const size_t def = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
     if (def < buttons.size()) box.setDefaultButton(buttons[def].q);
-    TModalWindowScope owned(&box);
-    const int r = box.exec();
-    owned.ActivateOwner();
+    const int r = ExecModal(box);
     for (auto& b : buttons)
         if (b.q == r) return b.id;
     return IDCANCEL;

@@ -67,7 +67,7 @@ public:
 };
 TPrintDialogProvider gPrintProvider;
 // Sound: the detail view's size, kind and date columns are as wide as their texts need. Qt
-// sizes them for its own samples ("128.88 GB"), and "33,21 KiB" was cut to "33,…KiB". The
+// sizes them for its own samples ("128.88 GB"), which cut "33,21 KiB" to "33,…KiB". The
 // widest text of each unit and a late date are measured with the view's own font; the
 // margins are those the view paints its texts inside. A column the user widened stays.
 void FitFileColumns(QFileDialog& d) {
@@ -375,9 +375,7 @@ bool TOpenDialog::Execute() {
         }
         // A file name with wildcards ("*.fr3") is a pattern, not a name to propose.
         if (!FFileName.empty() && FFileName.find_first_of("*?") == std::string::npos) d.selectFile(Q(FFileName));
-        TModalWindowScope owned(&d);
-        ok = d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty();
-        owned.ActivateOwner();
+        ok = ExecModal(d) == QDialog::Accepted && !d.selectedFiles().isEmpty();
         if (ok) {
             result = d.selectedFiles().first().toStdString();
             // As the system dialog does, the filter chosen last is the one the caller sees.

@@ -172,7 +172,7 @@ uint32_t TCustomForm::QtWindowFlags() const {
         // Sound: a frameless window owned by another (a tool bar's float window) stays above
         // its owner, as an owned window does. The window system keeps a tool window above the
         // window it belongs to, also when it showed before that one; a plain window it stacks
-        // on its own, and a click on the owner buried it.
+        // on its own, and a click on the owner would bury it.
         if (HandleAllocated() && OuterWidget()->parentWidget()) f = Qt::Tool | Qt::FramelessWindowHint;
     } else {
         f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -648,8 +648,8 @@ void TCustomForm::Dispatch(TMessage& m) {
                 if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FActiveControl = first;
             }
             // Sound: a window it owns that showed before it is shown once more now, so that the
-            // window system stacks it above its owner: shown first, it was taken for a window of
-            // its own and went behind the owner at the owner's first click.
+            // window system stacks it above its owner: shown first, it would be taken for a window
+            // of its own and go behind the owner at the owner's first click.
             if (HandleAllocated() && !GetParent())
                 for (QObject* o : OuterWidget()->children()) {
                     auto* w = dynamic_cast<TQtWindowWidget*>(o);

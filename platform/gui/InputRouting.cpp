@@ -199,10 +199,10 @@ void gui_detail::NoteInput(QEvent* e) {
 namespace {
 // Sound: the window holding the capture gets the release, as the window system gives it there.
 // Qt's widgets drop a release whose press went to a window that has gone or changed since (a
-// tool bar's float window that docked its bar in the middle of the drag): the holder then never
-// heard the button go up and kept the mouse, so that the next clicks anywhere went to it. A
-// release that reached a window but no widget of it is handed to the holder once the window's
-// own handling is over.
+// tool bar's float window that docked its bar in the middle of the drag): the holder would then
+// never hear the button go up and keep the mouse, so that the next clicks anywhere would go to
+// it. A release that reached a window but no widget of it is handed to the holder once the
+// window's own handling is over.
 void HandReleaseToCapture(const QMouseEvent* e) {
     gInput.ReleaseReachedWidget = false;
     if (!gInput.Capture || gInput.Sizing.Control || gInput.SwallowMouse) return;

@@ -4,6 +4,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -71,7 +72,7 @@ TModalWindowScope::TModalWindowScope(QWidget* modal) : FModal(modal) {
         if (Usable(w, modal)) entry.Blocked.emplace_back(w);
     // Sound: a modal window belongs to the window active when it opened, not to the program's
     // hidden leader window: a window manager keeps a transient above its owner, so a click on
-    // the owner no longer buries the modal window behind it, where the program looked frozen.
+    // the owner cannot bury the modal window behind it, where the program would look frozen.
     if (QWidget* owner = ModalOwnerFor(modal)) {
         FOwner = owner;
         modal->winId();  // the native window, to hang the owner on before it is mapped
@@ -91,9 +92,16 @@ TModalWindowScope::~TModalWindowScope() {
 void TModalWindowScope::ActivateOwner() {
     // Sound: left to the window manager, the activation goes where its own order says once a
     // question over a dialog has closed with the dialog (the replace question of a save
-    // dialog): to a window the owner had disabled, which then took the keys typed next.
+    // dialog): to a window the owner has disabled, which would then take the keys typed next.
     if (!FOwner || !FOwner->isVisible() || !FOwner->isEnabled() || FOwner == FModal) return;
     FOwner->activateWindow();
+}
+
+int ExecModal(QDialog& dialog) {
+    TModalWindowScope owned(&dialog);
+    const int result = dialog.exec();
+    owned.ActivateOwner();
+    return result;
 }
 
 namespace {
@@ -111,7 +119,7 @@ void ActivateLater(QWidget* window) {
 bool PassActivationFromDisabled(QWidget* window) {
     if (!window || window->isEnabled()) return false;
     // Sound: the window manager activates a switched-off window on a click, or when its own
-    // order picks it after a dialog closed; the keys then went to a window that takes none.
+    // order picks it after a dialog closed; the keys would then go to a window that takes none.
     const auto& activated = Activated();
     for (auto it = activated.rbegin(); it != activated.rend(); ++it)
         if (Usable(it->data(), window) && it->data()->isEnabled()) {

@@ -7,6 +7,7 @@
 
 #include <QtCore/QPointer>
 
+class QDialog;
 class QWidget;
 
 // The window a modal window opening now belongs to: the program's active window, else the
@@ -26,14 +27,20 @@ public:
     TModalWindowScope(const TModalWindowScope&) = delete;
     TModalWindowScope& operator=(const TModalWindowScope&) = delete;
 
-    // Called once the modal window has closed: its owner, still shown and enabled, becomes the
-    // active window again, as the system does with a dialog's owner.
+private:
+    friend int ExecModal(QDialog& dialog);
+    // Once the modal window has closed: its owner, still shown and enabled, becomes the active
+    // window again, as the system does with a dialog's owner.
     void ActivateOwner();
 
-private:
     QWidget* FModal;
     QPointer<QWidget> FOwner;
 };
+
+// Runs one of Qt's own dialogs (a message box, a file dialog) as a modal window of ours, in a
+// TModalWindowScope, and hands the activation back to its owner when it has closed, as
+// TCustomForm::ShowModal does for a form. Answers what exec answers.
+int ExecModal(QDialog& dialog);
 
 // Called when `window` became the active window: when an open modal window blocks it, the
 // modal window is raised and activated instead (after the current event). Answers whether it

@@ -886,8 +886,8 @@ public:
     // Sound: a row chosen in the list is taken before the list reports itself closed, the
     // order the system's combo keeps (selection, then close-up). Qt closes first and selects
     // afterwards: a close-up handler that refills the list (the font box moves the face shown
-    // to its recently used ones) left Qt selecting a row of the new list, or none, and the
-    // click on a face was lost.
+    // to its recently used ones) would leave Qt selecting a row of the new list, or none, and
+    // the click on a face would be lost.
     void hidePopup() override {
         const int chosen = std::exchange(FChosen, -1);
         QComboBox::hidePopup();
@@ -896,9 +896,9 @@ public:
         // What Qt selects next is the row now current: it changes nothing more.
         view()->setCurrentIndex(model()->index(currentIndex(), modelColumn(), rootModelIndex()));
         // Sound: the text the choice left in an editable field stays. Qt's own selection then
-        // writes the text of the current row into the field; a choice whose handler wrote a
-        // text of no row (a zoom box's page fit shows the percentage it set) left no current
-        // row, and the field was emptied.
+        // writes the text of the current row into the field; a choice whose handler writes a
+        // text of no row (a zoom box's page fit shows the percentage it set) leaves no current
+        // row, and the field would be emptied.
         if (chosen >= 0 && isEditable() && currentIndex() < 0) {
             FKeptText = currentText();
             FKeeping = true;

@@ -36,8 +36,8 @@ namespace {
 
 // Whether the border style draws a line inside the window's bounds. A top-level window with a
 // caption has its frame from the window system, outside its bounds (as the title bar is): taking
-// a line for it inside as well left the client short of the size it was given, and a form laid
-// out to fit its client then showed scroll bars over its last row of buttons.
+// a line for it inside as well would leave the client short of the size it is given, and a form
+// laid out to fit its client would show scroll bars over its last row of buttons.
 bool BorderInsideBounds(uint32_t style, const QWidget* outer) {
     if (!(style & WS_BORDER)) return false;
     return !(outer && outer->isWindow() && (style & WS_CAPTION) == WS_CAPTION);

@@ -467,9 +467,9 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
     case QEvent::Move:
         if (!client && widget->isWindow()) {
             // A window's place is its frame's, as the window is placed by it: read as the
-            // client's, a framed window opened again at the place read moved by its frame's
-            // left and top width each time (a designer that crept 1 pixel to the right at
-            // every opening). Neither the widget's pos() nor, on some platforms (offscreen),
+            // client's, a framed window opened again at the place read would move by its frame's
+            // left and top width at every opening (the designer 1 pixel to the right each
+            // time). Neither the widget's pos() nor, on some platforms (offscreen),
             // the event's position is that place; the frame's geometry, updated with the
             // frame's margins before the event comes, is.
             const QPoint p = WindowPlace(widget);
@@ -487,8 +487,8 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
         if (!client) {
             e->ignore();
             // Sound: a window the program has switched off (the print window while the
-            // designer it opened is up) takes no close request from the window manager; Alt+F4
-            // there closed it as soon as the designer had closed.
+            // designer it opened is up) takes no close request from the window manager: Alt+F4
+            // there would close it as soon as the designer closes.
             if (e->spontaneous() && !widget->isEnabled()) return true;
             c->Perform(WM_CLOSE);
             return true;

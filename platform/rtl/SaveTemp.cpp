@@ -172,19 +172,9 @@ void TSaveTempFile::Commit() {
     else if (!FPrivate) {
         ::fchmod(FHandle, 0666 & ~CurrentUmask());
     }
-    if (FKeepExisting) {
-        // One step that fails when the name is taken; a file system that cannot rename so
-        // gets the check just before the rename.
-        if (::renameat2(FDir, FTemp.c_str(), FDir, FTarget.c_str(), RENAME_NOREPLACE) == 0) {
-            FCommitted = true;
-            return;
-        }
-        if (errno != EINVAL && errno != ENOSYS) throw EFCreateError(FileNotSavedMessage(FShown, errno));
-        if (::fstatat(FDir, FTarget.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            throw EFCreateError(FileNotSavedMessage(FShown, EEXIST));
-    }
-    if (::renameat(FDir, FTemp.c_str(), FDir, FTarget.c_str()) != 0)
-        throw EFCreateError(FileNotSavedMessage(FShown, errno));
+    const bool renamed = FKeepExisting ? RenameNoReplace(FDir, FTemp.c_str(), FDir, FTarget.c_str())
+                                       : ::renameat(FDir, FTemp.c_str(), FDir, FTarget.c_str()) == 0;
+    if (!renamed) throw EFCreateError(FileNotSavedMessage(FShown, errno));
     FCommitted = true;
 }
 

@@ -210,14 +210,19 @@ bool DirectoryExists(const std::string& name) {
 
 bool DeleteFile(const std::string& name) { return ::unlink(name.c_str()) == 0; }
 
-bool RenameFile(const std::string& oldName, const std::string& newName) {
-    // Like the class library, never replaces an existing file. Linux rename() would.
-    if (::renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0) return true;
+bool RenameNoReplace(int oldDir, const char* oldName, int newDir, const char* newName) noexcept {
+    if (::renameat2(oldDir, oldName, newDir, newName, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // The file system cannot refuse replacing by itself: check first.
     struct stat st;
-    if (::lstat(newName.c_str(), &st) == 0) return false;
-    return ::rename(oldName.c_str(), newName.c_str()) == 0;
+    if (::fstatat(newDir, newName, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(oldDir, oldName, newDir, newName) == 0;
+}
+
+bool RenameFile(const std::string& oldName, const std::string& newName) {
+    return RenameNoReplace(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str());
 }
 
 namespace {

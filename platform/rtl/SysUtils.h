@@ -164,7 +164,13 @@ bool IsNullGUID(const TGUID& g) noexcept;
 bool FileExists(const std::string& name);
 bool DirectoryExists(const std::string& name);
 bool DeleteFile(const std::string& name);
+// Like the class library's, never replaces an existing file (Linux rename() would).
 bool RenameFile(const std::string& oldName, const std::string& newName);
+// Renames oldName in the folder oldDir to newName in newDir (AT_FDCWD for the current folder)
+// unless something of that name, a dangling link too, is there: false with errno EEXIST then,
+// or with the system's reason. One step where the file system can refuse to replace; where it
+// cannot, the name is looked at just before the rename.
+bool RenameNoReplace(int oldDir, const char* oldName, int newDir, const char* newName) noexcept;
 std::string ExtractFileName(std::string_view path);
 std::string ExtractFilePath(std::string_view path);  // with the trailing '/'
 std::string ExtractFileExt(std::string_view path);  // with the dot

@@ -85,7 +85,7 @@ void TIniStore::SaveToFile(const std::string& fileName) const {
     // Through the program's one safe save: the old file stays whole until the new text has
     // taken its name.
     SaveFileSafely(fileName, [&text](TSaveTempFile& tmp) {
-        tmp.KeepPrivate();  // the settings are the user's alone, as they always were
+        tmp.KeepPrivate();  // the settings are the user's alone
         size_t done = 0;
         while (done < text.size()) {
             const ssize_t n = ::write(tmp.Handle(), text.data() + done, text.size() - done);

@@ -685,8 +685,8 @@ void TfrxPreviewPages::LoadFromStream(TStream* stream, bool allowPartialLoading)
         TfrxXMLItem* dict = root->Items(at);
         for (int i = 0; i < dict->Count(); ++i) {
             TfrxXMLItem* item = dict->Items(i);
-            // Sound: the value is read as the attribute it is; taking fixed character positions
-            // mapped names to wrong objects as soon as the attribute text was laid out otherwise.
+            // Sound: the value is read as the attribute it is; fixed character positions would
+            // map names to wrong objects as soon as the attribute text is laid out otherwise.
             const std::string source = item->Prop("name");
             const size_t dot = source.find('.');
             TfrxComponent* obj = nullptr;

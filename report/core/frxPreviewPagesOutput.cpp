@@ -177,7 +177,7 @@ bool TfrxPreviewPages::Print() {
     if (v.Reverse) std::reverse(order.begin(), order.end());
     // Sound: with no page of the report to print (a report without pages, pages beyond its
     // last, only even pages of a one-page report) no job goes to the printer, the user is told
-    // why and the print answers False; it used to end silently as if printed.
+    // why and the print answers False instead of ending silently as if printed.
     if (order.empty()) {
         const std::string why = !inList ? NoPageToOutput(count, numbers)
             : v.PrintPages == ppOdd     ? "Mezi vybranými stránkami není žádná lichá."
@@ -212,7 +212,7 @@ bool TfrxPreviewPages::Print() {
             PrintPage(index, printer, docStarted);
         }
     // Sound: a cancelled print ends the document once, by throwing it away, and answers
-    // False; it used to be ended a second time and reported as printed.
+    // False: it is neither ended a second time nor reported as printed.
     if (cancelled) return false;
     if (docStarted) {
         docStarted = false;
@@ -278,16 +278,16 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
         const std::set<int> wanted = PageList(filter->PageNumbers, count, allPages);
         // Sound: with no page of the report to export (a report without pages, or a page list
         // none of whose pages it has) the filter is not started, so no file is made or
-        // replaced; the user is told why and the export answers False. An empty document used
-        // to replace a good file of that name, as if exported.
+        // replaced, not even by an empty document; the user is told why and the export
+        // answers False.
         // (The list holds only pages the report has.)
         if (count == 0 || (!allPages && wanted.empty())) {
             Say(Report, NoPageToOutput(count, filter->PageNumbers) + " Nic nebylo uloženo.");
             return false;
         }
         TBitmap scratch;  // for measuring
-        // Sound: a filter that cannot start (its file could not be made) fails the export;
-        // it used to count as done.
+        // Sound: a filter that cannot start (its file cannot be made) fails the export, never
+        // counting as done.
         if (!filter->Start()) return false;
         if (preview) {
             preview->Refresh();
@@ -297,7 +297,7 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
         auto end = [&] {
             // Sound: the preview shows its pages again once they are exported, before the filter
             // writes its file; a box shown while writing (a failed save, a file nothing opens)
-            // stood over a grey page whenever something made the preview paint meanwhile.
+            // stands over the painted page, whatever makes the preview paint meanwhile.
             if (preview) {
                 preview->HideMessage();
                 preview->Unlock();
@@ -320,8 +320,8 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
     } catch (const Exception& e) {
         Report->ErrorList->Add(e.Message());
         // Sound: the box names this export's failure alone. The error list keeps every error
-        // since the last run or load, sorted, and shown whole it repeated each earlier failed
-        // export of the preview, the newest wherever it sorted.
+        // since the last run or load, sorted; shown whole, it would repeat each earlier failed
+        // export of the preview, the newest wherever it sorts.
         if (!Report->GetEngineOptions()->SilentMode)
             frxShowErrorBox(frxGetResources()->Get("clErrors") + "\r\n" + e.Message());
         return false;

@@ -397,7 +397,7 @@ void TfrxReport::RunScriptOutsideRun(const std::function<void()>& call) {
     // system run) would call into the running script again; it is let go.
     if (FScriptOutsideRun) return;
     TRollback<bool> running(FScriptOutsideRun, true);
-    // Sound: a procedure run from the preview was watched by nothing; a loop in it froze the
+    // Sound: a procedure run from the preview is watched, so that a loop in it cannot freeze the
     // program. It gets the preparing run's watch: the progress window with "Zrušit" after half
     // a second, and the time and memory bounds, which end it with a line naming the template.
     bool ownProgress = false;

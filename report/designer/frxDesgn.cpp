@@ -47,9 +47,9 @@ void TfrxDesignerForm::SetModified(bool value) {
     FUndoBuffer->ClearRedo();
     // Sound: Save is offered only when the restrictions allow saving at all.
     SaveCmd->SetEnabled(Modified && CheckOp(drDontSaveReport));
-    // Sound: Undo and Redo follow every recorded change, whichever part reported it. The text
-    // and frame bars report as the window, which spares them the refresh of the controls: the
-    // first change made with one could not be undone, and a Redo it had spent stayed offered.
+    // Sound: Undo and Redo follow every recorded change, whichever part reported it, the text
+    // and frame bars too, which report as the window to be spared the refresh of the controls:
+    // the first change made with one can be undone at once, and a spent Redo is not offered.
     UpdateHistoryCommands();
     if (ModifiedBy != this) UpdateControls();
     if (ModifiedBy == ObjectInspector && SelectedObjects()->Count() > 0) {

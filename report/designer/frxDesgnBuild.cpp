@@ -130,9 +130,9 @@ TfrxDesignerForm::TfrxDesignerForm(TComponent* owner, TfrxReport* report, bool p
     ReloadPages(0);
     UpdateCaption();
     RebuildRecentMenu();
-    // Sound: the window comes up with the keyboard on the page. Hidden while it was built, the
-    // page could not take it, and the first box of the tool bars had it: Ctrl+A selected the
-    // zoom box's text instead of the page's objects, and Delete erased it.
+    // Sound: the window comes up with the keyboard on the page, given as it shows: hidden while
+    // it is built, the page cannot take it, and the first box of the tool bars would have it
+    // (Ctrl+A would select the zoom box's text instead of the page's objects).
     OnShow = [this](TObject*) { FocusPage(); };
     if (TfrxDesigner* options = frxActiveDesignerComponent(); options && options->OnShow) options->OnShow(this);
 }

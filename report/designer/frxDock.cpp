@@ -73,8 +73,8 @@ void TfrxDock::AdjustBounds() {
         if (Controls(i)->GetVisible()) shown.push_back(Controls(i));
     int extent = Extent();
     // Sound: the rows are looked for as far as the bars reach. A bar left rows beyond the edge
-    // (by a stored layout, or placed there before this re-layout) made the dock that deep and
-    // kept every row between empty; scanned, those rows close like any other empty row.
+    // (by a stored layout, or placed there before this re-layout) would make the dock that deep
+    // and keep every row between empty; scanned, those rows close like any other empty row.
     int reach = extent;
     for (TControl* k : shown) reach = std::max(reach, pos(k) + size(k));
     if (reach > extent) extent += (reach - extent + RowSize - 1) / RowSize * RowSize;
@@ -169,8 +169,8 @@ void TfrxDragBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
 
 TfrxToolBar::TfrxToolBar(TComponent* owner) : TPanel(owner) {
     // Sound: the bar's panels are the preview's TfrxTBPanel, told here how to turn with a bar.
-    // The designer had a second class of the same name, so which one a program got was up to
-    // the linker, and the class registry held the name twice.
+    // With a second class of the same name in the designer, which one a program got would be up
+    // to the linker, and the class registry would hold the name twice.
     TfrxTBPanel::DockAlign() = [](TWinControl* parent) {
         if (!dynamic_cast<TfrxToolBar*>(parent)) return alNone;
         const TWinControl* outer = parent->GetParent();
@@ -340,7 +340,7 @@ void TfrxToolBar::DragMove() {
     if (!FDragging || !dock) return;
     // Sound: a drag lasts while the button is down. A release that never reached the bar (it
     // went to the float window that docked it and is gone) ends the drag at the next move;
-    // kept, the drag went on with the mouse held, and the next clicks anywhere moved the bar.
+    // kept, the drag would go on with the mouse held, and the next clicks anywhere move the bar.
     if (GetKeyState(VK_LBUTTON) >= 0) {
         EndDrag();
         return;
@@ -427,8 +427,8 @@ bool TfrxToolBar::MoveTo(int x, int y) {
     const int extent = dock->Extent();
     // Sound: a bar pulled across clear of the dock (past the one new row at its inner edge, or
     // past its outer edge) leaves it: it floats, or stays where it is when it cannot float. Put
-    // there, it made the dock as deep as the drag, with the rows between empty, and never tore
-    // off; a bar pulled out alone from the outer row was left outside the dock, out of sight.
+    // there, it would make the dock as deep as the drag, with the rows between empty, and never
+    // tear off; a bar pulled out alone from the outer row would stay outside the dock, unseen.
     if (across >= extent || across + thickness <= 0) {
         if (!CanFloat) return false;
         floating = true;
@@ -486,7 +486,7 @@ void TfrxToolBar::ArrangeControls() {
     const TWinControl* parent = GetParent();
     const TAlign pa = parent ? parent->GetAlign() : alNone;
     const bool rowWise = pa == alNone || pa == alTop || pa == alBottom;
-    // Sound: any number of children (the room was fixed once).
+    // Sound: any number of children, in no room of a fixed size.
     std::vector<TControl*> list;
     for (int i = 0; i < ControlCount(); ++i) list.push_back(Controls(i));
     auto stacked = [](TControl* c) { return c->GetAlign() == alTop || c->GetAlign() == alBottom; };
@@ -869,9 +869,9 @@ void frxRestoreToolbarPosition(TCustomIniFile* ini, TfrxToolBar* bar) {
         if (dock && dock != bar->GetParent()) bar->DockTo(dock, x, y);
     }
     // Sound: the store sizes the bar along its row only (and the bar then fits its buttons);
-    // across, it keeps its own thickness of one row. A stored Height of 700 made a bar ten rows
-    // thick, whose rows the dock opened and closed anew each time the same layout was read,
-    // until one stayed empty.
+    // across, it keeps its own thickness of one row. A stored Height of 700 would make a bar ten
+    // rows thick, whose rows the dock would open and close anew each time the same layout is
+    // read, until one stays empty.
     const bool down = RunsDown(bar);
     bar->SetBounds(
         bar->GetLeft(), bar->GetTop(), down ? bar->GetWidth() : place.Width, down ? place.Height : bar->GetHeight());

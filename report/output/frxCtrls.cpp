@@ -225,8 +225,8 @@ void TfrxFontPreview::ShowFont(const std::string& fontName, TPoint p) {
     ActivateHint(Rect(p.X, p.Y, p.X + GetWidth(), p.Y + GetHeight()), fontName);
 }
 
-// Sound: a long name ("Times New Roman", "Nimbus Sans Narrow") was cut at both ends of the
-// 200-pixel box; the box grows to the name written in its own face.
+// Sound: the box grows to the name written in its own face; a long name ("Times New Roman",
+// "Nimbus Sans Narrow") would be cut at both ends of a 200-pixel box.
 void TfrxFontPreview::FitFont(const std::string& fontName) {
     TBitmap scratch;
     scratch.SetSize(1, 1);

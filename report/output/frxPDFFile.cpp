@@ -112,8 +112,8 @@ std::string frxSystemLanguage() {
 // --- toolkit
 
 // Sound: a text string is the byte-order mark and the text, without a language escape (ESC, the
-// language, ESC): readers showed the escape as characters in the title and the bookmarks ("\x1b
-// \x1bVysvědčení" without a language), and the document's language is stated once, in the
+// language, ESC): readers would show the escape as characters in the title and the bookmarks
+// ("\x1b \x1bVysvědčení" without a language); the document's language is stated once, in the
 // catalog's /Lang.
 TfrxPDFToolkit::TfrxPDFToolkit(std::string lang) : Lang(std::move(lang)), UnicodePrefix("\xFE\xFF") {}
 

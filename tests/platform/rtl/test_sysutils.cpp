@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 #include <atomic>
 
 #include <fcntl.h>
@@ -335,6 +338,51 @@ TEST_F(Files, ExistsDeleteRename) {
     EXPECT_TRUE(DeleteFile(a));
     EXPECT_FALSE(DeleteFile(a));
     EXPECT_FALSE(DeleteFile(FDir));  // not for folders
+}
+
+// What lies at the new name decides: nothing there lets the file move between two folders given
+// as descriptors; a file, a folder or a link (a dangling one too) stays, and so does the file
+// that was to move.
+TEST_F(Files, RenameNoReplaceBetweenFoldersKeepsWhatIsThere) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool renamed;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](const std::string&) {}, true},
+        {"a file", [](const std::string& at) { Write(at, "old"); }, false},
+        {"a folder", [](const std::string& at) { fs::create_directory(at); }, false},
+        {"a dangling link", [](const std::string& at) { fs::create_symlink("gone", at); }, false},
+    };
+    fs::create_directory(Path("from"));
+    fs::create_directory(Path("to"));
+    const int from = ::open(Path("from").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int to = ::open(Path("to").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(from, 0);
+    ASSERT_GE(to, 0);
+    auto closeBoth = OnScopeExit([from, to] {
+        ::close(from);
+        ::close(to);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Path("to/b"));
+        Write(Path("from/a"), "new");
+        c.make(Path("to/b"));
+        errno = 0;
+        EXPECT_EQ(RenameNoReplace(from, "a", to, "b"), c.renamed);
+        if (c.renamed) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(Path("from/a"))));
+            std::ifstream in(Path("to/b"));
+            std::string moved;
+            in >> moved;
+            EXPECT_EQ(moved, "new");
+        } else {
+            EXPECT_EQ(errno, EEXIST);
+            EXPECT_TRUE(FileExists(Path("from/a")));
+        }
+    }
 }
 
 TEST_F(Files, CurrentDirectory) {
