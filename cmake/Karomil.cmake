@@ -45,11 +45,11 @@ endfunction()
 
 # The scratch folder every test, fuzz and benchmark program keeps to (tests/common/Scratch.h): its
 # source, linked into each of them.
-set(KAROMIL_SCRATCH_SOURCE ${PROJECT_SOURCE_DIR}/tests/common/ScratchSettings.cpp)
+set(KAROMIL_SCRATCH_SOURCE ${PROJECT_SOURCE_DIR}/tests/common/Scratch.cpp)
 
 # karomil_add_test(NAME name LABEL module/folder [TIMEOUT s] [ENVIRONMENT VAR=value ...]
 #                  COMMAND program [arg ...])
-# The one way a test is declared: it runs under the home check (tests/common/settings_untouched.sh),
+# The one way a test is declared: it runs under the home check (tests/common/home_untouched.sh),
 # with a home of its own that holds settings and a leftover of a killed save and, as root, a
 # private /tmp and /dev/shm, and fails when the run changed that home or left anything in them.
 function(karomil_add_test)
@@ -57,7 +57,7 @@ function(karomil_add_test)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  add_test(NAME ${A_NAME} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/settings_untouched.sh ${A_COMMAND})
+  add_test(NAME ${A_NAME} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/home_untouched.sh ${A_COMMAND})
   set_tests_properties(${A_NAME} PROPERTIES LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT})
   if(A_ENVIRONMENT)
     set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")

@@ -118,19 +118,14 @@ def runnable_copy(program, folder):
     return copy
 
 
-def scratch_home(folder):
-    """A home of a new user inside folder, with every folder the start may write into: the start
-    cleans the leftovers of saves in the user's documents and settings, and valgrind keeps its
-    pipes in the temporary folder, so a start recorded with the home of whoever runs the script
-    reached into theirs. The folder goes with the rest of the run."""
-    home = os.path.join(folder, "home")
-    env = {"HOME": home, "TMPDIR": os.path.join(folder, "tmp"), "XDG_RUNTIME_DIR": os.path.join(folder, "run")}
-    for name, path in (("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
-                       ("XDG_CACHE_HOME", ".cache"), ("XDG_STATE_HOME", ".local/state")):
-        env[name] = os.path.join(home, path)
-    for path in env.values():
-        os.makedirs(path, mode=0o700, exist_ok=True)
-    return env
+def in_scratch_home(folder, command):
+    """command, run in the home of a new user inside folder, laid out as the tests lay it out
+    (tests/common/scratch_home.sh) with every folder the start may write into: the start cleans
+    the leftovers of saves in the user's documents and settings, and valgrind keeps its pipes in
+    the temporary folder, so a start recorded with the home of whoever runs the script reached
+    into theirs. The folder goes with the rest of the run."""
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "common", "scratch_home.sh")
+    return ["bash", "-c", 'source "$0" && karomil_scratch_home "$1" && shift && exec "$@"', helper, folder] + command
 
 
 def executed_functions(program, database):
@@ -141,13 +136,13 @@ def executed_functions(program, database):
         shutil.copy(database, os.path.join(folder, "vys.mdb"))
         runnable = runnable_copy(program, os.path.join(folder, "program"))
         out = os.path.join(folder, "callgrind.out")
-        env = dict(os.environ, KAROMIL_STARTUP_PROBE="9", **scratch_home(folder))
+        env = dict(os.environ, KAROMIL_STARTUP_PROBE="9")
         env.setdefault("QT_QPA_PLATFORM", "offscreen")
         probe = os.open(os.devnull, os.O_WRONLY)
         os.dup2(probe, 9)
         subprocess.run(
-            ["valgrind", "--tool=callgrind", "--demangle=no", "--compress-strings=no", "--compress-pos=no",
-             "--callgrind-out-file=" + out, runnable],
+            in_scratch_home(folder, ["valgrind", "--tool=callgrind", "--demangle=no", "--compress-strings=no",
+                                     "--compress-pos=no", "--callgrind-out-file=" + out, runnable]),
             cwd=folder, env=env, pass_fds=(9,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         os.close(9)
         os.close(probe)

@@ -1,6 +1,6 @@
 #pragma once
 // The one folder a test, fuzz or benchmark program writes in. It is made under $TMPDIR before
-// anything of the program runs (tests/common/ScratchSettings.cpp, linked into every such
+// anything of the program runs (tests/common/Scratch.cpp, linked into every such
 // program), holds the program's home, its XDG folders and its temporary folder ($TMPDIR points
 // inside it), and is removed when the program ends, also when it is killed: a fixed name in a
 // world-writable folder can be a link someone planted, and a run leaves nothing behind.

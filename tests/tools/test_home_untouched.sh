@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The home check (tests/common/settings_untouched.sh) sees what a run leaves: a file written or
+# The home check (tests/common/home_untouched.sh) sees what a run leaves: a file written or
 # touched in the home, the leftover of a save removed from its documents, a file left in $TMPDIR
 # and, where it runs with private /tmp and /dev/shm (root), one left there; a run that only reads
 # passes, and a failing program fails whatever it left.
-#   test_settings_untouched.sh CHECK
+#   test_home_untouched.sh CHECK
 set -euo pipefail
 check=$1
 failed=0 passed=0

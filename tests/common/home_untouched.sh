@@ -9,10 +9,10 @@
 # fresh for the run there, so what is left in them is the run's alone, also where the program or
 # its tree lies in /tmp (the folders of /tmp it needs are bound into the fresh one). Elsewhere
 # those two are not looked at, and it says so.
-#   settings_untouched.sh PROGRAM [ARG ...]
+#   home_untouched.sh PROGRAM [ARG ...]
 set -euo pipefail
 [ $# -ge 1 ] || {
-  echo "usage: settings_untouched.sh PROGRAM [ARG ...]" >&2
+  echo "usage: home_untouched.sh PROGRAM [ARG ...]" >&2
   exit 2
 }
 
@@ -109,19 +109,19 @@ env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u X
   HOME="$home" TMPDIR="$work/tmp" QT_QPA_PLATFORM=offscreen "$@" >"$work/output.txt" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
   cat "$work/output.txt"
-  echo "settings_untouched: the program failed (status $status)" >&2
+  echo "home_untouched: the program failed (status $status)" >&2
   exit 1
 fi
 failed=0
 after=$(listing "$home")
 if [ "$before" != "$after" ]; then
-  echo "settings_untouched: $1 changed the home it ran with:" >&2
+  echo "home_untouched: $1 changed the home it ran with:" >&2
   diff <(echo "$before") <(echo "$after") >&2 || true
   failed=1
 fi
 left=$(entries "$work/tmp")
 if [ -n "$left" ]; then
-  echo "settings_untouched: $1 left in \$TMPDIR:" $left >&2
+  echo "home_untouched: $1 left in \$TMPDIR:" $left >&2
   failed=1
 fi
 if [ "$KAROMIL_HOME_CHECK_PRIVATE" = 1 ]; then
@@ -131,7 +131,7 @@ if [ "$KAROMIL_HOME_CHECK_PRIVATE" = 1 ]; then
     entries /dev/shm | sed 's|^|/dev/shm/|'
   )
   if [ -n "$left" ]; then
-    echo "settings_untouched: $1 left in /tmp or /dev/shm:" $left >&2
+    echo "home_untouched: $1 left in /tmp or /dev/shm:" $left >&2
     failed=1
   fi
   where="the home it ran with, \$TMPDIR, /tmp and /dev/shm"
@@ -144,4 +144,4 @@ if [ "$failed" -ne 0 ]; then
   exit 1
 fi
 cat "$work/output.txt"
-echo "settings_untouched: $(basename "$1") left $where as they were"
+echo "home_untouched: $(basename "$1") left $where as they were"
