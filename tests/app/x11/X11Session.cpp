@@ -391,26 +391,40 @@ struct TXcb {
 
 template <class T>
 using TReply = std::unique_ptr<T, decltype(&std::free)>;
-}  // namespace
 
-bool WindowManagerCaughtUp() {
-    const TXcb& x = TXcb::Get();
-    if (!x.Loaded) return false;
-    xcb_connection_t* c = x.xcb_connect(nullptr, nullptr);
-    auto done = [&](bool result) {
-        x.xcb_disconnect(c);
-        return result;
-    };
-    if (x.xcb_connection_has_error(c)) return done(false);
-    const xcb_window_t root = x.xcb_setup_roots_iterator(x.xcb_get_setup(c)).data->root;
-    auto atom = [&](const char* name) {
+// A connection of its own to the session's server, closed when it goes.
+class TXcbConnection {
+public:
+    TXcbConnection() : x(TXcb::Get()) {
+        if (x.Loaded) c = x.xcb_connect(nullptr, nullptr);
+    }
+    ~TXcbConnection() {
+        if (c) x.xcb_disconnect(c);
+    }
+    TXcbConnection(const TXcbConnection&) = delete;
+    TXcbConnection& operator=(const TXcbConnection&) = delete;
+    bool Ok() const { return c && !x.xcb_connection_has_error(c); }
+    xcb_window_t Root() const { return x.xcb_setup_roots_iterator(x.xcb_get_setup(c)).data->root; }
+    xcb_atom_t Atom(const char* name) const {
         TReply<xcb_intern_atom_reply_t> r(
             x.xcb_intern_atom_reply(c, x.xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr),
             &std::free);
         return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
-    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS"), extents = atom("_NET_FRAME_EXTENTS");
-    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE) return done(false);
+    }
+
+    const TXcb& x;
+    xcb_connection_t* c = nullptr;
+};
+}  // namespace
+
+bool WindowManagerCaughtUp() {
+    const TXcbConnection session;
+    if (!session.Ok()) return false;
+    const TXcb& x = session.x;
+    xcb_connection_t* c = session.c;
+    const xcb_window_t root = session.Root();
+    const xcb_atom_t request = session.Atom("_NET_REQUEST_FRAME_EXTENTS"), extents = session.Atom("_NET_FRAME_EXTENTS");
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE) return false;
     // A window that is never shown: the window manager only estimates its frame.
     const xcb_window_t w = x.xcb_generate_id(c);
     x.xcb_create_window(
@@ -431,32 +445,22 @@ bool WindowManagerCaughtUp() {
     });
     x.xcb_destroy_window(c, w);
     x.xcb_flush(c);
-    return done(answered);
+    return answered;
 }
 
 bool AskMaximized(unsigned long window, bool maximized) {
-    const TXcb& x = TXcb::Get();
-    if (!x.Loaded) return false;
-    xcb_connection_t* c = x.xcb_connect(nullptr, nullptr);
-    auto done = [&](bool result) {
-        x.xcb_disconnect(c);
-        return result;
-    };
-    if (x.xcb_connection_has_error(c)) return done(false);
-    const xcb_window_t root = x.xcb_setup_roots_iterator(x.xcb_get_setup(c)).data->root;
-    auto atom = [&](const char* name) {
-        TReply<xcb_intern_atom_reply_t> r(
-            x.xcb_intern_atom_reply(c, x.xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr),
-            &std::free);
-        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
-    const xcb_atom_t state = atom("_NET_WM_STATE"), vert = atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-                     horz = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    const TXcbConnection session;
+    if (!session.Ok()) return false;
+    const TXcb& x = session.x;
+    xcb_connection_t* c = session.c;
+    const xcb_window_t root = session.Root();
+    const xcb_atom_t state = session.Atom("_NET_WM_STATE"), vert = session.Atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                     horz = session.Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
     // What the window manager has set on the window.
     auto isMaximized = [&] {
         TReply<xcb_get_property_reply_t> r(
-            x.xcb_get_property_reply(c, x.xcb_get_property(c, 0, xcb_window_t(window), state, XCB_ATOM_ATOM, 0, 32),
-                nullptr),
+            x.xcb_get_property_reply(
+                c, x.xcb_get_property(c, 0, xcb_window_t(window), state, XCB_ATOM_ATOM, 0, 32), nullptr),
             &std::free);
         if (!r || r->format != 32) return false;
         const auto* atoms = static_cast<const xcb_atom_t*>(x.xcb_get_property_value(r.get()));
@@ -479,27 +483,23 @@ bool AskMaximized(unsigned long window, bool maximized) {
         x.xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char*>(&ask));
         x.xcb_flush(c);
-        if (!WindowManagerCaughtUp()) return done(false);
-        if (isMaximized() == maximized) return done(true);
+        if (!WindowManagerCaughtUp()) return false;
+        if (isMaximized() == maximized) return true;
     }
-    return done(false);
+    return false;
 }
 
 QImage GrabWindowAside(unsigned long window) {
-    const TXcb& x = TXcb::Get();
-    if (!x.Loaded) return QImage();
-    xcb_connection_t* c = x.xcb_connect(nullptr, nullptr);
-    auto done = [&](QImage image) {
-        x.xcb_disconnect(c);
-        return image;
-    };
-    if (x.xcb_connection_has_error(c)) return done(QImage());
-    const xcb_window_t root = x.xcb_setup_roots_iterator(x.xcb_get_setup(c)).data->root;
+    const TXcbConnection session;
+    if (!session.Ok()) return QImage();
+    const TXcb& x = session.x;
+    xcb_connection_t* c = session.c;
+    const xcb_window_t root = session.Root();
     const xcb_window_t w = xcb_window_t(window);
     TReply<xcb_get_geometry_reply_t> size(x.xcb_get_geometry_reply(c, x.xcb_get_geometry(c, w), nullptr), &std::free);
     TReply<xcb_translate_coordinates_reply_t> at(
         x.xcb_translate_coordinates_reply(c, x.xcb_translate_coordinates(c, w, root, 0, 0), nullptr), &std::free);
-    if (!size || !at || size->width == 0 || size->height == 0) return done(QImage());
+    if (!size || !at || size->width == 0 || size->height == 0) return QImage();
     const int width = size->width, height = size->height;
     TReply<xcb_get_image_reply_t> pixels(x.xcb_get_image_reply(c,
                                              x.xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, at->dst_x, at->dst_y,
@@ -509,11 +509,11 @@ QImage GrabWindowAside(unsigned long window) {
     // The virtual screen the session starts has 24 bits in 32-bit pixels. A window reaching
     // beyond the screen cannot be read whole: null.
     if (!pixels || pixels->depth != 24 || x.xcb_get_image_data_length(pixels.get()) != width * height * 4)
-        return done(QImage());
+        return QImage();
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         std::memcpy(image.scanLine(y), x.xcb_get_image_data(pixels.get()) + size_t(y) * width * 4, size_t(width) * 4);
-    return done(image);
+    return image;
 }
 
 }  // namespace x11test
