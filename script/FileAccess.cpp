@@ -389,8 +389,7 @@ std::unique_ptr<TFileStream> fsOpenFile(const std::string& fileName, uint16_t mo
     const int root = OpenRoot(place, fileName, access, writes, notMade);
     if (root < 0) {
         const int err = errno;
-        if (notMade)
-            throw EFCreateError("Složku „" + place.Folder + "“ nelze vytvořit: " + SystemErrorText(err));
+        if (notMade) throw EFCreateError("Složku „" + place.Folder + "“ nelze vytvořit: " + SystemErrorText(err));
         if (writes) throw EFCreateError(FileNotCreatedMessage(fileName, err));
         throw EFOpenError(FileNotOpenedMessage(fileName, err));
     }

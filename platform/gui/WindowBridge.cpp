@@ -481,7 +481,8 @@ bool TWindowBridge::Translate(TWinControl* c, bool client, QWidget* widget, QEve
         // Maximized or restored by the window system (its title-bar buttons, a pager): the form's
         // state follows. A hidden window's state is its own business, not the window system's.
         if (!client && widget->isWindow() && e->spontaneous() && widget->isVisible())
-            if (auto* form = dynamic_cast<TCustomForm*>(c)) gui_detail::Guarded([form] { form->WindowStateReported(); });
+            if (auto* form = dynamic_cast<TCustomForm*>(c))
+                gui_detail::Guarded([form] { form->WindowStateReported(); });
         return false;
     case QEvent::Close:
         if (!client) {

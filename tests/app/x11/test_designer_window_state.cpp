@@ -98,8 +98,8 @@ TEST_F(X11DesignerWindowStateTest, TheDesignerStoresTheStateAndPlaceItWasClosedI
                 TestKit::ProcessEvents();
                 ASSERT_EQ(WindowManagerMaximized(designer), !c.Layout);
                 for (const bool maximize : c.Asks) {
-                    ASSERT_TRUE(Ask(designer, maximize)) << "the window manager did not "
-                                                         << (maximize ? "maximize" : "restore") << " the window";
+                    ASSERT_TRUE(Ask(designer, maximize))
+                        << "the window manager did not " << (maximize ? "maximize" : "restore") << " the window";
                     if (maximize) continue;
                     if (!c.Layout) normal = Read(designer);
                     EXPECT_EQ(Read(designer), normal);
