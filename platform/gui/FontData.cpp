@@ -5,15 +5,11 @@
 #include <QtCore/QByteArray>
 
 #include <cmath>
-#include <map>
-#include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/gui/GraphicsPrivate.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Sfnt.h"
-#include "platform/rtl/Shutdown.h"
 
 namespace {
 constexpr int kEm = 1000;  // faces are realised at 1000 pixels, so pixels are thousandths
@@ -36,27 +32,6 @@ QRawFont ProgramFace(const TFontData& font) {
     if (raw.fontTable("head").isEmpty())
         if (QRawFont open = OpenTypeFaceOf(font, raw); open.isValid()) raw = open;
     return raw;
-}
-
-// What is read of a face for writers that describe it, kept per face realised as the face itself
-// is (FaceFor): loading a whole program into the font engine costs more than writing a page, and
-// the widths of a code page are asked for at every export. Forgotten at shut-down with the faces.
-struct TFaceReading {
-    std::optional<TFontDesignData> ProgramDesign;  // of the program GetFontProgram gives
-    std::unordered_map<char32_t, int> Widths;
-};
-
-TFaceReading& ReadingOf(const TFontFace* face) {
-    static std::map<const TFontFace*, TFaceReading> read;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        AddShutdownHook([] {
-            read.clear();
-            hooked = false;
-        });
-    }
-    return read[face];
 }
 
 TFontDesignData DesignOf(const QRawFont& raw, const TFontData& font) {
@@ -109,7 +84,7 @@ TFontDesignData GetFontProgramDesignData(const TFontData& font) { return DesignO
 TFontDesignData GetFontProgramDesignData(const TFontData& font, const std::string& program) {
     TFontFace* face = nullptr;
     RawOf(font, face);
-    std::optional<TFontDesignData>& read = ReadingOf(face).ProgramDesign;
+    std::optional<TFontDesignData>& read = face->ProgramDesign;
     if (!read) {
         const QRawFont raw(QByteArray(program.data(), qsizetype(program.size())), kEm);
         read = raw.isValid() ? DesignOf(raw, font) : GetFontProgramDesignData(font);
@@ -120,7 +95,7 @@ TFontDesignData GetFontProgramDesignData(const TFontData& font, const std::strin
 int GetFontDesignWidth(const TFontData& font, char32_t c) {
     TFontFace* face = nullptr;
     const QRawFont& raw = RawOf(font, face);
-    std::unordered_map<char32_t, int>& widths = ReadingOf(face).Widths;
+    std::unordered_map<char32_t, int>& widths = face->DesignWidths;
     if (auto known = widths.find(c); known != widths.end()) return known->second;
     QList<quint32> idx = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
     quint32 glyph = idx.isEmpty() ? 0 : idx[0];

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/gui/Bitmaps.h"
+#include "platform/gui/FontData.h"
 #include "platform/gui/Graphics.h"
 
 class QFont;
@@ -144,6 +145,12 @@ public:
     // own metrics. Glyph runs are drawn without Qt's decorations: it places them once more by
     // the painter's translation, so that a stroke fell outside a clipped text box.
     void DrawStrokes(QPainter* p, QPointF origin, double width) const;
+
+    // What writers that describe the face (a PDF's font descriptor and widths) read of it, kept
+    // with the face: loading a whole program into the font engine costs more than writing a
+    // page, and the widths of a code page are asked for at every export (FontData.cpp).
+    std::optional<TFontDesignData> ProgramDesign;  // of the program GetFontProgram gives
+    std::unordered_map<char32_t, int> DesignWidths;
 
 private:
     // The fallback is realised at the first character the font lacks: most faces never need
