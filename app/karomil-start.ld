@@ -311,6 +311,7 @@ SECTIONS
     *(.text._ZN10TfrxHeader17PublishPropertiesIS_18TPropertyPublisherIS_EEEvRT0_)
     *(.text._ZN10TfrxReport11StaticClassEv)
     *(.text._ZN10TfrxReport17PublishPropertiesIS_18TPropertyPublisherIS_EEEvRT0_)
+    *(.text._ZN10gui_detail10PlaceOuterEP7QWidgetR5QRectRKS2_)
     *(.text._ZN10gui_detail10RouteInputEP7QObjectP6QEvent)
     *(.text._ZN10gui_detail11ControlGoneEP8TControl)
     *(.text._ZN10gui_detail11PurgePostedEP7QWidget)

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/Controls.h"
@@ -27,6 +28,9 @@ public:
     TWinControl* Control() const noexcept { return FControl; }
     bool IsClient() const noexcept { return FClient; }
     void Forget() noexcept { FControl = nullptr; }
+    // The frame's place a window not yet made was given, until the window system frames it: in
+    // the meantime the window's geometry is that place, whatever frame margins are told.
+    mutable std::optional<QPoint> FramePlace;
 
 protected:
     bool event(QEvent* e) override;
@@ -81,9 +85,9 @@ namespace gui_detail {
 // placed by (the client's where the window has no frame, or the window system has not told
 // its width yet).
 QPoint WindowPlace(const QWidget* outer);
-// The client area's geometry that puts a top-level window's frame at bounds' place, its
-// client area of bounds' size: the frame's margins known for the window are added.
-QRect ClientGeometry(const QWidget* outer, const QRect& bounds);
+// Puts a control's widget at its bounds and keeps what was asked in `requested`; a window not
+// yet made is placed by its frame when it is made, as its frame's margins are known only then.
+void PlaceOuter(QWidget* outer, QRect& requested, const QRect& bounds);
 // The input state of the message being handled.
 void NoteInput(QEvent* e);
 // Mouse routing of the platform (capture); true when the event was consumed here.

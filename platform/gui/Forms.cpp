@@ -259,8 +259,8 @@ void MaximizeByHand(TCustomForm* f) {
     QMargins frame;
     if (w->windowHandle()) frame = w->windowHandle()->frameMargins();
     const TRect work = Screen->WorkAreaRect();
-    f->SetBounds(work.Left + frame.left(), work.Top + frame.top(), work.Width() - frame.left() - frame.right(),
-        work.Height() - frame.top() - frame.bottom());
+    f->SetBounds(
+        work.Left, work.Top, work.Width() - frame.left() - frame.right(), work.Height() - frame.top() - frame.bottom());
 }
 
 }  // namespace

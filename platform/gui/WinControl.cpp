@@ -274,8 +274,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params) {
         outer->setWindowTitle(QString::fromStdString(params.Caption));
     }
     outer->setEnabled(FEnabled);
-    FWindow->Requested = QRect(params.X, params.Y, params.Width, params.Height);
-    outer->setGeometry(FWindow->Requested);
+    gui_detail::PlaceOuter(outer, FWindow->Requested, QRect(params.X, params.Y, params.Width, params.Height));
     FHandleAllocated = true;
     FClientInWindow = TRect{-1, -1, -1, -1};
     RecalcFrame();
@@ -408,13 +407,6 @@ TPoint TWinControl::GetClientOrigin() const {
 bool TWinControl::Showing() const { return FHandleAllocated && FWindow->Outer->isVisible(); }
 
 namespace {
-// Where a window manager frames the windows (X11), a window made when it is shown is placed by
-// its frame; platforms without one (offscreen) put the client area at the place given, whatever
-// frame margins they report.
-bool PlacedByFrame() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-}  // namespace
-
-namespace {
 // The frame's left and top margins as the window system tells them now. The widget's own copy
 // (frameGeometry) is renewed only when the window moves or resizes: a window restored from
 // maximized kept the margins of its maximized frame, and its place read 1 pixel right and down.
@@ -427,12 +419,27 @@ QPoint FrameOffset(const QWidget* outer) {
 }  // namespace
 
 QPoint gui_detail::WindowPlace(const QWidget* outer) {
-    return PlacedByFrame() ? outer->geometry().topLeft() - FrameOffset(outer) : outer->geometry().topLeft();
+    // Until the window system has framed a window placed by its frame, its geometry is that place.
+    if (const auto* w = dynamic_cast<const TQtWindowWidget*>(outer); w && w->FramePlace) {
+        if (outer->geometry().topLeft() == *w->FramePlace) return *w->FramePlace;
+        w->FramePlace.reset();
+    }
+    return outer->geometry().topLeft() - FrameOffset(outer);
 }
 
-QRect gui_detail::ClientGeometry(const QWidget* outer, const QRect& bounds) {
-    if (!PlacedByFrame()) return bounds;
-    return bounds.translated(FrameOffset(outer));
+void gui_detail::PlaceOuter(QWidget* outer, QRect& requested, const QRect& bounds) {
+    auto* window = dynamic_cast<TQtWindowWidget*>(outer);
+    if (window) window->FramePlace.reset();
+    if (outer->isWindow() && !outer->testAttribute(Qt::WA_WState_Created)) {
+        if (window) window->FramePlace = bounds.topLeft();
+        requested = bounds;
+        outer->resize(bounds.size());
+        outer->move(bounds.topLeft());
+        return;
+    }
+    // The client area goes inside the frame, by the frame's margins known for the window.
+    requested = outer->isWindow() ? bounds.translated(FrameOffset(outer)) : bounds;
+    outer->setGeometry(requested);
 }
 
 void TWinControl::BoundsChanged(const TRect& oldBounds) {
@@ -441,16 +448,7 @@ void TWinControl::BoundsChanged(const TRect& oldBounds) {
         // window's bounds are its frame's place (WindowPlace): the client area goes inside it.
         const QRect bounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
         QWidget* outer = FWindow->Outer;
-        if (outer->isWindow() && !outer->testAttribute(Qt::WA_WState_Created) && PlacedByFrame()) {
-            // Made when it is shown, the window is placed then by its frame, whose width the
-            // window system tells only after.
-            FWindow->Requested = bounds;
-            outer->resize(bounds.size());
-            outer->move(bounds.topLeft());
-        } else {
-            FWindow->Requested = outer->isWindow() ? gui_detail::ClientGeometry(outer, bounds) : bounds;
-            outer->setGeometry(FWindow->Requested);
-        }
+        gui_detail::PlaceOuter(outer, FWindow->Requested, bounds);
         if (oldBounds.Width() != GetWidth() || oldBounds.Height() != GetHeight()) RecalcFrame();
     } else if (oldBounds.Width() != GetWidth() || oldBounds.Height() != GetHeight()) {
         Resize();

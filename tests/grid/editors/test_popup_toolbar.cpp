@@ -240,14 +240,12 @@ TEST_F(PopupToolBarTest, ADoubleClickShowsTheToolBarWhereTheUserLastLeftIt) {
     const TPoint moved = Point(bar->GetLeft(), bar->GetTop());
     bar->HideToolBar();
     graphic->ShowToolBarNow();
-    // Within the frame's width (see below), far from the editor.
-    EXPECT_NEAR(bar->GetLeft(), moved.X, 2);
-    EXPECT_NEAR(bar->GetTop(), moved.Y, 2);
+    EXPECT_EQ(bar->GetLeft(), moved.X);
+    EXPECT_EQ(bar->GetTop(), moved.Y);
 
     graphic->SetPopupToolbarPosStored(false);
     graphic->ShowToolBarNow();
-    // A tool window that has been shown reads back up to its frame's width off where it was put.
-    EXPECT_NEAR(bar->GetTop(), editor.Y + graphic->GetHeight(), 2) << "beside the editor again";
+    EXPECT_EQ(bar->GetTop(), editor.Y + graphic->GetHeight()) << "beside the editor again";
 
     bar->Perform(WM_CLOSE);
     EXPECT_TRUE(bar->HiddenByUser);

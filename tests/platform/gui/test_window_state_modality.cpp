@@ -46,12 +46,14 @@ TEST_F(WindowStateTest, AMaximizedWindowCoversTheWorkAreaAndGoesBackToItsPlace) 
         ProcessEvents();
         const QMargins m = Frame(form);
         EXPECT_EQ(form->GetWindowState(), wsMaximized);
-        EXPECT_EQ(form->GetLeft() - m.left(), work.Left);
-        EXPECT_EQ(form->GetTop() - m.top(), work.Top);
+        EXPECT_EQ(form->GetLeft(), work.Left);  // the frame's corner, as a window is placed by it
+        EXPECT_EQ(form->GetTop(), work.Top);
         EXPECT_EQ(form->GetWidth() + m.left() + m.right(), work.Width());
         EXPECT_EQ(form->GetHeight() + m.top() + m.bottom(), work.Height());
         // What the window reports is what the window is.
-        EXPECT_EQ(FromQRect(form->OuterWidget()->geometry()), form->GetBoundsRect());
+        const QWidget* outer = form->OuterWidget();
+        EXPECT_EQ(outer->geometry(),
+            QRect(form->GetLeft() + m.left(), form->GetTop() + m.top(), form->GetWidth(), form->GetHeight()));
 
         form->SetWindowState(wsNormal);
         ProcessEvents();

@@ -283,7 +283,7 @@ TEST_F(DesignerDockTest, TheWindowsOwnPlaceAndStateComeBack) {
     ProcessEvents();
     EXPECT_EQ(Form->GetWidth() + frame().left() + frame().right(), work.Width());
     EXPECT_EQ(Form->GetHeight() + frame().top() + frame().bottom(), work.Height());
-    EXPECT_EQ(Form->GetLeft() - frame().left(), work.Left);
+    EXPECT_EQ(Form->GetLeft(), work.Left);
     if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"))
         Grab(Form.get()).save(QString::fromUtf8(dir) + "/designer-maximized.png");
 
