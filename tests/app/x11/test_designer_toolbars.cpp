@@ -72,6 +72,17 @@ protected:
         const auto it = std::find(s.begin(), s.end(), Id(f));
         return it == s.end() ? -1 : int(it - s.begin());
     }
+    // Waits until a floating bar's window is on the screen and in the window manager's stacking
+    // order; says which of them is missing when it is not.
+    ::testing::AssertionResult Floats(TfrxFloatWindow* w) {
+        if (TestKit::WaitFor([&] { return x11test::Exposed(w) && Level(w) >= 0; }))
+            return ::testing::AssertionSuccess();
+        QWidget* outer = w->OuterWidget();
+        return ::testing::AssertionFailure()
+            << "the floating bar: shown " << outer->isVisible() << ", exposed " << x11test::Exposed(w)
+            << ", stacked at " << Level(w) << "; the designer: exposed " << x11test::Exposed(Designer.get())
+            << ", stacked at " << Level(Designer.get()) << ", active " << Designer->OuterWidget()->isActiveWindow();
+    }
     static QPoint Screen(TControl* c, TPoint p) {
         const TPoint s = c->ClientToScreen(p);
         return QPoint(s.X, s.Y);
@@ -159,7 +170,7 @@ TEST_F(X11ToolBarTest, AFloatingBarStaysAboveTheDesignerWhenThePageIsClicked) {
     TearOff(bar, QPoint(500, 940));
     TfrxFloatWindow* window = bar->GetFloatWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(window) && Level(window) >= 0; }));
+    ASSERT_TRUE(Floats(window));
     // Under the pointer at the release: its window's top-left corner is there.
     EXPECT_LT(std::abs(window->GetTop() - 940), 30) << window->GetTop();
     TfrxMemoView* memo = nullptr;
@@ -179,7 +190,7 @@ TEST_F(X11ToolBarTest, AFloatingBarStaysAboveTheDesignerWhenThePageIsClicked) {
     bar = Designer->TextTB;
     ASSERT_TRUE(bar->IsFloating());
     window = bar->GetFloatWindow();
-    ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(window) && Level(window) >= 0; }));
+    ASSERT_TRUE(Floats(window));
     ASSERT_TRUE(ClickAMemo(&memo)) << "no memo selected by a click";
     ASSERT_TRUE(x11test::WindowManagerCaughtUp());
     Shot("float-reopened-after-page-click.png");
