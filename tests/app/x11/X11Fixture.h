@@ -1,6 +1,7 @@
 #pragma once
 // A fixture of the program's tests run on the real X display (X11Session.h): Base's own set-up
-// and tear-down, skipped with the reason when the display could not be started.
+// and tear-down, skipped with the reason when the display's programs are not installed, failed
+// when they are and the display could not be started.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ template <class Base>
 class OnX11 : public Base {
 protected:
     void SetUp() override {
+        if (!SessionProblem().empty() && SessionInstalled()) FAIL() << SessionProblem();
         if (!SessionProblem().empty()) GTEST_SKIP() << SessionProblem();
         Base::SetUp();
     }

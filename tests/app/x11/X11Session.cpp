@@ -16,6 +16,7 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <xcb/xcb.h>
@@ -41,6 +42,7 @@ namespace x11test {
 namespace {
 
 std::string gProblem = "the X session has not started";
+bool gInstalled = false;  // the programs of the session are there
 
 std::string FindProgram(const char* name) {
     for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
@@ -109,6 +111,10 @@ pid_t Spawn(const std::vector<std::string>& argv, int keepFd = -1) {
     _exit(127);
 }
 
+// Asks the window manager for the frame of a window of our own, which it answers from its event
+// loop in its turn, and waits for the answer with `wait` (true when it came).
+bool FrameExtentsAnswered(const std::function<bool(const std::function<bool()>&)>& wait);
+
 class TSession : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -118,6 +124,7 @@ public:
             gProblem = "Xvfb, openbox, xprop or xdotool is not installed (tools/deps.sh installs them)";
             return;
         }
+        gInstalled = true;
         if (!gHome.Make()) {
             gProblem = "no scratch home for the X session";
             return;
@@ -142,14 +149,25 @@ public:
         const std::string display = ":" + number;
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // The window manager is up when it has announced itself on the root window; one that
-        // ended before (a slow machine) is started again.
+        // The window manager is up when it has announced itself on the root window and its event
+        // loop answers: announced, it may still be starting, and a window mapped then was left
+        // unmanaged, never shown. One that ended before (a slow machine) is started again.
+        const auto poll = [](const std::function<bool()>& done) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!done()) {
+                if (clock.elapsed() >= TestKit::kHangMs) return false;
+                QThread::msleep(20);
+            }
+            return true;
+        };
         for (int attempt = 0; attempt < 3; ++attempt) {
             FWindowManager = Spawn({openbox, "--sm-disable"});
             QElapsedTimer clock;
             clock.start();
             while (clock.elapsed() < TestKit::kHangMs) {
-                if (Run(xprop + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos) {
+                if (Run(xprop + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos &&
+                    FrameExtentsAnswered(poll)) {
                     gProblem.clear();
                     return;
                 }
@@ -242,6 +260,7 @@ private:
 }  // namespace
 
 const std::string& SessionProblem() { return gProblem; }
+bool SessionInstalled() { return gInstalled; }
 
 std::vector<unsigned long> Stacking() { return Ids(Run("xprop -root _NET_CLIENT_LIST_STACKING")); }
 
@@ -310,12 +329,36 @@ bool Exposed(QWidget* w) { return w && w->windowHandle() && w->windowHandle()->i
 
 bool Exposed(TCustomForm* f) { return f->HandleAllocated() && Exposed(f->OuterWidget()); }
 
-bool BringUp(TCustomForm* f) {
-    if (!TestKit::WaitFor([f] { return Exposed(f); })) return false;
+std::string Describe(unsigned long window) {
+    const std::string id = std::to_string(window);
+    std::string info = Run("xwininfo -id " + id + " -children 2>&1 | grep -E 'Map State|Parent window'; xprop -id " +
+        id + " WM_STATE _NET_WM_STATE WM_TRANSIENT_FOR 2>&1");
+    std::replace(info.begin(), info.end(), '\n', ';');
+    return info;
+}
+
+::testing::AssertionResult BringUp(TCustomForm* f) {
     const auto id = static_cast<unsigned long>(f->OuterWidget()->winId());
+    if (!TestKit::WaitFor([f] { return Exposed(f); }))
+        return ::testing::AssertionFailure() << "never exposed: " << Describe(id);
+    // Whether the window manager activates a new window is known once it has handled its mapping.
+    const bool caughtUp = WindowManagerCaughtUp();
     const QRect frame = f->OuterWidget()->frameGeometry(), inner = f->OuterWidget()->geometry();
-    if (ActiveWindow() != id && inner.top() > frame.top()) ClickAt(frame.center().x(), (frame.top() + inner.top()) / 2);
-    return TestKit::WaitFor([f, id] { return ActiveWindow() == id && f->Active(); });
+    const bool click = ActiveWindow() != id && inner.top() > frame.top();
+    if (click) ClickAt(frame.center().x(), (frame.top() + inner.top()) / 2);
+    if (TestKit::WaitFor([f, id] { return ActiveWindow() == id && f->Active(); })) return ::testing::AssertionSuccess();
+    const QWidget* active = QApplication::activeWindow();
+    const std::vector<unsigned long> stacking = Stacking();
+    return ::testing::AssertionFailure() << "the window manager's active window " << ActiveWindow() << ", this window "
+                                         << id << " (" << (f->Active() ? "active" : "inactive")
+                                         << " to the program, stacked at "
+                                         << std::find(stacking.begin(), stacking.end(), id) - stacking.begin() << " of "
+                                         << stacking.size() << "); Qt's active window "
+                                         << (active ? active->windowTitle().toStdString() : "none")
+                                         << "; the title bar " << (click ? "clicked" : "not clicked") << ", frame "
+                                         << frame.top() << " over " << inner.top()
+                                         << (caughtUp ? "" : "; the window manager never caught up") << "; "
+                                         << Describe(id);
 }
 
 QImage GrabArea(const QRect& area) {
@@ -418,6 +461,11 @@ public:
 }  // namespace
 
 bool WindowManagerCaughtUp() {
+    return FrameExtentsAnswered([](const std::function<bool()>& done) { return TestKit::WaitFor(done); });
+}
+
+namespace {
+bool FrameExtentsAnswered(const std::function<bool(const std::function<bool()>&)>& wait) {
     const TXcbConnection session;
     if (!session.Ok()) return false;
     const TXcb& x = session.x;
@@ -429,24 +477,33 @@ bool WindowManagerCaughtUp() {
     const xcb_window_t w = x.xcb_generate_id(c);
     x.xcb_create_window(
         c, XCB_COPY_FROM_PARENT, w, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_client_message_event_t ask{};
-    ask.response_type = XCB_CLIENT_MESSAGE;
-    ask.format = 32;
-    ask.window = w;
-    ask.type = request;
-    x.xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char*>(&ask));
-    x.xcb_flush(c);
-    const bool answered = TestKit::WaitFor([&] {
+    auto ask = [&] {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = w;
+        message.type = request;
+        x.xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&message));
+        x.xcb_flush(c);
+    };
+    ask();
+    // A window manager still starting drops what it is sent: unanswered, the request is sent again
+    // now and then. Any answer comes after the first request, so it says the same.
+    int unanswered = 0;
+    const bool answered = wait([&] {
         TReply<xcb_get_property_reply_t> r(
             x.xcb_get_property_reply(c, x.xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
             &std::free);
-        return r && r->type == XCB_ATOM_CARDINAL;
+        if (r && r->type == XCB_ATOM_CARDINAL) return true;
+        if (++unanswered % 25 == 0) ask();
+        return false;
     });
     x.xcb_destroy_window(c, w);
     x.xcb_flush(c);
     return answered;
 }
+}  // namespace
 
 bool AskMaximized(unsigned long window, bool maximized) {
     const TXcbConnection session;

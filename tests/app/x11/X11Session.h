@@ -6,6 +6,8 @@
 // Without the programs installed every test is skipped and says why. KAROMIL_X11_LOG names a
 // file for the server's and the window manager's messages (default: none).
 
+#include <gtest/gtest.h>
+
 #include <QtCore/QRect>
 #include <QtGui/QImage>
 
@@ -19,8 +21,11 @@ class TMenuItem;
 
 namespace x11test {
 
-// Empty when the session runs; else why not (the tests skip with it).
+// Empty when the session runs; else why not.
 const std::string& SessionProblem();
+// Xvfb, openbox and the tools the session drives are installed: a session that does not start
+// then is a failure, not a reason to skip.
+bool SessionInstalled();
 
 // The X window ids of the managed windows, bottom to top (_NET_CLIENT_LIST_STACKING).
 std::vector<unsigned long> Stacking();
@@ -55,10 +60,14 @@ QPoint MenuBarItemCenter(TCustomForm* f, TMenuItem* item);
 // The window is mapped and exposed on the X server (its paint can reach the screen).
 bool Exposed(QWidget* w);
 bool Exposed(TCustomForm* f);
+// What the X server and the window manager hold of a window (its map state, its parent, its
+// window-manager state): for the message of a check that failed.
+std::string Describe(unsigned long window);
 // The window is on the screen and active, as a person finds it to type into: one the window
 // manager left inactive (no click opened it) is activated by a click on its title bar, as a
-// person does. False when it never comes up so.
-bool BringUp(TCustomForm* f);
+// person does. A failure when it never comes up so, saying what the window manager and the
+// program hold then.
+::testing::AssertionResult BringUp(TCustomForm* f);
 // Waits until the window manager has handled all that the X server gave it before the call (a
 // click's raise and focus among it): asked for the frame sizes of a window of our own, it
 // answers in its turn. For a check that a click changed nothing: it looks after this. False

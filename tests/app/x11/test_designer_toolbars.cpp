@@ -81,7 +81,8 @@ protected:
         return ::testing::AssertionFailure()
             << "the floating bar: shown " << outer->isVisible() << ", exposed " << x11test::Exposed(w)
             << ", stacked at " << Level(w) << "; the designer: exposed " << x11test::Exposed(Designer.get())
-            << ", stacked at " << Level(Designer.get()) << ", active " << Designer->OuterWidget()->isActiveWindow();
+            << ", stacked at " << Level(Designer.get()) << ", active " << Designer->OuterWidget()->isActiveWindow()
+            << "; the bar's window: " << x11test::Describe(Id(w));
     }
     static QPoint Screen(TControl* c, TPoint p) {
         const TPoint s = c->ClientToScreen(p);
