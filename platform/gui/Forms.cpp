@@ -647,20 +647,21 @@ void TCustomForm::Dispatch(TMessage& m) {
             if (!FActiveControl) {
                 if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FActiveControl = first;
             }
-            // Sound: a window it owns that showed before it is shown once more now, so that the
-            // window system stacks it above its owner: shown first, it would be taken for a window
-            // of its own and go behind the owner at the owner's first click.
+            // Sound: the windows it owns that were shown while it was not come up now, after it,
+            // so that the window system stacks them above it: shown first, such a window would be
+            // taken for a window of its own and go behind the owner at the owner's first click.
+            // One still on the screen from an earlier showing is shown once more for the same reason.
             if (HandleAllocated() && !GetParent())
                 for (QObject* o : OuterWidget()->children()) {
                     auto* w = dynamic_cast<TQtWindowWidget*>(o);
-                    if (w && !w->IsClient() && w->isWindow() && w->isVisible() && w->Control() != this) {
-                        // Shown again without taking the activation from its owner.
-                        const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
-                        w->setAttribute(Qt::WA_ShowWithoutActivating, true);
-                        w->hide();
-                        w->show();
-                        w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-                    }
+                    if (!w || w->IsClient() || !w->isWindow() || !w->Control() || w->Control() == this) continue;
+                    if (!w->Control()->GetVisible()) continue;
+                    // Without taking the activation from its owner.
+                    const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
+                    w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+                    if (w->isVisible()) w->hide();
+                    w->show();
+                    w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
                 }
             if (OnShow) OnShow(this);
         } else if (OnHide) OnHide(this);
