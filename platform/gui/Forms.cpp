@@ -654,12 +654,13 @@ void TCustomForm::Dispatch(TMessage& m) {
             if (HandleAllocated() && !GetParent())
                 for (QObject* o : OuterWidget()->children()) {
                     auto* w = dynamic_cast<TQtWindowWidget*>(o);
-                    if (!w || w->IsClient() || !w->isWindow() || !w->Control() || w->Control() == this) continue;
-                    if (!w->Control()->GetVisible()) continue;
+                    if (!w || w->IsClient() || !w->isWindow() || w->Control() == this) continue;
+                    if (!w->ShowWithOwner && !w->isVisible()) continue;
                     // Without taking the activation from its owner.
                     const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
                     w->setAttribute(Qt::WA_ShowWithoutActivating, true);
                     if (w->isVisible()) w->hide();
+                    w->ShowWithOwner = false;
                     w->show();
                     w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
                 }

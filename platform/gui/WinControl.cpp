@@ -282,10 +282,12 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params) {
 
 void TWinControl::UpdateWidgetShown() {
     if (!FWindow || !FHandleAllocated) return;
-    QWidget* outer = FWindow->Outer;
+    TQtWindowWidget* outer = FWindow->Outer;
     // A window owned by one that is not on the screen is shown with its owner (the owner's
     // CM_SHOWINGCHANGED): mapped first, the window system takes it for a window of its own.
-    if (FVisible && outer->isWindow() && outer->parentWidget() && !outer->parentWidget()->isVisible()) return;
+    outer->ShowWithOwner = FVisible && outer->isWindow() && outer->parentWidget() &&
+        !outer->parentWidget()->isVisible();
+    if (outer->ShowWithOwner) return;
     outer->setVisible(FVisible);
 }
 
