@@ -142,8 +142,12 @@ void TFMain::bNewClick(TObject*) {
     editor->ShowModal();
 }
 
+// Sound: the commands act on the highlighted card only; with a filter that lists no card there is
+// none, and acting on the table's hidden current card edited, copied or printed a card not shown.
+bool TFMain::CardListed() { return !DM->QVys->IsEmpty() && dxDBGrid1->Count() > 0; }
+
 void TFMain::bEditClick(TObject*) {
-    if (DM->QVys->IsEmpty()) return;
+    if (!CardListed()) return;
     std::unique_ptr<TFVys> editor = MakeDialog<TFVys>(this);
     DM->QVys->Edit();
     editor->ShowModal();
@@ -154,7 +158,7 @@ void TFMain::dxDBGrid1DblClick(TObject* sender) { bEditClick(sender); }
 // Sound: the list is read again and the copy becomes the current card, so that the next
 // "Oprava" edits the copy; leaving the table's first row current made it edit another pupil.
 void TFMain::bCopyClick(TObject*) {
-    if (DM->QVys->IsEmpty()) return;
+    if (!CardListed()) return;
     const Variant copy = CopyVysRecord();
     // Reopened and moved to the copy before the grid hears of it: it reads the cards once.
     TKDaoTable* cards = DM->QVys;
@@ -198,7 +202,7 @@ Variant TFMain::CopyVysRecord() {
 }
 
 void TFMain::bDeleteClick(TObject*) {
-    if (DM->QVys->IsEmpty()) return;
+    if (!CardListed()) return;
     const std::string name = DM->QVys->FieldByName("Jmeno")->GetAsString();
     if (DM->MessageYesNo("", "Přejete si opravdu smazat vysvědčení " + name + "?", clRed, clYellow) == mrYes)
         DM->QVys->Delete();
@@ -207,7 +211,7 @@ void TFMain::bDeleteClick(TObject*) {
 
 // The print window is made for the current card and freed when it closes.
 void TFMain::bTiskClick(TObject*) {
-    if (DM->QVys->IsEmpty()) return;
+    if (!CardListed()) return;
     std::unique_ptr<TFTisk> print = MakeDialog<TFTisk>(this);
     print->ShowModal();
 }

@@ -51,6 +51,10 @@ public:
     void bInfoClick(TObject* sender);
     void bExitClick(TObject* sender);
 
+    // A card is highlighted for the commands that act on one: the table holds a card and the
+    // list shows one (a filter may leave it empty while the table stands on a hidden card).
+    bool CardListed();
+
     // Where the help page is looked for: the data folder first, then beside the program.
     static std::string HelpFile();
 };

@@ -286,9 +286,14 @@ void TCustomdxDBGrid::ActiveChanged(bool value) {
     // The columns find their fields before the first record is read.
     BindFields();
     FullReload();
+    if (value) FollowListedRecord();
 }
 
 void TCustomdxDBGrid::DataSetChanged() {
+    // A record shown before the change (or one being edited, inserted or deleted through the
+    // grid) that the change takes out of the list is followed; a record the program moved the
+    // dataset to on purpose, hidden already, is left current.
+    const bool wasListed = EditingNode || CurrentRecordListed();
     if (!IsSelectionLocked() && OnChangeNodeEx) {
         CheckNodeChangeEx();
         ChangeNodeInfo = CurrentChangeNodeInfo();
@@ -328,10 +333,41 @@ void TCustomdxDBGrid::DataSetChanged() {
         ReloadPending = true;
         return;
     }
-    TRollback<bool> refreshing(RefreshingData, true);
-    ReloadPending = false;
-    if (!SmartRefreshApplies()) ReloadKeepingGroups();
-    if (!MovingByRecNo) LocateFocusedNodeByKey();
+    {
+        TRollback<bool> refreshing(RefreshingData, true);
+        ReloadPending = false;
+        if (!SmartRefreshApplies()) ReloadKeepingGroups();
+        if (!MovingByRecNo) LocateFocusedNodeByKey();
+    }
+    if (!MovingByRecNo && wasListed) FollowListedRecord();
+}
+
+bool TCustomdxDBGrid::CurrentRecordListed() {
+    if (!IsNodeFilterActive() || !KeyTField()) return false;
+    TDataSet* ds = FDataLink->DataSet();
+    if (!FDataLink->Active() || !ds || !ds->Active() || ds->IsEmpty()) return false;
+    return FindNodeByKey(KeyTField()->GetAsVariant()) != nullptr;
+}
+
+void TCustomdxDBGrid::FollowListedRecord() {
+    if (!IsNodeFilterActive() || !LoadOptions.CanNavigation || DataBusy || !KeyTField()) return;
+    TDataSet* ds = FDataLink->DataSet();
+    if (!FDataLink->Active() || !ds || !ds->Active() || ds->State() != dsBrowse || ds->IsEmpty()) return;
+    if (CurrentRecordListed()) return;
+    // Sound: a current record the filter hides (a reopened table stands on its first record, an
+    // edit or a new record left the filter) gives way to the highlighted row's record, or the
+    // first listed one: left there, every command acted on a record the list does not show and
+    // the next edit wrote it into the highlighted row.
+    TdxTreeListNode* node = GetFocusedNode();
+    if (!node) {
+        node = GetFirstNode();
+        if (!node) return;  // nothing listed: nothing to follow
+        TCustomdxTreeList::FocusNodeColumn(node, GetFocusedColumn(), true);
+    }
+    while (node->GetHasChildren()) node = node->GetFirstChild();
+    TRollback<bool> busy(DataBusy, true);
+    auto echoDone = OnScopeExit([this] { LocateInProgress = false; });
+    MoveDataSetToNode(node);
 }
 
 void TCustomdxDBGrid::RecordChanged(TField* field) {

@@ -210,6 +210,12 @@ public:
     virtual void ReloadKeepingGroups();
     // The node of the current record becomes the focused node.
     virtual void LocateFocusedNodeByKey();
+    // After the dataset was opened or a listed record changed: when the filter hides the
+    // current record, the dataset moves to the focused row's record (the first row when none is
+    // focused), so that the highlighted row is the record the program acts on.
+    void FollowListedRecord();
+    // The filter is on and the current record has a row.
+    bool CurrentRecordListed();
     // The focused node follows the dataset.
     void SyncFocusedNode();
     // Moves the dataset to the record with key; the change it causes is the grid's own echo.

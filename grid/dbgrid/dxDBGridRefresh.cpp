@@ -348,7 +348,10 @@ void TCustomdxDBGrid::SmartRefresh() {
     if (unchanged && OrderStandsAfterRefresh()) return;
     if (IsNodeFilterActive()) {
         BindFilterColumns();
-        if (node) FilterNode(node);
+        // A record that left the filter leaves the list; the one that stays takes its place in
+        // the order (and the summaries) as without a filter.
+        if (node && !FilterNode(node)) node = nullptr;
+        MoveAfterEdit(node);
         if (!GetTopVisibleNode() && GetFirstNode()) SetFocusedNode(GetFirstNode());
     } else {
         MoveAfterEdit(node);

@@ -6,6 +6,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <functional>
 
 #include "grid/dbgrid/dxDBGridFilter.h"
 #include "grid/dbgrid/dxDBGridFilterDialog.h"
@@ -97,6 +98,94 @@ TEST_F(FilterGridTest, HidingTheFocusedRecordMovesFocusAndDataset) {
     DS->Locate("ID", Variant(5), {});
     Filter->FilterByBlanks(Jmeno, true);
     EXPECT_EQ(static_cast<TdxDBGridNode*>(Grid->GetFocusedNode())->KeyValue.AsInteger(), 5);
+}
+
+// Whatever takes the current record out of the list (a table opened again standing on its first
+// record, an edit or a new record outside the filter), the focused row and the current record
+// move together to a listed record: the row a person sees highlighted is the record the program
+// acts on. With a sorted list an edited record that stays takes its place in the order. A
+// program that moves the dataset to a hidden record on purpose keeps it there.
+TEST_F(FilterGridTest, TheFocusedRowIsTheCurrentRecordAfterTheCurrentOneLeavesTheFilter) {
+    const auto key = [](TdxTreeListNode* n) { return n ? static_cast<TdxDBGridNode*>(n)->KeyValue.AsInteger() : -1; };
+    struct Case {
+        const char* Name;
+        bool SmartRefresh, Sorted;
+        std::function<void(TMemDataSet*)> Change;
+        std::vector<std::string> Listed;
+    };
+    const Case cases[] = {
+        {"the table closed and opened again, standing on its first record", false, false,
+            [](TMemDataSet* ds) {
+                ds->DisableControls();
+                ds->Close();
+                ds->Open();
+                ds->EnableControls();
+            },
+            {"Čermák Jiří", "Horák Adam"}},
+        {"the same, sorted, with SmartRefresh", true, true,
+            [](TMemDataSet* ds) {
+                ds->DisableControls();
+                ds->Close();
+                ds->Open();
+                ds->EnableControls();
+            },
+            {"Čermák Jiří", "Horák Adam"}},
+        {"the current record edited out of the filter", true, false,
+            [](TMemDataSet* ds) {
+                ds->Edit();
+                ds->FieldByName("Trida")->SetAsString("1.B");
+                ds->Post();
+            },
+            {"Horák Adam"}},
+        {"the same, without SmartRefresh", false, false,
+            [](TMemDataSet* ds) {
+                ds->Edit();
+                ds->FieldByName("Trida")->SetAsString("1.B");
+                ds->Post();
+            },
+            {"Horák Adam"}},
+        {"a new record outside the filter", true, true,
+            [](TMemDataSet* ds) {
+                ds->Insert();
+                ds->FieldByName("ID")->SetAsInteger(6);
+                ds->FieldByName("Jmeno")->SetAsString("Adámek Ota");
+                ds->FieldByName("Trida")->SetAsString("3.C");
+                ds->Post();
+            },
+            {"Čermák Jiří", "Horák Adam"}},
+        {"a name edited within the filter, sorted", true, true,
+            [](TMemDataSet* ds) {
+                ds->Edit();
+                ds->FieldByName("Jmeno")->SetAsString("Žák Jiří");
+                ds->Post();
+            },
+            {"Horák Adam", "Žák Jiří"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        Filter->Clear();
+        Jmeno->SetSorted(csNone);
+        DS->Close();
+        DS->Open();
+        while (!DS->IsEmpty()) DS->Delete();
+        Fill(FiveCards());
+        Grid->LoadOptions.SmartRefresh = k.SmartRefresh;
+        Grid->ReloadKeepingGroups();
+        if (k.Sorted) Jmeno->SetSorted(csUp);
+        Filter->FilterByValue(Trida, Variant("2.A"), "2.A");
+        DS->Locate("ID", Variant(4), {});
+        ASSERT_EQ(key(Grid->GetFocusedNode()), 4);
+        k.Change(DS);
+        TestKit::ProcessEvents();
+        EXPECT_EQ(Names(), k.Listed);
+        ASSERT_NE(Grid->GetFocusedNode(), nullptr);
+        EXPECT_EQ(key(Grid->GetFocusedNode()), DS->FieldByName("ID")->GetAsInteger())
+            << "the focused row is not the current record";
+    }
+    // Moved on purpose to a record the filter hides: the dataset stays there.
+    DS->Locate("ID", Variant(1), {});
+    TestKit::ProcessEvents();
+    EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 1);
 }
 
 TEST_F(FilterGridTest, StaleHiddenNodesGoWithAReload) {

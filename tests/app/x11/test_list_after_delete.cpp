@@ -1,0 +1,107 @@
+// Under a real window manager: the class list filtered from the Třída header and sorted by a click
+// on Jméno, a card deleted with Smazat › ANO; then Oprava opens the card the list highlights,
+// and the list beside it holds the class's stored cards. $KAROMIL_SHOT_DIR keeps the screen with
+// the list and the editor side by side, grabbed by an X client of its own.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/UFVys.h"
+#include "platform/gui/TestKit.h"
+#include "tests/app/AppFixture.h"
+#include "tests/app/x11/X11Fixture.h"
+#include "tests/app/x11/X11Session.h"
+#include "tests/grid/dbgrid/FilterInput.h"
+
+using namespace apptest;
+
+namespace {
+
+class X11ListTest : public x11test::OnX11<AppTest> {
+protected:
+    void PrepareDatabase() override {
+        Sql("DELETE FROM vysvedceni");
+        Sql("INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel) VALUES "
+            "('2024/2025', '4.B', '4.', 'Dalibor Kos', 'Horová'), ('2024/2025', '4.A', '4.', 'Tereza Plná', 'Malá'),"
+            "('2024/2025', '2.B', '2.', 'Čeněk Nulový', 'Horová'), ('2024/2025', '2.B', '2.', 'Adam Nulový', 'Malá'),"
+            "('2024/2025', '2.B', '2.', 'Bohumil Říha', 'Horová'), ('2023/2024', '2.B', '2.', 'Eliška Zedníková', "
+            "'Horová')");
+    }
+    TdxDBGrid* Grid() const { return FMain->dxDBGrid1; }
+    std::string Name(TdxTreeListNode* n) {
+        std::string s;
+        if (n) Grid()->GetNodeString(n, FMain->dxDBGrid1Jmeno->GetIndex(), s);
+        return s;
+    }
+    TPoint RowOf(const std::string& name) {
+        for (TdxTreeListNode* n = Grid()->GetFirstNode(); n; n = n->GetNext()) {
+            if (Name(n) != name) continue;
+            TRect r;
+            Grid()->GetNodeRect(n, r);
+            return TPoint{300, (r.Top + r.Bottom) / 2};
+        }
+        ADD_FAILURE() << "no row " << name;
+        return TPoint{0, 0};
+    }
+    TPoint HeaderOf(TdxTreeListColumn* column) {
+        TdxTreeListDrawInfo info;
+        Grid()->CalcDrawInfo(info);
+        TPoint p{0, 0};
+        for (const auto& h : info.Headers)
+            if (h.AbsoluteIndex == column->GetIndex())
+                p = TPoint{(h.Rect.Left + h.Rect.Right) / 2 - 10, (h.Rect.Top + h.Rect.Bottom) / 2};
+        TCustomdxTreeList::FreeDrawInfo(info);
+        return p;
+    }
+};
+
+TEST_F(X11ListTest, AfterSmazatInAFilteredListOpravaOpensTheHighlightedCard) {
+    Start();
+    FMain->SetBounds(0, 0, 1024, 600);
+    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    filterinput::Choose(Grid(), FMain->dxDBGrid1Trida, "2.B");
+    TestKit::Click(Grid(), HeaderOf(FMain->dxDBGrid1Jmeno));
+    TestKit::ProcessEvents();
+    TestKit::Click(Grid(), RowOf("Čeněk Nulový"));
+    TestKit::ProcessEvents();
+
+    TModalScript script;
+    script.On("FMessageBox", [](TCustomForm* form) { Press(static_cast<TFMessageBox*>(form)->YesButton); });
+    Press(FMain->bDelete);
+    ASSERT_TRUE(script.Done());
+    std::vector<std::string> listed;
+    for (TdxTreeListNode* n = Grid()->GetFirstNode(); n; n = n->GetNext()) listed.push_back(Name(n));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Adam Nulový", "Bohumil Říha", "Eliška Zedníková"}));
+    const std::string highlighted = Name(Grid()->GetFocusedNode());
+
+    std::string opened;
+    script.On("FVys", [&](TCustomForm* form) {
+        auto* editor = static_cast<TFVys*>(form);
+        // Below the list's rows, so that the screen shows both.
+        editor->SetBounds(
+            1280 - editor->GetWidth(), 1024 - editor->GetHeight(), editor->GetWidth(), editor->GetHeight());
+        ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(editor); }));
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(x11test::WindowManagerCaughtUp());
+        TestKit::ProcessEvents();
+        opened = dynamic_cast<TDBEdit*>(editor->FindComponent("Jmeno"))->GetText();
+        if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir) {
+            const std::string file = std::string(dir) + "/item1-filtered-list-after-smazat-and-oprava.png";
+            const std::string grab =
+                "/usr/bin/python3 -c \"import os; from PIL import ImageGrab; "
+                "ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save('" +
+                file + "')\"";
+            EXPECT_EQ(std::system(grab.c_str()), 0) << grab;
+        }
+        Press(editor->BitBtn1);
+    });
+    Press(FMain->bEdit);
+    ASSERT_TRUE(script.Done());
+    EXPECT_EQ(opened, highlighted) << "Oprava opened another card than the list highlights";
+    EXPECT_EQ(DM->QVys->FieldByName("Jmeno")->GetAsString(), highlighted);
+}
+
+}  // namespace
