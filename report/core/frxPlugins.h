@@ -152,7 +152,10 @@ public:
     std::unique_ptr<TfrxCustomOutline> Outline;
     TfrxCustomEngine* Engine = nullptr;
     int CurPageIndex = 0;
-    int CurPreviewPage = 0;  // 1-based page the preview shows, set before Print and Export
+    // The page the preview shows, from 1: the one field "current page" prints and exports.
+    // The preview keeps it in step however it moved (page box, buttons, keys, scrolling, a
+    // link); 1 while no preview has shown a page.
+    int CurPreviewPage = 1;
     int ReportFirstPage = 0;
 
     virtual int GetCount() = 0;

@@ -65,7 +65,6 @@ public:
     ~TfrxPreviewPages() override;
 
     TfrxAddPageMode AddPageMode = amOverwrite;
-    int PreviewPageNo = 1;  // the page the preview shows, from 1
 
     // --- the store
     int GetCount() override;

@@ -153,7 +153,7 @@ bool TfrxPreviewPages::Print() {
         v.Printer = frxGetPrinters()->GetCurrentPrinter()->Name();
         if (TfrxPrintDialogFunc& dialog = frxPrintDialogClass(); dialog && !dialog(Report, v)) return false;
         numbers = v.Range == TfrxPrintDialogValues::prAll ? std::string()
-            : v.Range == TfrxPrintDialogValues::prCurrent ? IntToStr(PreviewPageNo)
+            : v.Range == TfrxPrintDialogValues::prCurrent ? IntToStr(CurPreviewPage)
                                                           : v.PageNumbers;
     }
     auto after = OnScopeExit([&] {
@@ -270,7 +270,7 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
     filter->Report = Report;
     if (filter->GetShowDialog() && filter->ShowModal() != mrOk) return false;
     TfrxCustomPreview* preview = Report->GetPreview();
-    if (filter->CurrentPageOnly) filter->PageNumbers = preview ? IntToStr(PreviewPageNo) : "1";
+    if (filter->CurrentPageOnly) filter->PageNumbers = preview ? IntToStr(CurPreviewPage) : "1";
     Report->SetTerminated(false);
     try {
         const int count = GetCount();

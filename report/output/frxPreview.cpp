@@ -1,5 +1,6 @@
 #include "report/output/frxPreview.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gui/Application.h"
@@ -106,9 +107,16 @@ int TfrxPreview::PageCount() const { return PreviewPages ? PreviewPages->GetCoun
 void TfrxPreview::SetPageNo(int value) {
     if (value < 1) value = 1;
     if (value > PageCount()) value = PageCount();
-    FPageNo = value;
+    ShowsPage(value);
     FWorkspace->ScrollToPage(FPageNo);
     DoPageChanged();
+}
+
+void TfrxPreview::ShowsPage(int pageNo) {
+    FPageNo = pageNo;
+    // The prepared pages hold the page shown, so that "current page" puts out this page
+    // whoever asks them to print or export.
+    if (PreviewPages && pageNo >= 1) PreviewPages->CurPreviewPage = pageNo;
 }
 
 void TfrxPreview::DoPageChanged() {
@@ -281,8 +289,7 @@ void TfrxPreview::Unlock() {
     // Sound: the page number stays that of the page on screen (clamped to the pages now
     // there); resetting it to 1 made a following current-page print or export, and Next,
     // work on the wrong page.
-    if (FPageNo > PageCount()) FPageNo = PageCount();
-    if (FPageNo < 1 && PageCount() > 0) FPageNo = 1;
+    ShowsPage(std::clamp(FPageNo, std::min(1, PageCount()), PageCount()));
     UpdatePages();
     FWorkspace->Invalidate();
 }
@@ -358,14 +365,14 @@ void TfrxPreview::KeyDown(WORD& key, TShiftState shift) {
 void TfrxPreview::Print() {
     if (Running || !PreviewPages) return;
     auto unlock = OnScopeExit([this] { Unlock(); });
-    PreviewPages->CurPreviewPage = FPageNo;
+    ShowsPage(FPageNo);
     PreviewPages->Print();
 }
 
 void TfrxPreview::Export(TfrxCustomExportFilter* filter) {
     if (Running || !PreviewPages) return;
     auto unlock = OnScopeExit([this] { Unlock(); });
-    PreviewPages->CurPreviewPage = FPageNo;
+    ShowsPage(FPageNo);
     PreviewPages->Export(filter);
 }
 

@@ -115,6 +115,7 @@ protected:
     void DoPageChanged();
 
 private:
+    void ShowsPage(int pageNo);  // the page number, also as the prepared pages' current page
     void AddOutlineLevel(TTreeNode* node);
     void ApplyToAllPages(TfrxReportPage* page);
     // False, after telling the user, when no designer is linked to edit with.

@@ -273,9 +273,9 @@ void frxRegisterPrintDialog() {
     // Printing a prepared report asks through the print dialog: the choices come back to the
     // prepared pages as they were made ("Current page" as that page's number).
     frxPrintDialogClass() = [](TfrxReport* report, TfrxPrintDialogValues& values) {
-        auto* pages = dynamic_cast<TfrxPreviewPages*>(report->PreviewPages());
+        TfrxCustomPreviewPages* pages = report->PreviewPages();
         TfrxPrintChoices choices;
-        const int current = pages ? pages->PreviewPageNo : 1;
+        const int current = pages ? pages->CurPreviewPage : 1;
         if (!frxExecutePrintDialog(*report->GetPrintOptions(), current, pages ? pages->GetCount() : 0, choices))
             return false;
         values.Copies = choices.Copies;

@@ -213,7 +213,8 @@ TEST_F(PreparedOutput, PrintCancelledAndDialogChoices) {
     EXPECT_TRUE(after);
     CancelAt = 0;
 
-    // The dialog: cancelled prints nothing; "current page" prints the preview's page.
+    // The dialog: cancelled prints nothing; "current page" with no preview that moved prints
+    // page 1 (the real preview moved by its controls: tests/report/output's current-page tests).
     report.GetPrintOptions()->ShowDialog = true;
     frxPrintDialogClass() = [](TfrxReport*, TfrxPrintDialogValues&) { return false; };
     Printed.clear();
@@ -225,9 +226,8 @@ TEST_F(PreparedOutput, PrintCancelledAndDialogChoices) {
         v.Copies = 0;  // below 1 counts as 1
         return true;
     };
-    pages->PreviewPageNo = 4;
     EXPECT_TRUE(pages->Print());
-    EXPECT_EQ(Printed, "4");
+    EXPECT_EQ(Printed, "1");
 
     // A refused job raises; the document is ended once and the after-print event still runs.
     after = false;
@@ -263,9 +263,8 @@ TEST_F(PreparedOutput, ExportDrivesTheFilterInOrder) {
 
     TRecFilter current;
     current.CurrentPageOnly = true;
-    pages->PreviewPageNo = 5;
     EXPECT_TRUE(pages->Export(&current));
-    EXPECT_EQ(current.Log, "start;page4;bg;Box1;Text1;end4;finish");
+    EXPECT_EQ(current.Log, "start;page0;bg;Box1;Text1;end0;finish");
     EXPECT_EQ(preview.Log, "hide;unlock;hide;unlock;");
     report.SetPreview(nullptr);
 }

@@ -9,14 +9,19 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TestKit.h"
 #include "platform/printing/RecordingBackend.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "report/core/frxBands.h"
+#include "report/core/frxMemoView.h"
 #include "report/core/frxPreviewPages.h"
 #include "report/core/frxPrinter.h"
 #include "report/core/frxReport.h"
+#include "report/core/frxReportPage.h"
 #include "report/core/frxText.h"
+#include "report/output/frxPreview.h"
 #include "report/output/frxPrintDialog.h"
 
 namespace {
@@ -216,10 +221,36 @@ TEST_F(PrintDialogTest, TheRegisteredPrintHookAsksThroughTheDialog) {
     frxRegisterPrintDialog();
     ASSERT_TRUE(frxPrintDialogClass());
 
+    // A real preview of four pages, moved to the third by its keys.
     TfrxReport report;
-    auto* pages = dynamic_cast<TfrxPreviewPages*>(report.PreviewPages());
-    ASSERT_NE(pages, nullptr);
-    pages->PreviewPageNo = 3;
+    report.GetEngineOptions()->SilentMode = true;
+    for (int n = 1; n <= 4; ++n) {
+        auto* page = new TfrxReportPage(&report);
+        page->SetName("Page" + std::to_string(n));
+        auto* band = new TfrxMasterData(page);
+        band->SetName("MasterData" + std::to_string(n));
+        band->SetBounds(0, 0, 718, 40);
+        band->SetRowCount(1);
+        auto* memo = new TfrxMemoView(band);
+        memo->SetName("Memo" + std::to_string(n));
+        memo->SetBounds(0, 0, 400, 20);
+        memo->SetText("Strana " + std::to_string(n));
+    }
+    ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
+    ASSERT_EQ(report.PreviewPages()->GetCount(), 4);
+    TForm host(nullptr);
+    host.SetBounds(0, 0, 800, 600);
+    auto* preview = new TfrxPreview(&host);
+    preview->SetParent(&host);
+    preview->SetAlign(alClient);
+    TestKit::ShowAndActivate(&host);
+    report.SetPreview(preview);
+    auto unlink = OnScopeExit([&] { report.SetPreview(nullptr); });
+    preview->SetFocus();
+    TestKit::ProcessEvents();
+    TestKit::Key(Qt::Key_PageDown, Qt::ControlModifier);
+    TestKit::Key(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(preview->GetPageNo(), 3);
     report.GetPrintOptions()->Copies = 2;
     Answer = [](TfrxPrintDialog* d) {
         EXPECT_EQ(d->CopiesE->GetText(), "2");

@@ -1,0 +1,314 @@
+// "Aktuální stránku" in the print window and in both export windows puts out the page the
+// preview shows, however the preview got there: its page box typed, its buttons clicked, its
+// keys, the wheel, a clicked link. The real preview window over a real 14-page report; the
+// page read back from the printer's job, from the PDF (pdftotext) and from the workbook
+// (openpyxl).
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Application.h"
+#include "platform/gui/Buttons.h"
+#include "platform/gui/ComCtrls.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/GraphicsPrivate.h"
+#include "platform/gui/Menus.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/gui/TestKit.h"
+#include "platform/printing/RecordingBackend.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
+#include "report/core/frxBands.h"
+#include "report/core/frxMemoView.h"
+#include "report/core/frxPreviewPages.h"
+#include "report/core/frxPrinter.h"
+#include "report/core/frxReport.h"
+#include "report/core/frxReportPage.h"
+#include "report/output/frxExportPDF.h"
+#include "report/output/frxExportXLS.h"
+#include "report/output/frxPreview.h"
+#include "report/output/frxPreviewForm.h"
+#include "report/output/frxPreviewWorkspace.h"
+#include "report/output/frxPrintDialog.h"
+#include "tests/common/PythonCheck.h"
+#include "tests/common/Scratch.h"
+#include "tests/report/output/PdfTestUtil.h"
+
+namespace {
+
+constexpr int kPages = 14;
+constexpr int kBarStep = 20;  // page n carries a black bar n × 20 pixels wide
+constexpr int kLinkTo = 7;  // page 1 is one large link to this page
+
+// Page n: a black bar kBarStep × n pixels wide at its top and the text "Strana n" below; page 1's
+// text fills most of the page right of its left quarter and is a link to page kLinkTo.
+void BuildPages(TfrxReport& report) {
+    for (int n = 1; n <= kPages; ++n) {
+        const std::string s = std::to_string(n);
+        auto* page = new TfrxReportPage(&report);
+        page->SetName("Page" + s);
+        page->SetPaperSize(9);
+        page->LeftMargin = page->TopMargin = page->RightMargin = page->BottomMargin = 10;
+        auto* band = new TfrxMasterData(page);
+        band->SetName("MasterData" + s);
+        band->SetBounds(0, 0, 718, n == 1 ? 940 : 80);
+        band->SetRowCount(1);
+        auto* bar = new TfrxMemoView(band);
+        bar->SetName("Bar" + s);
+        bar->SetBounds(0, 0, kBarStep * n, 16);
+        bar->Color = clBlack;
+        auto* text = new TfrxMemoView(band);
+        text->SetName("Text" + s);
+        if (n == 1) text->SetBounds(200, 30, 518, 900);
+        else text->SetBounds(0, 30, 400, 20);
+        text->SetText("Strana " + s);
+        if (n == 1) text->URL = "@" + std::to_string(kLinkTo);
+    }
+}
+
+// The widest run of black in the printed page, as the page number its bar stands for.
+int PrintedPage(const TRecordedPage& page) {
+    QImage img(page.Metrics.PhysicalWidth, page.Metrics.PhysicalHeight, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    TCanvas target;
+    CanvasPaint::Attach(&target, &p, Rect(0, 0, img.width(), img.height()));
+    page.Paint(&target);
+    target.Detach();
+    p.end();
+    int widest = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            run = qGray(img.pixel(x, y)) < 64 ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    }
+    return (widest + kBarStep / 2) / kBarStep;
+}
+
+class PreviewCurrentPage : public ::testing::Test {
+public:
+    void SetUp() override {
+        TestKit::EnsureApplication();
+        printers.AddPrinter({"Kancelář", "", true}, FixturePrinterCaps(96));
+        SetPrintBackend(&printers);
+        frxFreePrinters();
+        previousDialog = frxPrintDialogClass();
+        previousWindow = frxPreviewWindow();
+        frxRegisterPrintDialog();
+        frxRegisterPreview();
+        SetMessageBoxHandler([this](const std::string& text, const std::string&, UINT) {
+            Boxes.push_back(text);
+            return IDOK;
+        });
+        report.GetEngineOptions()->SilentMode = true;
+        report.ShowProgress = false;
+        report.GetPreviewOptions()->Modal = false;
+        report.GetPreviewOptions()->Maximized = false;
+        BuildPages(report);
+        ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
+        ASSERT_EQ(report.PreviewPages()->GetCount(), kPages);
+        xls.ShowProgress = false;
+    }
+    void TearDown() override {
+        Close();
+        SetShowModalHook(nullptr);
+        SetDialogHook(nullptr);
+        SetMessageBoxHandler(nullptr);
+        frxPrintDialogClass() = previousDialog;
+        frxPreviewWindow() = previousWindow;
+        frxFreePrinters();
+        SetPrintBackend(nullptr);
+    }
+
+    // The preview window as the program opens it for a prepared report.
+    TfrxPreviewForm* Open() {
+        report.ShowPreparedReport();
+        Form = dynamic_cast<TfrxPreviewForm*>(report.PreviewForm);
+        if (!Form) return nullptr;
+        TestKit::ShowAndActivate(Form);
+        TestKit::ProcessEvents();
+        return Form;
+    }
+    void Close() {
+        if (!Form) return;
+        TestKit::Click(Form->CancelB, Mid(Form->CancelB));
+        TestKit::ProcessEvents();
+        Form = nullptr;
+    }
+    static TPoint Mid(TControl* c) { return TPoint{c->GetWidth() / 2, c->GetHeight() / 2}; }
+    TfrxPreview* Preview() const { return Form->Preview(); }
+    TControl* Workspace() const { return Preview()->Workspace(); }
+
+    // Types into the page box as a person does: a click into it, all of it selected, the digits,
+    // Enter.
+    void TypePage(const std::string& digits) {
+        TestKit::SystemClick(Form->PageE, Mid(Form->PageE));
+        TestKit::ProcessEvents();
+        TestKit::Key(Qt::Key_Home);
+        TestKit::Key(Qt::Key_End, Qt::ShiftModifier);
+        for (char ch : digits) TestKit::Key(ch, Qt::NoModifier, std::string(1, ch));
+        TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
+    }
+
+    // In the window that opens (print dialog or export options), "Aktuální stránku" clicked, then
+    // OK; the export's file is the one named.
+    void AnswerCurrentPage(const std::string& file = {}) {
+        SetShowModalHook([this](TCustomForm* form) {
+            auto* current = dynamic_cast<TRadioButton*>(form->FindComponent("CurPageRB"));
+            auto* ok = dynamic_cast<TButton*>(form->FindComponent("OkB"));
+            ASSERT_TRUE(current && ok) << form->GetName();
+            EXPECT_EQ(current->GetCaption(), "Aktuální stránku");
+            // On its words: a radio button takes clicks on its circle and its text only.
+            TestKit::SystemClick(current, {24, current->GetHeight() / 2});
+            TestKit::ProcessEvents();
+            EXPECT_TRUE(current->GetChecked());
+            ++Windows;
+            TestKit::SystemClick(ok, Mid(ok));
+            TestKit::ProcessEvents();
+        });
+        SetDialogHook([file](TDialogCall& call) {
+            call.Accepted = !file.empty();
+            call.Value = file;
+        });
+    }
+
+    // Each output with "Aktuální stránku", the page it holds read back: the printer's job, the
+    // PDF's text, the workbook's cells.
+    int PrintCurrent() {
+        AnswerCurrentPage();
+        const size_t jobs = printers.Jobs().size();
+        TestKit::Click(Form->PrintB, Mid(Form->PrintB));
+        TestKit::ProcessEvents();
+        if (printers.Jobs().size() != jobs + 1) return -1;
+        const TRecordedJob& job = printers.Jobs().back();
+        if (job.Pages.size() != 1) return -int(job.Pages.size());
+        return PrintedPage(job.Pages[0]);
+    }
+    // Clicks the export menu's entry of the filter.
+    void ExportWith(const TfrxCustomExportFilter& filter) {
+        TMenuItem* items = Form->ExportPopup->GetItems();
+        for (int i = 0; i < items->Count(); ++i)
+            if (items->Items(i)->GetCaption() == filter.GetDescription() + "...") {
+                items->Items(i)->Click();
+                TestKit::ProcessEvents();
+                return;
+            }
+        ADD_FAILURE() << "no menu entry " << filter.GetDescription();
+    }
+    std::string PdfCurrent(const std::string& name) {
+        const std::string file = dir.File(name + ".pdf");
+        AnswerCurrentPage(file);
+        ExportWith(pdf);
+        return pdftest::Run("pdftotext -layout '" + file + "' -");
+    }
+    std::string XlsCurrent(const std::string& name) {
+        const std::string file = dir.File(name + ".xlsx");
+        AnswerCurrentPage(file);
+        ExportWith(xls);
+        return testsupport::RunPython("PATH = '" + file + "'\n" + R"(
+import openpyxl
+ws = openpyxl.load_workbook(PATH).worksheets[0]
+print(";".join(str(c.value) for row in ws.iter_rows() for c in row if isinstance(c.value, str)))
+)");
+    }
+
+    TRecordingBackend printers;
+    TfrxPrintDialogFunc previousDialog;
+    std::function<void(TfrxReport*)> previousWindow;
+    TfrxReport report;
+    TfrxPDFExport pdf{nullptr};
+    TfrxXLSExport xls{nullptr};
+    pdftest::TempDir dir;
+    TfrxPreviewForm* Form = nullptr;
+    std::vector<std::string> Boxes;
+    int Windows = 0;
+};
+
+TEST_F(PreviewCurrentPage, PrintAndBothExportsPutOutThePageThePreviewShows) {
+    ASSERT_TRUE(pdftest::HaveTool("pdftotext"));
+    struct Move {
+        const char* How;
+        std::function<void(PreviewCurrentPage&)> Go;
+        int Page;
+    } moves[] = {
+        {"page box", [](PreviewCurrentPage& t) { t.TypePage("5"); }, 5},
+        {"last-page button", [](PreviewCurrentPage& t) { TestKit::Click(t.Form->LastB, Mid(t.Form->LastB)); }, kPages},
+        {"next-page button",
+            [](PreviewCurrentPage& t) {
+                TestKit::Click(t.Form->NextB, Mid(t.Form->NextB));
+                TestKit::Click(t.Form->NextB, Mid(t.Form->NextB));
+            },
+            3},
+        {"previous-page button",
+            [](PreviewCurrentPage& t) {
+                TestKit::Click(t.Form->LastB, Mid(t.Form->LastB));
+                TestKit::Click(t.Form->PriorB, Mid(t.Form->PriorB));
+            },
+            kPages - 1},
+        {"first-page button",
+            [](PreviewCurrentPage& t) {
+                t.TypePage("9");
+                TestKit::Click(t.Form->FirstB, Mid(t.Form->FirstB));
+            },
+            1},
+        {"keys End, Ctrl+PgUp",
+            [](PreviewCurrentPage&) {
+                TestKit::Key(Qt::Key_End);
+                TestKit::Key(Qt::Key_PageUp, Qt::ControlModifier);
+            },
+            kPages - 1},
+        {"keys PgDn",
+            [](PreviewCurrentPage&) {
+                // 300 pixels a press at 100 %: page 2 is in view from 918 pixels on.
+                for (int i = 0; i < 4; ++i) TestKit::Key(Qt::Key_PageDown);
+            },
+            2},
+        {"wheel",
+            [](PreviewCurrentPage& t) {
+                // 20 pixels a notch: page 3 comes into view from 2051 pixels on.
+                for (int i = 0; i < 110; ++i) TestKit::Wheel(t.Workspace(), Mid(t.Workspace()), -120);
+            },
+            3},
+        {"link to page 7",
+            [](PreviewCurrentPage& t) {
+                TestKit::Click(t.Workspace(), {t.Workspace()->GetWidth() / 2, t.Workspace()->GetHeight() / 2});
+            },
+            kLinkTo},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.How);
+        ASSERT_NE(Open(), nullptr);
+        m.Go(*this);
+        TestKit::ProcessEvents();
+        ASSERT_EQ(Preview()->GetPageNo(), m.Page) << "the preview did not get there";
+        EXPECT_EQ(Form->PageE->GetText(), std::to_string(m.Page)) << "the page box";
+
+        Windows = 0;
+        EXPECT_EQ(PrintCurrent(), m.Page) << "the printed page";
+        EXPECT_EQ(Preview()->GetPageNo(), m.Page) << "printing keeps the page shown";
+
+        const std::string name = std::string("p") + std::to_string(m.Page) + "-" + std::to_string(&m - moves);
+        const std::string text = PdfCurrent(name);
+        EXPECT_EQ(Trim(text), "Strana " + std::to_string(m.Page)) << "the PDF";
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page in the PDF";
+
+        EXPECT_EQ(Trim(XlsCurrent(name)), "Strana " + std::to_string(m.Page)) << "the workbook";
+        EXPECT_EQ(Windows, 3) << "print, PDF and Excel windows, each answered";
+        EXPECT_EQ(Preview()->GetPageNo(), m.Page);
+        Close();
+    }
+    EXPECT_TRUE(Boxes.empty()) << Boxes[0];
+    EXPECT_EQ(report.ErrorList->Count(), 0) << report.ErrorList->Text();
+}
+
+}  // namespace
