@@ -117,7 +117,24 @@ std::string frxGetBracketedText(
     return result;
 }
 
+// Sound: page 0, a reversed range ("5-3"), a range with a second dash ("1-2-3") and a blank
+// between two digits ("1 2") are refused, saying what is wrong, like any other text that is not a
+// page list. Read by the documented rule the first three add no page, so printing or exporting
+// them did nothing and reported success; and with every blank removed "1 2" read as page 12,
+// which nobody typed. Blanks beside commas and dashes are still ignored.
 std::string frxCheckPageNumbers(const std::string& text, int pageCount) {
+    const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (!digit(text[i]) || text[i + 1] != ' ') continue;
+        size_t next = i + 1;
+        while (next < text.size() && text[next] == ' ') ++next;
+        if (next == text.size() || !digit(text[next])) continue;
+        size_t first = i, second = next;
+        while (first > 0 && digit(text[first - 1])) --first;
+        while (second < text.size() && digit(text[second])) ++second;
+        return "„" + Trim(text) + "“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (" +
+            text.substr(first, i + 1 - first) + "," + text.substr(next, second - next) + ").";
+    }
     std::string s;
     for (char ch : text)
         if (ch != ' ') s += ch;
@@ -132,15 +149,17 @@ std::string frxCheckPageNumbers(const std::string& text, int pageCount) {
     const auto notRange = [](const std::string& item) {
         return "„" + item + "“ není rozsah stránek; rozsah se píše jako 5-12.";
     };
+    for (const std::string& item : items)
+        if (item.empty()) return "V seznamu stránek chybí číslo mezi čárkami.";
     for (size_t k = 0; k < items.size(); ++k) {
         const std::string& item = items[k];
-        if (item.empty()) return "V seznamu stránek chybí číslo mezi čárkami.";
         const size_t dash = item.find('-');
         std::vector<std::string> parts{item.substr(0, dash)};
         if (dash != std::string::npos) parts.push_back(item.substr(dash + 1));
         if (parts.size() == 2 && parts[1].find('-') != std::string::npos) return notRange(item);
-        // The last item may run open to the last page ("4-").
-        if (parts.size() == 2 && parts[1].empty() && k + 1 == items.size()) parts.pop_back();
+        // Only the last item may run open to the last page ("4-").
+        const bool open = parts.size() == 2 && parts[1].empty() && !parts[0].empty();
+        if (open) parts.pop_back();
         std::vector<int> numbers;
         for (const std::string& part : parts) {
             int32_t n = 0;
@@ -152,6 +171,8 @@ std::string frxCheckPageNumbers(const std::string& text, int pageCount) {
                 return "Stránka " + IntToStr(n) + " neexistuje; poslední stránka je " + IntToStr(pageCount) + ".";
             numbers.push_back(n);
         }
+        if (open && k + 1 != items.size())
+            return "Rozsah „" + item + "“ do poslední stránky smí stát jen na konci seznamu.";
         if (numbers.size() == 2 && numbers[1] < numbers[0])
             return "Rozsah „" + item + "“ je obrácený; menší číslo se píše první (" + IntToStr(numbers[1]) + "-" +
                 IntToStr(numbers[0]) + ").";
@@ -178,8 +199,8 @@ void frxParsePageNumbers(const std::string& text, TStrings* list, int lastPage) 
         const size_t dash = item.find('-');
         const int first = StrToInt(item.substr(0, dash));
         const int last = dash == std::string::npos ? first : StrToInt(item.substr(dash + 1));
-        // Ranges stop at the last page and numbers beyond it are left out: a typed "1-999999999"
-        // makes no list of a billion numbers.
+        // Sound: ranges stop at the last page and numbers beyond it are left out; a typed
+        // "1-999999999" would make a list of a billion numbers.
         for (int p = first; p <= std::min(last, lastPage); ++p) list->Add(IntToStr(p));
         from = comma + 1;
     }

@@ -35,8 +35,9 @@ std::string frxGetBracketedText(
 // --- page ranges -----------------------------------------------------------------------------
 // The one rule for a page list, by which the print and export windows refuse a list before they
 // close: why the text cannot be printed or exported, in words for the user; empty when it can.
-// Items are page numbers and ranges "a-b" separated by commas, blanks ignored; the last item may
-// end in "-" (to the last page). pageCount 0 skips the check against the last page.
+// Items are page numbers and ranges "a-b" separated by commas, blanks beside them ignored (a
+// blank between two digits is refused); the last item may end in "-" (to the last page).
+// pageCount 0 skips the check against the last page.
 std::string frxCheckPageNumbers(const std::string& text, int pageCount);
 // "1,3,5-7" -> 1, 3, 5, 6, 7; "4-" runs to lastPage; pages beyond lastPage are left out;
 // EConvertError with frxCheckPageNumbers' words on a text it refuses without a page count.

@@ -73,9 +73,18 @@ TEST_F(ExportNothingTest, NoPageToWriteLeavesTheSavedFileAndSaysWhy) {
         {pdf, pdfWindow, "karta.pdf", false, "-1", nullptr, "„-1“ není rozsah stránek; rozsah se píše jako 5-12."},
         {pdf, pdfWindow, "novy.pdf", false, "1,5", nullptr, "Stránka 5 neexistuje; poslední stránka je 1."},
         {xls, xlsWindow, "novy.xlsx", false, "1,5", nullptr, "Stránka 5 neexistuje; poslední stránka je 1."},
+        // A blank between two digits is no page 11, and an open range stands last only.
+        {pdf, pdfWindow, "karta.pdf", false, "1 1", nullptr,
+            "„1 1“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (1,1)."},
+        {xls, xlsWindow, "karta.xlsx", false, "1 1", nullptr,
+            "„1 1“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (1,1)."},
+        {pdf, pdfWindow, "karta.pdf", false, "1-,1", nullptr,
+            "Rozsah „1-“ do poslední stránky smí stát jen na konci seznamu."},
         // The card's page typed: exported.
         {pdf, pdfWindow, "novy.pdf", false, "1", nullptr},
         {xls, xlsWindow, "novy.xlsx", false, "1-", nullptr},
+        {pdf, pdfWindow, "mezery.pdf", false, "1 - 1", nullptr},  // blanks beside the dash
+        {xls, xlsWindow, "mezery.xlsx", false, " 1, 1", nullptr},
         // The template without a page (chosen with "Načíst" at the first of these).
         {pdf, pdfWindow, "karta.pdf", true, nullptr, "Sestava nemá žádnou stránku."},
         {xls, xlsWindow, "karta.xlsx", true, nullptr, "Sestava nemá žádnou stránku."},

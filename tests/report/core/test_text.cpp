@@ -133,6 +133,7 @@ TEST(FrxText, PageNumbers) {
         {"4-", "4|5|6"}, {"8-", ""},  // from beyond the last page to its end: nothing
         {"2, 4", "2|4"}, {"", ""}, {"006", "6"}, {"1-999999999", "1|2|3|4|5|6"},  // clamped to the last page
         {"5,9", "5"},  // beyond the last page: left out
+        {" 1", "1"}, {"1, 2", "1|2"}, {"1 - 3", "1|2|3"}, {"1 ,4 -", "1|4|5|6"},  // blanks beside , and -
     };
     for (const auto& c : cases) {
         frxParsePageNumbers(c.text, &list, 6);
@@ -140,10 +141,11 @@ TEST(FrxText, PageNumbers) {
     }
     // Not a page list: the caller's print or export fails with the message instead of
     // doing nothing.
-    for (const char* text : {"1,x", "7-5", "5-3", "0", "2,0-3", "1-2-3", "-", "1,,2", "2-,3"})
+    for (const char* text :
+        {"1,x", "7-5", "5-3", "0", "2,0-3", "1-2-3", "-", "1,,2", "2-,3", "1 2", "1,3 4-5", "1-2 3"})
         EXPECT_THROW(frxParsePageNumbers(text, &list, 6), EConvertError) << text;
     // In the words of the print and export windows' check, quoting what was typed.
-    for (const char* text : {"-1", "1,,2", "x", "0", "4-2", "2-,3", "-"}) {
+    for (const char* text : {"-1", "1,,2", "x", "0", "4-2", "2-,3", "-", "1 2", " 1  2 "}) {
         try {
             frxParsePageNumbers(text, &list, 6);
             ADD_FAILURE() << text << " read as a page list";
@@ -153,6 +155,34 @@ TEST(FrxText, PageNumbers) {
         }
     }
     EXPECT_EQ(frxCheckPageNumbers("-1", 0), "„-1“ není rozsah stránek; rozsah se píše jako 5-12.");
+}
+
+// A blank between two digits is no separator: "1 2" is not read as page 12 (nobody typed it),
+// but refused, quoting the list as typed; blanks beside commas and dashes are still ignored. An
+// open range anywhere but at the end says that only the last item may run to the last page.
+TEST(FrxText, PageNumbersWithBlanksAndOpenRanges) {
+    struct Case {
+        const char* text;
+        int pageCount;
+        const char* said;  // "": a page list
+    } cases[] = {
+        {"1 2", 14, "„1 2“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (1,2)."},
+        {"1 2", 2, "„1 2“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (1,2)."},
+        {"1 2", 0, "„1 2“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (1,2)."},
+        {" 3,10  12 ", 14, "„3,10  12“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (10,12)."},
+        {"1-2 5", 14, "„1-2 5“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (2,5)."},
+        {"2-,3", 14, "Rozsah „2-“ do poslední stránky smí stát jen na konci seznamu."},
+        {"1,2 -,3", 14, "Rozsah „2-“ do poslední stránky smí stát jen na konci seznamu."},
+        {"x-,3", 14, "„x“ není číslo stránky."},
+        {"2-,", 14, "V seznamu stránek chybí číslo mezi čárkami."},
+        {" 1", 14, ""},
+        {"1, 2", 14, ""},
+        {"1 - 3", 14, ""},
+        {"1 ,2 - 3, 5 -", 14, ""},
+        {"2-", 14, ""},
+        {"3,2-", 14, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(frxCheckPageNumbers(c.text, c.pageCount), c.said) << c.text;
 }
 
 TEST(FrxText, HighCharsRoundTrip) {

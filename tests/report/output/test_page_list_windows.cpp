@@ -94,7 +94,7 @@ protected:
         });
         const int saves = SaveAsked;
         const size_t jobs = printers.Jobs().size();
-        TfrxCustomPreviewPages* prepared = report.PreviewPages();
+        TfrxCustomPreviewPages* prepared = Shown->PreviewPages();
         if (window == Print) {
             prepared->Print();
         } else if (window == Pdf) {
@@ -113,6 +113,7 @@ protected:
     TRecordingBackend printers;
     TfrxPrintDialogFunc previous;
     TfrxReport report;
+    TfrxReport* Shown = &report;  // the report whose windows Try opens
     std::vector<std::string> Boxes;
     int SaveAsked = 0;
 };
@@ -132,6 +133,11 @@ TEST_F(PageListWindows, PrintAndBothExportsGiveOneVerdictInOneWording) {
         {"1-1", ""},
         {"1-", ""},
         {" 1", ""},
+        {"1 1", "„1 1“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (1,1)."},
+        {"1, 1", ""},
+        {"1 - 1", ""},
+        {"1 -", ""},
+        {"1-,1", "Rozsah „1-“ do poslední stránky smí stát jen na konci seznamu."},
     };
     const char* names[] = {"print", "PDF", "Excel"};
     for (const Case& c : cases)
@@ -148,6 +154,46 @@ TEST_F(PageListWindows, PrintAndBothExportsGiveOneVerdictInOneWording) {
             if (w != Print) EXPECT_TRUE(v.AllFirst) << what << ": \"Vše\" until the list is typed";
         }
     EXPECT_TRUE(report.ErrorList->Count() == 0) << report.ErrorList->Text();
+}
+
+// On a report of 14 pages a blank between two digits is no page 12: "1 2" is refused in each
+// window with the same words, quoting the list as typed, and nothing is printed or saved, while
+// blanks beside commas and dashes leave the list as it reads without them.
+TEST_F(PageListWindows, ABlankBetweenDigitsIsRefusedOnALongReportToo) {
+    TfrxReport longReport;
+    longReport.GetEngineOptions()->SilentMode = true;
+    auto* band = dynamic_cast<TfrxMasterData*>(BuildOneMemoReport(longReport)->GetParent());
+    ASSERT_NE(band, nullptr);
+    band->SetRowCount(14);
+    band->StartNewPage = true;  // one row a page
+    ASSERT_TRUE(longReport.PrepareReport(true)) << longReport.ErrorList->Text();
+    ASSERT_EQ(longReport.PreviewPages()->GetCount(), 14);
+    Shown = &longReport;
+    struct Case {
+        const char* List;
+        const char* Said;  // "": taken
+        size_t Printed;  // the job's pages, when taken
+    } cases[] = {
+        {"1 2", "„1 2“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (1,2).", 0},
+        {"3,1 4", "„3,1 4“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (1,4).", 0},
+        {"2-,14", "Rozsah „2-“ do poslední stránky smí stát jen na konci seznamu.", 0},
+        {"1, 2", "", 2},
+        {"1 - 3", "", 3},
+        {"11 ,13 -", "", 3},
+    };
+    const char* names[] = {"print", "PDF", "Excel"};
+    for (const Case& c : cases)
+        for (TWindow w : {Print, Pdf, Excel}) {
+            const std::string what = std::string(names[w]) + " \"" + c.List + "\"";
+            const size_t jobs = printers.Jobs().size();
+            const TVerdict v = Try(w, c.List);
+            const bool taken = !*c.Said;
+            EXPECT_EQ(v.Taken, taken) << what;
+            EXPECT_EQ(v.Said, c.Said) << what;
+            EXPECT_EQ(v.SaveAsked, w != Print && taken ? 1 : 0) << what;
+            EXPECT_EQ(v.Jobs, w == Print && taken ? 1 : 0) << what;
+            if (w == Print && v.Jobs == 1) EXPECT_EQ(printers.Jobs()[jobs].Pages.size(), c.Printed) << what;
+        }
 }
 
 }  // namespace

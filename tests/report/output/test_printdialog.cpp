@@ -54,8 +54,12 @@ TEST(PrintPageList, TypedListsAreCheckedWithCzechReasons) {
         {"1-2-3", 20, "„1-2-3“ není rozsah stránek"},
         {"-", 20, "„-“ není rozsah stránek"},  // quoted as typed
         {"20-", 20, ""},
-        {"2-,3", 20, "„2-“ není rozsah stránek"},  // only the last item runs to the end
-        {"2-,3", 0, "„2-“ není rozsah stránek"},
+        {"2-,3", 20, "Rozsah „2-“ do poslední stránky smí stát jen na konci seznamu"},  // only the last item
+        {"2-,3", 0, "Rozsah „2-“ do poslední stránky smí stát jen na konci seznamu"},
+        {"1 2", 20, "„1 2“ není seznam stránek; čísla se oddělují čárkou, ne mezerou (1,2)"},  // not page 12
+        {"1 2", 2, "„1 2“ není seznam stránek"},
+        {"1, 2", 20, ""},
+        {"1 - 3", 20, ""},
         {"99999999999", 0, "není číslo stránky"},
     };
     for (const Case& c : cases) {
