@@ -10,6 +10,7 @@
 #include "report/core/frxRegistries.h"
 #include "report/core/frxRes.h"
 #include "report/core/frxWindowPlugins.h"
+#include "report/designer/frxDesgn.h"
 #include "report/designer/frxDesignerTexts.h"
 #include "report/designer/frxStdWizard.h"
 #include "report/output/frxFormBuilder.h"
@@ -95,6 +96,10 @@ bool TfrxNewItemForm::RunSelectedWizard(TfrxCustomDesigner* designer) {
 
 bool frxRunWizard(TfrxCustomDesigner* designer, TfrxWizardItem* entry) {
     if (!entry || !designer) return false;
+    // Sound: a wizard replaces the report, so the designer's question of a new report comes
+    // first: Yes saves, No goes on, Cancel runs nothing. Unasked, the author's unsaved changes
+    // were gone beyond undo.
+    if (auto* form = dynamic_cast<TfrxDesignerForm*>(designer); form && !form->SaveBeforeReplacing(false)) return false;
     std::unique_ptr<TComponent> made(entry->WizardClass->CreateComponent(designer));
     auto* wizard = dynamic_cast<TfrxCustomWizard*>(made.get());
     if (!wizard) return false;

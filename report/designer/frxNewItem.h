@@ -45,4 +45,5 @@ bool frxShowNewItemForm(TfrxCustomDesigner* designer);
 
 // Runs the wizard of `entry` over the designer's report (the wizard's owner is the designer
 // window); a wizard that changed the report marks the designer modified. The wizard is freed.
+// A modified report is first offered for saving, as before a new report; Cancel runs nothing.
 bool frxRunWizard(TfrxCustomDesigner* designer, TfrxWizardItem* entry);
