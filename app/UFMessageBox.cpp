@@ -1,9 +1,10 @@
 #include "app/UFMessageBox.h"
 
+#include <algorithm>
+
 #include "app/Colors.h"
 #include "app/Glyphs.h"
 #include "platform/gui/Application.h"
-#include "platform/gui/Bitmaps.h"
 #include "platform/rtl/Strings.h"
 
 KAROMIL_IMPLEMENT_CLASS(TFMessageBox, TForm)
@@ -11,6 +12,8 @@ KAROMIL_IMPLEMENT_CLASS(TFMessageBox, TForm)
 TFMessageBox* FMessageBox = nullptr;
 
 namespace {
+
+constexpr int kStoredMsgHeight = 90;
 
 void MessageFont(TFont* f) {
     f->SetName("Arial");
@@ -71,7 +74,7 @@ TFMessageBox::TFMessageBox(TComponent* owner) : TForm(owner) {
     CancelButton = button("CancelButton", "Zrušit", mrCancel, 60, 107, TAppGlyph::Cancel);
 
     Msg = l.Add<TMemo>("Msg", this);
-    Msg->SetBounds(20, 20, 651, 90);
+    Msg->SetBounds(20, 20, 651, kStoredMsgHeight);
     Msg->SetAlignment(taCenter);
     Msg->SetBorderStyle(bsNone);
     Msg->SetReadOnly(true);
@@ -92,14 +95,21 @@ TFMessageBox::~TFMessageBox() {
 
 void TFMessageBox::SetMessage(const std::string& text) {
     Msg->GetLines()->SetText(text);
-    // Sound: the scroll bar shows only when the text is taller than the panel; a short question
-    // had a bar with nothing to scroll.
-    TBitmap scratch;
-    scratch.SetSize(4, 4);
-    scratch.Canvas()->Font()->Assign(Msg->GetFont());
-    TRect r = Rect(0, 0, Msg->GetClientWidth() - GetSystemMetrics(SM_CXVSCROLL), 0);
-    DrawText(scratch.Canvas()->Handle(), text, -1, r, DT_WORDBREAK | DT_CENTER | DT_CALCRECT | DT_NOPREFIX);
-    Msg->SetScrollBars(r.Height() > Msg->GetClientHeight() ? ssVertical : ssNone);
+    // Sound: the box grows to show the whole message above its buttons (the stored one holds
+    // three lines), laid out as the memo lays it out, a path wider than a line broken where the
+    // memo breaks it. Only a message taller than the screen keeps a scroll bar.
+    Msg->SetScrollBars(ssNone);
+    const int need = std::max(kStoredMsgHeight, Msg->WholeTextHeight());
+    const int frame = GetHeight() - GetClientHeight();
+    const int room = Screen->WorkAreaRect().Height() - frame - (GetClientHeight() - Msg->GetHeight());
+    const int height = room > kStoredMsgHeight ? std::min(need, room) : kStoredMsgHeight;
+    Msg->SetScrollBars(height < need ? ssVertical : ssNone);
+    const int grow = height - Msg->GetHeight();
+    if (grow == 0) return;
+    Msg->SetHeight(height);
+    Panel1->SetHeight(Panel1->GetHeight() + grow);
+    for (TBitBtn* b : {OKButton, NoButton, YesButton, RetryButton, CancelButton}) b->SetTop(b->GetTop() + grow);
+    SetClientHeight(GetClientHeight() + grow);
 }
 
 void TFMessageBox::SetColors(TColor formColor, TColor panelColor) {

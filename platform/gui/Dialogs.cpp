@@ -141,6 +141,13 @@ int RunDialogForm(
     label->SetLeft(12);
     label->SetTop(12);
     label->SetCaption(text);
+    // Sound: a text wider than three quarters of the screen is broken into lines (a path or
+    // other word wider than a line at the last character that fits) and the box grows downwards
+    // to show it whole above its buttons, instead of growing past the screen's edge.
+    if (const int widest = Screen->WorkAreaRect().Width() * 3 / 4 - 24; label->GetWidth() > widest) {
+        label->SetWidth(widest);
+        label->SetWordWrap(true);
+    }
     int y = label->GetTop() + label->GetHeight() + 12;
     TEdit* edit = nullptr;
     if (edited) {

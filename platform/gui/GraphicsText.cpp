@@ -211,7 +211,9 @@ TLine Slice(const TLine& l, size_t from, size_t to) {
     return r;
 }
 
-// Breaks only at blanks and line ends; a word longer than the line stays whole.
+// Breaks only at blanks and line ends; a word longer than the line stays whole, except as a
+// multi-line edit lays its text out (DT_EDITCONTROL), which breaks such a word (a path) at the
+// last character that fits.
 void WrapParagraph(const TLayout& lay, const TLine& para, int width, std::vector<TLine>& out) {
     size_t n = para.text.size(), pos = 0;
     if (n == 0) {
@@ -240,6 +242,9 @@ void WrapParagraph(const TLayout& lay, const TLine& para, int width, std::vector
         if (lastBreak != SIZE_MAX) {
             out.push_back(Slice(para, pos, lastBreak));
             pos = lastBreak;
+        } else if (lay.format & DT_EDITCONTROL) {
+            out.push_back(Slice(para, pos, i));
+            pos = i;
         } else {
             size_t j = i;
             while (j < n && !IsBlank(para.text[j])) ++j;

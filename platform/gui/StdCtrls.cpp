@@ -16,9 +16,11 @@
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTextEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <utility>
 #include <map>
@@ -246,7 +248,8 @@ void TCustomLabel::Loaded() {
 
 uint32_t TCustomLabel::TextFlags() const {
     uint32_t f = DT_EXPANDTABS;
-    if (FWordWrap) f |= DT_WORDBREAK;
+    // A word wider than the label (a path) is broken where the line ends rather than cut off.
+    if (FWordWrap) f |= DT_WORDBREAK | DT_EDITCONTROL;
     if (!FShowAccelChar) f |= DT_NOPREFIX;
     if (FAlignment == taCenter) f |= DT_CENTER;
     else if (FAlignment == taRightJustify) f |= DT_RIGHT;
@@ -597,6 +600,21 @@ void TCustomMemo::ApplyEditOptions() {
     option.setAlignment(HorzAlign(FAlignment));
     t->document()->setDefaultTextOption(option);
     Setting([&] { t->setPlainText(t->toPlainText()); });
+}
+
+int TCustomMemo::WholeTextHeight() {
+    auto* t = static_cast<QTextEdit*>(Widget());
+    // A copy laid out at the width the memo's text gets: the memo itself lays its text out
+    // only once it shows.
+    std::unique_ptr<QTextDocument> doc(t->document()->clone());
+    doc->setDefaultFont(t->font());
+    doc->setDefaultTextOption(t->document()->defaultTextOption());
+    doc->setDocumentMargin(t->document()->documentMargin());
+    int width = GetClientWidth() - 2 * t->frameWidth();
+    if (t->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width -= t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
+    doc->setTextWidth(t->lineWrapMode() == QTextEdit::NoWrap ? -1 : width);
+    return int(std::ceil(doc->size().height())) + 2 * t->frameWidth();
 }
 
 void TCustomMemo::SetAlignment(TAlignment v) {

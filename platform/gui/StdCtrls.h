@@ -203,6 +203,9 @@ public:
     void SetWantReturns(bool v) { FWantReturns = v; }
     bool GetWantTabs() const noexcept { return FWantTabs; }
     void SetWantTabs(bool v) { FWantTabs = v; }
+    // The client height that shows the whole text at the memo's width, laid out as the memo
+    // lays it out (lines broken where it breaks them, its margins and frame included).
+    int WholeTextHeight();
     void DefaultHandler(TMessage& message) override;
     void Dispatch(TMessage& message) override;
 

@@ -305,8 +305,8 @@ TEST_F(EmptyPrefsTest, SettingsOnAnEmptyPrefsCreateTheRow) {
 namespace apptest {
 namespace {
 
-// The delete question is titled with the program's name; its text area shows a scroll bar
-// only for a text taller than the panel.
+// The delete question is titled with the program's name; the box grows to show a taller text
+// whole, and its text area shows a scroll bar only for a text taller than the screen.
 TEST_F(AppTest, QuestionsAreTitledAndScrollOnlyWhenTheyMust) {
     Start();
     const struct {
@@ -315,7 +315,14 @@ TEST_F(AppTest, QuestionsAreTitledAndScrollOnlyWhenTheyMust) {
         TScrollStyle bars;
     } cases[] = {
         {"", "Přejete si opravdu smazat vysvědčení Čermák Jiří?", "Karomil", ssNone},
-        {"Pozor", "Řádek\nŘádek\nŘádek\nŘádek\nŘádek\nŘádek", "Pozor", ssVertical},
+        {"Pozor", "Řádek\nŘádek\nŘádek\nŘádek\nŘádek\nŘádek", "Pozor", ssNone},
+        {"Pozor",
+            [] {
+                std::string lines;
+                for (int i = 0; i < 60; ++i) lines += "Řádek\n";
+                return lines;
+            }(),
+            "Pozor", ssVertical},
     };
     for (const auto& c : cases) {
         TModalScript script;
@@ -325,6 +332,7 @@ TEST_F(AppTest, QuestionsAreTitledAndScrollOnlyWhenTheyMust) {
             auto* box = static_cast<TFMessageBox*>(form);
             title = box->GetCaption();
             bars = box->Msg->GetScrollBars();
+            EXPECT_LE(box->GetHeight(), Screen->WorkAreaRect().Height()) << "taller than the screen";
             Press(box->NoButton);
         });
         DM->MessageYesNo(c.caption, c.text, clRed, clYellow);

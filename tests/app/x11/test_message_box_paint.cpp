@@ -1,7 +1,8 @@
 // Under a real window manager: the program's own message boxes show their text on their first
 // paint, read from the X server's screen while the program waits in the box's loop with no input
 // at all: the warning and the locked-database box over the card editor, and the delete question
-// over the main window.
+// over the main window. And the help box with a long path shows its whole text, every line of
+// it inside the box above its button.
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,29 @@
 #include <QtCore/QPointer>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QWidget>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/UFVys.h"
 #include "platform/daoengine/DaoEngine.h"
+#include "platform/gui/Shell.h"
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
+#include "tests/common/UserHome.h"
 
 using namespace apptest;
 
@@ -117,6 +126,50 @@ protected:
         });
     }
 
+    // Where each line of the message lies in the box's window, as the memo laid it out (its
+    // scroll position taken into account), and the memo's visible area there.
+    static std::vector<QRect> MessageLines(TFMessageBox* box, QRect& visible) {
+        std::vector<QRect> lines;
+        auto* memo = box->OuterWidget()->findChild<QTextEdit*>();
+        if (!memo) return lines;
+        QWidget* view = memo->viewport();
+        visible = QRect(view->mapTo(box->OuterWidget(), QPoint(0, 0)), view->size());
+        const int scrolled = memo->verticalScrollBar()->value();
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+            const QTextLayout* layout = b.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QRectF r = layout->lineAt(i).naturalTextRect().translated(layout->position());
+                lines.push_back(r.toAlignedRect().translated(visible.topLeft() - QPoint(0, scrolled)));
+            }
+        }
+        return lines;
+    }
+
+    // Every line of the message shows in the picture of the box: inside the memo's visible
+    // area, above the button, with text drawn in it. Answers what was wrong, empty when all was.
+    static std::string LinesNotShown(
+        const QImage& shot, const std::vector<QRect>& lines, const QRect& visible, int buttonTop) {
+        if (shot.isNull()) return "no picture of the box";
+        std::string wrong;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QRect& line = lines[i];
+            const std::string which = "line " + std::to_string(i + 1) + " of " + std::to_string(lines.size());
+            if (!visible.contains(line))
+                wrong += which + " lies outside the memo's visible area (" + std::to_string(line.top()) + ".." +
+                    std::to_string(line.bottom()) + " of " + std::to_string(visible.top()) + ".." +
+                    std::to_string(visible.bottom()) + "); ";
+            if (line.bottom() >= buttonTop)
+                wrong += which + " reaches the button (" + std::to_string(line.bottom()) +
+                    " >= " + std::to_string(buttonTop) + "); ";
+            int ink = 0;
+            for (int y = std::max(line.top(), 0); y <= std::min(line.bottom(), shot.height() - 1); ++y)
+                for (int x = std::max(line.left(), 0); x <= std::min(line.right(), shot.width() - 1); ++x)
+                    if (Dark(shot.pixel(x, y))) ++ink;
+            if (ink < 30) wrong += which + " shows no text (" + std::to_string(ink) + " dark pixels); ";
+        }
+        return wrong;
+    }
+
     std::thread FWatch;
     std::string FWrong = "never watched";
 };
@@ -178,6 +231,48 @@ TEST_F(X11MessageBoxPaintTest, TheDeleteQuestionShowsItsTextOnItsFirstPaint) {
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(FWrong, "");
     EXPECT_EQ(DM->QVys->RecordCount(), 1) << "NE deletes nothing";
+}
+
+// "?" where nothing can open the help page, the data kept in a folder whose name is wider than
+// the box: the box says why, and the page's path, broken where the line ends, shows whole,
+// every line inside the box and above its OK button.
+TEST_F(X11MessageBoxPaintTest, TheHelpBoxShowsItsWholeTextWithALongPathAboveItsButton) {
+    testhome::TUserHome home;
+    home.WithoutOpener();
+    SetShellLauncher(nullptr);
+    const std::string deep = Folder + "/Dokumenty_základní_školy_Kostelní_Hlavno_vysvědčení_2024_2025/";
+    std::filesystem::create_directories(deep);
+    std::filesystem::rename(DbFile, deep + "vys.mdb");
+    std::filesystem::copy_file(KAROMIL_HELP_PAGE, deep + "karomil.htm");
+    std::filesystem::current_path(deep);
+    Start();
+    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    TModalScript script;
+    std::string said, wrong = "never watched";
+    script.On("FMessageBox", [&](TCustomForm* form) {
+        auto* box = static_cast<TFMessageBox*>(form);
+        said = box->Msg->GetLines()->Text();
+        ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(box); }));
+        QRect visible;
+        const std::vector<QRect> lines = MessageLines(box, visible);
+        const int buttonTop = box->OKButton->ClientWidget()->mapTo(box->OuterWidget(), QPoint(0, 0)).y();
+        EXPECT_GE(lines.size(), 4u) << "the path is not wider than a line";
+        // Read from the X server's screen while the box waits for its answer.
+        const unsigned long window = static_cast<unsigned long>(box->OuterWidget()->winId());
+        QImage shot;
+        TestKit::WaitFor([&] {
+            shot = x11test::GrabWindowAside(window);
+            wrong = LinesNotShown(shot, lines, visible, buttonTop);
+            return wrong.empty();
+        });
+        if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir && !shot.isNull())
+            shot.save(QString::fromStdString(std::string(dir) + "/help-box-long-path.png"));
+        Press(box->OKButton);
+    });
+    Press(FMain->bHelp);
+    EXPECT_TRUE(script.Done());
+    EXPECT_NE(said.find(deep + "karomil.htm"), std::string::npos) << said;
+    EXPECT_EQ(wrong, "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Message dialogs and common dialogs, answered through the dialog hook or by keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QtCore/QTimer>
@@ -10,9 +11,12 @@
 #include <QtWidgets/QTreeView>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtGui/QImage>
 #include <fstream>
 
+#include "platform/gui/Bitmaps.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/platform/gui/FormsTestUtil.h"
 #include "tests/common/Scratch.h"
@@ -320,3 +324,53 @@ TEST(DialogsTest, PictureDialogsRunThroughTheHook) {
 }
 
 }  // namespace
+
+// The platform's message dialog with a path wider than the screen: the box stays on the screen
+// and shows the whole text above its button, the path broken where its lines end.
+TEST(DialogsTest, MessageDlgShowsALongPathWholeAboveItsButtons) {
+    EnsureApplication();
+    const std::string path = "Soubor nelze otevřít:\n/home/uzivatel/" + std::string(30, 'x') +
+        "Dokumenty_zakladni_skoly_Kostelni_Hlavno_vysvedceni_2024_2025_a_dalsi_dlouhe_jmeno_slozky_ktera_nekonci_"
+        "Dokumenty_zakladni_skoly_Kostelni_Hlavno_vysvedceni/karomil.htm";
+    std::string wrong = "never shown";
+    SetShowModalHook([&](TCustomForm* f) {
+        ProcessEvents();
+        wrong.clear();
+        const QImage shot = f->OuterWidget()->grab().toImage();
+        const TRect work = Screen->WorkAreaRect();
+        if (f->GetWidth() > work.Width()) wrong += "the box is wider than the screen; ";
+        TLabel* label = nullptr;
+        int buttonTop = f->GetClientHeight();
+        for (int i = 0; i < f->ControlCount(); ++i) {
+            if (auto* l = dynamic_cast<TLabel*>(f->Controls(i))) label = l;
+            if (auto* b = dynamic_cast<TButton*>(f->Controls(i))) buttonTop = std::min(buttonTop, b->GetTop());
+        }
+        if (!label) {
+            wrong += "no text; ";
+        } else {
+            const TRect r = label->GetBoundsRect();
+            if (r.Left < 0 || r.Right > f->GetClientWidth()) wrong += "the text runs past the box's sides; ";
+            if (r.Bottom > buttonTop) wrong += "the text reaches the buttons; ";
+            // Every line of the text has ink, the last one included: the text lies within the
+            // label, one line height after another.
+            TBitmap scratch;
+            scratch.SetSize(4, 4);
+            scratch.Canvas()->Font()->Assign(label->GetFont());
+            const int line = scratch.Canvas()->TextHeight("Ág");
+            const QPoint at = f->ClientWidget()->mapTo(f->OuterWidget(), QPoint(r.Left, r.Top));
+            const int lines = r.Height() / line;
+            if (lines < 4) wrong += "the path is not broken into lines (" + std::to_string(lines) + "); ";
+            for (int n = 0; n < lines; ++n) {
+                int ink = 0;
+                for (int y = at.y() + n * line; y < at.y() + (n + 1) * line && y < shot.height(); ++y)
+                    for (int x = at.x(); x < at.x() + r.Width() && x < shot.width(); ++x)
+                        if (qGray(shot.pixel(x, y)) < 100) ++ink;
+                if (ink < 20) wrong += "line " + std::to_string(n + 1) + " shows no text; ";
+            }
+        }
+        Key(Qt::Key_Escape);
+    });
+    MessageDlg(path, mtError, {mbOK});
+    SetShowModalHook(nullptr);
+    EXPECT_EQ(wrong, "");
+}
