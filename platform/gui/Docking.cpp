@@ -192,10 +192,16 @@ void TDockTree::Prune() {
     if (FTop->Children.empty()) FTop->Orientation = doNoOrient;
 }
 
-void TDockTree::ResetBounds(const TRect& rect) { Layout(FTop.get(), rect); }
+void TDockTree::ResetBounds(const TRect& rect) {
+    FTop->Bounds = rect;
+    Layout(FTop.get(), rect);
+}
 
+// Places what the zone holds inside rect; the zone's own bounds are set before. A zone takes its
+// final bounds before anything in it moves: a control placed may have the window painted at once
+// (a resize handler that repaints does), and the site then draws each grabber where its zone
+// ends up, never at the inner rectangle of a zone half laid out (4 pixels low, under its control).
 void TDockTree::Layout(TDockZone* zone, const TRect& rect) {
-    zone->Bounds = rect;
     if (zone->ChildControl) {
         TRect r = rect;
         r.Top = std::min(r.Bottom, r.Top + kGrabberSize);
@@ -232,9 +238,9 @@ void TDockTree::Layout(TDockZone* zone, const TRect& rect) {
         TRect full = stacked ? Rect(rect.Left, start, rect.Right, end) : Rect(start, rect.Top, end, rect.Bottom);
         TRect inner = full;
         (stacked ? inner.Top : inner.Left) += lead;
-        Layout(z, inner);
         z->Bounds = full;
         z->Limit = end;
+        Layout(z, inner);
         start = end;
     }
 }
