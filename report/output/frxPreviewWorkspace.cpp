@@ -250,6 +250,9 @@ void TfrxPreviewWorkspace::Paint() {
 
 void TfrxPreviewWorkspace::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TfrxScrollWin::MouseDown(button, shift, x, y);
+    // The press gave this window the focus; the keys (Home, End, PgDn, Ctrl+P, F3) are the
+    // preview's, so they go back to it.
+    if (FPreview->CanFocus() && !FPreview->Focused()) FPreview->SetFocus();
     if (FPageList.Count() == 0 || FPreview->Locked || button != mbLeft) return;
     FDragging = true;
     FLastX = x;

@@ -2,7 +2,7 @@
 // preview shows, however the preview got there: its page box typed, its buttons clicked, its
 // keys, the wheel, a clicked link. The real preview window over a real 14-page report; the
 // page read back from the printer's job, from the PDF (pdftotext) and from the workbook
-// (openpyxl).
+// (openpyxl). And the preview keeps its keys after a click on its workspace.
 
 #include <gtest/gtest.h>
 
@@ -309,6 +309,47 @@ TEST_F(PreviewCurrentPage, PrintAndBothExportsPutOutThePageThePreviewShows) {
     }
     EXPECT_TRUE(Boxes.empty()) << Boxes[0];
     EXPECT_EQ(report.ErrorList->Count(), 0) << report.ErrorList->Text();
+}
+
+// One click on the page (its margin, where no link is) or beside it (the grey workspace), with
+// the hand tool as the window opens, and the preview's keys still act: End, Home, PgDn move the
+// page shown, Ctrl+P opens the print window. The click comes as the window system brings it.
+TEST_F(PreviewCurrentPage, AClickOnTheWorkspaceLeavesTheKeysWithThePreview) {
+    struct Place {
+        const char* What;
+        TPoint At;  // in the workspace; the first page's left edge is at 10 pixels
+    } places[] = {
+        {"on the page", {25, 200}},
+        {"beside the page", {4, 200}},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.What);
+        ASSERT_NE(Open(), nullptr);
+        ASSERT_EQ(Preview()->GetTool(), ptHand);
+        ASSERT_EQ(Preview()->Workspace()->PageList()->GetPageBounds(0, Workspace()->GetWidth(), 1).Left, 10);
+        TestKit::SystemClick(Workspace(), p.At);
+        TestKit::ProcessEvents();
+        ASSERT_EQ(Preview()->GetPageNo(), 1) << "the click itself moved the page";
+
+        TestKit::Key(Qt::Key_End);
+        EXPECT_EQ(Preview()->GetPageNo(), kPages) << "End";
+        TestKit::Key(Qt::Key_Home);
+        EXPECT_EQ(Preview()->GetPageNo(), 1) << "Home";
+        for (int i = 0; i < 4; ++i) TestKit::Key(Qt::Key_PageDown);
+        EXPECT_EQ(Preview()->GetPageNo(), 2) << "PgDn four times, 1200 pixels";
+        EXPECT_EQ(Form->PageE->GetText(), "2");
+
+        int printWindows = 0;
+        SetShowModalHook([&](TCustomForm* form) {
+            if (dynamic_cast<TfrxPrintDialog*>(form)) ++printWindows;
+            form->SetModalResult(mrCancel);
+        });
+        TestKit::Key(Qt::Key_P, Qt::ControlModifier);
+        SetShowModalHook(nullptr);
+        EXPECT_EQ(printWindows, 1) << "Ctrl+P";
+        Close();
+    }
+    EXPECT_TRUE(printers.Jobs().empty());
 }
 
 }  // namespace
