@@ -236,8 +236,11 @@ void TfrxPreviewWorkspace::Paint() {
         if (search.Found && p.index == SearchPage) {
             const int ml = frxRoundZoom(search.Match.Left * zoom), mt = frxRoundZoom(search.Match.Top * zoom);
             const int mr = frxRoundZoom(search.Match.Right * zoom), mb = frxRoundZoom(search.Match.Bottom * zoom);
+            // The page's objects leave their pen behind (a dotted frame's style would draw the
+            // rows as dots, the box as stripes): the inversion sets every part of its own.
             canvas->Pen()->SetColor(clWhite);
             canvas->Pen()->SetWidth(1);
+            canvas->Pen()->SetStyle(psSolid);
             canvas->Pen()->SetMode(pmXor);
             for (int y = mt; y <= mb; ++y) {
                 canvas->MoveTo(r.Left + ml - 1, r.Top + y);

@@ -2,12 +2,14 @@
 // preview shows, however the preview got there: its page box typed, its buttons clicked, its
 // keys, the wheel, a clicked link. The real preview window over a real 14-page report; the
 // page read back from the printer's job, from the PDF (pdftotext) and from the workbook
-// (openpyxl). And the preview keeps its keys after a click on its workspace.
+// (openpyxl). And the preview keeps its keys after a click on its workspace, and shows the
+// text "Najít" found on a page reached by scrolling as one inverted box.
 
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtWidgets/QWidget>
 
 #include <cstdlib>
 #include <functional>
@@ -48,8 +50,9 @@ constexpr int kPages = 14;
 constexpr int kBarStep = 20;  // page n carries a black bar n × 20 pixels wide
 constexpr int kLinkTo = 7;  // page 1 is one large link to this page
 
-// Page n: a black bar kBarStep × n pixels wide at its top and the text "Strana n" below; page 1's
-// text fills most of the page right of its left quarter and is a link to page kLinkTo.
+// Page n: a black bar kBarStep × n pixels wide at its top, the text "Strana n" below and a dotted
+// rule under it; page 1's text fills most of the page right of its left quarter and is a link to
+// page kLinkTo.
 void BuildPages(TfrxReport& report) {
     for (int n = 1; n <= kPages; ++n) {
         const std::string s = std::to_string(n);
@@ -71,6 +74,12 @@ void BuildPages(TfrxReport& report) {
         else text->SetBounds(0, 30, 400, 20);
         text->SetText("Strana " + s);
         if (n == 1) text->URL = "@" + std::to_string(kLinkTo);
+        // A dotted rule under the text, drawn after it, as the cards' lines to write on are.
+        auto* rule = new TfrxMemoView(band);
+        rule->SetName("Rule" + s);
+        rule->SetBounds(0, 56, 400, 18);
+        rule->GetFrame()->Typ = TfrxFrameTypes{ftBottom};
+        rule->GetFrame()->Style = fsDot;
     }
 }
 
@@ -350,6 +359,74 @@ TEST_F(PreviewCurrentPage, AClickOnTheWorkspaceLeavesTheKeysWithThePreview) {
         Close();
     }
     EXPECT_TRUE(printers.Jobs().empty());
+}
+
+// "Najít" on a page reached by scrolling: the found text is one inverted box, every pixel of it
+// the inverse of what was there before, whatever the page drew last (here a dotted rule).
+TEST_F(PreviewCurrentPage, TextFoundAfterAScrollIsOneInvertedBox) {
+    struct Way {
+        const char* How;
+        std::function<void(PreviewCurrentPage&)> Go;
+    } ways[] = {
+        {"wheel",
+            [](PreviewCurrentPage& t) {
+                // 20 pixels a notch: page 5's top (4542) is 58 pixels above the window's.
+                for (int i = 0; i < 230; ++i) TestKit::Wheel(t.Workspace(), Mid(t.Workspace()), -120);
+            }},
+        {"PgDn",
+            [](PreviewCurrentPage&) {
+                for (int i = 0; i < 15; ++i) TestKit::Key(Qt::Key_PageDown);
+            }},
+        {"page box", [](PreviewCurrentPage& t) { t.TypePage("5"); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.How);
+        ASSERT_NE(Open(), nullptr);
+        w.Go(*this);
+        TestKit::ProcessEvents();
+        ASSERT_EQ(Preview()->GetPageNo(), 5);
+        TfrxPreviewWorkspace* ws = Preview()->Workspace();
+        const int scrolled = ws->GetVertPosition();
+        const QImage before = TestKit::Grab(ws);
+
+        SetShowModalHook([&](TCustomForm* form) {
+            auto* text = dynamic_cast<TEdit*>(form->FindComponent("TextE"));
+            auto* ok = dynamic_cast<TButton*>(form->FindComponent("OkB"));
+            ASSERT_TRUE(text && ok);
+            text->SetFocus();
+            TestKit::ProcessEvents();
+            for (char ch : std::string("Strana 5"))
+                TestKit::Key(QChar::toUpper(char32_t(ch)), Qt::NoModifier, std::string(1, ch));
+            TestKit::Click(ok, Mid(ok));
+        });
+        TestKit::Click(Form->FindB, Mid(Form->FindB));
+        SetShowModalHook(nullptr);
+        TestKit::ProcessEvents();
+        const TfrxSearchState& found = frxSearchState();
+        ASSERT_TRUE(found.Found);
+        ASSERT_EQ(ws->SearchPage, 4);
+        ASSERT_EQ(ws->GetVertPosition(), scrolled) << "the match was in view: no scroll";
+        const QImage after = TestKit::Grab(ws);
+
+        // The match on the screen (zoom 1): page pixels from the page's place, less the scroll,
+        // inside the workspace's border.
+        const TRect page = ws->PageList()->GetPageBounds(4, ws->GetClientWidth(), 1);
+        const QPoint client = ws->ClientWidget()->mapTo(ws->OuterWidget(), QPoint(0, 0));
+        const int dx = client.x() + page.Left - ws->GetHorzPosition();
+        const int dy = client.y() + page.Top - ws->GetVertPosition();
+        int pixels = 0, wrong = 0;
+        for (int y = found.Match.Top; y <= found.Match.Bottom; ++y)
+            for (int x = found.Match.Left; x < found.Match.Right; ++x) {
+                const int px = dx + x, py = dy + y;
+                if (px < 0 || py < 0 || px >= after.width() || py >= after.height()) continue;
+                ++pixels;
+                if ((after.pixel(px, py) & 0xFFFFFF) != (~before.pixel(px, py) & 0xFFFFFF)) ++wrong;
+            }
+        EXPECT_GT(pixels, 200) << "the box is on the screen";
+        EXPECT_EQ(wrong, 0) << "of " << pixels << " pixels of the box, not inverted";
+        if (wrong) after.save(QString::fromStdString(scratch::ShotPath(std::string("found-") + w.How + ".png")));
+        Close();
+    }
 }
 
 }  // namespace
