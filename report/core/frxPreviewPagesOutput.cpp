@@ -195,22 +195,28 @@ bool TfrxPreviewPages::Print() {
     auto stop = OnScopeExit([&] { Report->DoProgressStop(ptPrinting); });
     printer->SetTitle(Report->GetReportOptions()->Name.empty() ? Report->FileName : Report->GetReportOptions()->Name);
     const int copies = std::max(1, v.Copies);
-    FPrintCopies = v.Collate ? 1 : copies;
+    // Sound: a print to a file holds the copies asked for. A printer makes the copies of a
+    // page itself, but a file carries no copy count, so it would print one copy: it gets each
+    // page copies times in a row (1, 1, 2, 2), or the whole set copies times when collating.
+    const bool toFile = !printer->FileName().empty();
+    FPrintCopies = v.Collate || toFile ? 1 : copies;
+    const int runs = v.Collate ? copies : 1;
+    const int repeats = toFile && !v.Collate ? copies : 1;
 
     bool docStarted = false, cancelled = false;
     // A document left open by an error is thrown away, never handed over half printed.
     auto discard = OnScopeExit([&] {
         if (docStarted) printer->Abort();
     });
-    const int runs = v.Collate ? copies : 1;
-    for (int run = 0; run < runs && !cancelled; ++run)
-        for (int index : order) {
-            if (Report->Terminated) {
-                cancelled = true;
-                break;
+    const auto printSet = [&] {  // false when cancelled
+        for (int index : order)
+            for (int r = 0; r < repeats; ++r) {
+                if (Report->Terminated) return false;
+                PrintPage(index, printer, docStarted);
             }
-            PrintPage(index, printer, docStarted);
-        }
+        return true;
+    };
+    for (int run = 0; run < runs && !cancelled; ++run) cancelled = !printSet();
     // Sound: a cancelled print ends the document once, by throwing it away, and answers
     // False: it is neither ended a second time nor reported as printed.
     if (cancelled) return false;
