@@ -260,6 +260,7 @@ bool frxExecutePrintDialog(
     if (dialog->ShowModal() != mrOk) return false;
     choices.Copies = StrToInt(dialog->CopiesE->GetText());
     choices.Collate = dialog->CollateCB->GetChecked();
+    choices.CurrentPage = dialog->CurPageRB->GetChecked();
     if (dialog->AllRB->GetChecked()) choices.PageNumbers.clear();
     else if (dialog->CurPageRB->GetChecked()) choices.PageNumbers = IntToStr(curPreviewPage);
     else choices.PageNumbers = dialog->PageNumbersE->GetText();
@@ -271,7 +272,8 @@ bool frxExecutePrintDialog(
 void frxRegisterPrintDialog() {
     frxSetPrinterPropertiesDialog(frxExecutePrinterProperties);
     // Printing a prepared report asks through the print dialog: the choices come back to the
-    // prepared pages as they were made ("Current page" as that page's number).
+    // prepared pages as they were made ("Current page" as the current range, whose page the
+    // prepared pages hold).
     frxPrintDialogClass() = [](TfrxReport* report, TfrxPrintDialogValues& values) {
         TfrxCustomPreviewPages* pages = report->PreviewPages();
         TfrxPrintChoices choices;
@@ -283,7 +285,9 @@ void frxRegisterPrintDialog() {
         values.PageNumbers = choices.PageNumbers;
         values.PrintPages = choices.PrintPages;
         values.Reverse = choices.Reverse;
-        values.Range = choices.PageNumbers.empty() ? TfrxPrintDialogValues::prAll : TfrxPrintDialogValues::prNumbers;
+        values.Range = choices.CurrentPage ? TfrxPrintDialogValues::prCurrent
+            : choices.PageNumbers.empty()  ? TfrxPrintDialogValues::prAll
+                                           : TfrxPrintDialogValues::prNumbers;
         return true;
     };
 }

@@ -80,6 +80,7 @@ struct TfrxPrintChoices {
     int Copies = 1;
     bool Collate = true;
     std::string PageNumbers;  // empty: all pages
+    bool CurrentPage = false;  // "Current page" chosen; PageNumbers is that page's number
     TfrxPrintPages PrintPages = ppAll;
     bool Reverse = false;
 };

@@ -266,7 +266,7 @@ TEST_F(PrintDialogTest, TheRegisteredPrintHookAsksThroughTheDialog) {
     ASSERT_TRUE(frxPrintDialogClass()(&report, values));
     EXPECT_EQ(values.Copies, 2);
     EXPECT_EQ(values.PageNumbers, "3");
-    EXPECT_EQ(values.Range, TfrxPrintDialogValues::prNumbers);
+    EXPECT_EQ(values.Range, TfrxPrintDialogValues::prCurrent);
     EXPECT_TRUE(values.Reverse);
 
     Answer = [](TfrxPrintDialog* d) { d->CancelB->Click(); };
