@@ -79,16 +79,11 @@ TFontDesignData GetFontDesignData(const TFontData& font) {
     return DesignOf(RawOf(font, face), font);
 }
 
-TFontDesignData GetFontProgramDesignData(const TFontData& font) { return DesignOf(ProgramFace(font), font); }
-
-TFontDesignData GetFontProgramDesignData(const TFontData& font, const std::string& program) {
+TFontDesignData GetFontProgramDesignData(const TFontData& font) {
     TFontFace* face = nullptr;
     RawOf(font, face);
     std::optional<TFontDesignData>& read = face->ProgramDesign;
-    if (!read) {
-        const QRawFont raw(QByteArray(program.data(), qsizetype(program.size())), kEm);
-        read = raw.isValid() ? DesignOf(raw, font) : GetFontProgramDesignData(font);
-    }
+    if (!read) read = DesignOf(ProgramFace(font), font);
     return *read;
 }
 

@@ -28,11 +28,9 @@ struct TFontDesignData {
 // Raise EInvalidOperation without a GUI application (no font database).
 TFontDesignData GetFontDesignData(const TFontData& font);
 // The same of the face whose program GetFontProgram gives (for a face drawn from a Type 1 file,
-// its family's OpenType face): what describes the program where it is embedded.
+// its family's OpenType face): what describes the program where it is embedded. Read once per
+// face realised (finding the OpenType face of a Type 1 one searches the installed families).
 TFontDesignData GetFontProgramDesignData(const TFontData& font);
-// The same, read from the program GetFontProgram gave for the face (no face is looked up again)
-// once per face realised: later calls for the face give what was read then.
-TFontDesignData GetFontProgramDesignData(const TFontData& font, const std::string& program);
 // Advance of the glyph for c in thousandths of the em, rounded; read once per face and character.
 int GetFontDesignWidth(const TFontData& font, char32_t c);
 // The program of the face, rebuilt from its tables as one sfnt file (a face inside a collection

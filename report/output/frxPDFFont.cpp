@@ -263,10 +263,10 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
     const std::string name = PdfName();
     // The page text stays in the font's 8-bit code page, each code written two bytes wide: an
     // encoding of its own takes each code to the CID of its character's glyph, and the widths are
-    // those of the glyphs.
-    // Sound: the codes are declared two bytes wide, as the page writes them; with a one-byte
-    // codespace a reader that maps the text through the CIDs (which run past 255) dropped the
-    // Czech letters whose glyphs lie there.
+    // the face's advances of those characters, given by CID.
+    // Sound: the codespace is declared two bytes wide, as the page writes the codes: a reader
+    // maps the text to CIDs, which run past 255, by the declared width, and with a one-byte
+    // codespace it loses the Czech letters whose glyphs lie there.
     const std::string cmapName = "CP" + std::to_string(d.CodePage);
     std::map<uint16_t, int> widthOf;
     std::vector<std::string> cidChars;
@@ -305,8 +305,8 @@ void TfrxPDFFont::SaveCompactFont(TStream* stream, const std::string& cff, const
             frxPDFRef(cidFont) + "]\r\n/ToUnicode " + frxPDFRef(unicodeObject) + "\r\n>>\r\n");
     // Described as the program embedded is (a face drawn from a Type 1 file gives its family's
     // OpenType program).
-    Parent->WriteObject(stream, fd + 1,
-        Descriptor(GetFontProgramDesignData(Font->Data(), FProgram), "/FontFile3 " + frxPDFRef(fd + 2), name));
+    Parent->WriteObject(
+        stream, fd + 1, Descriptor(GetFontProgramDesignData(Font->Data()), "/FontFile3 " + frxPDFRef(fd + 2), name));
     // The bare CFF program (not the OpenType file around it), which PDF 1.3 takes.
     Parent->WriteObject(stream, fd + 2, StreamBody(cff, true, " /Subtype /CIDFontType0C"));
     if (ownToUnicode) Parent->WriteObject(stream, fd + 3, unicode);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -127,6 +128,21 @@ const TDesignField kDesignFields[] = {
     {"ItalicAngle", [](const TFontDesignData& d) { return Exact(d.ItalicAngle); }},
 };
 
+// A face's box (in thousandths of the em) and italic angle as the description gives them, and as
+// the tables of the program GetFontProgram gives for it hold them.
+std::string BoxAndSlant(const TFontDesignData& d) {
+    return std::to_string(d.BoxLeft) + " " + std::to_string(d.BoxBottom) + " " + std::to_string(d.BoxRight) + " " +
+        std::to_string(d.BoxTop) + " " + Exact(d.ItalicAngle);
+}
+std::string ProgramBoxAndSlant(const TFontData& font) {
+    const std::vector<TSfntTable> tables = SfntRead(GetFontProgram(font));
+    const TSfntTable *head = SfntFind(tables, "head"), *post = SfntFind(tables, "post");
+    if (!head || head->Data.size() < 54 || !post || post->Data.size() < 8) return "no head or post table";
+    const double upem = SfntU16(head->Data, 18);
+    auto em = [&](size_t at) { return std::to_string(std::lround(SfntS16(head->Data, at) * 1000 / upem)); };
+    return em(36) + " " + em(38) + " " + em(40) + " " + em(42) + " " + Exact(int32_t(SfntU32(post->Data, 4)) / 65536.0);
+}
+
 class PdfCompactFont : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -156,23 +172,27 @@ TEST_F(PdfCompactFont, EveryStyleGivesItsOpenTypeProgramWhateverFileItIsDrawnFro
             EXPECT_GT(d.BoxTop, 500) << family << " " << style.Mask();
             EXPECT_LT(d.BoxBottom, 0) << family << " " << style.Mask();
             EXPECT_EQ(d.ItalicAngle < 0, style.Contains(fsItalic)) << family << " " << style.Mask();
-            // Read from the program in hand, without looking the face up again, the same.
-            const TFontDesignData p = GetFontProgramDesignData(
-                FontOf(family, style)->Data(), GetFontProgram(FontOf(family, style)->Data()));
-            for (const TDesignField& field : kDesignFields)
-                EXPECT_EQ(field.Of(p), field.Of(d)) << family << " " << style.Mask() << " " << field.Name;
+            // The box and slant are those the program embedded carries in its own tables.
+            EXPECT_EQ(ProgramBoxAndSlant(FontOf(family, style)->Data()), BoxAndSlant(d))
+                << family << " " << style.Mask();
         }
 }
 
-TEST_F(PdfCompactFont, AFaceProgramIsDescribedOnceAndKeptWithTheFace) {
-    // Loading a program into the font engine is dearer than writing a page: each export after the
-    // first describes the face from what was read of it then, whatever program it hands in.
-    const auto p052 = FontOf("P052", {fsBold}), nimbus = FontOf("Nimbus Sans", {fsBold});
-    const TFontDesignData first = GetFontProgramDesignData(p052->Data(), GetFontProgram(p052->Data()));
-    const TFontDesignData other = GetFontProgramDesignData(nimbus->Data(), GetFontProgram(nimbus->Data()));
+TEST_F(PdfCompactFont, EachFaceIsDescribedAsItsOwnProgramHoweverOftenAsked) {
+    // The description is read once per face and kept with it: asked again, and between the
+    // asks of another face, each face still gets the description of its own program.
+    const auto p052 = FontOf("P052", {fsBold}), nimbus = FontOf("Nimbus Sans", {fsItalic});
+    const TFontDesignData first = GetFontProgramDesignData(p052->Data());
+    const TFontDesignData other = GetFontProgramDesignData(nimbus->Data());
     ASSERT_NE(first.FamilyName, other.FamilyName);
-    const TFontDesignData again = GetFontProgramDesignData(p052->Data(), GetFontProgram(nimbus->Data()));
-    for (const TDesignField& field : kDesignFields) EXPECT_EQ(field.Of(again), field.Of(first)) << field.Name;
+    for (int round = 0; round < 2; ++round)
+        for (const TFont* font : {p052.get(), nimbus.get()}) {
+            const TFontDesignData d = GetFontProgramDesignData(font->Data());
+            EXPECT_EQ(BoxAndSlant(d), ProgramBoxAndSlant(font->Data())) << font->GetName() << " " << round;
+            const TFontDesignData& before = font == p052.get() ? first : other;
+            for (const TDesignField& field : kDesignFields)
+                EXPECT_EQ(field.Of(d), field.Of(before)) << font->GetName() << " " << field.Name;
+        }
 }
 
 TEST_F(PdfCompactFont, ProgramsAreReadAndDamagedOnesRefused) {
