@@ -31,8 +31,6 @@ public:
     // The frame's place a window not yet made was given, until the window system frames it: in
     // the meantime the window's geometry is that place, whatever frame margins are told.
     mutable std::optional<QPoint> FramePlace;
-    // Shown while its owner was not on the screen: it comes up when the owner does.
-    bool ShowWithOwner = false;
 
 protected:
     bool event(QEvent* e) override;

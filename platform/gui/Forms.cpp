@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/ControlsPrivate.h"
@@ -651,24 +652,36 @@ void TCustomForm::Dispatch(TMessage& m) {
             // so that the window system stacks them above it: shown first, such a window would be
             // taken for a window of its own and go behind the owner at the owner's first click.
             // One still on the screen from an earlier showing is shown once more for the same reason.
-            if (HandleAllocated() && !GetParent())
+            if (HandleAllocated() && !GetParent()) {
+                const std::vector<int32_t> waiting = std::exchange(FOwnedWaiting, {});
                 for (QObject* o : OuterWidget()->children()) {
                     auto* w = dynamic_cast<TQtWindowWidget*>(o);
                     if (!w || w->IsClient() || !w->isWindow() || w->Control() == this) continue;
-                    if (!w->ShowWithOwner && !w->isVisible()) continue;
+                    const bool held = w->Control() && std::ranges::any_of(waiting, [w](int32_t handle) {
+                        return TObject::FromHandle(handle) == w->Control();
+                    });
+                    if (!held && !w->isVisible()) continue;
                     // Without taking the activation from its owner.
                     const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
                     w->setAttribute(Qt::WA_ShowWithoutActivating, true);
                     if (w->isVisible()) w->hide();
-                    w->ShowWithOwner = false;
                     w->show();
                     w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
                 }
+            }
             if (OnShow) OnShow(this);
         } else if (OnHide) OnHide(this);
         return;
     default: TScrollingWinControl::Dispatch(m);
     }
+}
+
+void TCustomForm::HoldOwned(TWinControl* owned, bool hold) {
+    std::erase_if(FOwnedWaiting, [owned](int32_t handle) {
+        TObject* o = TObject::FromHandle(handle);
+        return !o || o == owned;
+    });
+    if (hold) FOwnedWaiting.push_back(owned->Handle());
 }
 
 void TCustomForm::Activate() {

@@ -10,6 +10,7 @@
 //
 // Also the data module (a non-visual container listed by Screen) and the hint window.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,6 +166,10 @@ protected:
 
 private:
     friend class TWindowBridge;
+    friend class TWinControl;  // holds back the windows this form owns (HoldOwned)
+    // A window this form owns is shown while the form is not on the screen: held back (hold) it
+    // comes up after the form does; not held, it is forgotten.
+    void HoldOwned(TWinControl* owned, bool hold);
     // The window system changed the window's state (its title-bar buttons, a pager): the state
     // follows what it reports.
     void WindowStateReported();
@@ -200,6 +205,8 @@ private:
     TRect FNormalBounds{};  // empty until the window had bounds of its own while restored
     std::unique_ptr<TCanvas> FCanvas;
     TCanvas* FPaintDC = nullptr;
+    // The windows it owns held back until it shows, by handle (one freed meanwhile answers nil).
+    std::vector<int32_t> FOwnedWaiting;
 };
 
 class TForm : public TCustomForm {

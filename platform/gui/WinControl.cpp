@@ -283,11 +283,15 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params) {
 void TWinControl::UpdateWidgetShown() {
     if (!FWindow || !FHandleAllocated) return;
     TQtWindowWidget* outer = FWindow->Outer;
-    // A window owned by one that is not on the screen is shown with its owner (the owner's
+    // A window owned by a form that is not on the screen is shown with its owner (the owner's
     // CM_SHOWINGCHANGED): mapped first, the window system takes it for a window of its own.
-    outer->ShowWithOwner = FVisible && outer->isWindow() && outer->parentWidget() &&
-        !outer->parentWidget()->isVisible();
-    if (outer->ShowWithOwner) return;
+    const auto* ownerWidget = outer->isWindow() ? dynamic_cast<TQtWindowWidget*>(outer->parentWidget()) : nullptr;
+    if (auto* owner = ownerWidget ? dynamic_cast<TCustomForm*>(ownerWidget->Control()) : nullptr;
+        owner && owner != this && !ownerWidget->IsClient()) {
+        const bool hold = FVisible && !ownerWidget->isVisible();
+        owner->HoldOwned(this, hold);
+        if (hold) return;
+    }
     outer->setVisible(FVisible);
 }
 

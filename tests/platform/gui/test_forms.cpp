@@ -2,9 +2,12 @@
 // closing, positions, border styles, and stored window definitions.
 #include <gtest/gtest.h>
 
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -519,6 +522,88 @@ TEST_F(FormsTest, AShownWindowStaysWhereItsBoundsPutIt) {
         EXPECT_EQ(form.GetLeft(), 120) << int(style);
         EXPECT_EQ(form.GetTop(), 90) << int(style);
         ShowWindow(form.WindowHandle(), SW_HIDE);
+    }
+}
+}  // namespace
+
+namespace {
+// The order in which two windows come up and go, as the window system is asked.
+class TShowLog : public QObject {
+public:
+    void Watch(QWidget* w, const std::string& name) {
+        FNames[w] = name;
+        w->installEventFilter(this);
+    }
+    std::vector<std::string> Log;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide)
+            Log.push_back(FNames[o] + (e->type() == QEvent::Show ? " shown" : " hidden"));
+        return false;
+    }
+
+private:
+    std::map<QObject*, std::string> FNames;
+};
+
+// A window shown while the form that owns it is not on the screen comes up once, after its
+// owner: shown first, the window system takes it for a window of its own (and stacks it below
+// the owner at the owner's first click); shown and withdrawn and shown again, a busy window
+// manager may leave it unmanaged. One hidden or freed meanwhile stays away; one shown while the
+// owner is on the screen comes up at once; one taken off the screen through the window API
+// (as a tool bar hides its window) stays off when its owner comes up again.
+TEST_F(FormsTest, AWindowShownBeforeItsOwnerComesUpOnceAfterIt) {
+    enum TCase { Waits, HiddenMeanwhile, FreedMeanwhile, OwnerFirst, WindowHidden };
+    const struct {
+        TCase Case;
+        std::vector<std::string> Log;
+        bool Up;
+    } cases[] = {
+        {Waits, {"owner shown", "owned shown"}, true},
+        {HiddenMeanwhile, {"owner shown"}, false},
+        {FreedMeanwhile, {"owner shown"}, false},
+        {OwnerFirst, {"owner shown", "owned shown"}, true},
+        {WindowHidden, {"owner shown", "owned shown", "owned hidden", "owner hidden", "owner shown"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Case));
+        TForm owner(nullptr);
+        owner.SetBounds(100, 100, 400, 300);
+        owner.HandleNeeded();
+        auto* owned = new TForm(&owner);
+        owned->SetBorderStyle(bsToolWindow);
+        owned->SetBounds(150, 150, 120, 80);
+        owned->SetParentWindow(owner.GetHandle());
+        owned->HandleNeeded();
+        TShowLog log;
+        log.Watch(owner.OuterWidget(), "owner");
+        log.Watch(owned->OuterWidget(), "owned");
+        const bool ownerFirst = c.Case == OwnerFirst || c.Case == WindowHidden;
+        if (ownerFirst) owner.Show();
+        owned->Show();
+        ProcessEvents();
+        EXPECT_EQ(owned->OuterWidget()->isVisible(), ownerFirst) << "before its owner";
+        switch (c.Case) {
+        case HiddenMeanwhile: owned->Hide(); break;
+        case FreedMeanwhile:
+            delete owned;
+            owned = nullptr;
+            break;
+        case WindowHidden:
+            ShowWindow(owned->WindowHandle(), SW_HIDE);
+            owner.Hide();
+            ProcessEvents();
+            ASSERT_TRUE(owned->GetVisible());
+            break;
+        default: break;
+        }
+        if (c.Case != OwnerFirst) owner.Show();
+        ProcessEvents();
+        EXPECT_EQ(log.Log, c.Log);
+        if (owned) EXPECT_EQ(owned->OuterWidget()->isVisible(), c.Up);
+        owner.Hide();
+        ProcessEvents();
     }
 }
 }  // namespace
