@@ -1,4 +1,4 @@
-// Pictures of the windows for a person to look at (saved in /tmp), with the checks a picture
+// Pictures of the windows for a person to look at (saved where scratch::ShotPath says), with the checks a picture
 // allows without comparing whole images: the window is painted and not blank.
 
 #include <QtGui/QImage>

@@ -4,6 +4,7 @@
 // can be seen and the View menu's check marks say what is shown, editing keys typed into an
 // edit box stay in the box, and the zoom box shows the zoom in effect.
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -224,7 +225,7 @@ TEST_F(AuthorFaults, TheReplaceDialogGrowsToShowItsOptionsAndButtons) {
 std::map<std::string, bool> ToolbarsAsShown() {
     struct TState {
         std::map<std::string, bool> Shown;
-        int Waits = 0;
+        QDeadlineTimer Hang{TestKit::kHangMs};
         bool Done = false;
     };
     auto state = std::make_shared<TState>();
@@ -232,9 +233,9 @@ std::map<std::string, bool> ToolbarsAsShown() {
     *look = [state, weak = std::weak_ptr<std::function<void()>>(look)] {
         if (state->Done) return;
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        // Until the drop-down is up (a generous bound only a hang reaches).
+        // Until the drop-down is up: the same bound as TestKit::WaitFor, which only a hang reaches.
         if (!menu) {
-            if (++state->Waits < 500)
+            if (!state->Hang.hasExpired())
                 if (auto again = weak.lock()) QTimer::singleShot(1, [again] { (*again)(); });
             return;
         }
