@@ -22,6 +22,7 @@
 #include "report/output/frxPrintDialog.h"
 #include "tests/app/CardFixture.h"
 #include "tests/grid/dbgrid/FilterInput.h"
+#include "tests/grid/dbgrid/GridPoints.h"
 
 namespace apptest {
 namespace {
@@ -84,6 +85,8 @@ protected:
     }
 
     TdxDBGrid* Grid() const { return FMain->dxDBGrid1; }
+    TPoint RowOf(const std::string& name) { return gridpoints::RowOf(Grid(), FMain->dxDBGrid1Jmeno, name); }
+    TPoint HeaderOf(TdxTreeListColumn* column) { return gridpoints::HeaderOf(Grid(), column, -10); }
     TdxDBTreeListColumn* ColumnOf(const std::string& field) {
         for (int i = 0; i < Grid()->GetColumnCount(); ++i)
             if (Grid()->ColumnByIndex(i)->GetFieldName() == field) return Grid()->ColumnByIndex(i);
@@ -129,30 +132,9 @@ protected:
         return cards;
     }
     std::string CurrentId() { return DM->QVys->FieldByName("ID")->GetAsString(); }
-    TPoint RowOf(const std::string& name) {
-        for (TdxTreeListNode* n = Grid()->GetFirstNode(); n; n = n->GetNext()) {
-            if (Text(n, "Jmeno") != name) continue;
-            n->MakeVisible();
-            TRect r;
-            Grid()->GetNodeRect(n, r);
-            return TPoint{300, (r.Top + r.Bottom) / 2};
-        }
-        ADD_FAILURE() << "no row " << name;
-        return TPoint{0, 0};
-    }
     void Select(const std::string& name) {
         TestKit::Click(Grid(), RowOf(name));
         TestKit::ProcessEvents();
-    }
-    TPoint HeaderOf(TdxTreeListColumn* column) {
-        TdxTreeListDrawInfo info;
-        Grid()->CalcDrawInfo(info);
-        TPoint p{0, 0};
-        for (const auto& h : info.Headers)
-            if (h.AbsoluteIndex == column->GetIndex())
-                p = TPoint{(h.Rect.Left + h.Rect.Right) / 2 - 10, (h.Rect.Top + h.Rect.Bottom) / 2};
-        TCustomdxTreeList::FreeDrawInfo(info);
-        return p;
     }
     static TDBEdit* EditOf(TFVys* f, const std::string& field) {
         if (field == "Ucitel") return f->Ucitel;

@@ -14,6 +14,7 @@
 #include "platform/rtl/Strings.h"
 #include "tests/app/AppFixture.h"
 #include "tests/grid/dbgrid/FilterInput.h"
+#include "tests/grid/dbgrid/GridPoints.h"
 
 namespace apptest {
 namespace {
@@ -30,6 +31,8 @@ protected:
             "('2024/2025', '4.B', '4', 'Bílá Dana', 'Horová', '')");
     }
     TdxDBGrid* Grid() const { return FMain->dxDBGrid1; }
+    TPoint RowOf(const std::string& name) { return gridpoints::RowOf(Grid(), FMain->dxDBGrid1Jmeno, name); }
+    TPoint HeaderOf(TdxTreeListColumn* column) { return gridpoints::HeaderOf(Grid(), column); }
     // The text of a column's cell in every row, top to bottom.
     std::vector<std::string> Column(TdxDBGridMaskColumn* column) {
         std::vector<std::string> out;
@@ -46,31 +49,6 @@ protected:
         std::string s;
         Grid()->GetNodeString(n, FMain->dxDBGrid1Jmeno->GetIndex(), s);
         return s;
-    }
-    // The middle of the row showing the card of that name (in the name column).
-    TPoint RowOf(const std::string& name) {
-        for (TdxTreeListNode* n = Grid()->GetFirstNode(); n; n = n->GetNext()) {
-            std::string s;
-            Grid()->GetNodeString(n, FMain->dxDBGrid1Jmeno->GetIndex(), s);
-            if (s != name) continue;
-            TRect r;
-            Grid()->GetNodeRect(n, r);
-            return TPoint{300, (r.Top + r.Bottom) / 2};
-        }
-        ADD_FAILURE() << "no row " << name;
-        return TPoint{0, 0};
-    }
-    // The middle of a column's header cell.
-    TPoint HeaderOf(TdxTreeListColumn* column) {
-        TdxTreeListDrawInfo info;
-        Grid()->CalcDrawInfo(info);
-        TPoint p{0, 0};
-        for (const auto& h : info.Headers)
-            if (h.AbsoluteIndex == column->GetIndex())
-                p = TPoint{(h.Rect.Left + h.Rect.Right) / 2, (h.Rect.Top + h.Rect.Bottom) / 2};
-        TCustomdxTreeList::FreeDrawInfo(info);
-        EXPECT_NE(p.Y, 0) << column->GetName() << " has no header";
-        return p;
     }
     std::string Current() { return DM->QVys->FieldByName("Jmeno")->GetAsString(); }
 };

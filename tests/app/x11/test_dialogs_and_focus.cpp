@@ -41,6 +41,7 @@
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
 #include "tests/common/UserHome.h"
+#include "tests/grid/dbgrid/GridPoints.h"
 
 namespace apptest {
 namespace {
@@ -627,17 +628,7 @@ protected:
     static std::string Current() { return DM->QVys->FieldByName("Jmeno")->GetAsString(); }
     // The screen point in the middle of the row showing the card of that name.
     static TPoint RowOf(const std::string& name) {
-        TdxDBGrid* grid = FMain->dxDBGrid1;
-        for (TdxTreeListNode* n = grid->GetFirstNode(); n; n = n->GetNext()) {
-            std::string s;
-            grid->GetNodeString(n, FMain->dxDBGrid1Jmeno->GetIndex(), s);
-            if (s != name) continue;
-            TRect r;
-            grid->GetNodeRect(n, r);
-            return grid->ClientToScreen(TPoint{300, (r.Top + r.Bottom) / 2});
-        }
-        ADD_FAILURE() << "no row " << name;
-        return TPoint{0, 0};
+        return FMain->dxDBGrid1->ClientToScreen(gridpoints::RowOf(FMain->dxDBGrid1, FMain->dxDBGrid1Jmeno, name));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
 #include "tests/grid/dbgrid/FilterInput.h"
+#include "tests/grid/dbgrid/GridPoints.h"
 
 using namespace apptest;
 
@@ -31,30 +32,12 @@ protected:
             "'Horová')");
     }
     TdxDBGrid* Grid() const { return FMain->dxDBGrid1; }
+    TPoint RowOf(const std::string& name) { return gridpoints::RowOf(Grid(), FMain->dxDBGrid1Jmeno, name); }
+    TPoint HeaderOf(TdxTreeListColumn* column) { return gridpoints::HeaderOf(Grid(), column, -10); }
     std::string Name(TdxTreeListNode* n) {
         std::string s;
         if (n) Grid()->GetNodeString(n, FMain->dxDBGrid1Jmeno->GetIndex(), s);
         return s;
-    }
-    TPoint RowOf(const std::string& name) {
-        for (TdxTreeListNode* n = Grid()->GetFirstNode(); n; n = n->GetNext()) {
-            if (Name(n) != name) continue;
-            TRect r;
-            Grid()->GetNodeRect(n, r);
-            return TPoint{300, (r.Top + r.Bottom) / 2};
-        }
-        ADD_FAILURE() << "no row " << name;
-        return TPoint{0, 0};
-    }
-    TPoint HeaderOf(TdxTreeListColumn* column) {
-        TdxTreeListDrawInfo info;
-        Grid()->CalcDrawInfo(info);
-        TPoint p{0, 0};
-        for (const auto& h : info.Headers)
-            if (h.AbsoluteIndex == column->GetIndex())
-                p = TPoint{(h.Rect.Left + h.Rect.Right) / 2 - 10, (h.Rect.Top + h.Rect.Bottom) / 2};
-        TCustomdxTreeList::FreeDrawInfo(info);
-        return p;
     }
 };
 

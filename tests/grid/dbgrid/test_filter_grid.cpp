@@ -113,37 +113,23 @@ TEST_F(FilterGridTest, TheFocusedRowIsTheCurrentRecordAfterTheCurrentOneLeavesTh
         std::function<void(TMemDataSet*)> Change;
         std::vector<std::string> Listed;
     };
+    const auto reopen = [](TMemDataSet* ds) {
+        ds->DisableControls();
+        ds->Close();
+        ds->Open();
+        ds->EnableControls();
+    };
+    const auto editOut = [](TMemDataSet* ds) {
+        ds->Edit();
+        ds->FieldByName("Trida")->SetAsString("1.B");
+        ds->Post();
+    };
     const Case cases[] = {
-        {"the table closed and opened again, standing on its first record", false, false,
-            [](TMemDataSet* ds) {
-                ds->DisableControls();
-                ds->Close();
-                ds->Open();
-                ds->EnableControls();
-            },
+        {"the table closed and opened again, standing on its first record", false, false, reopen,
             {"Čermák Jiří", "Horák Adam"}},
-        {"the same, sorted, with SmartRefresh", true, true,
-            [](TMemDataSet* ds) {
-                ds->DisableControls();
-                ds->Close();
-                ds->Open();
-                ds->EnableControls();
-            },
-            {"Čermák Jiří", "Horák Adam"}},
-        {"the current record edited out of the filter", true, false,
-            [](TMemDataSet* ds) {
-                ds->Edit();
-                ds->FieldByName("Trida")->SetAsString("1.B");
-                ds->Post();
-            },
-            {"Horák Adam"}},
-        {"the same, without SmartRefresh", false, false,
-            [](TMemDataSet* ds) {
-                ds->Edit();
-                ds->FieldByName("Trida")->SetAsString("1.B");
-                ds->Post();
-            },
-            {"Horák Adam"}},
+        {"the same, sorted, with SmartRefresh", true, true, reopen, {"Čermák Jiří", "Horák Adam"}},
+        {"the current record edited out of the filter", true, false, editOut, {"Horák Adam"}},
+        {"the same, without SmartRefresh", false, false, editOut, {"Horák Adam"}},
         {"a new record outside the filter", true, true,
             [](TMemDataSet* ds) {
                 ds->Insert();

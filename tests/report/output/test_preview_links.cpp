@@ -18,6 +18,7 @@
 #include "report/core/frxReportPage.h"
 #include "report/output/frxPreview.h"
 #include "report/output/frxPreviewWorkspace.h"
+#include "tests/report/output/HostedPreview.h"
 #include "tests/common/UserHome.h"
 #include "tests/report/output/OneMemoReport.h"
 
@@ -44,14 +45,8 @@ TEST(PreviewLinks, AClickedAddressOpensOrSaysWhatTheSystemLacks) {
         TfrxMemoView* memo = BuildOneMemoReport(report, "Stránky školy", 718, 1000);
         memo->URL = url;
         ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
-        TForm host(nullptr);
-        host.SetBounds(0, 0, 800, 600);
-        auto* preview = new TfrxPreview(&host);
-        preview->SetParent(&host);
-        preview->SetAlign(alClient);
-        TestKit::ShowAndActivate(&host);
-        report.SetPreview(preview);
-        auto unlink = OnScopeExit([&] { report.SetPreview(nullptr); });
+        THostedPreview hosted(report);
+        TfrxPreview* preview = hosted.Preview;
         TestKit::ProcessEvents();
 
         TControl* w = preview->Workspace();

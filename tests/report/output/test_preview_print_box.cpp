@@ -23,6 +23,7 @@
 #include "report/output/frxPreview.h"
 #include "report/output/frxPreviewWorkspace.h"
 #include "report/output/frxPrintDialog.h"
+#include "tests/report/output/HostedPreview.h"
 
 namespace {
 
@@ -87,14 +88,8 @@ TEST(PreviewPrintBox, NothingToPrintIsSaidOverThePaintedPage) {
     report.GetEngineOptions()->SilentMode = false;
     BuildTwoPages(report);
     ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
-    TForm host(nullptr);
-    host.SetBounds(0, 0, 800, 600);
-    auto* preview = new TfrxPreview(&host);
-    preview->SetParent(&host);
-    preview->SetAlign(alClient);
-    TestKit::ShowAndActivate(&host);
-    report.SetPreview(preview);
-    auto unlink = OnScopeExit([&] { report.SetPreview(nullptr); });
+    THostedPreview hosted(report);
+    TfrxPreview* preview = hosted.Preview;
     TestKit::ProcessEvents();
     TControl* workspace = preview->Workspace();
     const TSeen before = Seen(workspace);

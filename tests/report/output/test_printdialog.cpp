@@ -23,6 +23,7 @@
 #include "report/core/frxText.h"
 #include "report/output/frxPreview.h"
 #include "report/output/frxPrintDialog.h"
+#include "tests/report/output/HostedPreview.h"
 
 namespace {
 
@@ -242,14 +243,8 @@ TEST_F(PrintDialogTest, TheRegisteredPrintHookAsksThroughTheDialog) {
     }
     ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
     ASSERT_EQ(report.PreviewPages()->GetCount(), 4);
-    TForm host(nullptr);
-    host.SetBounds(0, 0, 800, 600);
-    auto* preview = new TfrxPreview(&host);
-    preview->SetParent(&host);
-    preview->SetAlign(alClient);
-    TestKit::ShowAndActivate(&host);
-    report.SetPreview(preview);
-    auto unlink = OnScopeExit([&] { report.SetPreview(nullptr); });
+    THostedPreview hosted(report);
+    TfrxPreview* preview = hosted.Preview;
     preview->SetFocus();
     TestKit::ProcessEvents();
     TestKit::Key(Qt::Key_PageDown, Qt::ControlModifier);
