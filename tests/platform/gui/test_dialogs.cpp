@@ -337,6 +337,7 @@ TEST(DialogsTest, MessageDlgShowsALongPathWholeAboveItsButtons) {
         ProcessEvents();
         wrong.clear();
         const QImage shot = f->OuterWidget()->grab().toImage();
+        shot.save(QString::fromStdString(scratch::ShotPath("karomil-message-dlg-long-path.png")));
         const TRect work = Screen->WorkAreaRect();
         if (f->GetWidth() > work.Width()) wrong += "the box is wider than the screen; ";
         TLabel* label = nullptr;
