@@ -670,8 +670,14 @@ void TKDaoTable::ReopenRecordsetWith(const std::function<void()>& open) {
 void TKDaoTable::InternalOpen() {
     OpenDaoRecordset();
     if (GetName().empty()) {
-        const int64_t unique = int64_t(Random(10000)) + int64_t(GetTickCount());
-        SetName("KDaoTable_" + std::to_string(unique < 0 ? -unique : unique));
+        // Sound: the number is one of chance, so a table of the same owner may carry it already
+        // (two opened within a millisecond, a like draw); the name taken would fail the opening
+        // with "already exists", so the next free number serves instead.
+        int64_t unique = int64_t(Random(10000)) + int64_t(GetTickCount());
+        if (unique < 0) unique = -unique;
+        const TComponent* owner = GetOwner();
+        while (owner && owner->FindComponent("KDaoTable_" + std::to_string(unique))) ++unique;
+        SetName("KDaoTable_" + std::to_string(unique));
     }
     FOpeningFieldDefs = true;
     try {

@@ -73,6 +73,20 @@ TEST_F(KDaoTable_, VysvedceniOpensWithAllFields) {
     EXPECT_EQ(temp->FieldCount(), 135);
 }
 
+// A table without a name opened where its owner already holds the name its chance number makes
+// (every name that number can make within the next two seconds): it opens under a free one.
+TEST_F(KDaoTable_, AnUnnamedTableOpensBesideTheNameItsNumberMakes) {
+    RandSeed(7);
+    const int64_t drawn = Random(10000), now = GetTickCount();
+    for (int64_t n = drawn + now; n < drawn + now + 2000; ++n)
+        (new TComponent(Owner.get()))->SetName("KDaoTable_" + std::to_string(n));
+    TKDaoTable* t = Table("vysvedceni");
+    RandSeed(7);
+    ASSERT_NO_THROW(t->Open());
+    EXPECT_TRUE(t->GetName().rfind("KDaoTable_", 0) == 0) << t->GetName();
+    EXPECT_EQ(Owner->FindComponent(t->GetName()), t) << t->GetName();
+}
+
 TEST_F(KDaoTable_, NavigationCountsAndBookmarks) {
     TKDaoTable* t = Table("vysvedceni");
     t->Open();
