@@ -16,7 +16,9 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QWidget>
 
 #include <xcb/xcb.h>
@@ -321,6 +323,26 @@ QPoint MenuBarItemCenter(TCustomForm* f, TMenuItem* item) {
     for (const auto& [shown, r] : f->MenuBarItems())
         if (shown == item) return f->OuterWidget()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
     return {};
+}
+
+::testing::AssertionResult ChooseListRow(TWidgetControl* combo, int row) {
+    const TPoint arrow = combo->ClientToScreen(Point(combo->GetWidth() - 6, combo->GetHeight() / 2));
+    ClickAt(arrow.X, arrow.Y);
+    auto* box = qobject_cast<QComboBox*>(combo->WidgetIfMade());
+    QWidget* list = box ? box->view()->window() : nullptr;
+    if (!TestKit::WaitFor([&] { return list && Exposed(list) && !IsRectEmpty(TestKit::OpenListRow(combo, row)); }))
+        return ::testing::AssertionFailure() << "the list never showed row " << row << " on the screen";
+    const TRect r = TestKit::OpenListRow(combo, row);
+    const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    if (!MovePointerTo(x, y)) return ::testing::AssertionFailure() << "the move onto row " << row << " never came";
+    if (!PressAt(x, y)) return ::testing::AssertionFailure() << "the press on row " << row << " never came";
+    if (!ReleaseButton()) return ::testing::AssertionFailure() << "the release on row " << row << " never came";
+    if (TestKit::WaitFor([list] { return !list->isVisible(); })) return ::testing::AssertionSuccess();
+    const QRect at = list->frameGeometry();
+    return ::testing::AssertionFailure() << "the list stayed open after the click at " << x << "," << y << " on row "
+                                         << row << " (its row " << box->view()->currentIndex().row()
+                                         << " current; the list at " << at.x() << "," << at.y() << " " << at.width()
+                                         << "x" << at.height() << ")";
 }
 
 void PressKey(const std::string& key) { Run("xdotool key " + key); }

@@ -18,6 +18,7 @@
 class QWidget;
 class TCustomForm;
 class TMenuItem;
+class TWidgetControl;
 
 namespace x11test {
 
@@ -51,6 +52,14 @@ bool MoveAlong(QPoint from, QPoint to, int steps);
 // The whole drag: pressed at from, moved to `to` in `steps` equal steps, released there; false
 // when some step of it never reached the program.
 bool Drag(QPoint from, QPoint to, int steps);
+// A row of the combo box's list chosen with real clicks, as a hand makes them: the list opened by
+// a click on the box's arrow, then, once the list is on the screen, the pointer moved onto the
+// row, the button pressed and let go there, each
+// step waiting until the program was told of it; the list then closes. Clicked at once, the move
+// could reach the program after the press, or the list before it was on the screen, and the combo
+// lets such a click go by with the list left open. A failure says which step never came, or
+// where the list stood when it stayed open.
+::testing::AssertionResult ChooseListRow(TWidgetControl* combo, int row);
 // A real key stroke through the X server (an xdotool key name: "Return"), to the window that
 // has the X input focus.
 void PressKey(const std::string& key);

@@ -49,11 +49,7 @@ TEST_F(X11DesignerZoomTest, APageFitChosenByHandLeavesTheZoomInTheBox) {
                 ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(designer) && field->isVisible(); }));
                 for (const int row : {6, 7}) {
                     SCOPED_TRACE(box->GetItems()->Strings(row));
-                    const TPoint arrow = box->ClientToScreen(Point(box->GetWidth() - 6, box->GetHeight() / 2));
-                    x11test::ClickAt(arrow.X, arrow.Y);
-                    ASSERT_TRUE(TestKit::WaitFor([&] { return !IsRectEmpty(TestKit::OpenListRow(box, row)); }));
-                    const TRect r = TestKit::OpenListRow(box, row);
-                    x11test::ClickAt((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                    ASSERT_TRUE(x11test::ChooseListRow(box, row));
                     ASSERT_TRUE(TestKit::WaitFor([&] { return !box->GetDroppedDown(); }));
                     const std::string zoom = FormatFloat("0.##", designer->Scale * 100) + "%";
                     EXPECT_EQ(field->currentText().toStdString(), zoom) << "what the box shows";

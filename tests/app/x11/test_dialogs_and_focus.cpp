@@ -580,11 +580,7 @@ TEST_F(ExportTest, NothingToPrintIsSaidOverThePaintedPage) {
         auto* d = static_cast<TfrxPrintDialog*>(form);
         ASSERT_TRUE(TestKit::WaitFor([form] { return x11test::Exposed(form) && Active(form); }));
         TComboBox* kind = d->PrintPagesCB;
-        const TPoint arrow = kind->ClientToScreen(Point(kind->GetWidth() - 6, kind->GetHeight() / 2));
-        x11test::ClickAt(arrow.X, arrow.Y);
-        ASSERT_TRUE(TestKit::WaitFor([&] { return !IsRectEmpty(TestKit::OpenListRow(kind, 2)); }));
-        const TRect r = TestKit::OpenListRow(kind, 2);
-        x11test::ClickAt((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        ASSERT_TRUE(x11test::ChooseListRow(kind, 2));
         ASSERT_TRUE(TestKit::WaitFor([&] { return !kind->GetDroppedDown(); }));
         EXPECT_EQ(kind->GetText(), "Sudé stránky");
         ClickOn(d->OkB);
