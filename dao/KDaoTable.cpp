@@ -673,8 +673,7 @@ void TKDaoTable::InternalOpen() {
         // Sound: the number is one of chance, so a table of the same owner may carry it already
         // (two opened within a millisecond, a like draw); the name taken would fail the opening
         // with "already exists", so the next free number serves instead.
-        int64_t unique = int64_t(Random(10000)) + int64_t(GetTickCount());
-        if (unique < 0) unique = -unique;
+        int64_t unique = int64_t(Random(10000)) + int64_t(GetTickCount());  // never negative
         const TComponent* owner = GetOwner();
         while (owner && owner->FindComponent("KDaoTable_" + std::to_string(unique))) ++unique;
         SetName("KDaoTable_" + std::to_string(unique));
