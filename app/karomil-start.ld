@@ -737,6 +737,7 @@ SECTIONS
     *(.text._ZN15TCustomdxDBGrid18IsFilterPanelShownEv)
     *(.text._ZN15TCustomdxDBGrid18IsNodeFilterActiveEv)
     *(.text._ZN15TCustomdxDBGrid18LayoutRecalculatedEv)
+    *(.text._ZN15TCustomdxDBGrid18NotedRecordDeletedEv)
     *(.text._ZN15TCustomdxDBGrid18PropagateGroupKeysEv)
     *(.text._ZN15TCustomdxDBGrid18RefreshEditorValueEv)
     *(.text._ZN15TCustomdxDBGrid18SetSelectionAnchorEP15TdxTreeListNode)

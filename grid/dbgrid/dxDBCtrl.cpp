@@ -130,6 +130,10 @@ void TdxDBTreeListControlDataLink::RecordChanged(TField* field) {
     FModified = false;
 }
 
+void TdxDBTreeListControlDataLink::CheckBrowseMode() {
+    if (FControl) FControl->DataSetCheckBrowseMode();
+}
+
 void TdxDBTreeListControlDataLink::UpdateData() {
     if (FModified && FControl) FControl->UpdateData();
     FModified = false;

@@ -115,6 +115,7 @@ protected:
     void DataSetScrolled(int distance) override;
     void RecordChanged(TField* field) override;
     void UpdateData() override;
+    void CheckBrowseMode() override;
 
 private:
     TCustomdxDBTreeListControl* FControl;
@@ -200,6 +201,8 @@ public:
     virtual void ActiveChanged(bool value) { (void)value; }
     virtual void RecordChanged(TField* field) { (void)field; }
     virtual void DataSetScrolled(int distance) { (void)distance; }
+    // The dataset is about to leave its current record (a move, a post, a delete).
+    virtual void DataSetCheckBrowseMode() {}
     // Hides the in-place editor, which posts its value.
     virtual void UpdateData();
     virtual void RefreshRecordNode(TdxTreeListNode*& node) { (void)node; }

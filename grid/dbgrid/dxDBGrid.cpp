@@ -293,12 +293,16 @@ void TCustomdxDBGrid::DataSetChanged() {
     // A record shown before the change (or one being edited, inserted or deleted through the
     // grid) that the change takes out of the list is followed; a record the program moved the
     // dataset to on purpose, hidden already, is left current.
-    const bool wasListed = EditingNode || CurrentRecordListed();
+    // Sound: a record deleted through the dataset, not through the grid, has its row dropped by
+    // a reload; the refresh of the record now current would leave the deleted one listed and
+    // highlighted while every command acts on another.
+    const bool deleted = NotedRecordDeleted();
+    const bool wasListed = EditingNode || deleted || CurrentRecordListed();
     if (!IsSelectionLocked() && OnChangeNodeEx) {
         CheckNodeChangeEx();
         ChangeNodeInfo = CurrentChangeNodeInfo();
     }
-    if (SmartRefreshApplies() && !DataBusy && !LocateEcho) {
+    if (SmartRefreshApplies() && !DataBusy && !LocateEcho && !deleted) {
         TRollback<bool> refreshing(RefreshingData, true);
         SmartRefresh();
     }
@@ -336,10 +340,31 @@ void TCustomdxDBGrid::DataSetChanged() {
     {
         TRollback<bool> refreshing(RefreshingData, true);
         ReloadPending = false;
-        if (!SmartRefreshApplies()) ReloadKeepingGroups();
+        if (!SmartRefreshApplies() || deleted) ReloadKeepingGroups();
         if (!MovingByRecNo) LocateFocusedNodeByKey();
     }
     if (!MovingByRecNo && wasListed) FollowListedRecord();
+    ShowFocusedRow();
+}
+
+void TCustomdxDBGrid::DataSetCheckBrowseMode() {
+    FLeftNoted = false;
+    TDataSet* ds = FDataLink->DataSet();
+    if (DataBusy || LocateInProgress || IsBufferedMode() || !KeyTField() || !FDataLink->Active() || !ds ||
+        ds->State() != dsBrowse || ds->IsEmpty())
+        return;
+    FLeftKey = KeyTField()->GetAsVariant();
+    FLeftBookmark = ds->GetBookmark();
+    FLeftNoted = !FLeftBookmark.empty();
+}
+
+bool TCustomdxDBGrid::NotedRecordDeleted() {
+    if (!FLeftNoted) return false;
+    FLeftNoted = false;
+    TDataSet* ds = FDataLink->DataSet();
+    if (!KeyTField() || !FDataLink->Active() || !ds || ds->State() != dsBrowse) return false;
+    if (!ds->IsEmpty() && dxVarCompare(KeyTField()->GetAsVariant(), FLeftKey) == 0) return false;
+    return FindNodeByKey(FLeftKey) && !ds->BookmarkValid(FLeftBookmark);
 }
 
 bool TCustomdxDBGrid::CurrentRecordListed() {
@@ -371,6 +396,11 @@ void TCustomdxDBGrid::FollowListedRecord() {
 }
 
 void TCustomdxDBGrid::RecordChanged(TField* field) {
+    // Sound: the record is being changed, so the next change is its post, never the echo of the
+    // grid's own move: taken for an echo, the post was not refreshed and a card the edit took
+    // out of the filter stayed listed, or out of place in the order.
+    LocateEcho = false;
+    FLeftNoted = false;
     TDataSet* ds = FDataLink->DataSet();
     const TDataSetState state = ds ? ds->State() : dsInactive;
     if (!IsBufferedMode() && (state == dsSetKey || (state == dsInsert && !EditingNode))) return;
@@ -663,6 +693,7 @@ void TCustomdxDBGrid::EndSelection() {
 void TCustomdxDBGrid::HeaderClick(int header) {
     if (OnColumnClick) OnColumnClick(this, ColumnByIndex(header));
     inherited::HeaderClick(header);
+    ShowFocusedRow();
 }
 
 void TCustomdxDBGrid::HideHeader(int header) {

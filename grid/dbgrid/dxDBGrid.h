@@ -184,6 +184,7 @@ public:
     void DataSetChanged() override;
     void RecordChanged(TField* field) override;
     void DataSetScrolled(int distance) override;
+    void DataSetCheckBrowseMode() override;
     void DoChangeNodeEx() override;
     void GroupColumnChanged(TdxDBTreeListColumn* column) override;
     void ChangeGroupIndex(TdxDBTreeListColumn* column, int newIndex) override;
@@ -216,6 +217,13 @@ public:
     void FollowListedRecord();
     // The filter is on and the current record has a row.
     bool CurrentRecordListed();
+    // The record current when the dataset last left a record in browse state is gone and
+    // still has a row: the change at hand deleted it (the note is used up).
+    bool NotedRecordDeleted();
+    // Sound: the highlighted row is scrolled into view after a change that moved it in the
+    // order or took the rows around it away; left where the page stood, the row the commands act
+    // on was off the screen, or the page showed no row at all.
+    void ShowFocusedRow();
     // The focused node follows the dataset.
     void SyncFocusedNode();
     // Moves the dataset to the record with key; the change it causes is the grid's own echo.
@@ -418,6 +426,7 @@ public:
     int GroupingLockCount() const noexcept { return FGroupingLock; }
     void BeginSelection() override;
     void EndSelection() override;
+    // The sort a click sets leaves the highlighted row in view.
     void HeaderClick(int header) override;
     void HideHeader(int header) override;
     void ShowHeader(int band, int row, int header, int col) override;
@@ -688,6 +697,10 @@ private:
     // Record nodes by key for FindNodeByKey (dxDBGridPrivate.h); a cache, so a const lookup
     // may fill it.
     std::unique_ptr<TdxDBGridKeyIndex> FKeyIndex;
+    // The record the dataset stood on in browse state before its last move, post or delete.
+    bool FLeftNoted = false;
+    Variant FLeftKey;
+    TBookmark FLeftBookmark;
 };
 
 // --- the grid's plain column classes ---------------------------------------------------------

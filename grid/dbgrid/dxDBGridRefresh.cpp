@@ -327,10 +327,18 @@ void TCustomdxDBGrid::SmartRefresh() {
         if (edited && SameKeyValue(GridNode(EditingNode)->KeyValue, GridNode(edited)->KeyValue) &&
             (!HasKey(edited, key) || findKey(edited))) {
             EditingNode = nullptr;
-            if (!SameKeyValue(EditingKeyValue, key) && findKey(edited)) {
-                // Sound: another row already carries this key. Dropping the edited row
-                // would hide a record that still exists (two records sharing the key); the
-                // nodes are read again instead, so every record shows exactly once.
+            // A record the filter hides carries its key too: a new record cancelled leaves the
+            // dataset on a record the list does not show.
+            auto hiddenKey = [&] {
+                return std::any_of(
+                    FFilteredOut.begin(), FFilteredOut.end(), [&](TdxTreeListNode* n) { return HasKey(n, key); });
+            };
+            if (!SameKeyValue(EditingKeyValue, key) && (findKey(edited) || hiddenKey())) {
+                // Sound: another row, shown or hidden by the filter, already carries this key.
+                // Written into the edited row, the record would be listed twice once the
+                // filter lets it through; dropping the edited row would hide a record that
+                // still exists (two records sharing the key). The nodes are read again
+                // instead, so every record shows exactly once.
                 ReloadKeepingGroups();
                 LocateFocusedNodeByKey();
                 return;
@@ -356,6 +364,15 @@ void TCustomdxDBGrid::SmartRefresh() {
     } else {
         MoveAfterEdit(node);
     }
+    ShowFocusedRow();
+}
+
+void TCustomdxDBGrid::ShowFocusedRow() {
+    TdxTreeListNode* focused = GetFocusedNode();
+    if (!focused || IsUpdating()) return;
+    // Scrolling alone cannot place the top of a list of one row.
+    if (!GetTopVisibleNode()) SetTopVisibleNode(GetFirstNode());
+    focused->MakeVisible();
 }
 
 bool TCustomdxDBGrid::OrderStandsAfterRefresh() {

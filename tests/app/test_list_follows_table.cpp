@@ -179,9 +179,12 @@ protected:
         return pupil;
     }
 
-    // The list and the table agree: (a) the highlighted row is the current card, the one
-    // "Oprava" opens and "Tisk" prints; (b) the rows are the stored cards that match.
-    void ExpectAgreement(const std::vector<TFilter>& filters, bool sorted, const std::string& where) {
+    // The list and the table agree: (a) the highlighted row is the current card; (b) the rows
+    // are the stored cards that match. Read without touching the window; with commands, then
+    // also: the highlighted card is the one "Oprava" opens and "Tisk" prints, and the look
+    // changed nothing.
+    void ExpectAgreement(
+        const std::vector<TFilter>& filters, bool sorted, const std::string& where, bool commands = false) {
         SCOPED_TRACE(where);
         const std::vector<TCard> rows = Listed(sorted), stored = Stored(filters, sorted);
         // KAROMIL_TEST_VERBOSE: each step's list beside the stored cards, for a reader.
@@ -201,6 +204,7 @@ protected:
         const TCard highlighted = CardOf(focused);
         EXPECT_EQ(highlighted.Id, CurrentId())
             << "highlighted " << highlighted.Jmeno << ", current " << DM->QVys->FieldByName("Jmeno")->GetAsString();
+        if (!commands) return;
         const TCard opened = Opened();
         EXPECT_EQ(opened, highlighted) << "Oprava opened " << opened.Jmeno << ", highlighted " << highlighted.Jmeno;
         EXPECT_EQ(Printed(), highlighted.Jmeno) << "Tisk printed another pupil";
@@ -338,7 +342,7 @@ TEST_F(ListFollowsTableTest, EveryCommandLeavesTheHighlightedRowTheCurrentCard) 
             break;
         }
         EXPECT_TRUE(script.Done());
-        ExpectAgreement(k.Filters, k.Sorted, "after");
+        ExpectAgreement(k.Filters, k.Sorted, "after", true);
 
         // Every filter cleared by its "(All)": every stored card once, none twice.
         for (const TFilter& f : k.Filters) filterinput::Choose(Grid(), ColumnOf(f.Field), "(All)");

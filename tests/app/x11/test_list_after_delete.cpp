@@ -87,4 +87,36 @@ TEST_F(X11ListTest, AfterSmazatInAFilteredListOpravaOpensTheHighlightedCard) {
     EXPECT_EQ(DM->QVys->FieldByName("Jmeno")->GetAsString(), highlighted);
 }
 
+// The 2023/2024 list from the year's drop-down, its picked row (Hana Veselá) moved to 2024/2025
+// with Oprava: she leaves the list, and the highlighted row is the card the table stands on.
+// The screen is kept in $KAROMIL_SHOT_DIR.
+TEST_F(X11ListTest, OpravaOfTheRowAFilterPickedTakesItOutOfTheList) {
+    Sql("UPDATE vysvedceni SET Jmeno = 'Hana Veselá', SkolniRok = '2023/2024', Trida = '3.A', Rocnik = '3.' "
+        "WHERE Jmeno = 'Adam Nulový'");
+    Start();
+    FMain->SetBounds(0, 0, 1024, 600);
+    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    filterinput::Choose(Grid(), FMain->dxDBGrid1SkolniRok, "2023/2024");
+    ASSERT_EQ(Name(Grid()->GetFocusedNode()), "Hana Veselá");
+    ASSERT_EQ(DM->QVys->FieldByName("Jmeno")->GetAsString(), "Hana Veselá");
+
+    TModalScript script;
+    script.On("FVys", [](TCustomForm* form) {
+        auto* editor = static_cast<TFVys*>(form);
+        Type(dynamic_cast<TDBEdit*>(editor->FindComponent("SkolniRok")), "2024/2025");
+        Press(editor->BitBtn2);
+    });
+    Press(FMain->bEdit);
+    ASSERT_TRUE(script.Done());
+    TestKit::ProcessEvents();
+    std::vector<std::string> listed;
+    for (TdxTreeListNode* n = Grid()->GetFirstNode(); n; n = n->GetNext()) listed.push_back(Name(n));
+    EXPECT_EQ(listed, std::vector<std::string>{"Eliška Zedníková"});
+    EXPECT_EQ(Name(Grid()->GetFocusedNode()), "Eliška Zedníková");
+    EXPECT_EQ(DM->QVys->FieldByName("Jmeno")->GetAsString(), "Eliška Zedníková");
+    ASSERT_TRUE(x11test::WindowManagerCaughtUp());
+    TestKit::ProcessEvents();
+    x11test::ShotScreen("item1-2023-2024-list-after-oprava-of-its-picked-row.png");
+}
+
 }  // namespace
