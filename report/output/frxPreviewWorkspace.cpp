@@ -5,6 +5,7 @@
 
 #include "platform/gui/Bitmaps.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "report/core/frxPlugins.h"
 #include "report/output/frxPreview.h"
@@ -174,16 +175,28 @@ void TfrxPreviewWorkspace::OnVScroll(TObject*) {
     FPaintedY = GetVertPosition();
     const TRect client = GetClientRect();
     if (HandleAllocated()) ScrollWindowEx(GetHandle(), 0, dy, &client, &client);
-    const int page = FPageList.FindPage(GetVertPosition(), false, FPreview->GetZoom());
+    if (!FHoldPage) PageInView(PageAtTop() + 1);
+}
+
+int TfrxPreviewWorkspace::PageAtTop() const {
+    return FPageList.FindPage(GetVertPosition(), false, FPreview->GetZoom());
+}
+
+void TfrxPreviewWorkspace::PageInView(int pageNo) {
     FInScroll = true;
     // The flag keeps SetPageNo from scrolling back to the page's top; cleared on every path.
-    try {
-        FPreview->SetPageNo(page + 1);
-    } catch (...) {
-        FInScroll = false;
-        throw;
+    auto clear = OnScopeExit([this] { FInScroll = false; });
+    FPreview->SetPageNo(pageNo);
+}
+
+void TfrxPreviewWorkspace::ScrollKeepingPage(int pageNo, int horz, int vert) {
+    {
+        FHoldPage = true;
+        auto clear = OnScopeExit([this] { FHoldPage = false; });
+        SetHorzPosition(horz);
+        SetVertPosition(vert);
     }
-    FInScroll = false;
+    PageInView(pageNo);
 }
 
 void TfrxPreviewWorkspace::Paint() {
@@ -351,10 +364,18 @@ void TfrxPreviewWorkspace::FindText() {
             const int ml = frxRoundZoom(s.Match.Left * zoom), mt = frxRoundZoom(s.Match.Top * zoom);
             const int mr = frxRoundZoom(s.Match.Right * zoom), mb = frxRoundZoom(s.Match.Bottom * zoom);
             const int h = GetClientHeight(), w = GetClientWidth();
-            if (!(page.Top + mt >= GetVertPosition() && GetVertPosition() + h >= page.Top + mb))
-                SetVertPosition(page.Top + mb - h + 20);
-            if (!(page.Left + ml >= GetHorzPosition() && GetHorzPosition() + w >= page.Left + mr))
-                SetHorzPosition(page.Left + mr - w + 20);
+            int x = GetHorzPosition(), y = GetVertPosition();
+            const TRect row = FPageList.GetPageBounds(PageAtTop(), w, zoom);
+            if (!(page.Top + mt >= y && y + h >= page.Top + mb) || row.Top != page.Top) {
+                // Sound: the match's page comes to the window's top (its top 10 pixels down, as
+                // a page chosen by its number) when the match shows below it; only a match lower
+                // on its page goes to the window's bottom. Put at the bottom, a match near its
+                // page's top left the page before at the window's top, and that page became
+                // the current one that "Aktuální stránku" printed.
+                y = mb + kGap <= h ? page.Top - kGap : page.Top + mb - h + 20;
+            }
+            if (!(page.Left + ml >= x && x + w >= page.Left + mr)) x = page.Left + mr - w + 20;
+            ScrollKeepingPage(SearchPage + 1, x, y);
             Invalidate();
             return;
         }

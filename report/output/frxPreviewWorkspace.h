@@ -75,6 +75,9 @@ public:
     // Searches the pages from SearchPage on for the search state's text, after its last match.
     void FindText();
     void ForgetSearchPage();  // the cached page drawing is stale
+    // Scrolls to the position with the page (1-based) current, whatever page the window's top
+    // shows then.
+    void ScrollKeepingPage(int pageNo, int horz, int vert);
 
 protected:
     void OnHScroll(TObject* sender) override;
@@ -88,9 +91,12 @@ protected:
 private:
     void HitTest(int x, int y, TMouseButton button, TShiftState shift, bool click);
     bool SearchPageRecords();
+    int PageAtTop() const;  // the page in view at the vertical position (0-based; -1 for none)
+    void PageInView(int pageNo);  // the preview's page, without scrolling back to its top
     TfrxPreview* FPreview;
     TfrxPageList FPageList;
     bool FInScroll = false;
+    bool FHoldPage = false;  // a scroll made for a page that is then named current
     bool FDragging = false;
     std::unique_ptr<TMetafile> FSearchMetafile;
     int FSearchMetafilePage = -1;

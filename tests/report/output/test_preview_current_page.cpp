@@ -1,9 +1,10 @@
 // "Aktuální stránku" in the print window and in both export windows puts out the page the
 // preview shows, however the preview got there: its page box typed, its buttons clicked, its
-// keys, the wheel, a clicked link. The real preview window over a real 14-page report; the
-// page read back from the printer's job, from the PDF (pdftotext) and from the workbook
-// (openpyxl). And the preview keeps its keys after a click on its workspace, and shows the
-// text "Najít" found on a page reached by scrolling as one inverted box.
+// keys, the wheel, a clicked link, a text found. The real preview window over a real 16-page
+// report, a card a page; the page read back from the printer's job, from the PDF (pdftotext)
+// and from the workbook (openpyxl). And the preview keeps its keys after a click on its
+// workspace, and shows the text "Najít" found on a page reached by scrolling as one inverted
+// box.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -34,6 +37,7 @@
 #include "report/core/frxPrinter.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
+#include "report/output/frxCtrls.h"
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxExportXLS.h"
 #include "report/output/frxPreview.h"
@@ -46,11 +50,13 @@
 
 namespace {
 
-constexpr int kPages = 14;
+constexpr int kPages = 16;  // a class of 16 pupils, a card a page
 constexpr int kBarStep = 20;  // page n carries a black bar n × 20 pixels wide
 constexpr int kLinkTo = 7;  // page 1 is one large link to this page
 
-// Page n: a black bar kBarStep × n pixels wide at its top, the text "Strana n" below and a dotted
+std::string Card(int n) { return "Žák číslo " + std::to_string(n); }
+
+// Page n: a black bar kBarStep × n pixels wide at its top, the text "Žák číslo n" below and a dotted
 // rule under it; page 1's text fills most of the page right of its left quarter and is a link to
 // page kLinkTo.
 void BuildPages(TfrxReport& report) {
@@ -72,7 +78,7 @@ void BuildPages(TfrxReport& report) {
         text->SetName("Text" + s);
         if (n == 1) text->SetBounds(200, 30, 518, 900);
         else text->SetBounds(0, 30, 400, 20);
-        text->SetText("Strana " + s);
+        text->SetText(Card(n));
         if (n == 1) text->URL = "@" + std::to_string(kLinkTo);
         // A dotted rule under the text, drawn after it, as the cards' lines to write on are.
         auto* rule = new TfrxMemoView(band);
@@ -167,6 +173,82 @@ public:
         TestKit::Key(Qt::Key_End, Qt::ShiftModifier);
         for (char ch : digits) TestKit::Key(ch, Qt::NoModifier, std::string(1, ch));
         TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
+    }
+
+    // Keys typed as a keyboard gives them, one character at a time.
+    static void Type(const std::string& text) {
+        for (const QChar ch : QString::fromStdString(text))
+            TestKit::Key(ch.toUpper().unicode(), Qt::NoModifier, QString(ch).toStdString());
+    }
+    // The tool bar's "Najít" (or Ctrl+F), the text typed over what the box offers, OK.
+    void FindWith(const std::string& what, bool button = true) {
+        SetShowModalHook([&](TCustomForm* form) {
+            auto* text = dynamic_cast<TEdit*>(form->FindComponent("TextE"));
+            auto* ok = dynamic_cast<TButton*>(form->FindComponent("OkB"));
+            ASSERT_TRUE(text && ok);
+            TestKit::SystemClick(text, Mid(text));
+            TestKit::ProcessEvents();
+            TestKit::Key(Qt::Key_Home);
+            TestKit::Key(Qt::Key_End, Qt::ShiftModifier);
+            Type(what);
+            ++Windows;
+            TestKit::SystemClick(ok, Mid(ok));
+            TestKit::ProcessEvents();
+        });
+        if (button) TestKit::SystemClick(Form->FindB, Mid(Form->FindB));
+        else TestKit::Key(Qt::Key_F, Qt::ControlModifier);
+        SetShowModalHook(nullptr);
+        TestKit::ProcessEvents();
+    }
+    // A row of the zoom box's list chosen with clicks: the box's arrow, then the row.
+    void ChooseZoom(int row) {
+        TfrxComboBox* box = Form->ZoomCB;
+        TestKit::SystemClick(box, {box->GetWidth() - 5, box->GetHeight() / 2});
+        TestKit::ProcessEvents();
+        ASSERT_TRUE(box->GetDroppedDown());
+        ASSERT_TRUE(TestKit::SystemClickOpenListRow(box, row));
+        TestKit::ProcessEvents();
+    }
+    // The page the status bar names ("9 strana z 16"), 0 when it names none.
+    int StatusPage() const {
+        const std::string text = Form->StatusBar->GetPanels()->Items(0)->GetText();
+        const std::string tail = " strana z " + std::to_string(kPages);
+        if (text.size() <= tail.size() || text.compare(text.size() - tail.size(), tail.size(), tail) != 0) return 0;
+        return std::atoi(text.c_str());
+    }
+    // The pages (1-based) whose row takes the most of the workspace's height: the rows of
+    // equal A4 pages lie 10 pixels apart from 10 on, scaled by the zoom. Two pages when a row
+    // holds two.
+    std::vector<int> PagesFillingView() const {
+        TfrxPreviewWorkspace* ws = Preview()->Workspace();
+        const double zoom = Preview()->GetZoom();
+        const int columns = Preview()->GetZoomMode() == zmManyPages ? 2 : 1;
+        const int from = ws->GetVertPosition(), to = from + ws->GetClientHeight();
+        int best = -1, most = 0;
+        for (int row = 0; row * columns < kPages; ++row) {
+            const int top = int(std::nearbyint(zoom * (10 + row * (1123 + 10))));
+            const int bottom = top + int(std::nearbyint(zoom * 1123));
+            const int shown = std::min(bottom, to) - std::max(top, from);
+            if (shown > most) most = shown, best = row;
+        }
+        std::vector<int> pages;
+        for (int i = best * columns; best >= 0 && i < (best + 1) * columns && i < kPages; ++i) pages.push_back(i + 1);
+        return pages;
+    }
+    // Every place the page shown is read from agrees on `page`: the preview, its page box and
+    // status bar, the page that fills the view, and "Aktuální stránku" in print, PDF and Excel.
+    void ExpectCurrentEverywhere(int page, const std::string& name) {
+        EXPECT_EQ(Preview()->GetPageNo(), page) << "the preview's page";
+        EXPECT_EQ(StatusPage(), page) << "the status bar: " << Form->StatusBar->GetPanels()->Items(0)->GetText();
+        EXPECT_EQ(Form->PageE->GetText(), std::to_string(page)) << "the page box";
+        const std::vector<int> filling = PagesFillingView();
+        EXPECT_TRUE(std::find(filling.begin(), filling.end(), page) != filling.end())
+            << "the view is filled by page " << (filling.empty() ? 0 : filling[0]);
+        Windows = 0;
+        EXPECT_EQ(PrintCurrent(), page) << "the printed page";
+        EXPECT_EQ(Trim(PdfCurrent(name)), Card(page)) << "the PDF";
+        EXPECT_EQ(Trim(XlsCurrent(name)), Card(page)) << "the workbook";
+        EXPECT_EQ(Windows, 3) << "print, PDF and Excel windows, each answered";
     }
 
     // In the window that opens (print dialog or export options), "Aktuální stránku" clicked, then
@@ -308,10 +390,10 @@ TEST_F(PreviewCurrentPage, PrintAndBothExportsPutOutThePageThePreviewShows) {
 
         const std::string name = std::string("p") + std::to_string(m.Page) + "-" + std::to_string(&m - moves);
         const std::string text = PdfCurrent(name);
-        EXPECT_EQ(Trim(text), "Strana " + std::to_string(m.Page)) << "the PDF";
+        EXPECT_EQ(Trim(text), Card(m.Page)) << "the PDF";
         EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page in the PDF";
 
-        EXPECT_EQ(Trim(XlsCurrent(name)), "Strana " + std::to_string(m.Page)) << "the workbook";
+        EXPECT_EQ(Trim(XlsCurrent(name)), Card(m.Page)) << "the workbook";
         EXPECT_EQ(Windows, 3) << "print, PDF and Excel windows, each answered";
         EXPECT_EQ(Preview()->GetPageNo(), m.Page);
         Close();
@@ -389,19 +471,7 @@ TEST_F(PreviewCurrentPage, TextFoundAfterAScrollIsOneInvertedBox) {
         const int scrolled = ws->GetVertPosition();
         const QImage before = TestKit::Grab(ws);
 
-        SetShowModalHook([&](TCustomForm* form) {
-            auto* text = dynamic_cast<TEdit*>(form->FindComponent("TextE"));
-            auto* ok = dynamic_cast<TButton*>(form->FindComponent("OkB"));
-            ASSERT_TRUE(text && ok);
-            text->SetFocus();
-            TestKit::ProcessEvents();
-            for (char ch : std::string("Strana 5"))
-                TestKit::Key(QChar::toUpper(char32_t(ch)), Qt::NoModifier, std::string(1, ch));
-            TestKit::Click(ok, Mid(ok));
-        });
-        TestKit::Click(Form->FindB, Mid(Form->FindB));
-        SetShowModalHook(nullptr);
-        TestKit::ProcessEvents();
+        FindWith(Card(5));
         const TfrxSearchState& found = frxSearchState();
         ASSERT_TRUE(found.Found);
         ASSERT_EQ(ws->SearchPage, 4);
@@ -427,6 +497,61 @@ TEST_F(PreviewCurrentPage, TextFoundAfterAScrollIsOneInvertedBox) {
         if (wrong) after.save(QString::fromStdString(scratch::ShotPath(std::string("found-") + w.How + ".png")));
         Close();
     }
+}
+
+// "Najít" from page 1, and F3 after it, make the match's page the current one, with the match on
+// the screen: the status bar, the page box, the page filling the view and "Aktuální stránku" in
+// print, PDF and Excel all name it. The text stands near the card's top, where a match placed at
+// the window's bottom left the card before at the window's top.
+TEST_F(PreviewCurrentPage, AfterNajitTheMatchesPageIsCurrentAndTheMatchOnTheScreen) {
+    ASSERT_TRUE(pdftest::HaveTool("pdftotext"));
+    struct Case {
+        const char* Text;
+        bool Button;  // the tool bar's "Najít"; else Ctrl+F
+        int ZoomRow;  // a row of the zoom box chosen first; -1 for none (100 %)
+        int F3;  // presses of F3 after the find
+        int Page;
+    } cases[] = {
+        {"Žák číslo 12", true, -1, 0, 12},
+        {"Žák číslo 16", true, -1, 0, kPages},
+        {"Žák číslo 12", true, 1, 0, 12},  // 50 %
+        {"Žák číslo 12", true, 5, 0, 12},  // 200 %
+        {"Žák číslo 12", true, 7, 0, 12},  // "Celá stránka"
+        {"Žák číslo", false, -1, 3, 4},
+        {"Žák číslo 1", false, -1, 1, 10},  // page 1 first, then on past pages 2 to 9
+        {"Žák číslo", false, -1, kPages - 1, kPages},
+        {"Žák číslo", false, 7, 5, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Text) + (c.Button ? ", Najít" : ", Ctrl+F") + ", zoom row " +
+            std::to_string(c.ZoomRow) + ", F3 " + std::to_string(c.F3));
+        ASSERT_NE(Open(), nullptr);
+        if (c.ZoomRow >= 0) ChooseZoom(c.ZoomRow);
+        ASSERT_EQ(Preview()->GetPageNo(), 1);
+        Windows = 0;
+        FindWith(c.Text, c.Button);
+        ASSERT_EQ(Windows, 1) << "the find window";
+        for (int i = 0; i < c.F3; ++i) TestKit::Key(Qt::Key_F3);
+        TestKit::ProcessEvents();
+
+        const TfrxSearchState& found = frxSearchState();
+        TfrxPreviewWorkspace* ws = Preview()->Workspace();
+        ASSERT_TRUE(found.Found);
+        ASSERT_EQ(ws->SearchPage, c.Page - 1) << "the page the text was found on";
+        // The match on the screen: its page's place in the layout, less the scroll.
+        const double zoom = Preview()->GetZoom();
+        const TRect page = ws->PageList()->GetPageBounds(c.Page - 1, ws->GetClientWidth(), zoom);
+        const int top = page.Top + int(std::nearbyint(found.Match.Top * zoom)) - ws->GetVertPosition();
+        const int bottom = page.Top + int(std::nearbyint(found.Match.Bottom * zoom)) - ws->GetVertPosition();
+        const int left = page.Left + int(std::nearbyint(found.Match.Left * zoom)) - ws->GetHorzPosition();
+        const int right = page.Left + int(std::nearbyint(found.Match.Right * zoom)) - ws->GetHorzPosition();
+        EXPECT_TRUE(top >= 0 && bottom <= ws->GetClientHeight() && left >= 0 && right <= ws->GetClientWidth())
+            << "the match at " << left << "," << top << " - " << right << "," << bottom << " in "
+            << ws->GetClientWidth() << " x " << ws->GetClientHeight();
+        ExpectCurrentEverywhere(c.Page, "find" + std::to_string(&c - cases));
+        Close();
+    }
+    EXPECT_TRUE(Boxes.empty()) << Boxes[0];
 }
 
 }  // namespace
