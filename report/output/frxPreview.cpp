@@ -142,17 +142,22 @@ void TfrxPreview::MouseWheelScroll(int delta) {
 // --- zoom and layout ---------------------------------------------------------------------------
 
 void TfrxPreview::SetZoom(double value) {
+    const TfrxPagePlace place = FWorkspace->PlaceOf(FPageNo);
     FZoom = value >= kMinZoom ? value : kMinZoom;
     if (FZoom > kMaxZoom) FZoom = kMaxZoom;
-    if (FZoomMode == zmManyPages) SetZoomMode(zmDefault);
+    const bool columns = FZoomMode == zmManyPages;
     FZoomMode = zmDefault;
+    if (columns) BuildPageList();  // back to one page a row
     UpdatePages();
+    FWorkspace->ShowPlace(place);
 }
 
 void TfrxPreview::SetZoomMode(TfrxZoomMode value) {
+    const TfrxPagePlace place = FWorkspace->PlaceOf(FPageNo);
     FZoomMode = value;
     BuildPageList();
     UpdatePages();
+    FWorkspace->ShowPlace(place);
 }
 
 void TfrxPreview::UpdatePages() {

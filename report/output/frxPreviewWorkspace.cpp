@@ -142,6 +142,26 @@ void TfrxPreviewWorkspace::ScrollToPage(int pageNo) {
     SetVertPosition(FPageList.GetPageBounds(pageNo - 1, GetClientWidth(), FPreview->GetZoom()).Top - kGap);
 }
 
+TfrxPagePlace TfrxPreviewWorkspace::PlaceOf(int pageNo) const {
+    if (pageNo < 1 || pageNo > FPageList.Count()) return {};
+    const double zoom = FPreview->GetZoom();
+    const TRect r = FPageList.GetPageBounds(pageNo - 1, GetClientWidth(), zoom);
+    return {pageNo, (GetHorzPosition() - r.Left) / zoom, (GetVertPosition() - r.Top) / zoom};
+}
+
+void TfrxPreviewWorkspace::ShowPlace(const TfrxPagePlace& place) {
+    if (place.PageNo < 1 || place.PageNo > FPageList.Count()) return;
+    const double zoom = FPreview->GetZoom();
+    const TRect r = FPageList.GetPageBounds(place.PageNo - 1, GetClientWidth(), zoom);
+    // Sound: a zoom scales the whole layout, so the scroll offset kept in pixels showed another
+    // page, or none past the end, while the page number stayed. The same part of the page comes
+    // to the window's top-left corner at the new zoom instead (no more than the usual 10 pixels
+    // above the page), and a page that fits the window is shown whole from its top.
+    int y = r.Top + std::max(frxRoundZoom(place.Y * zoom), -kGap);
+    if (r.Bottom - r.Top + 2 * kGap <= GetClientHeight()) y = r.Top - kGap;
+    ScrollKeepingPage(place.PageNo, r.Left + frxRoundZoom(place.X * zoom), y);
+}
+
 void TfrxPreviewWorkspace::ProcessKey(WORD key, TShiftState shift) {
     const bool ctrl = shift.Contains(ssCtrl);
     switch (key) {
@@ -179,7 +199,14 @@ void TfrxPreviewWorkspace::OnVScroll(TObject*) {
 }
 
 int TfrxPreviewWorkspace::PageAtTop() const {
-    return FPageList.FindPage(GetVertPosition(), false, FPreview->GetZoom());
+    const int page = FPageList.FindPage(GetVertPosition(), false, FPreview->GetZoom());
+    // Sound: a row of two pages is found as its later page; the current page stays when it is
+    // in that row, or the left page of a row could never be current (page 9 typed showed 10).
+    const int current = FPreview->GetPageNo() - 1;
+    if (page >= 0 && current >= 0 && current < FPageList.Count() &&
+        FPageList.GetItem(current).Top == FPageList.GetItem(page).Top)
+        return current;
+    return page;
 }
 
 void TfrxPreviewWorkspace::PageInView(int pageNo) {

@@ -58,6 +58,13 @@ struct TfrxSearchState {
 };
 TfrxSearchState& frxSearchState();
 
+// Where the window's top-left corner stands on a page: page pixels at zoom 1 from the page's
+// top-left corner.
+struct TfrxPagePlace {
+    int PageNo = 0;  // 1-based; 0 for none
+    double X = 0, Y = 0;
+};
+
 class TfrxPreviewWorkspace : public TfrxScrollWin {
     KAROMIL_CLASS(TfrxPreviewWorkspace, TfrxScrollWin)
 public:
@@ -78,6 +85,10 @@ public:
     // Scrolls to the position with the page (1-based) current, whatever page the window's top
     // shows then.
     void ScrollKeepingPage(int pageNo, int horz, int vert);
+    // Taken before a change of the zoom or the layout, shown again after it with that page
+    // current.
+    TfrxPagePlace PlaceOf(int pageNo) const;
+    void ShowPlace(const TfrxPagePlace& place);
 
 protected:
     void OnHScroll(TObject* sender) override;

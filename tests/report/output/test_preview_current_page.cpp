@@ -554,4 +554,48 @@ TEST_F(PreviewCurrentPage, AfterNajitTheMatchesPageIsCurrentAndTheMatchOnTheScre
     EXPECT_TRUE(Boxes.empty()) << Boxes[0];
 }
 
+// A zoom change keeps the page that was current in view and current: each of the zoom box's
+// rows chosen with clicks and each zoom button, one after another, from pages 5, 9 and 16, the
+// page read back after each.
+TEST_F(PreviewCurrentPage, AZoomChangeKeepsThePageThatWasCurrent) {
+    ASSERT_TRUE(pdftest::HaveTool("pdftotext"));
+    struct Step {
+        const char* How;
+        std::function<void(PreviewCurrentPage&, int start)> Go;
+    };
+    std::vector<Step> steps;
+    const char* rows[] = {"25 %", "50 %", "75 %", "100 %", "150 %", "200 %", "Šířka stránky", "Celá stránka"};
+    for (int row = 0; row < 8; ++row)
+        steps.push_back({rows[row], [row](PreviewCurrentPage& t, int) { t.ChooseZoom(row); }});
+    const auto click = [](TToolButton* TfrxPreviewForm::*which) {
+        return [which](PreviewCurrentPage& t, int) {
+            TToolButton* button = t.Form->*which;
+            TestKit::SystemClick(button, Mid(button));
+        };
+    };
+    steps.push_back({"button Celá stránka", click(&TfrxPreviewForm::ZoomWholePageB)});
+    steps.push_back({"button Šířka stránky", click(&TfrxPreviewForm::ZoomPageWidthB)});
+    steps.push_back({"button Dvě stránky", click(&TfrxPreviewForm::Zoom50B)});
+    // Two pages a row: a page typed stays current whichever side of its row it is on.
+    steps.push_back({"the page box, two pages a row", [](PreviewCurrentPage& t, int start) {
+                         t.TypePage("1");
+                         t.TypePage(std::to_string(start));
+                     }});
+    steps.push_back({"button 100%", click(&TfrxPreviewForm::Zoom100B)});
+    for (int start : {5, 9, kPages}) {
+        ASSERT_NE(Open(), nullptr);
+        TypePage(std::to_string(start));
+        TestKit::ProcessEvents();
+        ASSERT_EQ(Preview()->GetPageNo(), start);
+        for (const Step& step : steps) {
+            SCOPED_TRACE("page " + std::to_string(start) + ", " + step.How);
+            step.Go(*this, start);
+            TestKit::ProcessEvents();
+            ExpectCurrentEverywhere(start, "zoom" + std::to_string(start) + "-" + std::to_string(&step - steps.data()));
+        }
+        Close();
+    }
+    EXPECT_TRUE(Boxes.empty()) << Boxes[0];
+}
+
 }  // namespace
