@@ -147,7 +147,7 @@ void TfrxPreview::SetZoom(double value) {
     if (FZoom > kMaxZoom) FZoom = kMaxZoom;
     const bool columns = FZoomMode == zmManyPages;
     FZoomMode = zmDefault;
-    if (columns) BuildPageList();  // back to one page a row
+    if (columns) RelayPages();  // back to one page a row
     UpdatePages();
     FWorkspace->ShowPlace(place);
 }
@@ -155,9 +155,17 @@ void TfrxPreview::SetZoom(double value) {
 void TfrxPreview::SetZoomMode(TfrxZoomMode value) {
     const TfrxPagePlace place = FWorkspace->PlaceOf(FPageNo);
     FZoomMode = value;
-    BuildPageList();
+    RelayPages();
     UpdatePages();
     FWorkspace->ShowPlace(place);
+}
+
+void TfrxPreview::RelayPages() {
+    // Sound: the pages are the same ones laid out anew, so F3 goes on with the last find; the
+    // page list rebuilt for a zoom ended it, and F3 did nothing after a zoom button.
+    const bool findNext = FAllowFindNext;
+    BuildPageList();
+    FAllowFindNext = findNext;
 }
 
 void TfrxPreview::UpdatePages() {

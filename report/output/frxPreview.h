@@ -116,6 +116,7 @@ protected:
 
 private:
     void ShowsPage(int pageNo);  // the page number, also as the prepared pages' current page
+    void RelayPages();  // the page list built again for a zoom mode
     void AddOutlineLevel(TTreeNode* node);
     void ApplyToAllPages(TfrxReportPage* page);
     // False, after telling the user, when no designer is linked to edit with.

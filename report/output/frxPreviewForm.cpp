@@ -181,6 +181,15 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* owner) : TForm(owner) {
     FPreview->SetParent(this);
     FPreview->SetAlign(alClient);
     FPreview->OnPageChanged = [this](TfrxPreview* s, int n) { PreviewPageChanged(s, n); };
+    // A click on the tool bar (its buttons are drawn on it), a holder of its boxes or the status
+    // bar gives that bar the focus on this platform, and a window a button opens gives it back
+    // there: the keys (F3, End, Home, Ctrl+P) would reach nothing. A bar itself takes no typing,
+    // so the focus goes on to the preview, before the button's command runs.
+    for (TWinControl* bar : std::initializer_list<TWinControl*>{ToolBar, Sep3, Sep4, frTBPanel1, StatusBar})
+        bar->OnEnter = [this](TObject* sender) {
+            // Not when the focus passes through it to a box it holds.
+            if (GetActiveControl() == sender && FPreview->CanFocus()) FPreview->SetFocus();
+        };
     // A hidden window cannot take the focus yet: the preview becomes active once it shows.
     OnShow = [this](TObject*) {
         if (FPreview->CanFocus()) SetActiveControl(FPreview);

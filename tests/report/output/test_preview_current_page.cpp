@@ -2,14 +2,15 @@
 // preview shows, however the preview got there: its page box typed, its buttons clicked, its
 // keys, the wheel, a clicked link, a text found. The real preview window over a real 16-page
 // report, a card a page; the page read back from the printer's job, from the PDF (pdftotext)
-// and from the workbook (openpyxl). And the preview keeps its keys after a click on its
-// workspace, and shows the text "Najít" found on a page reached by scrolling as one inverted
-// box.
+// and from the workbook (openpyxl); a zoom change keeps that page. And the preview keeps its
+// keys after a click on its workspace and after any tool-bar button and its window, and shows
+// the text "Najít" found on a page reached by scrolling as one inverted box.
 
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -44,6 +45,7 @@
 #include "report/output/frxPreviewForm.h"
 #include "report/output/frxPreviewWorkspace.h"
 #include "report/output/frxPrintDialog.h"
+#include "report/output/frxTBPanel.h"
 #include "tests/common/PythonCheck.h"
 #include "tests/common/Scratch.h"
 #include "tests/report/output/PdfTestUtil.h"
@@ -152,6 +154,9 @@ public:
         if (!Form) return nullptr;
         TestKit::ShowAndActivate(Form);
         TestKit::ProcessEvents();
+        // On a window system that activates windows in its own time (X with a window manager),
+        // the keys reach the window once it is active.
+        if (!TestKit::WaitFor([this] { return QApplication::activeWindow() == Form->OuterWidget(); })) return nullptr;
         return Form;
     }
     void Close() {
@@ -175,6 +180,17 @@ public:
         TestKit::Key(Qt::Key_Return, Qt::NoModifier, "\r");
     }
 
+    // Ctrl+P pressed: the print windows it opened, each cancelled.
+    int CtrlP() {
+        int printWindows = 0;
+        SetShowModalHook([&](TCustomForm* form) {
+            if (dynamic_cast<TfrxPrintDialog*>(form)) ++printWindows;
+            form->SetModalResult(mrCancel);
+        });
+        TestKit::Key(Qt::Key_P, Qt::ControlModifier);
+        SetShowModalHook(nullptr);
+        return printWindows;
+    }
     // Keys typed as a keyboard gives them, one character at a time.
     static void Type(const std::string& text) {
         for (const QChar ch : QString::fromStdString(text))
@@ -198,6 +214,28 @@ public:
         if (button) TestKit::SystemClick(Form->FindB, Mid(Form->FindB));
         else TestKit::Key(Qt::Key_F, Qt::ControlModifier);
         SetShowModalHook(nullptr);
+        TestKit::ProcessEvents();
+    }
+    // The next window that opens is answered with a click on its button of that name.
+    void AnswerWith(const char* button) {
+        SetShowModalHook([this, button](TCustomForm* form) {
+            auto* b = dynamic_cast<TButton*>(form->FindComponent(button));
+            ASSERT_TRUE(b) << form->GetName() << " has no " << button;
+            ++Windows;
+            TestKit::SystemClick(b, Mid(b));
+            TestKit::ProcessEvents();
+        });
+    }
+    // The export menu's entry of the filter chosen under the tool bar's Export button clicked.
+    void ExportFromButton(const TfrxCustomExportFilter& filter) {
+        SetPopupMenuHook([&](TPopupMenu* menu, TPoint) -> TMenuItem* {
+            TMenuItem* items = menu->GetItems();
+            for (int i = 0; i < items->Count(); ++i)
+                if (items->Items(i)->GetCaption() == filter.GetDescription() + "...") return items->Items(i);
+            return nullptr;
+        });
+        TestKit::SystemClick(Form->ExportB, Mid(Form->ExportB));
+        SetPopupMenuHook(nullptr);
         TestKit::ProcessEvents();
     }
     // A row of the zoom box's list chosen with clicks: the box's arrow, then the row.
@@ -430,14 +468,7 @@ TEST_F(PreviewCurrentPage, AClickOnTheWorkspaceLeavesTheKeysWithThePreview) {
         EXPECT_EQ(Preview()->GetPageNo(), 2) << "PgDn four times, 1200 pixels";
         EXPECT_EQ(Form->PageE->GetText(), "2");
 
-        int printWindows = 0;
-        SetShowModalHook([&](TCustomForm* form) {
-            if (dynamic_cast<TfrxPrintDialog*>(form)) ++printWindows;
-            form->SetModalResult(mrCancel);
-        });
-        TestKit::Key(Qt::Key_P, Qt::ControlModifier);
-        SetShowModalHook(nullptr);
-        EXPECT_EQ(printWindows, 1) << "Ctrl+P";
+        EXPECT_EQ(CtrlP(), 1) << "Ctrl+P: the print window";
         Close();
     }
     EXPECT_TRUE(printers.Jobs().empty());
@@ -517,6 +548,9 @@ TEST_F(PreviewCurrentPage, AfterNajitTheMatchesPageIsCurrentAndTheMatchOnTheScre
         {"Žák číslo 12", true, 1, 0, 12},  // 50 %
         {"Žák číslo 12", true, 5, 0, 12},  // 200 %
         {"Žák číslo 12", true, 7, 0, 12},  // "Celá stránka"
+        {"Žák číslo", true, -1, 3, 4},
+        {"Žák číslo 1", true, -1, 1, 10},
+        {"Žák číslo", true, 7, 5, 6},
         {"Žák číslo", false, -1, 3, 4},
         {"Žák číslo 1", false, -1, 1, 10},  // page 1 first, then on past pages 2 to 9
         {"Žák číslo", false, -1, kPages - 1, kPages},
@@ -595,6 +629,120 @@ TEST_F(PreviewCurrentPage, AZoomChangeKeepsThePageThatWasCurrent) {
         }
         Close();
     }
+    EXPECT_TRUE(Boxes.empty()) << Boxes[0];
+}
+
+// After any button of the tool bar and the window it opens, the preview's keys act: a click on
+// the page and a find (Ctrl+F) first, as a person starts; then the button with its window
+// answered by a click; then F3 goes on to the next match, End and Home move to the last and the
+// first page, Ctrl+P opens the print window.
+TEST_F(PreviewCurrentPage, AfterAToolBarButtonAndItsWindowThePreviewsKeysAct) {
+    const auto click = [](TToolButton* TfrxPreviewForm::*which) {
+        return [which](PreviewCurrentPage& t) {
+            TToolButton* button = t.Form->*which;
+            TestKit::SystemClick(button, Mid(button));
+        };
+    };
+    struct Button {
+        const char* How;
+        std::function<void(PreviewCurrentPage&)> Press;
+        int Page;  // shown after it
+        int Windows;  // that it opened
+    } buttons[] = {
+        {"Najít, OK", [](PreviewCurrentPage& t) { t.FindWith("Žák číslo 1"); }, 1, 1},
+        {"Tisk, Zrušit",
+            [](PreviewCurrentPage& t) {
+                t.AnswerWith("CancelB");
+                TestKit::SystemClick(t.Form->PrintB, Mid(t.Form->PrintB));
+            },
+            1, 1},
+        {"Export PDF, OK",
+            [](PreviewCurrentPage& t) {
+                t.AnswerCurrentPage(t.dir.File("keys.pdf"));
+                t.ExportFromButton(t.pdf);
+            },
+            1, 1},
+        {"Export Excel, Zrušit",
+            [](PreviewCurrentPage& t) {
+                t.AnswerWith("CancelB");
+                t.ExportFromButton(t.xls);
+            },
+            1, 1},
+        {"Uložit, no file chosen",
+            [](PreviewCurrentPage& t) {
+                SetDialogHook([](TDialogCall& call) { call.Accepted = false; });
+                TestKit::SystemClick(t.Form->SaveB, Mid(t.Form->SaveB));
+            },
+            1, 0},
+        {"Otevřít, no file chosen",
+            [](PreviewCurrentPage& t) {
+                SetDialogHook([](TDialogCall& call) { call.Accepted = false; });
+                TestKit::SystemClick(t.Form->OpenB, Mid(t.Form->OpenB));
+            },
+            1, 0},
+        {"Okraje, Zrušit",
+            [](PreviewCurrentPage& t) {
+                t.AnswerWith("CancelB");
+                TestKit::SystemClick(t.Form->PageSettingsB, Mid(t.Form->PageSettingsB));
+            },
+            1, 1},
+        {"Další stránka", click(&TfrxPreviewForm::NextB), 2, 0},
+        {"Poslední stránka", click(&TfrxPreviewForm::LastB), kPages, 0},
+        {"Předchozí stránka", click(&TfrxPreviewForm::PriorB), 1, 0},
+        {"První stránka", click(&TfrxPreviewForm::FirstB), 1, 0},
+        {"Celá stránka", click(&TfrxPreviewForm::ZoomWholePageB), 1, 0},
+        {"Šířka stránky", click(&TfrxPreviewForm::ZoomPageWidthB), 1, 0},
+        {"100%", click(&TfrxPreviewForm::Zoom100B), 1, 0},
+        {"Dvě stránky", click(&TfrxPreviewForm::Zoom50B), 1, 0},
+        {"Ovládání", click(&TfrxPreviewForm::OutlineB), 1, 0},
+        {"Zvětšení, Přetáhnout",
+            [click](PreviewCurrentPage& t) {
+                click (&TfrxPreviewForm::ZoomToolB)(t);
+                click (&TfrxPreviewForm::HandToolB)(t);
+            },
+            1, 0},
+        {"the status bar",
+            [](PreviewCurrentPage& t) {
+                TestKit::SystemClick(t.Form->StatusBar, {300, 8});
+            },
+            1, 0},
+        {"beside the buttons",
+            [](PreviewCurrentPage& t) {
+                TestKit::SystemClick(t.Form->frTBPanel1, {10, 10});
+            },
+            1, 0},
+    };
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.How);
+        ASSERT_NE(Open(), nullptr);
+        TestKit::SystemClick(Workspace(), {25, 200});
+        TestKit::ProcessEvents();
+        Windows = 0;
+        FindWith(Card(1), false);
+        ASSERT_EQ(Windows, 1) << "Ctrl+F opened the find window";
+        ASSERT_EQ(Preview()->GetPageNo(), 1);
+
+        Windows = 0;
+        b.Press(*this);
+        TestKit::ProcessEvents();
+        SetShowModalHook(nullptr);
+        SetDialogHook(nullptr);
+        EXPECT_EQ(Windows, b.Windows) << "windows opened and answered";
+        ASSERT_EQ(Preview()->GetPageNo(), b.Page) << "the button's own move";
+
+        TestKit::Key(Qt::Key_F3);
+        EXPECT_EQ(Preview()->GetPageNo(), 10) << "F3: the next card whose text holds it";
+        EXPECT_EQ(StatusPage(), 10);
+        TestKit::Key(Qt::Key_End);
+        EXPECT_EQ(Preview()->GetPageNo(), kPages) << "End";
+        EXPECT_EQ(StatusPage(), kPages);
+        TestKit::Key(Qt::Key_Home);
+        EXPECT_EQ(Preview()->GetPageNo(), 1) << "Home";
+        EXPECT_EQ(StatusPage(), 1);
+        EXPECT_EQ(CtrlP(), 1) << "Ctrl+P: the print window";
+        Close();
+    }
+    EXPECT_TRUE(printers.Jobs().empty());
     EXPECT_TRUE(Boxes.empty()) << Boxes[0];
 }
 
