@@ -6,16 +6,21 @@
 // pages that differ in paper, source or sides go out as consecutive jobs (JobRuns.h), since
 // one CUPS job can not change them per page portably.
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/printing/CupsLibrary.h"
 #include "platform/printing/CupsMapping.h"
 #include "platform/printing/JobRuns.h"
 #include "platform/printing/Printing.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -95,6 +100,31 @@ int SubmitFile(const std::string& printer, const std::string& title, const std::
     return job;
 }
 
+// Saves a copy of the finished document `from` as fileName through the one safe save: the
+// old file stays whole until the new one is, a link's name becomes the file (the file it
+// pointed to stays as it was), and a failure says in Czech that fileName was not saved.
+void SaveCopy(const std::string& from, const std::string& fileName) {
+    SaveFileSafely(fileName, [&from](TSaveTempFile& tmp) {
+        const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) tmp.Fail(errno);
+        auto closeIn = OnScopeExit([in] { ::close(in); });
+        std::vector<char> buf(64 * 1024);
+        for (;;) {
+            const ssize_t n = ::read(in, buf.data(), buf.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) tmp.Fail(errno);
+            if (n == 0) return;
+            for (ssize_t done = 0; done < n;) {
+                errno = 0;
+                const ssize_t w = ::write(tmp.Handle(), buf.data() + done, size_t(n - done));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) tmp.Fail(w == 0 || errno == 0 ? ENOSPC : errno);  // nothing taken: no room
+                done += w;
+            }
+        }
+    });
+}
+
 class TCupsDocument final : public TPrintDocument {
 public:
     TCupsDocument(const std::string& printer, const TPrinterCaps& caps, const TDocInfo& info)
@@ -107,11 +137,9 @@ public:
         auto discard = OnScopeExit([&] { Abort(); });
         FRuns.Finish();
         if (!FInfo.OutputFile.empty()) {
-            // Print to file: the document itself, as Linux has no per-job driver output.
-            std::error_code ec;
-            std::filesystem::copy_file(
-                FRuns.Runs().front().File, FInfo.OutputFile, std::filesystem::copy_options::overwrite_existing, ec);
-            if (ec) throw Exception("Soubor \"" + FInfo.OutputFile + "\" nelze zapsat: " + ec.message());
+            // Print to file: the document itself, as Linux has no per-job driver output, saved
+            // as every other file of the program is.
+            SaveCopy(FRuns.Runs().front().File, FInfo.OutputFile);
             return;
         }
         // One job per run of pages alike, in page order.

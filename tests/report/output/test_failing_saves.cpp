@@ -1,19 +1,10 @@
 // Every kind of save the program makes, failing the two ways a user meets: a folder she may not
 // write to, and a full disk. Each says in Czech that the file was not saved and why, names the
-// file she asked for, and leaves the old one whole and nothing beside it.
-//
-// The tests run as root here, and root writes into any folder: the folder is made read-only
-// and, as root, the save runs with the file system user id of "nobody" (setfsuid, which drops
-// the root's override of permissions for this thread only, and is put back after). The full
-// disk is a small tmpfs filled to the last byte, mounted in a mount namespace of the test's own
-// thread; where mounting is not allowed, that column is skipped and says so.
+// file she asked for, and leaves the old one whole and nothing beside it. How the two are made
+// is in FailingFolders.h; where mounting is not allowed, the full disk's column is skipped and
+// says so.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/fsuid.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,11 +30,14 @@
 #include "report/output/frxExportXLS.h"
 #include "script/FileAccess.h"
 #include "script/Interpreter.h"
+#include "tests/report/output/FailingFolders.h"
 #include "tests/report/output/OneMemoReport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using failing::TFullDisk;
+using failing::TNoWriteAccess;
 
 std::string ReadText(const fs::path& file) {
     std::ifstream f(file, std::ios::binary);
@@ -55,59 +49,6 @@ void BuildCard(TfrxReport& report, const std::string& script = "") {
     BuildOneMemoReport(report);
     if (!script.empty()) report.GetScriptText()->SetText(script);
 }
-
-// A folder the save may not write to, for as long as the object lives (see the header).
-class TNoWriteAccess {
-public:
-    explicit TNoWriteAccess(const fs::path& folder) : FFolder(folder) {
-        fs::permissions(folder,
-            fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
-                fs::perms::others_read | fs::perms::others_exec);
-        if (::geteuid() == 0) {
-            ::setfsuid(65534);
-            FAsNobody = int(::setfsuid(uid_t(-1))) == 65534;
-        }
-    }
-    ~TNoWriteAccess() {
-        if (FAsNobody) ::setfsuid(0);
-        fs::permissions(FFolder, fs::perms(0755));
-    }
-    bool Holds() const { return ::geteuid() != 0 || FAsNobody; }
-
-private:
-    fs::path FFolder;
-    bool FAsNobody = false;
-};
-
-// The mount namespace of this thread, made once: mounts made in it stay in it.
-bool OwnMounts() {
-    static const bool ok = ::unshare(CLONE_NEWNS) == 0 &&
-        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return ok;
-}
-
-// A full disk over `folder` for as long as the object lives: a 64 KiB tmpfs, filled by Fill.
-class TFullDisk {
-public:
-    explicit TFullDisk(const fs::path& folder) : FFolder(folder) {
-        FMounted = OwnMounts() && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
-    }
-    // Takes every byte left.
-    void Fill() {
-        const int fd = ::open((FFolder / "vypln.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        const std::string block(512, 'x');
-        while (::write(fd, block.data(), block.size()) > 0) {}
-        ::close(fd);
-    }
-    ~TFullDisk() {
-        if (FMounted) ::umount2(FFolder.c_str(), MNT_DETACH);
-    }
-    bool Holds() const { return FMounted; }
-
-private:
-    fs::path FFolder;
-    bool FMounted = false;
-};
 
 struct TSaveKind {
     const char* Name;

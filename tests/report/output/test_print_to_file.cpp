@@ -3,10 +3,20 @@
 // again and again. A printer still makes an uncollated print's copies itself. The print dialog is
 // answered through its real controls: copies typed, the check boxes clicked, OK clicked, the save
 // dialog answered.
+//
+// A print to a file is saved as every other file of the program: what a PDF export does with
+// the same name (a link, a folder, a full disk...), the print does too.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,13 +25,16 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TestKit.h"
 #include "platform/printing/RecordingBackend.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxPreviewPages.h"
 #include "report/core/frxPrinter.h"
 #include "report/core/frxReport.h"
+#include "report/output/frxExportPDF.h"
 #include "report/output/frxPrintDialog.h"
 #include "tests/common/PrivateCups.h"
 #include "tests/common/Scratch.h"
+#include "tests/report/output/FailingFolders.h"
 #include "tests/report/output/OneMemoReport.h"
 
 namespace {
@@ -74,8 +87,9 @@ protected:
     static void Click(TControl* control) {
         TestKit::Click(control, TPoint{control->GetHeight() / 2, control->GetHeight() / 2});
     }
-    // Prints the report as the preview's print button does, answering the dialog with a.
-    void Print(const TAnswer& a) {
+    // Prints the report as the preview's print button does, answering the dialog with a;
+    // answers what the user is told ('' when it printed).
+    std::string Print(const TAnswer& a) {
         SetShowModalHook([&](TCustomForm* form) {
             auto* d = dynamic_cast<TfrxPrintDialog*>(form);
             ASSERT_NE(d, nullptr);
@@ -92,8 +106,13 @@ protected:
             TestKit::Click(d->OkB, TPoint{d->OkB->GetWidth() / 2, d->OkB->GetHeight() / 2});
         });
         Printed.clear();
-        EXPECT_TRUE(report.PreviewPages()->Print()) << report.ErrorList->Text();
-        SetShowModalHook(nullptr);
+        auto unhook = OnScopeExit([] { SetShowModalHook(nullptr); });
+        try {
+            if (!report.PreviewPages()->Print()) return "not printed: " + report.ErrorList->Text();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return "";
     }
     std::string File() const { return Folder + "/kopie.prn"; }
 
@@ -125,7 +144,7 @@ TEST_F(PrintToFile, AFileHoldsTheCopiesAPrinterMakesItself) {
         const std::string what = std::string(c.Answer.Copies) + (c.Answer.Collate ? " collated" : " uncollated") +
             (c.Answer.ToFile ? " to a file" : " to the printer");
         const size_t jobs = rec.Jobs().size();
-        Print(c.Answer);
+        EXPECT_EQ(Print(c.Answer), "") << what;
         EXPECT_EQ(Printed, c.Printed) << what;
         ASSERT_EQ(rec.Jobs().size(), jobs + 1) << what;
         const TRecordedJob& job = rec.Jobs().back();
@@ -155,7 +174,7 @@ TEST_F(PrintToFile, TheWrittenFileHoldsEveryCopyInOrder) {
     for (const Case& c : cases) {
         const std::string what = std::string(c.Answer.Copies) + (c.Answer.Collate ? " collated" : " uncollated");
         std::filesystem::remove(File());
-        Print(c.Answer);
+        EXPECT_EQ(Print(c.Answer), "") << what;
         ASSERT_TRUE(std::filesystem::exists(File())) << what;
         std::vector<std::string> pages;
         for (const auto& w : cups.Words(File())) {
@@ -165,6 +184,157 @@ TEST_F(PrintToFile, TheWrittenFileHoldsEveryCopyInOrder) {
         EXPECT_EQ(pages, c.Pages) << what;
     }
     EXPECT_EQ(cups.CompletedJobs(), 0);  // nothing went to the queue
+}
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+constexpr const char* kOld = "the old file";
+
+// What a name holds, as a person would tell it.
+std::string Holds(const fs::path& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) return "nothing";
+    if (S_ISLNK(st.st_mode)) return "a link to " + fs::read_symlink(name).string();
+    if (S_ISDIR(st.st_mode)) return fs::is_empty(name) ? "an empty folder" : "a folder with files";
+    const std::string text = ReadText(name);
+    if (text == kOld) return kOld;
+    if (text.rfind("%PDF-", 0) == 0 && text.find("%%EOF") != std::string::npos) return "a whole new document";
+    return "a file of " + std::to_string(text.size()) + " bytes";
+}
+
+// What a save to `file` left behind: what the user was told, the name itself, and every
+// other file under root (the folder of the file and beside it).
+struct TOutcome {
+    std::string Told, Name;
+    unsigned Mode = 0;  // of a file of that name
+    std::string Others;
+    friend bool operator==(const TOutcome&, const TOutcome&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const TOutcome& o) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", o.Mode);
+        return out << "told \"" << o.Told << "\"; the name holds " << o.Name << " (mode " << mode
+                   << "); elsewhere: [" << o.Others << "]";
+    }
+};
+
+TOutcome Outcome(const std::string& told, const fs::path& root, const fs::path& file) {
+    TOutcome o;
+    o.Told = told;
+    o.Name = Holds(file);
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) o.Mode = st.st_mode & 07777;
+    std::vector<std::string> others;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& p = it->path();
+        if (p == file || p.filename() == "vypln.bin" || it->symlink_status().type() == fs::file_type::directory)
+            continue;
+        others.push_back(fs::relative(p, root).string() + ": " + Holds(p));
+    }
+    std::sort(others.begin(), others.end());
+    for (const std::string& x : others) o.Others += (o.Others.empty() ? "" : "; ") + x;
+    return o;
+}
+
+// A print to a file through the dialog and a PDF export to the same name, each in a fresh
+// folder of every kind a save meets: both end the same way, the one the safe save gives.
+TEST_F(PrintToFile, IsSavedAsAnExportIs) {
+    testsupport::TPrivateCups cups;
+    KAROMIL_CUPS_OR_SKIP(cups);
+    ASSERT_TRUE(cups.Start(KAROMIL_TEST_PPD)) << cups.Error;
+    frxFreePrinters();
+    report.GetPrintOptions()->Printer = "Karomil";
+    const fs::path root = Folder, folder = root / "tisk", elsewhere = root / "jinde", file = folder / "kopie.prn";
+    SetDialogHook([&](TDialogCall& call) {
+        EXPECT_EQ(call.Kind, TDialogCall::dkSave);
+        call.Accepted = true;
+        call.Value = (folder / "kopie").string();
+    });
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const unsigned fresh = 0666 & ~mask;
+    const auto old = [](const fs::path& f) {
+        std::ofstream(f, std::ios::binary) << kOld;
+        fs::permissions(f, fs::perms(0640));
+    };
+    enum TWay { Plain, FullDisk, ReadOnly };
+    const std::string notSaved = "Soubor „" + file.string() + "“ nebyl uložen: ";
+    const std::string noRoom = "Na disku není dost místa: soubor „" + file.string() + "“ nebyl uložen.";
+    struct Case {
+        const char* What;
+        TWay Way;
+        std::function<void()> Make;  // what is there before the save
+        TOutcome Expected;
+    } cases[] = {
+        {"a new name", Plain, [] {}, {"", "a whole new document", fresh, ""}},
+        {"an existing file", Plain, [&] { old(file); }, {"", "a whole new document", 0640, ""}},
+        // The link's name becomes the file; the file it pointed to stays as it was.
+        {"a link", Plain,
+            [&] {
+                old(elsewhere / "cil.prn");
+                fs::create_symlink("../jinde/cil.prn", file);
+            },
+            {"", "a whole new document", 0640, "jinde/cil.prn: the old file"}},
+        // Nothing is made outside the folder.
+        {"a dangling link", Plain, [&] { fs::create_symlink("../jinde/nic.prn", file); },
+            {"", "a whole new document", fresh, ""}},
+        // The other name keeps the old file.
+        {"a hard link", Plain,
+            [&] {
+                old(elsewhere / "druhy.prn");
+                fs::create_hard_link(elsewhere / "druhy.prn", file);
+            },
+            {"", "a whole new document", 0640, "jinde/druhy.prn: the old file"}},
+        {"a folder of that name", Plain, [&] { fs::create_directory(file); },
+            {notSaved + "Je to složka, ne soubor.", "an empty folder", 0, ""}},
+        {"a read-only folder", ReadOnly, [&] { old(file); },
+            {notSaved + "Disk je jen pro čtení.", kOld, 0640, ""}},
+        {"a full disk, an existing file", FullDisk, [&] { old(file); }, {noRoom, kOld, 0640, ""}},
+        {"a full disk, a new name", FullDisk, [] {}, {noRoom, "nothing", 0, ""}},
+    };
+    const std::function<std::string()> saves[] = {
+        [&] {
+            TfrxPDFExport pdf(nullptr);
+            pdf.SetShowDialog(false);
+            pdf.SetFileName(file.string());
+            report.ErrorList->Clear();
+            if (report.PreviewPages()->Export(&pdf)) return std::string();
+            std::string text = report.ErrorList->Text();
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            return text;
+        },
+        [&] { return Print({"1", true, true}); },
+    };
+    for (const Case& c : cases) {
+        std::vector<TOutcome> outcomes;
+        for (const auto& save : saves) {
+            fs::remove_all(folder);
+            fs::remove_all(elsewhere);
+            fs::create_directories(folder);
+            fs::create_directories(elsewhere);
+            std::unique_ptr<failing::TFullDisk> full;
+            std::unique_ptr<failing::TReadOnlyFolder> readOnly;
+            if (c.Way == FullDisk) {
+                full = std::make_unique<failing::TFullDisk>(folder);
+                if (!full->Holds()) GTEST_SKIP() << c.What << ": mounting is not allowed";
+            }
+            c.Make();
+            if (full) full->Fill();
+            if (c.Way == ReadOnly) {
+                readOnly = std::make_unique<failing::TReadOnlyFolder>(folder);
+                if (!readOnly->Holds()) GTEST_SKIP() << c.What << ": mounting is not allowed";
+            }
+            const std::string told = save();
+            outcomes.push_back(Outcome(told, root, file));
+        }
+        EXPECT_EQ(outcomes[0], c.Expected) << c.What << ", the PDF export";
+        EXPECT_EQ(outcomes[1], c.Expected) << c.What << ", the print";
+        std::cout << c.What << " | " << outcomes[1] << "\n";
+    }
 }
 
 }  // namespace
