@@ -66,6 +66,11 @@ void Say(TfrxReport* report, const std::string& text) {
     else frxShowErrorBox(text);
 }
 
+// Every printer prints to itself again, not to the file the last print named.
+void ForgetOutputFiles() {
+    TfrxPrinters* printers = frxGetPrinters();
+    for (int i = 0; i < printers->Count(); ++i) printers->GetItem(i)->SetFileName("");
+}
 
 // Sound: a link may open only a web or mail address; a prepared report from elsewhere could
 // otherwise make a click start a local file or program.
@@ -148,6 +153,10 @@ bool TfrxPreviewPages::Print() {
     v.Reverse = po->Reverse;
     v.Range = v.PageNumbers.empty() ? TfrxPrintDialogValues::prAll : TfrxPrintDialogValues::prNumbers;
     Report->SelectPrinter();
+    // Sound: the output file belongs to the one print whose dialog named it. Kept, a later
+    // print without the dialog would overwrite that file instead of reaching the printer.
+    ForgetOutputFiles();
+    auto forget = OnScopeExit(ForgetOutputFiles);
     std::string numbers = po->PageNumbers;
     if (po->ShowDialog) {
         v.Printer = frxGetPrinters()->GetCurrentPrinter()->Name();

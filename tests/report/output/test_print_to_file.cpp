@@ -5,7 +5,8 @@
 // dialog answered.
 //
 // A print to a file is saved as every other file of the program: what a PDF export does with
-// the same name (a link, a folder, a full disk...), the print does too.
+// the same name (a link, a folder, a full disk...), the print does too. The output file belongs
+// to the print that named it: a later print without the dialog goes to the printer.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,10 +32,12 @@
 #include "report/core/frxPrinter.h"
 #include "report/core/frxReport.h"
 #include "report/output/frxExportPDF.h"
+#include "report/output/frxPreview.h"
 #include "report/output/frxPrintDialog.h"
 #include "tests/common/PrivateCups.h"
 #include "tests/common/Scratch.h"
 #include "tests/report/output/FailingFolders.h"
+#include "tests/report/output/HostedPreview.h"
 #include "tests/report/output/OneMemoReport.h"
 
 namespace {
@@ -217,8 +220,8 @@ struct TOutcome {
     friend std::ostream& operator<<(std::ostream& out, const TOutcome& o) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", o.Mode);
-        return out << "told \"" << o.Told << "\"; the name holds " << o.Name << " (mode " << mode
-                   << "); elsewhere: [" << o.Others << "]";
+        return out << "told \"" << o.Told << "\"; the name holds " << o.Name << " (mode " << mode << "); elsewhere: ["
+                   << o.Others << "]";
     }
 };
 
@@ -291,8 +294,7 @@ TEST_F(PrintToFile, IsSavedAsAnExportIs) {
             {"", "a whole new document", 0640, "jinde/druhy.prn: the old file"}},
         {"a folder of that name", Plain, [&] { fs::create_directory(file); },
             {notSaved + "Je to složka, ne soubor.", "an empty folder", 0, ""}},
-        {"a read-only folder", ReadOnly, [&] { old(file); },
-            {notSaved + "Disk je jen pro čtení.", kOld, 0640, ""}},
+        {"a read-only folder", ReadOnly, [&] { old(file); }, {notSaved + "Disk je jen pro čtení.", kOld, 0640, ""}},
         {"a full disk, an existing file", FullDisk, [&] { old(file); }, {noRoom, kOld, 0640, ""}},
         {"a full disk, a new name", FullDisk, [] {}, {noRoom, "nothing", 0, ""}},
     };
@@ -307,7 +309,9 @@ TEST_F(PrintToFile, IsSavedAsAnExportIs) {
             while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
             return text;
         },
-        [&] { return Print({"1", true, true}); },
+        [&] {
+            return Print({"1", true, true});
+        },
     };
     for (const Case& c : cases) {
         std::vector<TOutcome> outcomes;
@@ -334,6 +338,67 @@ TEST_F(PrintToFile, IsSavedAsAnExportIs) {
         EXPECT_EQ(outcomes[0], c.Expected) << c.What << ", the PDF export";
         EXPECT_EQ(outcomes[1], c.Expected) << c.What << ", the print";
         std::cout << c.What << " | " << outcomes[1] << "\n";
+    }
+}
+
+// After a print to a file, a print whose template hides the dialog goes to the printer, from
+// the print window (the template loaded, prepared and printed) and from the preview (Ctrl+P):
+// the file stays as the first print left it.
+TEST_F(PrintToFile, APrintWithoutTheDialogGoesToThePrinter) {
+    testsupport::TPrivateCups cups;
+    KAROMIL_CUPS_OR_SKIP(cups);
+    ASSERT_TRUE(cups.Start(KAROMIL_TEST_PPD)) << cups.Error;
+    frxFreePrinters();
+    report.GetPrintOptions()->Printer = "Karomil";
+    ASSERT_EQ(Print({"1", true, true}), "");
+    const std::string first = ReadText(File());
+    ASSERT_EQ(Holds(File()), "a whole new document");
+    struct stat before {};
+    ASSERT_EQ(::stat(File().c_str(), &before), 0);
+
+    // The template as the print window finds it: the dialog off in its print options.
+    report.GetPrintOptions()->ShowDialog = false;
+    const std::string templ = Folder + "/bez-dialogu.fr3";
+    report.SaveToFile(templ);
+    TfrxReport loaded;
+    loaded.GetEngineOptions()->SilentMode = true;
+    ASSERT_TRUE(loaded.LoadFromFile(templ));
+    ASSERT_FALSE(loaded.GetPrintOptions()->ShowDialog);
+    SetShowModalHook([](TCustomForm* form) { ADD_FAILURE() << "a window was shown: " << form->GetCaption(); });
+    auto unhook = OnScopeExit([] { SetShowModalHook(nullptr); });
+    const std::function<void()> ways[] = {
+        [&] {
+            ASSERT_TRUE(loaded.PrepareReport(true)) << loaded.ErrorList->Text();
+            EXPECT_TRUE(loaded.Print()) << loaded.ErrorList->Text();
+        },
+        [&] {
+            ASSERT_TRUE(loaded.PrepareReport(true)) << loaded.ErrorList->Text();
+            THostedPreview hosted(loaded);
+            hosted.Preview->SetFocus();
+            TestKit::ProcessEvents();
+            TestKit::Key(Qt::Key_P, Qt::ControlModifier);
+        },
+    };
+    size_t jobs = 0;
+    for (const auto& way : ways) {
+        way();
+        ++jobs;
+        struct stat after {};
+        ASSERT_EQ(::stat(File().c_str(), &after), 0);
+        EXPECT_TRUE(ReadText(File()) == first) << "print " << jobs << ": the file holds another document";
+        EXPECT_EQ(after.st_ino, before.st_ino) << "print " << jobs;
+        EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+            << "print " << jobs << ": the file was written again";
+        if (!cups.WaitForJobs(jobs)) {
+            ADD_FAILURE() << "print " << jobs << " never reached the printer";
+            continue;
+        }
+        std::vector<std::string> pages;
+        for (const auto& w : cups.Words(cups.Output)) {
+            if (size_t(w.Page) >= pages.size()) pages.resize(size_t(w.Page) + 1);
+            pages[size_t(w.Page)] += w.Text;
+        }
+        EXPECT_EQ(pages, (std::vector<std::string>{"Strana_1", "Strana_2", "Strana_3"})) << "print " << jobs;
     }
 }
 
