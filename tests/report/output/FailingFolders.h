@@ -52,10 +52,28 @@ inline bool OwnMounts() {
     return ok;
 }
 
-// A full disk over `folder` for as long as the object lives: a 64 KiB tmpfs, filled by Fill.
-class TFullDisk {
+// A file system mounted over a folder, in the mount namespace of OwnMounts, for as long as the
+// object lives.
+class TMountOver {
 public:
-    explicit TFullDisk(const fs::path& folder) : FFolder(folder) {
+    TMountOver(const TMountOver&) = delete;
+    TMountOver& operator=(const TMountOver&) = delete;
+    ~TMountOver() {
+        if (FMounted) ::umount2(FFolder.c_str(), MNT_DETACH);
+    }
+    // False where mounting is not allowed.
+    bool Holds() const { return FMounted; }
+
+protected:
+    explicit TMountOver(const fs::path& folder) : FFolder(folder) {}
+    fs::path FFolder;
+    bool FMounted = false;
+};
+
+// A full disk over `folder`: a 64 KiB tmpfs, filled by Fill.
+class TFullDisk : public TMountOver {
+public:
+    explicit TFullDisk(const fs::path& folder) : TMountOver(folder) {
         FMounted = OwnMounts() && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
     }
     // Takes every byte left.
@@ -65,35 +83,19 @@ public:
         while (::write(fd, block.data(), block.size()) > 0) {}
         ::close(fd);
     }
-    ~TFullDisk() {
-        if (FMounted) ::umount2(FFolder.c_str(), MNT_DETACH);
-    }
-    bool Holds() const { return FMounted; }
-
-private:
-    fs::path FFolder;
-    bool FMounted = false;
 };
 
-// A folder on a file system mounted read-only, for as long as the object lives: the folder
-// bound onto itself without write access, in the mount namespace of OwnMounts.
-class TReadOnlyFolder {
+// A folder on a file system mounted read-only: the folder bound onto itself without write
+// access.
+class TReadOnlyFolder : public TMountOver {
 public:
-    explicit TReadOnlyFolder(const fs::path& folder) : FFolder(folder) {
+    explicit TReadOnlyFolder(const fs::path& folder) : TMountOver(folder) {
         FMounted = OwnMounts() && ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
         if (FMounted && ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
             ::umount2(folder.c_str(), MNT_DETACH);
             FMounted = false;
         }
     }
-    ~TReadOnlyFolder() {
-        if (FMounted) ::umount2(FFolder.c_str(), MNT_DETACH);
-    }
-    bool Holds() const { return FMounted; }
-
-private:
-    fs::path FFolder;
-    bool FMounted = false;
 };
 
 }  // namespace failing

@@ -118,6 +118,22 @@ protected:
         return "";
     }
     std::string File() const { return Folder + "/kopie.prn"; }
+    // Makes the report print through the private CUPS queue, started; false when it would not start.
+    bool PrintThrough(testsupport::TPrivateCups& cups) {
+        if (!cups.Start(KAROMIL_TEST_PPD)) return false;
+        frxFreePrinters();
+        report.GetPrintOptions()->Printer = "Karomil";
+        return true;
+    }
+    // The text of each page of a PDF the queue or a print to a file wrote.
+    static std::vector<std::string> PageTexts(testsupport::TPrivateCups& cups, const std::string& pdf) {
+        std::vector<std::string> pages;
+        for (const auto& w : cups.Words(pdf)) {
+            if (size_t(w.Page) >= pages.size()) pages.resize(size_t(w.Page) + 1);
+            pages[size_t(w.Page)] += w.Text;
+        }
+        return pages;
+    }
 
     TfrxPrintDialogFunc previous;
     TfrxReport report;
@@ -162,9 +178,7 @@ TEST_F(PrintToFile, AFileHoldsTheCopiesAPrinterMakesItself) {
 TEST_F(PrintToFile, TheWrittenFileHoldsEveryCopyInOrder) {
     testsupport::TPrivateCups cups;
     KAROMIL_CUPS_OR_SKIP(cups);
-    ASSERT_TRUE(cups.Start(KAROMIL_TEST_PPD)) << cups.Error;
-    frxFreePrinters();
-    report.GetPrintOptions()->Printer = "Karomil";
+    ASSERT_TRUE(PrintThrough(cups)) << cups.Error;
     struct Case {
         TAnswer Answer;
         std::vector<std::string> Pages;  // the file's pages' texts
@@ -179,12 +193,7 @@ TEST_F(PrintToFile, TheWrittenFileHoldsEveryCopyInOrder) {
         std::filesystem::remove(File());
         EXPECT_EQ(Print(c.Answer), "") << what;
         ASSERT_TRUE(std::filesystem::exists(File())) << what;
-        std::vector<std::string> pages;
-        for (const auto& w : cups.Words(File())) {
-            if (size_t(w.Page) >= pages.size()) pages.resize(size_t(w.Page) + 1);
-            pages[size_t(w.Page)] += w.Text;
-        }
-        EXPECT_EQ(pages, c.Pages) << what;
+        EXPECT_EQ(PageTexts(cups, File()), c.Pages) << what;
     }
     EXPECT_EQ(cups.CompletedJobs(), 0);  // nothing went to the queue
 }
@@ -248,9 +257,7 @@ TOutcome Outcome(const std::string& told, const fs::path& root, const fs::path& 
 TEST_F(PrintToFile, IsSavedAsAnExportIs) {
     testsupport::TPrivateCups cups;
     KAROMIL_CUPS_OR_SKIP(cups);
-    ASSERT_TRUE(cups.Start(KAROMIL_TEST_PPD)) << cups.Error;
-    frxFreePrinters();
-    report.GetPrintOptions()->Printer = "Karomil";
+    ASSERT_TRUE(PrintThrough(cups)) << cups.Error;
     const fs::path root = Folder, folder = root / "tisk", elsewhere = root / "jinde", file = folder / "kopie.prn";
     SetDialogHook([&](TDialogCall& call) {
         EXPECT_EQ(call.Kind, TDialogCall::dkSave);
@@ -347,9 +354,7 @@ TEST_F(PrintToFile, IsSavedAsAnExportIs) {
 TEST_F(PrintToFile, APrintWithoutTheDialogGoesToThePrinter) {
     testsupport::TPrivateCups cups;
     KAROMIL_CUPS_OR_SKIP(cups);
-    ASSERT_TRUE(cups.Start(KAROMIL_TEST_PPD)) << cups.Error;
-    frxFreePrinters();
-    report.GetPrintOptions()->Printer = "Karomil";
+    ASSERT_TRUE(PrintThrough(cups)) << cups.Error;
     ASSERT_EQ(Print({"1", true, true}), "");
     const std::string first = ReadText(File());
     ASSERT_EQ(Holds(File()), "a whole new document");
@@ -393,12 +398,8 @@ TEST_F(PrintToFile, APrintWithoutTheDialogGoesToThePrinter) {
             ADD_FAILURE() << "print " << jobs << " never reached the printer";
             continue;
         }
-        std::vector<std::string> pages;
-        for (const auto& w : cups.Words(cups.Output)) {
-            if (size_t(w.Page) >= pages.size()) pages.resize(size_t(w.Page) + 1);
-            pages[size_t(w.Page)] += w.Text;
-        }
-        EXPECT_EQ(pages, (std::vector<std::string>{"Strana_1", "Strana_2", "Strana_3"})) << "print " << jobs;
+        EXPECT_EQ(PageTexts(cups, cups.Output), (std::vector<std::string>{"Strana_1", "Strana_2", "Strana_3"}))
+            << "print " << jobs;
     }
 }
 
