@@ -12,13 +12,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/Application.h"
@@ -252,6 +255,38 @@ TOutcome Outcome(const std::string& told, const fs::path& root, const fs::path& 
     return o;
 }
 
+// As "nobody" (failing::TNoWriteAccess) a save reaches its folder, and a print the temporary file
+// it draws into, only when the folders on the way are passable and the temporary folder is open
+// to all, for as long as the object lives: else it would fail on the way, for another reason
+// than the folder's.
+class TOpenWayForNobody {
+public:
+    explicit TOpenWayForNobody(const fs::path& root) {
+        for (const fs::path& p : {fs::path(scratch::Folder()), root}) {
+            FModes.emplace_back(p, fs::status(p).permissions());
+            fs::permissions(p, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+        }
+        const fs::path temp = root / "docasne";
+        fs::create_directory(temp);
+        fs::permissions(temp, fs::perms(01777));
+        if (const char* t = std::getenv("TMPDIR")) FTempDir = t;
+        ::setenv("TMPDIR", temp.c_str(), 1);
+        FTemp = temp;
+    }
+    ~TOpenWayForNobody() {
+        // An unset TMPDIR is unset again: an empty one would name no folder at all.
+        if (FTempDir) ::setenv("TMPDIR", FTempDir->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        fs::remove_all(FTemp);
+        for (const auto& [p, mode] : FModes) fs::permissions(p, mode);
+    }
+
+private:
+    std::vector<std::pair<fs::path, fs::perms>> FModes;
+    std::optional<std::string> FTempDir;
+    fs::path FTemp;
+};
+
 // A print to a file through the dialog and a PDF export to the same name, each in a fresh
 // folder of every kind a save meets: both end the same way, the one the safe save gives.
 TEST_F(PrintToFile, IsSavedAsAnExportIs) {
@@ -271,7 +306,7 @@ TEST_F(PrintToFile, IsSavedAsAnExportIs) {
         std::ofstream(f, std::ios::binary) << kOld;
         fs::permissions(f, fs::perms(0640));
     };
-    enum TWay { Plain, FullDisk, ReadOnly };
+    enum TWay { Plain, FullDisk, ReadOnly, NoAccess };
     const std::string notSaved = "Soubor „" + file.string() + "“ nebyl uložen: ";
     const std::string noRoom = "Na disku není dost místa: soubor „" + file.string() + "“ nebyl uložen.";
     struct Case {
@@ -301,6 +336,8 @@ TEST_F(PrintToFile, IsSavedAsAnExportIs) {
             {"", "a whole new document", 0640, "jinde/druhy.prn: the old file"}},
         {"a folder of that name", Plain, [&] { fs::create_directory(file); },
             {notSaved + "Je to složka, ne soubor.", "an empty folder", 0, ""}},
+        {"a folder the user may not write to", NoAccess, [&] { old(file); },
+            {notSaved + "Přístup odepřen.", kOld, 0640, ""}},
         {"a read-only folder", ReadOnly, [&] { old(file); }, {notSaved + "Disk je jen pro čtení.", kOld, 0640, ""}},
         {"a full disk, an existing file", FullDisk, [&] { old(file); }, {noRoom, kOld, 0640, ""}},
         {"a full disk, a new name", FullDisk, [] {}, {noRoom, "nothing", 0, ""}},
@@ -329,6 +366,8 @@ TEST_F(PrintToFile, IsSavedAsAnExportIs) {
             fs::create_directories(elsewhere);
             std::unique_ptr<failing::TFullDisk> full;
             std::unique_ptr<failing::TReadOnlyFolder> readOnly;
+            std::unique_ptr<TOpenWayForNobody> way;
+            std::unique_ptr<failing::TNoWriteAccess> denied;
             if (c.Way == FullDisk) {
                 full = std::make_unique<failing::TFullDisk>(folder);
                 if (!full->Holds()) GTEST_SKIP() << c.What << ": mounting is not allowed";
@@ -339,7 +378,14 @@ TEST_F(PrintToFile, IsSavedAsAnExportIs) {
                 readOnly = std::make_unique<failing::TReadOnlyFolder>(folder);
                 if (!readOnly->Holds()) GTEST_SKIP() << c.What << ": mounting is not allowed";
             }
+            if (c.Way == NoAccess) {
+                way = std::make_unique<TOpenWayForNobody>(root);
+                denied = std::make_unique<failing::TNoWriteAccess>(folder);
+                ASSERT_TRUE(denied->Holds());
+            }
             const std::string told = save();
+            denied.reset();
+            way.reset();
             outcomes.push_back(Outcome(told, root, file));
         }
         EXPECT_EQ(outcomes[0], c.Expected) << c.What << ", the PDF export";
