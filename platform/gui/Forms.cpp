@@ -335,13 +335,31 @@ void TCustomForm::VisibleChanging() {
 
 namespace {
 
-// The height the window system adds above and below a window's bounds (title bar and frame):
-// measured on a shown window where the window system tells it, at least a caption and two frames.
-int WindowDecorationHeight() {
-    int measured = 0;
+// The window system's frame around a window's bounds, across and down (title bar included): the
+// window's own where the window system has told it; else that of the framed windows shown (not
+// maximized: a maximized frame has no border); else a caption and two frames. Room for a frame
+// wider than the one drawn would hold a window flush against the screen's edge away from it.
+// Where no window manager draws frames (the offscreen platform of the tests), a caption and two
+// frames are allowed for, as a window manager would draw them.
+QSize WindowFrame(const QWidget* own) {
+    const QSize typical(
+        2 * GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME));
+    if (MaximizedByHand()) return typical;
+    auto margins = [](const QWidget* w) {
+        if (const QWindow* h = w->windowHandle(); h && h->handle()) {
+            const QMargins m = h->frameMargins();
+            return QSize(m.left() + m.right(), m.top() + m.bottom());
+        }
+        return w->frameGeometry().size() - w->geometry().size();
+    };
+    if (own) {
+        if (const QSize m = margins(own); m.height() > 0) return m;
+    }
+    QSize measured(0, 0);
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) measured = std::max(measured, w->frameGeometry().height() - w->geometry().height());
-    return std::max(measured, GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME));
+        if (w->isVisible() && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            if (const QSize m = margins(w); m.height() > 0) measured = measured.expandedTo(m);
+    return measured.height() > 0 ? measured : typical;
 }
 
 }  // namespace
@@ -352,8 +370,8 @@ int WindowDecorationHeight() {
 void TCustomForm::FitToWorkArea() {
     if (GetParent() || FWindowState == wsMaximized) return;
     const TRect work = Screen->WorkAreaRect();
-    const int frameX = 2 * GetSystemMetrics(SM_CXFRAME);
-    const int frameY = WindowDecorationHeight();
+    const QSize frame = WindowFrame(HandleAllocated() ? OuterWidget() : nullptr);
+    const int frameX = frame.width(), frameY = frame.height();
     const int h = std::min(GetHeight(), work.Height() - frameY);
     // Cut in height, the window gets a vertical bar: it grows by the bar's width where there is
     // room, so that no horizontal bar is needed for what fitted before.

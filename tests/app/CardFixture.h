@@ -56,8 +56,9 @@ protected:
     }
     // "Upravit formulář" pressed in the print window: step runs in the designer once its loop
     // runs, and the designer is closed after it, whatever step asserted. Answers whether step
-    // ran.
-    static bool InDesigner(TFTisk* f, const std::function<void(TfrxDesignerForm*)>& step) {
+    // ran. `press` presses the button in another way (a real click), and returns once `ran`.
+    static bool InDesigner(TFTisk* f, const std::function<void(TfrxDesignerForm*)>& step,
+        const std::function<void(const bool& ran)>& press = {}) {
         bool ran = false;
         f->frxDesigner1->OnShow = [&](TObject* sender) {
             auto* designer = static_cast<TfrxDesignerForm*>(sender);
@@ -69,7 +70,8 @@ protected:
                 step(designer);
             });
         };
-        Press(f->bModify);
+        if (press) press(ran);
+        else Press(f->bModify);
         f->frxDesigner1->OnShow = nullptr;
         return ran;
     }

@@ -319,6 +319,22 @@ bool Drag(QPoint from, QPoint to, int steps) {
     return ReleaseButton() && told;
 }
 
+bool DragTitleBar(QPoint from, QPoint to) {
+    auto at = [](QPoint p) {
+        return "xdotool mousemove --sync " + std::to_string(p.x()) + " " + std::to_string(p.y());
+    };
+    // Each step once the window manager has handled the one before: motions that reach it
+    // before it has taken the press for a drag are lost to the move.
+    Run(at(from) + " mousedown 1");
+    bool caughtUp = WindowManagerCaughtUp();
+    for (int step = 1; step <= 8; ++step) {
+        Run(at(from + (to - from) * step / 8));
+        caughtUp = WindowManagerCaughtUp() && caughtUp;
+    }
+    Run("xdotool mouseup 1");
+    return WindowManagerCaughtUp() && caughtUp;
+}
+
 QPoint MenuBarItemCenter(TCustomForm* f, TMenuItem* item) {
     for (const auto& [shown, r] : f->MenuBarItems())
         if (shown == item) return f->OuterWidget()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));

@@ -52,6 +52,12 @@ bool MoveAlong(QPoint from, QPoint to, int steps);
 // The whole drag: pressed at from, moved to `to` in `steps` equal steps, released there; false
 // when some step of it never reached the program.
 bool Drag(QPoint from, QPoint to, int steps);
+// A real drag of a window's title bar through the X server (XTEST): pressed at `from`, moved
+// to `to` in eight equal steps, let go there, each step once the window manager has handled the
+// one before. The window manager moves the window with the pointer; the program is told of the
+// new place only by it, so the caller waits for that place. False when the window manager never
+// caught up (the bound of a hang).
+bool DragTitleBar(QPoint from, QPoint to);
 // A row of the combo box's list chosen with real clicks, as a hand makes them: the list opened by
 // a click on the box's arrow, then, once the list is on the screen, the pointer moved onto the
 // row, the button pressed and let go there, each

@@ -63,6 +63,17 @@ bool Ask(TfrxDesignerForm* d, bool maximize) {
 
 using X11DesignerWindowStateTest = x11test::OnX11<FilledCardTest>;
 
+// "Upravit formulář" pressed as a person presses it, by a real click once the print window is
+// up: the window manager then gives the designer the focus as a window opened at the person's
+// request (opened by a press the X server never saw, after a drag the program never saw either,
+// it may come up behind the print window).
+void ClickModify(TFTisk* f, const bool& ran) {
+    if (!x11test::BringUp(f)) return;
+    const TPoint at = f->bModify->ClientToScreen(Point(f->bModify->GetWidth() / 2, f->bModify->GetHeight() / 2));
+    x11test::ClickAt(at.X, at.Y);
+    TestKit::WaitFor([&] { return ran; });
+}
+
 TEST_F(X11DesignerWindowStateTest, TheDesignerStoresTheStateAndPlaceItWasClosedIn) {
     Start();
     ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
@@ -123,6 +134,81 @@ TEST_F(X11DesignerWindowStateTest, TheDesignerStoresTheStateAndPlaceItWasClosedI
                 EXPECT_EQ(OnScreen(designer), normal);
             }));
             EXPECT_EQ(stored(), std::pair(normal, false)) << "stored after the second closing";
+        });
+    }
+}
+
+// Dragged by its title bar flush against an edge of the screen and closed there, the designer
+// opens again flush against that edge, its frame read back from the window manager: room left
+// for a frame wider than the one drawn would hold it a few pixels away from the right or bottom
+// edge.
+TEST_F(X11DesignerWindowStateTest, TheDesignerClosedAgainstAnEdgeOpensAgainstIt) {
+    Start();
+    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* Edge;
+        // How far the frame must move to touch the edge.
+        QPoint (*Move)(const QRect& frame, const QRect& screen);
+        // The frame's side that touches the edge, and the edge.
+        int (*Side)(const QRect& frame);
+        int (*ScreenEdge)(const QRect& screen);
+    };
+    const Case cases[] = {
+        {"left", [](const QRect& f, const QRect& s) { return QPoint(s.left() - f.left(), 0); },
+            [](const QRect& f) { return f.left(); }, [](const QRect& s) { return s.left(); }},
+        {"top", [](const QRect& f, const QRect& s) { return QPoint(0, s.top() - f.top()); },
+            [](const QRect& f) { return f.top(); }, [](const QRect& s) { return s.top(); }},
+        {"right", [](const QRect& f, const QRect& s) { return QPoint(s.right() - f.right(), 0); },
+            [](const QRect& f) { return f.right(); }, [](const QRect& s) { return s.right(); }},
+        {"bottom", [](const QRect& f, const QRect& s) { return QPoint(0, s.bottom() - f.bottom()); },
+            [](const QRect& f) { return f.bottom(); }, [](const QRect& s) { return s.bottom(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Edge);
+        const std::string store = Folder + "/edge-" + c.Edge + ".ini";
+        std::ofstream(store) << kRestoredLayout;
+        InPrintWindow([&](TFTisk* f) {
+            f->frxReport1->IniFile = store;
+            Place closed{};
+            ASSERT_TRUE(InDesigner(
+                f,
+                [&](TfrxDesignerForm* designer) {
+                    ASSERT_TRUE(x11test::BringUp(designer)) << "the designer never came up active";
+                    ASSERT_TRUE(x11test::WindowManagerCaughtUp());
+                    TestKit::ProcessEvents();
+                    const QRect frame = designer->OuterWidget()->frameGeometry();
+                    const QRect inner = designer->OuterWidget()->geometry();
+                    ASSERT_GT(inner.top(), frame.top()) << "the window has no title bar";
+                    // Off the middle of the title bar, where a click may have brought the window up:
+                    // a press there would make a double click, which maximizes.
+                    const QPoint grip(frame.left() + frame.width() / 4, (frame.top() + inner.top()) / 2);
+                    const QPoint by = c.Move(frame, screen);
+                    ASSERT_TRUE(x11test::DragTitleBar(grip, grip + by)) << "the window manager never caught up";
+                    const Place there{frame.left() + by.x(), frame.top() + by.y(), inner.width(), inner.height()};
+                    ASSERT_TRUE(TestKit::WaitFor([&] { return Read(designer) == there; }))
+                        << "dragged to " << ::testing::PrintToString(there) << ", the window stands at "
+                        << ::testing::PrintToString(Read(designer));
+                    ASSERT_TRUE(x11test::WindowManagerCaughtUp());
+                    TestKit::ProcessEvents();
+                    ASSERT_EQ(c.Side(designer->OuterWidget()->frameGeometry()), c.ScreenEdge(screen))
+                        << "the drag did not bring the frame against the edge";
+                    closed = Read(designer);
+                },
+                [&](const bool& ran) { ClickModify(f, ran); }));
+            ASSERT_TRUE(InDesigner(
+                f,
+                [&](TfrxDesignerForm* designer) {
+                    ASSERT_TRUE(x11test::BringUp(designer)) << "the designer never came up active";
+                    ASSERT_TRUE(x11test::WindowManagerCaughtUp());
+                    TestKit::ProcessEvents();
+                    x11test::ShotScreen(std::string("designer-reopened-at-") + c.Edge + ".png");
+                    EXPECT_EQ(OnScreen(designer), closed);
+                    EXPECT_EQ(Read(designer), closed);
+                    EXPECT_EQ(c.Side(designer->OuterWidget()->frameGeometry()), c.ScreenEdge(screen))
+                        << "opened again away from the " << c.Edge << " edge";
+                },
+                [&](const bool& ran) { ClickModify(f, ran); }));
         });
     }
 }
