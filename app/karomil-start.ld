@@ -741,7 +741,6 @@ SECTIONS
     *(.text._ZN15TCustomdxDBGrid18PropagateGroupKeysEv)
     *(.text._ZN15TCustomdxDBGrid18RefreshEditorValueEv)
     *(.text._ZN15TCustomdxDBGrid18SetSelectionAnchorEP15TdxTreeListNode)
-    *(.text._ZN15TCustomdxDBGrid19CurrentRecordListedEv)
     *(.text._ZN15TCustomdxDBGrid19EndRestoreSelectionEv)
     *(.text._ZN15TCustomdxDBGrid19GetGroupPanelHeightEv)
     *(.text._ZN15TCustomdxDBGrid19GetRecordSortColumnEv)

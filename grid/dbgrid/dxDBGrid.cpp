@@ -297,7 +297,7 @@ void TCustomdxDBGrid::DataSetChanged() {
     // a reload; the refresh of the record now current would leave the deleted one listed and
     // highlighted while every command acts on another.
     const bool deleted = NotedRecordDeleted();
-    const bool wasListed = EditingNode || deleted || CurrentRecordListed();
+    const bool wasListed = EditingNode || deleted || (IsNodeFilterActive() && CurrentRecordRow());
     if (!IsSelectionLocked() && OnChangeNodeEx) {
         CheckNodeChangeEx();
         ChangeNodeInfo = CurrentChangeNodeInfo();
@@ -367,18 +367,20 @@ bool TCustomdxDBGrid::NotedRecordDeleted() {
     return FindNodeByKey(FLeftKey) && !ds->BookmarkValid(FLeftBookmark);
 }
 
-bool TCustomdxDBGrid::CurrentRecordListed() {
-    if (!IsNodeFilterActive() || !KeyTField()) return false;
+bool TCustomdxDBGrid::HasCurrentRecord() {
     TDataSet* ds = FDataLink->DataSet();
-    if (!FDataLink->Active() || !ds || !ds->Active() || ds->IsEmpty()) return false;
-    return FindNodeByKey(KeyTField()->GetAsVariant()) != nullptr;
+    return KeyTField() && FDataLink->Active() && ds && ds->Active() && !ds->IsEmpty();
+}
+
+TdxTreeListNode* TCustomdxDBGrid::CurrentRecordRow() { return HasCurrentRecord() ? RowOfCurrentRecord() : nullptr; }
+
+TdxTreeListNode* TCustomdxDBGrid::RowOfCurrentRecord() {
+    return FindNodeByKey(KeyTField()->GetAsVariant());
 }
 
 void TCustomdxDBGrid::FollowListedRecord() {
-    if (!IsNodeFilterActive() || !LoadOptions.CanNavigation || DataBusy || !KeyTField()) return;
-    TDataSet* ds = FDataLink->DataSet();
-    if (!FDataLink->Active() || !ds || !ds->Active() || ds->State() != dsBrowse || ds->IsEmpty()) return;
-    if (CurrentRecordListed()) return;
+    if (!IsNodeFilterActive() || !LoadOptions.CanNavigation || DataBusy || !HasCurrentRecord()) return;
+    if (FDataLink->DataSet()->State() != dsBrowse || RowOfCurrentRecord()) return;
     // Sound: a current record the filter hides (a reopened table stands on its first record, an
     // edit or a new record left the filter) gives way to the highlighted row's record, or the
     // first listed one: left there, every command acted on a record the list does not show and

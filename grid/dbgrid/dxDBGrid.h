@@ -215,8 +215,11 @@ public:
     // current record, the dataset moves to the focused row's record (the first row when none is
     // focused), so that the highlighted row is the record the program acts on.
     void FollowListedRecord();
-    // The filter is on and the current record has a row.
-    bool CurrentRecordListed();
+    // The dataset is open with a current record the grid can find by its key.
+    bool HasCurrentRecord();
+    // The current record's row, filtered or not; nullptr when it has none (the filter hides it)
+    // or there is no current record.
+    TdxTreeListNode* CurrentRecordRow();
     // The record current when the dataset last left a record in browse state is gone and
     // still has a row: the change at hand deleted it (the note is used up).
     bool NotedRecordDeleted();
@@ -697,6 +700,8 @@ private:
     // Record nodes by key for FindNodeByKey (dxDBGridPrivate.h); a cache, so a const lookup
     // may fill it.
     std::unique_ptr<TdxDBGridKeyIndex> FKeyIndex;
+    // CurrentRecordRow without its checks.
+    TdxTreeListNode* RowOfCurrentRecord();
     // The record the dataset stood on in browse state before its last move, post or delete.
     bool FLeftNoted = false;
     Variant FLeftKey;
