@@ -375,7 +375,13 @@ bool TCustomdxDBGrid::HasCurrentRecord() {
 TdxTreeListNode* TCustomdxDBGrid::CurrentRecordRow() { return HasCurrentRecord() ? RowOfCurrentRecord() : nullptr; }
 
 TdxTreeListNode* TCustomdxDBGrid::RowOfCurrentRecord() {
-    return FindNodeByKey(KeyTField()->GetAsVariant());
+    const Variant key = KeyTField()->GetAsVariant();
+    // The focused row shows the current record after every change the grid followed: no search.
+    TdxTreeListNode* focused = GetFocusedNode();
+    while (focused && focused->GetHasChildren()) focused = focused->GetFirstChild();
+    const Variant& shown = focused ? static_cast<TdxDBGridNode*>(focused)->KeyValue : key;
+    if (focused && !shown.IsEmpty() && !key.IsEmpty() && dxVarCompare(shown, key) == 0) return focused;
+    return FindNodeByKey(key);
 }
 
 void TCustomdxDBGrid::FollowListedRecord() {
@@ -464,6 +470,8 @@ void TCustomdxDBGrid::LocateFocusedNodeByKey() {
     // A focused group row whose first record is the current one stays focused.
     auto* focused = static_cast<TdxDBGridNode*>(GetFocusedNode());
     if (!seekDetail && focused && focused->GetHasChildren() && keyEquals(focused)) return;
+    // The focused record row is the current record's already: no search.
+    if (focused && !focused->GetHasChildren() && keyEquals(focused)) return;
     TdxTreeListNode* node = FindNodeByKey(key);
     if (!node || node == focused) return;
     // The first record of a group is shown by its group row: the outermost one that is
