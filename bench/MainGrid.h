@@ -16,6 +16,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/TestKit.h"
+#include "tests/grid/dbgrid/HeaderPoint.h"
 
 namespace benchgrid {
 
@@ -65,16 +66,7 @@ struct TMainGridWindow {
     }
 
     // The middle of a column's header, where a click sorts by it.
-    TPoint HeaderOf(TdxTreeListColumn* column) {
-        TdxTreeListDrawInfo info;
-        Grid->CalcDrawInfo(info);
-        TPoint p{0, 0};
-        for (const auto& h : info.Headers)
-            if (h.AbsoluteIndex == column->GetIndex())
-                p = TPoint{(h.Rect.Left + h.Rect.Right) / 2, (h.Rect.Top + h.Rect.Bottom) / 2};
-        TCustomdxTreeList::FreeDrawInfo(info);
-        return p;
-    }
+    TPoint HeaderOf(TdxTreeListColumn* column) { return gridpoints::HeaderMiddle(Grid, column); }
 };
 
 }  // namespace benchgrid

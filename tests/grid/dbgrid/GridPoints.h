@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grid/dbgrid/dxDBGrid.h"
+#include "tests/grid/dbgrid/HeaderPoint.h"
 
 namespace gridpoints {
 
@@ -29,13 +30,7 @@ inline TPoint RowOf(TCustomdxDBGrid* grid, TdxTreeListColumn* column, const std:
 // The middle of a column's header cell, moved `dx` to the side (off the sort mark or the
 // drop-down button).
 inline TPoint HeaderOf(TCustomdxDBGrid* grid, TdxTreeListColumn* column, int dx = 0) {
-    TdxTreeListDrawInfo info;
-    grid->CalcDrawInfo(info);
-    TPoint p{0, 0};
-    for (const auto& h : info.Headers)
-        if (h.AbsoluteIndex == column->GetIndex())
-            p = TPoint{(h.Rect.Left + h.Rect.Right) / 2 + dx, (h.Rect.Top + h.Rect.Bottom) / 2};
-    TCustomdxTreeList::FreeDrawInfo(info);
+    const TPoint p = HeaderMiddle(grid, column, dx);
     EXPECT_NE(p.Y, 0) << column->GetName() << " has no header";
     return p;
 }
