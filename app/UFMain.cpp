@@ -143,7 +143,8 @@ void TFMain::bNewClick(TObject*) {
 }
 
 // Sound: the commands act on the highlighted card only; with a filter that lists no card there is
-// none, and acting on the table's hidden current card edited, copied or printed a card not shown.
+// none, and acting on the table's hidden current card would edit, copy or print a card the list
+// does not show.
 bool TFMain::CardListed() { return !DM->QVys->IsEmpty() && dxDBGrid1->Count() > 0; }
 
 void TFMain::bEditClick(TObject*) {
@@ -156,7 +157,7 @@ void TFMain::bEditClick(TObject*) {
 void TFMain::dxDBGrid1DblClick(TObject* sender) { bEditClick(sender); }
 
 // Sound: the list is read again and the copy becomes the current card, so that the next
-// "Oprava" edits the copy; leaving the table's first row current made it edit another pupil.
+// "Oprava" edits the copy; with the table's first row left current it would edit another pupil.
 void TFMain::bCopyClick(TObject*) {
     if (!CardListed()) return;
     const Variant copy = CopyVysRecord();

@@ -108,8 +108,8 @@ void TCustomdxDBGrid::Loaded() {
             [&] { EndUpdate(); });
     }
     // Sound: conditions read with the stored form are bound to the columns read after them and
-    // take effect with the first load; they waited for the next filter change, while the filter
-    // panel already said the list was filtered.
+    // take effect with the first load; left for the next filter change, the list would show every
+    // record while the filter panel says it is filtered.
     if (FFilter && !FFilter->IsEmpty()) UpdateFilter();
     if (FDataLink->Active()) ReloadAll();
 }
@@ -389,8 +389,8 @@ void TCustomdxDBGrid::FollowListedRecord() {
     if (FDataLink->DataSet()->State() != dsBrowse || RowOfCurrentRecord()) return;
     // Sound: a current record the filter hides (a reopened table stands on its first record, an
     // edit or a new record left the filter) gives way to the highlighted row's record, or the
-    // first listed one: left there, every command acted on a record the list does not show and
-    // the next edit wrote it into the highlighted row.
+    // first listed one: left there, every command would act on a record the list does not show
+    // and the next edit would write it into the highlighted row.
     TdxTreeListNode* node = GetFocusedNode();
     if (!node) {
         node = GetFirstNode();
@@ -405,8 +405,8 @@ void TCustomdxDBGrid::FollowListedRecord() {
 
 void TCustomdxDBGrid::RecordChanged(TField* field) {
     // Sound: the record is being changed, so the next change is its post, never the echo of the
-    // grid's own move: taken for an echo, the post was not refreshed and a card the edit took
-    // out of the filter stayed listed, or out of place in the order.
+    // grid's own move: taken for an echo, the post would not be refreshed and a card the edit
+    // took out of the filter would stay listed, or out of place in the order.
     LocateEcho = false;
     FLeftNoted = false;
     TDataSet* ds = FDataLink->DataSet();

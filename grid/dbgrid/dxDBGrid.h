@@ -225,7 +225,7 @@ public:
     bool NotedRecordDeleted();
     // Sound: the highlighted row is scrolled into view after a change that moved it in the
     // order or took the rows around it away; left where the page stood, the row the commands act
-    // on was off the screen, or the page showed no row at all.
+    // on would be off the screen, or the page would show no row at all.
     void ShowFocusedRow();
     // The focused node follows the dataset.
     void SyncFocusedNode();
