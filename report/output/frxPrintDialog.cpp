@@ -248,8 +248,7 @@ void TfrxPrintDialog::FormHide(TObject*) {
     }
 }
 
-bool frxExecutePrintDialog(
-    const TfrxPrintOptions& options, int curPreviewPage, int pageCount, TfrxPrintChoices& choices) {
+bool frxExecutePrintDialog(const TfrxPrintOptions& options, int pageCount, TfrxPrintChoices& choices) {
     auto dialog = std::make_unique<TfrxPrintDialog>(Application);
     dialog->PageCount = pageCount;
     dialog->UpDown1->SetPosition(options.Copies);
@@ -261,9 +260,7 @@ bool frxExecutePrintDialog(
     choices.Copies = StrToInt(dialog->CopiesE->GetText());
     choices.Collate = dialog->CollateCB->GetChecked();
     choices.CurrentPage = dialog->CurPageRB->GetChecked();
-    if (dialog->AllRB->GetChecked()) choices.PageNumbers.clear();
-    else if (dialog->CurPageRB->GetChecked()) choices.PageNumbers = IntToStr(curPreviewPage);
-    else choices.PageNumbers = dialog->PageNumbersE->GetText();
+    choices.PageNumbers = dialog->PageNumbersRB->GetChecked() ? dialog->PageNumbersE->GetText() : std::string();
     choices.PrintPages = TfrxPrintPages(std::max(0, dialog->PrintPagesCB->GetItemIndex()));
     choices.Reverse = dialog->ReverseCB->GetChecked();
     return true;
@@ -277,9 +274,7 @@ void frxRegisterPrintDialog() {
     frxPrintDialogClass() = [](TfrxReport* report, TfrxPrintDialogValues& values) {
         TfrxCustomPreviewPages* pages = report->PreviewPages();
         TfrxPrintChoices choices;
-        const int current = pages ? pages->CurPreviewPage : 1;
-        if (!frxExecutePrintDialog(*report->GetPrintOptions(), current, pages ? pages->GetCount() : 0, choices))
-            return false;
+        if (!frxExecutePrintDialog(*report->GetPrintOptions(), pages ? pages->GetCount() : 0, choices)) return false;
         values.Copies = choices.Copies;
         values.Collate = choices.Collate;
         values.PageNumbers = choices.PageNumbers;

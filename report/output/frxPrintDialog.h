@@ -79,16 +79,18 @@ private:
 struct TfrxPrintChoices {
     int Copies = 1;
     bool Collate = true;
-    std::string PageNumbers;  // empty: all pages
-    bool CurrentPage = false;  // "Current page" chosen; PageNumbers is that page's number
+    std::string PageNumbers;  // the list typed under "Stránky:"; empty for all pages and the current one
+    // "Aktuální stránku" chosen: the page the preview shows, which the prepared pages hold at the
+    // moment they print.
+    bool CurrentPage = false;
     TfrxPrintPages PrintPages = ppAll;
     bool Reverse = false;
 };
 
 // Shows the print dialog filled from options (owner: the application) and, after OK, reads the
-// choices; false when the user cancelled. curPreviewPage is the page "Current page" prints.
-bool frxExecutePrintDialog(
-    const TfrxPrintOptions& options, int curPreviewPage, int pageCount, TfrxPrintChoices& choices);
+// choices; false when the user cancelled. pageCount: the prepared pages a typed list is checked
+// against (0: unknown).
+bool frxExecutePrintDialog(const TfrxPrintOptions& options, int pageCount, TfrxPrintChoices& choices);
 
 // Makes printing a prepared report ask through this dialog (the report core's print-dialog
 // hook); called once at start-up by whoever links the output layer, as the dialog controls'

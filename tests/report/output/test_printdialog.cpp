@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,7 @@ TEST_F(PrintDialogTest, ChoicesAreFilledFromTheOptionsAndReadBackExactly) {
         d->OkB->Click();
     };
     TfrxPrintChoices choices;
-    ASSERT_TRUE(frxExecutePrintDialog(options, 4, 12, choices));
+    ASSERT_TRUE(frxExecutePrintDialog(options, 12, choices));
     EXPECT_EQ(choices.Copies, 3);
     EXPECT_FALSE(choices.Collate);
     EXPECT_EQ(choices.PageNumbers, "1,3,5-12");
@@ -154,14 +155,15 @@ TEST_F(PrintDialogTest, ChoicesAreFilledFromTheOptionsAndReadBackExactly) {
     EXPECT_EQ(frxGetPrinters()->GetCurrentPrinter()->FileName(), "");
     EXPECT_TRUE(Dialogs.empty());
 
-    // "Current page" prints the page the preview shows; "All" prints everything.
+    // "Aktuální stránku" and "Vše" leave the typed list aside.
     for (bool current : {true, false}) {
         Answer = [current](TfrxPrintDialog* d) {
             (current ? d->CurPageRB : d->AllRB)->SetChecked(true);
             d->OkB->Click();
         };
-        ASSERT_TRUE(frxExecutePrintDialog(options, 4, 12, choices));
-        EXPECT_EQ(choices.PageNumbers, current ? "4" : "");
+        ASSERT_TRUE(frxExecutePrintDialog(options, 12, choices));
+        EXPECT_EQ(choices.CurrentPage, current);
+        EXPECT_EQ(choices.PageNumbers, "");
     }
 }
 
@@ -174,7 +176,7 @@ TEST_F(PrintDialogTest, CancelKeepsThePrinterAndBadInputKeepsTheDialogOpen) {
         d->CancelB->Click();
     };
     TfrxPrintChoices choices;
-    EXPECT_FALSE(frxExecutePrintDialog(options, 1, 5, choices));
+    EXPECT_FALSE(frxExecutePrintDialog(options, 5, choices));
     EXPECT_EQ(frxGetPrinters()->PrinterIndex(), 0);
 
     // A wrong page list or copies number is said and the dialog stays until it is mended.
@@ -191,7 +193,7 @@ TEST_F(PrintDialogTest, CancelKeepsThePrinterAndBadInputKeepsTheDialogOpen) {
         ASSERT_EQ(Errors.size(), 2u);
         d->OkB->Click();
     };
-    ASSERT_TRUE(frxExecutePrintDialog(options, 1, 5, choices));
+    ASSERT_TRUE(frxExecutePrintDialog(options, 5, choices));
     ASSERT_EQ(Errors.size(), 2u);
     EXPECT_EQ(Errors[0], "Stránka 9 neexistuje; poslední stránka je 5.");
     EXPECT_EQ(Errors[1], "Počet kopií musí být celé číslo od 1 výše.");
@@ -207,18 +209,19 @@ TEST_F(PrintDialogTest, PrintToFileForcesPrnAndCancellingTheFileDialogCancelsPri
     };
     TfrxPrintChoices choices;
     FileAnswer = "/tmp/vysvedceni/report";
-    ASSERT_TRUE(frxExecutePrintDialog(options, 1, 5, choices));
+    ASSERT_TRUE(frxExecutePrintDialog(options, 5, choices));
     ASSERT_EQ(Dialogs.size(), 1u);
     EXPECT_EQ(Dialogs[0].Kind, TDialogCall::dkSave);
     EXPECT_EQ(frxGetPrinters()->GetCurrentPrinter()->FileName(), "/tmp/vysvedceni/report.prn");
 
     FileAnswer.clear();
-    EXPECT_FALSE(frxExecutePrintDialog(options, 1, 5, choices));
+    EXPECT_FALSE(frxExecutePrintDialog(options, 5, choices));
     EXPECT_EQ(frxGetPrinters()->GetCurrentPrinter()->FileName(), "");
 }
 
 // Once registered, printing a prepared report asks through this dialog: the report's print
-// options fill it, "Current page" is the page the preview shows, cancelling refuses the print.
+// options fill it, "Aktuální stránku" prints the page the preview shows, cancelling refuses the
+// print.
 TEST_F(PrintDialogTest, TheRegisteredPrintHookAsksThroughTheDialog) {
     const TfrxPrintDialogFunc previous = frxPrintDialogClass();
     auto restore = OnScopeExit([&] { frxPrintDialogClass() = previous; });
@@ -251,21 +254,27 @@ TEST_F(PrintDialogTest, TheRegisteredPrintHookAsksThroughTheDialog) {
     TestKit::Key(Qt::Key_PageDown, Qt::ControlModifier);
     ASSERT_EQ(preview->GetPageNo(), 3);
     report.GetPrintOptions()->Copies = 2;
+    std::string printed;  // the pages drawn, in order
+    report.OnProgress = [&printed](TfrxReport*, TfrxProgressType type, int n) {
+        if (type == ptPrinting) printed += std::to_string(n);
+    };
     Answer = [](TfrxPrintDialog* d) {
         EXPECT_EQ(d->CopiesE->GetText(), "2");
-        d->CurPageRB->SetChecked(true);
-        d->ReverseCB->SetChecked(true);
-        d->OkB->Click();
+        for (TControl* c : std::initializer_list<TControl*>{d->CurPageRB, d->ReverseCB, d->OkB})
+            TestKit::Click(c, TPoint{c->GetHeight() / 2, c->GetHeight() / 2});
     };
-    TfrxPrintDialogValues values;
-    ASSERT_TRUE(frxPrintDialogClass()(&report, values));
-    EXPECT_EQ(values.Copies, 2);
-    EXPECT_EQ(values.PageNumbers, "3");
-    EXPECT_EQ(values.Range, TfrxPrintDialogValues::prCurrent);
-    EXPECT_TRUE(values.Reverse);
+    TestKit::Key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(rec.Jobs().size(), 1u);
+    EXPECT_EQ(printed, "33");  // the shown page, in both collated copies
+    EXPECT_EQ(rec.Jobs().back().Pages.size(), 2u);
 
-    Answer = [](TfrxPrintDialog* d) { d->CancelB->Click(); };
-    EXPECT_FALSE(frxPrintDialogClass()(&report, values));
+    Answer = [](TfrxPrintDialog* d) {
+        TestKit::Click(d->CancelB, TPoint{d->CancelB->GetHeight() / 2, d->CancelB->GetHeight() / 2});
+    };
+    printed.clear();
+    TestKit::Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(rec.Jobs().size(), 1u);
+    EXPECT_EQ(printed, "");
 }
 
 }  // namespace

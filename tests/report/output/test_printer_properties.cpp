@@ -209,7 +209,7 @@ TEST_F(PrinterPropertiesTest, ThePropertiesButtonIsGreyWithNothingToSet) {
             d->CancelB->Click();
         };
         TfrxPrintChoices choices;
-        EXPECT_FALSE(frxExecutePrintDialog(TfrxPrintOptions(), 1, 1, choices));
+        EXPECT_FALSE(frxExecutePrintDialog(TfrxPrintOptions(), 1, choices));
         EXPECT_EQ(enabled, c.enabled) << c.name;
         frxFreePrinters();
     }
