@@ -13,7 +13,6 @@
 
 #include "app/UFTisk.h"
 #include "grid/dbgrid/dxDBGridFilterDialog.h"
-#include "platform/printing/RecordingBackend.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxMemoView.h"
 #include "report/core/frxPreviewPages.h"
@@ -21,6 +20,7 @@
 #include "report/core/frxReport.h"
 #include "report/output/frxPrintDialog.h"
 #include "tests/app/CardFixture.h"
+#include "tests/common/OfficePrinter.h"
 #include "tests/grid/dbgrid/FilterInput.h"
 #include "tests/grid/dbgrid/GridPoints.h"
 
@@ -72,18 +72,6 @@ protected:
             std::filesystem::copy_file(std::string(KAROMIL_TEMPLATE_DIR) + "/" + t, Folder + "/" + t,
                 std::filesystem::copy_options::overwrite_existing);
     }
-    void SetUp() override {
-        PrintWindowTest::SetUp();
-        Printers.AddPrinter({"Kancelář", "", true}, FixturePrinterCaps());
-        SetPrintBackend(&Printers);
-        frxFreePrinters();
-    }
-    void TearDown() override {
-        PrintWindowTest::TearDown();
-        frxFreePrinters();
-        SetPrintBackend(nullptr);
-    }
-
     TdxDBGrid* Grid() const { return FMain->dxDBGrid1; }
     TPoint RowOf(const std::string& name) { return gridpoints::RowOf(Grid(), FMain->dxDBGrid1Jmeno, name); }
     TPoint HeaderOf(TdxTreeListColumn* column) { return gridpoints::HeaderOf(Grid(), column, -10); }
@@ -239,7 +227,7 @@ protected:
         EXPECT_TRUE(asked) << "no custom filter dialog";
     }
 
-    TRecordingBackend Printers;
+    testsupport::TOfficePrinter Printers;
 };
 
 // The commands a case runs on the card of a name (the highlighted one).

@@ -27,7 +27,6 @@
 #include <functional>
 
 #include "grid/dbgrid/dxDBGrid.h"
-#include "platform/printing/RecordingBackend.h"
 #include "report/core/frxPrinter.h"
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxExportXLS.h"
@@ -40,6 +39,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
+#include "tests/common/OfficePrinter.h"
 #include "tests/common/UserHome.h"
 #include "tests/grid/dbgrid/GridPoints.h"
 
@@ -547,14 +547,7 @@ TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportsWindowsAndBoxes) {
 // (white paper with its text beside it), and the page is there after OK. $KAROMIL_SHOT_DIR keeps
 // the screen with the box.
 TEST_F(ExportTest, NothingToPrintIsSaidOverThePaintedPage) {
-    TRecordingBackend printers;  // the office's printer
-    printers.AddPrinter({"Kancelář", "", true}, FixturePrinterCaps());
-    SetPrintBackend(&printers);
-    frxFreePrinters();
-    auto noPrinters = OnScopeExit([] {
-        frxFreePrinters();
-        SetPrintBackend(nullptr);
-    });
+    testsupport::TOfficePrinter printers;
     Start();
     ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
     const char* shots = std::getenv("KAROMIL_SHOT_DIR");

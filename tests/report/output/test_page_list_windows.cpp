@@ -13,7 +13,6 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TestKit.h"
-#include "platform/printing/RecordingBackend.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxPreviewPages.h"
 #include "report/core/frxPrinter.h"
@@ -21,6 +20,7 @@
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxExportXLS.h"
 #include "report/output/frxPrintDialog.h"
+#include "tests/common/OfficePrinter.h"
 #include "tests/report/output/OneMemoReport.h"
 
 namespace {
@@ -29,9 +29,6 @@ class PageListWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         TestKit::EnsureApplication();
-        printers.AddPrinter({"Kancelář", "", true}, FixturePrinterCaps());
-        SetPrintBackend(&printers);
-        frxFreePrinters();
         previous = frxPrintDialogClass();
         frxRegisterPrintDialog();
         SetMessageBoxHandler([this](const std::string& text, const std::string&, UINT) {
@@ -54,8 +51,6 @@ protected:
         SetDialogHook(nullptr);
         SetMessageBoxHandler(nullptr);
         frxPrintDialogClass() = previous;
-        frxFreePrinters();
-        SetPrintBackend(nullptr);
     }
 
     enum TWindow { Print, Pdf, Excel };
@@ -110,7 +105,7 @@ protected:
         return v;
     }
 
-    TRecordingBackend printers;
+    testsupport::TOfficePrinter printers;
     TfrxPrintDialogFunc previous;
     TfrxReport report;
     TfrxReport* Shown = &report;  // the report whose windows Try opens

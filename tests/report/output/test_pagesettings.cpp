@@ -20,6 +20,7 @@
 #include "report/core/frxReportPage.h"
 #include "report/core/frxText.h"
 #include "report/output/frxPageSettings.h"
+#include "tests/common/OfficePrinter.h"
 
 namespace {
 
@@ -27,9 +28,6 @@ class PageSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestKit::EnsureApplication();
-        rec.AddPrinter({"Kancelář", "", true}, FixturePrinterCaps());
-        SetPrintBackend(&rec);
-        frxFreePrinters();
         report = std::make_unique<TfrxReport>();
         page = new TfrxReportPage(report.get());
         page->SetPaperSize(DMPAPER_A4);
@@ -49,15 +47,13 @@ protected:
         SetShowModalHook(nullptr);
         SetMessageBoxHandler(nullptr);
         report.reset();
-        frxFreePrinters();
-        SetPrintBackend(nullptr);
     }
     TModalResult Show() {
         auto form = std::make_unique<TfrxPageSettingsForm>(nullptr);
         form->Page = page;
         return form->ShowModal();
     }
-    TRecordingBackend rec;
+    testsupport::TOfficePrinter rec;
     std::unique_ptr<TfrxReport> report;
     TfrxReportPage* page = nullptr;
     std::function<void(TfrxPageSettingsForm*)> Answer;

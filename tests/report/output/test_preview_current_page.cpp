@@ -46,6 +46,7 @@
 #include "report/output/frxPreviewWorkspace.h"
 #include "report/output/frxPrintDialog.h"
 #include "report/output/frxTBPanel.h"
+#include "tests/common/OfficePrinter.h"
 #include "tests/common/PythonCheck.h"
 #include "tests/common/Scratch.h"
 #include "tests/report/output/PdfTestUtil.h"
@@ -116,9 +117,6 @@ class PreviewCurrentPage : public ::testing::Test {
 public:
     void SetUp() override {
         TestKit::EnsureApplication();
-        printers.AddPrinter({"Kancelář", "", true}, FixturePrinterCaps(96));
-        SetPrintBackend(&printers);
-        frxFreePrinters();
         previousDialog = frxPrintDialogClass();
         previousWindow = frxPreviewWindow();
         frxRegisterPrintDialog();
@@ -143,8 +141,6 @@ public:
         SetMessageBoxHandler(nullptr);
         frxPrintDialogClass() = previousDialog;
         frxPreviewWindow() = previousWindow;
-        frxFreePrinters();
-        SetPrintBackend(nullptr);
     }
 
     // The preview window as the program opens it for a prepared report.
@@ -351,7 +347,7 @@ print(";".join(str(c.value) for row in ws.iter_rows() for c in row if isinstance
 )");
     }
 
-    TRecordingBackend printers;
+    testsupport::TOfficePrinter printers{96};
     TfrxPrintDialogFunc previousDialog;
     std::function<void(TfrxReport*)> previousWindow;
     TfrxReport report;

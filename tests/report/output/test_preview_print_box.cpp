@@ -10,7 +10,6 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TestKit.h"
-#include "platform/printing/RecordingBackend.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxErrorBoxHook.h"
@@ -23,6 +22,7 @@
 #include "report/output/frxPreview.h"
 #include "report/output/frxPreviewWorkspace.h"
 #include "report/output/frxPrintDialog.h"
+#include "tests/common/OfficePrinter.h"
 #include "tests/report/output/HostedPreview.h"
 
 namespace {
@@ -68,10 +68,7 @@ TSeen Seen(TControl* workspace) {
 
 TEST(PreviewPrintBox, NothingToPrintIsSaidOverThePaintedPage) {
     TestKit::EnsureApplication();
-    TRecordingBackend printers;
-    printers.AddPrinter({"Kancelář", "", true}, FixturePrinterCaps());
-    SetPrintBackend(&printers);
-    frxFreePrinters();
+    testsupport::TOfficePrinter printers;
     const TfrxPrintDialogFunc previous = frxPrintDialogClass();
     frxRegisterPrintDialog();
     frxRegisterErrorBox();
@@ -80,8 +77,6 @@ TEST(PreviewPrintBox, NothingToPrintIsSaidOverThePaintedPage) {
         SetMessageBoxHandler(nullptr);
         frxPrintDialogClass() = previous;
         frxErrorBoxHook() = nullptr;
-        frxFreePrinters();
-        SetPrintBackend(nullptr);
     });
 
     TfrxReport report;

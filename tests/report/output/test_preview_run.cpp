@@ -18,7 +18,6 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TestKit.h"
-#include "platform/printing/RecordingBackend.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxBands.h"
 #include "report/core/frxClass.h"
@@ -35,6 +34,7 @@
 #include "report/output/frxPreviewWorkspace.h"
 #include "script/Interpreter.h"
 #include "script/RunWatch.h"
+#include "tests/common/OfficePrinter.h"
 #include "tests/report/core/ProgressPerson.h"
 #include "tests/report/core/FakeDesigner.h"
 
@@ -129,9 +129,6 @@ class PreviewCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         TestKit::EnsureApplication();
-        printers.AddPrinter({"Kancelář", "", true}, FixturePrinterCaps());
-        SetPrintBackend(&printers);
-        frxFreePrinters();
         SetMessageBoxHandler([this](const std::string& text, const std::string&, UINT) {
             Messages.push_back(text);
             return IDOK;
@@ -153,8 +150,6 @@ protected:
         SetMessageBoxHandler(nullptr);
         frxDesignerClass() = nullptr;
         delete host;  // unlinks the preview from the report
-        frxFreePrinters();
-        SetPrintBackend(nullptr);
     }
     TfrxReportPage* Prepared(int index) { return report.PreviewPages()->GetPage(index); }
     static TfrxMemoView* FirstMemo(TfrxComponent* page) {
@@ -163,7 +158,7 @@ protected:
             if (auto* m = dynamic_cast<TfrxMemoView*>(static_cast<TfrxComponent*>(all->Items(i)))) return m;
         return nullptr;
     }
-    TRecordingBackend printers;
+    testsupport::TOfficePrinter printers;
     TfrxReport report;
     TForm* host = nullptr;
     TfrxPreview* preview = nullptr;

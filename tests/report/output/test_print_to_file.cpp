@@ -37,6 +37,7 @@
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxPreview.h"
 #include "report/output/frxPrintDialog.h"
+#include "tests/common/OfficePrinter.h"
 #include "tests/common/PrivateCups.h"
 #include "tests/common/Scratch.h"
 #include "tests/report/output/FailingFolders.h"
@@ -146,10 +147,7 @@ protected:
 // Over the recording back end: the pages of each job in the order drawn, and the copy count
 // each page asks of the printer.
 TEST_F(PrintToFile, AFileHoldsTheCopiesAPrinterMakesItself) {
-    TRecordingBackend rec;
-    rec.AddPrinter({"Kancelář", "", true}, FixturePrinterCaps(96));
-    SetPrintBackend(&rec);
-    frxFreePrinters();
+    testsupport::TOfficePrinter rec{96};
     struct Case {
         TAnswer Answer;
         const char* Printed;  // the pages drawn, in order

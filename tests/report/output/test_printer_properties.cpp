@@ -24,6 +24,7 @@
 #include "report/core/frxReportPage.h"
 #include "report/output/frxPrintDialog.h"
 #include "report/output/frxPrinterProperties.h"
+#include "tests/common/OfficePrinter.h"
 
 namespace {
 
@@ -53,9 +54,6 @@ class PrinterPropertiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestKit::EnsureApplication();
-        rec.AddPrinter({"Kancelář", "1. patro", true}, FixturePrinterCaps());
-        SetPrintBackend(&rec);
-        frxFreePrinters();
         previous = frxPrintDialogClass();
         frxRegisterPrintDialog();
         SetMessageBoxHandler([this](const std::string& text, const std::string&, UINT) {
@@ -76,8 +74,6 @@ protected:
         SetShowModalHook(nullptr);
         SetMessageBoxHandler(nullptr);
         frxPrintDialogClass() = previous;
-        frxFreePrinters();
-        SetPrintBackend(nullptr);
     }
     // A one-page report on A4 from bin 1, printed once through the dialog.
     bool PrintReport() {
@@ -95,7 +91,7 @@ protected:
         if (!report.PrepareReport(true)) return false;
         return report.PreviewPages()->Print();
     }
-    TRecordingBackend rec;
+    testsupport::TOfficePrinter rec{600, "1. patro"};
     TfrxPrintDialogFunc previous;
     std::function<void(TfrxPrintDialog*)> PrintAnswer;
     std::function<void(TfrxPrinterPropertiesForm*)> PropertiesAnswer;

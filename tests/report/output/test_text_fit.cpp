@@ -10,7 +10,6 @@
 #include <QtGui/QImage>
 
 #include "platform/gui/TestKit.h"
-#include "platform/printing/RecordingBackend.h"
 #include "report/core/frxPrinter.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
@@ -23,6 +22,7 @@
 #include "report/output/frxPrintDialog.h"
 #include "report/output/frxPrinterProperties.h"
 #include "report/output/frxSearchDialog.h"
+#include "tests/common/OfficePrinter.h"
 #include "tests/common/TextFit.h"
 
 namespace {
@@ -36,16 +36,7 @@ void Shot(TControl* c, const std::string& name) {
 
 class TextFitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TestKit::EnsureApplication();
-        rec.AddPrinter({"Kancelář", "ipp://tiskarna.skola.cz/ipp/print", true}, FixturePrinterCaps());
-        SetPrintBackend(&rec);
-        frxFreePrinters();
-    }
-    void TearDown() override {
-        frxFreePrinters();
-        SetPrintBackend(nullptr);
-    }
+    void SetUp() override { TestKit::EnsureApplication(); }
     // Shows the window as the user gets it, walks it, keeps a picture and frees it.
     void Walk(TForm* form, const std::string& shot) {
         std::unique_ptr<TForm> owned(form);
@@ -55,7 +46,7 @@ protected:
         Shot(form, shot);
         form->Hide();
     }
-    TRecordingBackend rec;
+    testsupport::TOfficePrinter rec{600, "ipp://tiskarna.skola.cz/ipp/print"};
 };
 
 TEST_F(TextFitTest, EveryDialogShowsItsTextsWhole) {
