@@ -1,6 +1,8 @@
 #pragma once
 // The application's own message box: a coloured window with a read-only text and OK, ANO/NE,
-// or "Zkusit znovu"/"Zrušit" buttons. Made fresh for every message by TDM::MessageOk and TDM::MessageYesNo.
+// or "Zkusit znovu"/"Zrušit" buttons. Made fresh for every message by TDM::MessageOk,
+// TDM::MessageYesNo and TDM::MessageRetryCancel. The box is as tall as its message needs, so the
+// whole text shows above its buttons; only a message taller than the screen is scrolled.
 
 #include <string>
 
@@ -33,7 +35,9 @@ public:
 private:
     TWinControl* FocusOnShow = nullptr;
     void SetColors(TColor formColor, TColor panelColor);
-    // The message, with a scroll bar only when it does not fit.
+    // The message, laid out as the memo lays it out (a path wider than a line broken where the
+    // line ends); the box and its panel grow and the buttons move down by what it needs beyond
+    // the stored three lines, up to the work area's height, where a scroll bar takes the rest.
     void SetMessage(const std::string& text);
 };
 
