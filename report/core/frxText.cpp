@@ -119,9 +119,9 @@ std::string frxGetBracketedText(
 
 // Sound: page 0, a reversed range ("5-3"), a range with a second dash ("1-2-3") and a blank
 // between two digits ("1 2") are refused, saying what is wrong, like any other text that is not a
-// page list. Read by the documented rule the first three add no page, so printing or exporting
-// them did nothing and reported success; and with every blank removed "1 2" read as page 12,
-// which nobody typed. Blanks beside commas and dashes are still ignored.
+// page list. Let through, the first three would add no page, so a print or an export of them
+// would put out nothing and still report success; and "1 2", its blanks removed, would put out
+// page 12, which nobody typed. Blanks beside commas and dashes are still ignored.
 std::string frxCheckPageNumbers(const std::string& text, int pageCount) {
     const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
     for (size_t i = 0; i + 1 < text.size(); ++i) {

@@ -97,8 +97,8 @@ bool TfrxNewItemForm::RunSelectedWizard(TfrxCustomDesigner* designer) {
 bool frxRunWizard(TfrxCustomDesigner* designer, TfrxWizardItem* entry) {
     if (!entry || !designer) return false;
     // Sound: a wizard replaces the report, so the designer's question of a new report comes
-    // first: Yes saves, No goes on, Cancel runs nothing. Unasked, the author's unsaved changes
-    // were gone beyond undo.
+    // first: Yes saves, No goes on, Cancel runs nothing. Unasked, the wizard would throw the
+    // author's unsaved changes away beyond undo.
     if (auto* form = dynamic_cast<TfrxDesignerForm*>(designer); form && !form->SaveBeforeReplacing(false)) return false;
     std::unique_ptr<TComponent> made(entry->WizardClass->CreateComponent(designer));
     auto* wizard = dynamic_cast<TfrxCustomWizard*>(made.get());
@@ -113,6 +113,7 @@ bool frxShowNewItemForm(TfrxCustomDesigner* designer) {
     std::unique_ptr<TfrxNewItemForm> form(new TfrxNewItemForm(designer));
     if (form->ShowModal() != mrOk) return false;
     // Sound: the wizard runs here, after the modal loop, and not from the window's
-    // destruction, where an exception could not travel on.
+    // destruction: an exception cannot leave a destructor, so a wizard's failure there would
+    // end the program instead of reaching the caller.
     return form->RunSelectedWizard(designer);
 }
