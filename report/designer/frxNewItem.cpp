@@ -96,10 +96,6 @@ bool TfrxNewItemForm::RunSelectedWizard(TfrxCustomDesigner* designer) {
 
 bool frxRunWizard(TfrxCustomDesigner* designer, TfrxWizardItem* entry) {
     if (!entry || !designer) return false;
-    // Sound: a wizard replaces the report, so the designer's question of a new report comes
-    // first: Yes saves, No goes on, Cancel runs nothing. Unasked, the wizard would throw the
-    // author's unsaved changes away beyond undo.
-    if (auto* form = dynamic_cast<TfrxDesignerForm*>(designer); form && !form->SaveBeforeReplacing(false)) return false;
     std::unique_ptr<TComponent> made(entry->WizardClass->CreateComponent(designer));
     auto* wizard = dynamic_cast<TfrxCustomWizard*>(made.get());
     if (!wizard) return false;
@@ -108,10 +104,14 @@ bool frxRunWizard(TfrxCustomDesigner* designer, TfrxWizardItem* entry) {
     return changed;
 }
 
-bool frxShowNewItemForm(TfrxCustomDesigner* designer) {
+bool frxShowNewItemForm(TfrxDesignerForm* designer) {
     frxRegisterStdWizards();
     std::unique_ptr<TfrxNewItemForm> form(new TfrxNewItemForm(designer));
     if (form->ShowModal() != mrOk) return false;
+    // Sound: every entry of this window replaces the report, so the designer's question of a new
+    // report comes first: Ano saves, Ne goes on, Zrušit runs nothing. Unasked, the entry would
+    // throw the author's unsaved changes away beyond undo.
+    if (form->SelectedWizard() && !designer->SaveBeforeReplacing(false)) return false;
     // Sound: the wizard runs here, after the modal loop, and not from the window's
     // destruction: an exception cannot leave a destructor, so a wizard's failure there would
     // end the program instead of reaching the caller.

@@ -15,6 +15,7 @@ class TListView;
 class TPageControl;
 class TTabSheet;
 class TfrxCustomDesigner;
+class TfrxDesignerForm;
 struct TfrxWizardItem;
 
 class TfrxNewItemForm : public TForm {
@@ -39,11 +40,13 @@ public:
     bool RunSelectedWizard(TfrxCustomDesigner* designer);
 };
 
-// Shows the new-item window modally over the designer and, when it closes with OK, runs the
-// chosen wizard. True when the report was changed. Registers the standard wizards first.
-bool frxShowNewItemForm(TfrxCustomDesigner* designer);
+// Shows the new-item window modally over the designer and, when it closes with OK on an entry,
+// runs the chosen wizard; a modified report is first offered for saving, as before a new report,
+// and Cancel runs nothing. True when the report was changed. Registers the standard wizards
+// first.
+bool frxShowNewItemForm(TfrxDesignerForm* designer);
 
 // Runs the wizard of `entry` over the designer's report (the wizard's owner is the designer
 // window); a wizard that changed the report marks the designer modified. The wizard is freed.
-// A modified report is first offered for saving, as before a new report; Cancel runs nothing.
+// It asks nothing: a tool-bar wizard works on the report as it is.
 bool frxRunWizard(TfrxCustomDesigner* designer, TfrxWizardItem* entry);

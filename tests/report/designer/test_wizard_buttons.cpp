@@ -5,7 +5,6 @@
 
 #include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/ComCtrls.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "report/core/frxRegistries.h"
 #include "report/core/frxWindowPlugins.h"
 
@@ -29,23 +28,46 @@ KAROMIL_IMPLEMENT_CLASS(TToolbarTestWizard, TfrxCustomWizard)
 
 namespace {
 
-TEST_F(DesignerTest, AToolBarWizardGetsAButtonThatRunsIt) {
-    frxWizards()->RegisterWizard(TToolbarTestWizard::StaticClass(), nullptr, true);
-    auto unregister = OnScopeExit([] { frxWizards()->UnregisterWizard(TToolbarTestWizard::StaticClass()); });
-    Open();
-    TToolButton* button = nullptr;
-    for (int i = 0; i < Form->ExtraToolsTB1->ControlCount(); ++i)
-        if (auto* b = dynamic_cast<TToolButton*>(Form->ExtraToolsTB1->Controls(i)))
-            if (b->GetHint() == "Zkušební průvodce") button = b;
-    ASSERT_NE(button, nullptr);
-    // The wizard bar is hidden at first; a person shows it from the View menu.
-    Form->ExtraToolsTB->SetVisible(true);
-    TestKit::ShowAndActivate(Form.get());
-    TestKit::ProcessEvents();
+// The designer opened and shown with the test wizard registered for the tool bar, its button
+// found on the extra tools bar.
+class ToolBarWizardTest : public DesignerTest {
+protected:
+    void SetUp() override {
+        frxWizards()->RegisterWizard(TToolbarTestWizard::StaticClass(), nullptr, true);
+        Open();
+        for (int i = 0; i < Form->ExtraToolsTB1->ControlCount(); ++i)
+            if (auto* b = dynamic_cast<TToolButton*>(Form->ExtraToolsTB1->Controls(i)))
+                if (b->GetHint() == "Zkušební průvodce") Button = b;
+        ASSERT_NE(Button, nullptr);
+        // The wizard bar is hidden at first; a person shows it from the View menu.
+        Form->ExtraToolsTB->SetVisible(true);
+        TestKit::ShowAndActivate(Form.get());
+        TestKit::ProcessEvents();
+        TToolbarTestWizard::Runs = 0;
+    }
+    void TearDown() override { frxWizards()->UnregisterWizard(TToolbarTestWizard::StaticClass()); }
+
+    TToolButton* Button = nullptr;
+};
+
+TEST_F(ToolBarWizardTest, AToolBarWizardGetsAButtonThatRunsIt) {
     Form->Modified = false;
-    TToolbarTestWizard::Runs = 0;
-    PressControl(button);
+    PressControl(Button);
     EXPECT_EQ(TToolbarTestWizard::Runs, 1);
+    EXPECT_TRUE(Form->Modified);
+}
+
+// A tool-bar wizard works on the report as it is: only the new-item window, whose entries
+// replace the report, asks first to save a changed one. The report is changed by the wizard's
+// own first run; the second runs unasked, even where the answer would be Zrušit.
+TEST_F(ToolBarWizardTest, AToolBarWizardRunsOverAChangedReportUnasked) {
+    PressControl(Button);
+    ASSERT_EQ(TToolbarTestWizard::Runs, 1);
+    ASSERT_TRUE(Form->Modified);
+    Answers = {IDCANCEL};
+    PressControl(Button);
+    EXPECT_EQ(TToolbarTestWizard::Runs, 2);
+    EXPECT_EQ(Boxes, std::vector<std::string>{});
     EXPECT_TRUE(Form->Modified);
 }
 
