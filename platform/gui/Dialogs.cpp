@@ -128,6 +128,16 @@ std::string TypeCaption(TMsgDlgType t) {
     }
 }
 
+// The dialog's text: word-wrapped, it breaks a word wider than its line (a path) at the last
+// character that fits, as a multi-line edit does, where a label keeps such a word whole.
+class TDialogText : public TLabel {
+public:
+    using TLabel::TLabel;
+
+protected:
+    uint32_t TextFlags() const override { return TLabel::TextFlags() | DT_EDITCONTROL; }
+};
+
 // A dialog form of label, optional edit and buttons; answers the modal result.
 int RunDialogForm(
     const std::string& caption, const std::string& text, std::vector<TMsgDlgBtn> buttons, std::string* edited) {
@@ -135,7 +145,7 @@ int RunDialogForm(
     form.SetCaption(caption);
     form.SetBorderStyle(bsDialog);
     form.SetPosition(poScreenCenter);
-    TLabel* label = new TLabel(&form);
+    TLabel* label = new TDialogText(&form);
     label->SetParent(&form);
     label->SetShowAccelChar(false);
     label->SetLeft(12);

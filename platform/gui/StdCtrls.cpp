@@ -248,8 +248,7 @@ void TCustomLabel::Loaded() {
 
 uint32_t TCustomLabel::TextFlags() const {
     uint32_t f = DT_EXPANDTABS;
-    // A word wider than the label (a path) is broken where the line ends rather than cut off.
-    if (FWordWrap) f |= DT_WORDBREAK | DT_EDITCONTROL;
+    if (FWordWrap) f |= DT_WORDBREAK;
     if (!FShowAccelChar) f |= DT_NOPREFIX;
     if (FAlignment == taCenter) f |= DT_CENTER;
     else if (FAlignment == taRightJustify) f |= DT_RIGHT;

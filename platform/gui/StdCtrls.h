@@ -79,9 +79,11 @@ protected:
     void Paint() override;
     void Notification(TComponent* component, TOperation operation) override;
     void AdjustBounds();
+    // How the caption is laid out and drawn (DrawText's format); word-wrapped, it breaks at
+    // blanks only, so a word wider than the label stays whole.
+    virtual uint32_t TextFlags() const;
 
 private:
-    uint32_t TextFlags() const;
     TAlignment FAlignment = taLeftJustify;
     TTextLayout FLayout = tlTop;
     bool FAutoSize = true;

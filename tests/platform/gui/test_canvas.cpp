@@ -509,6 +509,37 @@ TEST(DrawText, WordBreakBreaksOnlyAtBlanks) {
     }
 }
 
+// As a multi-line edit lays its text out (DT_EDITCONTROL), a word wider than the line (a path)
+// is broken at the last character that fits; blanks still come first, and a word that fits is
+// never broken. Without it the same word stays whole, however narrow the line.
+TEST(DrawText, OnlyAnEditControlsLayoutBreaksAWordWiderThanTheLine) {
+    EnsureGuiApp();
+    TCanvas m;
+    m.Font()->SetName("Arial");
+    m.Font()->SetHeight(-11);
+    const int four = m.TextWidth("aaaa"), lh = m.TextHeight("Wg");
+    struct {
+        std::string text;
+        int width;
+        std::vector<std::string> wordBreak, editControl;
+    } cases[] = {
+        {"aaaaaaaaaa", four, {"aaaaaaaaaa"}, {"aaaa", "aaaa", "aa"}},
+        {"bb aaaaaaaaaa", four, {"bb", "aaaaaaaaaa"}, {"bb", "aaaa", "aaaa", "aa"}},
+        {"aaaa aaaa", four, {"aaaa", "aaaa"}, {"aaaa", "aaaa"}},
+        {"aaa", 1, {"aaa"}, {"a", "a", "a"}},  // at least a character a line
+        {"/home/x/y", m.TextWidth("/home/"), {"/home/x/y"}, {"/home/", "x/y"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        const Drawn plain = LayOut(k.text, Rect(0, 0, k.width, 100), DT_WORDBREAK | DT_NOPREFIX);
+        EXPECT_EQ(plain.lines, k.wordBreak);
+        EXPECT_EQ(plain.result, lh * int(k.wordBreak.size()));
+        const Drawn edit = LayOut(k.text, Rect(0, 0, k.width, 100), DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+        EXPECT_EQ(edit.lines, k.editControl);
+        EXPECT_EQ(edit.result, lh * int(k.editControl.size()));
+    }
+}
+
 TEST(DrawText, CalcRectWidensToTheLongestWord) {
     EnsureGuiApp();
     TCanvas m;

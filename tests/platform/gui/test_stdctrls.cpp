@@ -64,6 +64,20 @@ TEST_F(StdCtrlsTest, AutoSizedLabelGrowsWithItsText) {
     EXPECT_GE(l->GetHeight(), 2 * one - 2);
 }
 
+// A word-wrapped label breaks its text only at blanks, as the library's label does: a word wider
+// than the label (a path) stays whole on its line and the auto-sized label widens to it. Only
+// the message dialog, whose text may be a path wider than the screen, breaks such a word.
+TEST_F(StdCtrlsTest, AWordWrappedLabelKeepsAWordWiderThanItWhole) {
+    const std::string path = "/home/uzivatel/Dokumenty/vysvedceni-predni.fr3";
+    TLabel* one = Add<TLabel>(10, 10, 10, 10);
+    one->SetCaption(path);
+    TLabel* l = Add<TLabel>(10, 40, 80, 10);
+    l->SetWordWrap(true);
+    l->SetCaption("Soubor " + path);
+    EXPECT_EQ(l->GetHeight(), 2 * one->GetHeight()) << "the path is broken into lines";
+    EXPECT_EQ(l->GetWidth(), one->GetWidth());
+}
+
 TEST_F(StdCtrlsTest, EditPropertiesReachTheWidget) {
     TEdit* e = Add<TEdit>(10, 10, 100, 22);
     int changes = 0;
