@@ -7,7 +7,6 @@
 
 #include <QtGui/QImage>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,18 +44,6 @@ std::string InkRows(const QImage& strip) {
     return std::to_string(first) + ".." + std::to_string(last);
 }
 
-// The screen as the X server holds it, grabbed as a person's screenshot tool grabs it, kept in
-// $KAROMIL_SHOT_DIR when that names a folder.
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("KAROMIL_SHOT_DIR");
-    if (!dir || !*dir) return;
-    const std::string grab =
-        "python3 -c \"import os; from PIL import ImageGrab; "
-        "ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save('" +
-        std::string(dir) + "/" + name + "')\" 2>/dev/null";
-    if (std::system(grab.c_str()) != 0) x11test::ShotScreen(name);
-}
-
 bool Maximized(TfrxDesignerForm* d) { return (d->OuterWidget()->windowState() & Qt::WindowMaximized) != 0; }
 
 // The window manager maximizes or restores the window, as its title-bar buttons do.
@@ -87,7 +74,7 @@ TEST_F(X11InspectorCaptionTest, TheCaptionStandsWhereItStoodInTheFirstOpening) {
                 const QImage shown = CaptionStrip(designer);
                 if (opening == 1) {
                     first = shown;
-                    Shot("item5b-first-opening.png");
+                    x11test::ShotScreen("item5b-first-opening.png");
                     return;
                 }
                 EXPECT_EQ(InkRows(shown), InkRows(first)) << "as it came up";
@@ -98,9 +85,9 @@ TEST_F(X11InspectorCaptionTest, TheCaptionStandsWhereItStoodInTheFirstOpening) {
                     const QImage now = CaptionStrip(designer);
                     EXPECT_EQ(InkRows(now), InkRows(first)) << (maximize ? "maximized" : "restored");
                     EXPECT_TRUE(now == first) << (maximize ? "maximized" : "restored");
-                    if (opening == 2 && !maximize) Shot("item5b-later-opening-restored.png");
+                    if (opening == 2 && !maximize) x11test::ShotScreen("item5b-later-opening-restored.png");
                 }
-                if (opening == 2) Shot("item5b-later-opening.png");
+                if (opening == 2) x11test::ShotScreen("item5b-later-opening.png");
             }));
         }
         ASSERT_FALSE(first.isNull());

@@ -11,7 +11,6 @@
 #include <QtWidgets/QMessageBox>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,18 +77,6 @@ protected:
         Report.SaveToStream(&s);
         return s.DataString();
     }
-    // The screen as the X server holds it, grabbed as a person's screenshot tool grabs it, kept
-    // in $KAROMIL_SHOT_DIR when that names a folder.
-    static void Shot(const std::string& name) {
-        const char* dir = std::getenv("KAROMIL_SHOT_DIR");
-        if (!dir || !*dir) return;
-        const std::string path = std::string(dir) + "/" + name;
-        const std::string grab =
-            "python3 -c \"import os; from PIL import ImageGrab; "
-            "ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save('" +
-            path + "')\" 2>/dev/null";
-        if (std::system(grab.c_str()) != 0) x11test::ShotScreen(name);
-    }
 
     std::string Folder, Template;
     TfrxReport Report;
@@ -148,7 +135,7 @@ TEST_F(X11NewItemQuestionTest, NewAsksOverTheDesignerAndCancelKeepsTheTemplate) 
         asked = box->text().toStdString();
         ASSERT_TRUE(x11test::WindowManagerCaughtUp());
         TestKit::ProcessEvents();
-        Shot("item4-question-over-designer.png");
+        x11test::ShotScreen("item4-question-over-designer.png");
         QAbstractButton* cancel = box->button(QMessageBox::Cancel);
         ASSERT_NE(cancel, nullptr) << "the question has no Zrušit";
         EXPECT_EQ(cancel->text().toStdString(), "Zrušit");

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,14 +70,7 @@ TEST_F(X11ListTest, AfterSmazatInAFilteredListOpravaOpensTheHighlightedCard) {
         ASSERT_TRUE(x11test::WindowManagerCaughtUp());
         TestKit::ProcessEvents();
         opened = dynamic_cast<TDBEdit*>(editor->FindComponent("Jmeno"))->GetText();
-        if (const char* dir = std::getenv("KAROMIL_SHOT_DIR"); dir && *dir) {
-            const std::string file = std::string(dir) + "/item1-filtered-list-after-smazat-and-oprava.png";
-            const std::string grab =
-                "/usr/bin/python3 -c \"import os; from PIL import ImageGrab; "
-                "ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save('" +
-                file + "')\"";
-            EXPECT_EQ(std::system(grab.c_str()), 0) << grab;
-        }
+        x11test::ShotScreen("item1-filtered-list-after-smazat-and-oprava.png");
         Press(editor->BitBtn1);
     });
     Press(FMain->bEdit);
