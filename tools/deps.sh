@@ -8,7 +8,7 @@ KAROMIL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libgl-dev libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev
   libxlsxwriter-dev libcups2-dev libwmf-dev libemf2svg-dev qt6-svg-dev
-  cups-daemon cups-client cups-core-drivers poppler-utils qpdf mupdf-tools ghostscript python3-openpyxl python3-pil
+  cups-daemon cups-client cups-core-drivers poppler-utils qpdf mupdf-tools ghostscript python3-openpyxl python3-pil python3-fonttools
   fonts-liberation2 fonts-dejavu-core
   xvfb openbox xdotool x11-utils xdg-utils
   valgrind

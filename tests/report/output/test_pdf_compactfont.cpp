@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -18,10 +19,10 @@
 #include "platform/gui/FontData.h"
 #include "platform/gui/TestKit.h"
 #include "platform/rtl/CodePages.h"
-#include "platform/rtl/Sfnt.h"
 #include "platform/rtl/Strings.h"
 #include "report/output/frxCompactFont.h"
 #include "report/output/frxPDFFile.h"
+#include "tests/common/PythonCheck.h"
 #include "tests/report/output/PdfTestUtil.h"
 
 namespace {
@@ -134,13 +135,31 @@ std::string BoxAndSlant(const TFontDesignData& d) {
     return std::to_string(d.BoxLeft) + " " + std::to_string(d.BoxBottom) + " " + std::to_string(d.BoxRight) + " " +
         std::to_string(d.BoxTop) + " " + Exact(d.ItalicAngle);
 }
-std::string ProgramBoxAndSlant(const TFontData& font) {
-    const std::vector<TSfntTable> tables = SfntRead(GetFontProgram(font));
-    const TSfntTable *head = SfntFind(tables, "head"), *post = SfntFind(tables, "post");
-    if (!head || head->Data.size() < 54 || !post || post->Data.size() < 8) return "no head or post table";
-    const double upem = SfntU16(head->Data, 18);
-    auto em = [&](size_t at) { return std::to_string(std::lround(SfntS16(head->Data, at) * 1000 / upem)); };
-    return em(36) + " " + em(38) + " " + em(40) + " " + em(42) + " " + Exact(int32_t(SfntU32(post->Data, 4)) / 65536.0);
+// The box and slant of the program GetFontProgram gives for a face, read by another reader
+// (fontTools) from its head and post tables; with the number of its glyphs when asked.
+std::string ProgramBoxAndSlant(const TFontData& font, int* glyphs = nullptr) {
+    pdftest::TempDir dir;
+    const std::string file = dir.File("face.otf");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << GetFontProgram(font);
+    }
+    const std::string said = testsupport::RunPython(
+        "import math\n"
+        "from fontTools.ttLib import TTFont\n"
+        "f = TTFont('" +
+        file +
+        "')\n"
+        "head, post = f['head'], f['post']\n"
+        "def em(v):\n"
+        "    q = v * 1000 / head.unitsPerEm\n"
+        "    return int(math.copysign(math.floor(abs(q) + 0.5), q))\n"
+        "print(em(head.xMin), em(head.yMin), em(head.xMax), em(head.yMax), '%.17g' % post.italicAngle)\n"
+        "print(len(f.getGlyphOrder()))\n");
+    const size_t end = said.find('\n');
+    if (said.find("Traceback") != std::string::npos || end == std::string::npos) return said;
+    if (glyphs) *glyphs = std::atoi(said.c_str() + end + 1);
+    return said.substr(0, end);
 }
 
 class PdfCompactFont : public ::testing::Test {
@@ -149,6 +168,8 @@ protected:
         TestKit::EnsureApplication();
         for (const char* tool : {"qpdf", "pdftotext", "mutool"})
             if (!pdftest::HaveTool(tool)) GTEST_SKIP() << tool << " is missing (tools/deps.sh installs it)";
+        if (testsupport::RunPython("import fontTools\n").find("Error") != std::string::npos)
+            GTEST_SKIP() << "Python's fontTools is missing (tools/deps.sh installs python3-fonttools)";
         for (const std::string& family : kCompactFamilies)
             if (CompactProgramOf(family).empty())
                 GTEST_SKIP() << family << ", an OpenType face with CFF outlines (fonts-urw-base35, which ghostscript "
@@ -202,7 +223,9 @@ TEST_F(PdfCompactFont, ProgramsAreReadAndDamagedOnesRefused) {
     const std::string cff = TableData(program, "CFF ");
     TfrxCompactFont font;
     ASSERT_TRUE(frxReadCompactFont(cff, font));
-    EXPECT_EQ(font.GlyphCount, SfntU16(TableData(program, "maxp"), 4));
+    int glyphs = 0;
+    ProgramBoxAndSlant(p052.Data(), &glyphs);
+    EXPECT_EQ(font.GlyphCount, glyphs);
     EXPECT_FALSE(font.CIDKeyed);
     EXPECT_EQ(font.CIDOf(42), 42);  // a name-keyed program: a CID is the glyph's index
     EXPECT_EQ(font.CIDOf(uint32_t(font.GlyphCount)), 0);
