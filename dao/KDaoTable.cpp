@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "dao/DaoUtils.h"
 #include "platform/classes/Filer.h"
@@ -667,13 +668,25 @@ void TKDaoTable::ReopenRecordsetWith(const std::function<void()>& open) {
     First();
 }
 
+namespace {
+int64_t DrawUnnamedTableNumber() { return int64_t(Random(10000)) + int64_t(GetTickCount()); }  // never negative
+std::function<int64_t()>& UnnamedTableNumber() {
+    static std::function<int64_t()> source = DrawUnnamedTableNumber;
+    return source;
+}
+}  // namespace
+
+std::function<int64_t()> SetUnnamedTableNumber(std::function<int64_t()> source) {
+    return std::exchange(UnnamedTableNumber(), source ? std::move(source) : DrawUnnamedTableNumber);
+}
+
 void TKDaoTable::InternalOpen() {
     OpenDaoRecordset();
     if (GetName().empty()) {
         // Sound: the number is one of chance, so a table of the same owner may carry it already
         // (two opened within a millisecond, a like draw); the name taken would fail the opening
         // with "already exists", so the next free number serves instead.
-        int64_t unique = int64_t(Random(10000)) + int64_t(GetTickCount());  // never negative
+        int64_t unique = UnnamedTableNumber()();
         const TComponent* owner = GetOwner();
         while (owner && owner->FindComponent("KDaoTable_" + std::to_string(unique))) ++unique;
         SetName("KDaoTable_" + std::to_string(unique));

@@ -412,3 +412,8 @@ private:
     mutable std::map<int32_t, int32_t> FValueByPos;  // position -> bookmark value
     std::unique_ptr<TKDaoRecord> FOldValues;
 };
+
+// The chance number the name of a table opened without one is made of ("KDaoTable_" and the
+// number): a draw below 10000 plus the tick count. A test replaces the source to know the name
+// beforehand; an empty one puts the draw back. Answers the source it replaced.
+std::function<int64_t()> SetUnnamedTableNumber(std::function<int64_t()> source);

@@ -5,6 +5,7 @@
 #include "KDaoTestDb.h"
 #include "platform/db/Fields.h"
 #include "platform/db/MemDataSet.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 using kdaotest::ErrorOf;
@@ -73,18 +74,19 @@ TEST_F(KDaoTable_, VysvedceniOpensWithAllFields) {
     EXPECT_EQ(temp->FieldCount(), 135);
 }
 
-// A table without a name opened where its owner already holds the name its chance number makes
-// (every name that number can make within the next two seconds): it opens under a free one.
+// A table without a name opened where its owner already holds the name its chance number makes,
+// and the next two: it opens under the first free one. The number is given, not drawn, so the
+// test meets the taken names whatever the clock says.
 TEST_F(KDaoTable_, AnUnnamedTableOpensBesideTheNameItsNumberMakes) {
-    RandSeed(7);
-    const int64_t drawn = Random(10000), now = GetTickCount();
-    for (int64_t n = drawn + now; n < drawn + now + 2000; ++n)
-        (new TComponent(Owner.get()))->SetName("KDaoTable_" + std::to_string(n));
+    const std::function<int64_t()> drawn = SetUnnamedTableNumber([] { return int64_t(4217); });
+    auto restore = OnScopeExit([&] { SetUnnamedTableNumber(drawn); });
+    for (const char* taken : {"KDaoTable_4217", "KDaoTable_4218", "KDaoTable_4219"})
+        (new TComponent(Owner.get()))->SetName(taken);
     TKDaoTable* t = Table("vysvedceni");
-    RandSeed(7);
     ASSERT_NO_THROW(t->Open());
-    EXPECT_TRUE(t->GetName().rfind("KDaoTable_", 0) == 0) << t->GetName();
-    EXPECT_EQ(Owner->FindComponent(t->GetName()), t) << t->GetName();
+    EXPECT_EQ(t->GetName(), "KDaoTable_4220");
+    EXPECT_EQ(Owner->FindComponent("KDaoTable_4220"), t);
+    EXPECT_TRUE(t->Active());
 }
 
 TEST_F(KDaoTable_, NavigationCountsAndBookmarks) {
