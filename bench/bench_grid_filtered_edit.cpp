@@ -2,7 +2,8 @@
 // cards in memory, filtered to one of two classes (5,000 listed) and sorted by Jméno; a listed
 // card renamed and posted, as Oprava saves it. The move to the card and the start of the edit
 // are untimed; the post, the refresh of its row, the order, the highlight and the paint that
-// shows them are timed.
+// shows them are timed. Afterwards the 5,000 rows must still be listed, in the order a sort from
+// scratch gives them.
 // Run (Release build), beside the same benchmark of another build, in alternating rounds:
 //   bench_grid_filtered_edit --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -16,6 +17,7 @@
 #include "platform/db/Fields.h"
 #include "platform/db/MemDataSet.h"
 #include "platform/gui/Application.h"
+#include "platform/rtl/Strings.h"
 
 namespace {
 
@@ -30,9 +32,10 @@ void BM_EditUnderFilter(benchmark::State& state) {
     mem->FieldDefs()->Add("VzdelProgram", ftMemo);
     mem->Open();
     for (int r = 0; r < kRows; ++r)
-        mem->AppendRecord({Variant(r + 1), Variant(std::string("2024/2025")), Variant(std::string(r % 2 ? "2.B" : "3.A")),
-            Variant(std::string(r % 2 ? "2." : "3.")), Variant("Novák Jan " + std::to_string(r)),
-            Variant("Horová " + std::to_string(r % 40)), Variant(std::string("Základní škola"))});
+        mem->AppendRecord(
+            {Variant(r + 1), Variant(std::string("2024/2025")), Variant(std::string(r % 2 ? "2.B" : "3.A")),
+                Variant(std::string(r % 2 ? "2." : "3.")), Variant("Novák Jan " + std::to_string(r)),
+                Variant("Horová " + std::to_string(r % 40)), Variant(std::string("Základní škola"))});
     mem->First();
     benchgrid::TMainGridWindow w(mem);
     w.Grid->GetFilter()->FilterByValue(w.Trida, Variant(std::string("2.B")), "2.B");
@@ -52,6 +55,16 @@ void BM_EditUnderFilter(benchmark::State& state) {
         benchmark::DoNotOptimize(w.Grid->GetFocusedNode());
     }
     if (w.Grid->Count() != kRows / 2) state.SkipWithError("a listed card lost its row");
+    // By name, equal names by key, as a sort from scratch leaves them.
+    auto key = [](TdxTreeListNode* n) { return static_cast<TdxDBGridNode*>(n)->KeyValue.AsInteger(); };
+    bool ordered = true;
+    std::string before, name;
+    for (TdxTreeListNode *n = w.Grid->GetFirstNode(), *prev = nullptr; n; prev = n, n = n->GetNext(), before = name) {
+        w.Grid->GetNodeString(n, w.Jmeno->GetIndex(), name);
+        const int c = prev ? AnsiCompareStr(before, name) : -1;
+        ordered = ordered && (c < 0 || (c == 0 && key(prev) < key(n)));
+    }
+    if (!ordered) state.SkipWithError("the rows left the order by name");
 }
 
 }  // namespace

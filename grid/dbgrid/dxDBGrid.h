@@ -387,6 +387,9 @@ public:
     virtual void ReloadAll();
     // One edited record is refreshed in place and moved to its group (SmartRefresh).
     virtual void MoveAfterEdit(TdxTreeListNode* node);
+    // The sort after an edit of one record in a list without groups, by moving only its node
+    // (PlaceKeptNode); false when the whole list must be sorted again (SortingChanged).
+    bool PlaceEditedNode(TdxTreeListNode* node);
     void RefreshRecordNode(TdxTreeListNode*& node) override;
     // Set by RefreshRecordNode: the record came back with every value the node had.
     bool RefreshKeptValues = false;

@@ -406,6 +406,8 @@ void TCustomdxDBGrid::RefreshRecordNode(TdxTreeListNode*& node) {
     // A record read again with the same sort values and key leaves the order as it stood:
     // the refresh need not sort the rows again (OrderStandsAfterRefresh).
     const bool kept = IsSortOrderKept();
+    // The node's keys changed before (an edit's field, then its post): the others still stand.
+    const bool keptBut = IsSortOrderKeptBut(node);
     std::vector<Variant> keys;
     Variant key;
     if (kept) {
@@ -416,6 +418,9 @@ void TCustomdxDBGrid::RefreshRecordNode(TdxTreeListNode*& node) {
     LoadNodeValues(node);
     RefreshKeptValues = SameValues(before, ValuesOf(GridNode(node), GetColumnCount()));
     if (kept && SameSortValues(keys, SortKeysOf(node)) && SameSortValue(key, GridNode(node)->KeyValue)) KeepSortOrder();
+    // A node that had a key ranked as every other then (MoveAfterEdit places it alone).
+    else if ((kept && !key.IsEmpty()) || keptBut) KeepSortOrderBut(node);
+    else ForgetSortOrder();
     DoRefreshNodeData(node);
     // The row would be painted exactly as it stands (only the program's handler could have
     // changed something the values do not show).
@@ -505,11 +510,21 @@ void TCustomdxDBGrid::MoveAfterEdit(TdxTreeListNode* node) {
                     for (int i = 0; i < Count(); ++i) footed = AccumulateFooterFromNode(Items(i)) || footed;
                 if (!footed) RestoreFooters(footers);
                 RecordCount = Count();
-                SortingChanged();
+                if (!PlaceEditedNode(node)) SortingChanged();
                 FinishSummaries(!footed);  // averages re-added from the nodes are divided again
             }
         },
         [&] { EndUpdate(); });
+}
+
+bool TCustomdxDBGrid::PlaceEditedNode(TdxTreeListNode* node) {
+    TdxDBTreeListColumn* column = GetRecordSortColumn();
+    if (!node || IsBufferedMode() || GroupColumnCount() > 0 || !column || column->GetSorted() == csNone) return false;
+    // The sort breaks ties by rank (RankEqualNodes) only when every record has a key; without
+    // one, a tie keeps the order the nodes happened to stand in, which one move cannot tell.
+    for (int i = 0; i < Count(); ++i)
+        if (GridNode(Items(i))->KeyValue.IsEmpty()) return false;
+    return PlaceKeptNode(node, 0, column->GetIndex(), column->GetSorted() == csDown);
 }
 
 // --- the node of a record being inserted ---------------------------------------------------------

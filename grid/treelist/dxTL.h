@@ -1109,6 +1109,18 @@ public:
     // For a caller that read one node's values again and found its sort keys (SortKeysOf) and
     // its tie-break as they were: the order kept before stands again.
     void KeepSortOrder() noexcept;
+    // For a caller that read one node's values again and found its sort keys changed: the
+    // order kept before stands for every other node (PlaceKeptNode may use it).
+    void KeepSortOrderBut(const TdxTreeListNode* node) noexcept;
+    // True after KeepSortOrderBut(node) while nothing else changed.
+    bool IsSortOrderKeptBut(const TdxTreeListNode* node) const noexcept;
+    // What SortNodes (level, column, descending) would do when only node changed since the
+    // order was kept for every other node (KeepSortOrderBut): node moved to its place among
+    // its siblings of the root list by the sort's own comparison, found in log n of them, and
+    // the order kept again. False, doing nothing, when the sort would go by more than that
+    // one column, a handler or a summary, or node is not the one nor in the root list. Ties
+    // go to CompareEqualNodes: the caller makes sure it answers as RankEqualNodes ranks.
+    bool PlaceKeptNode(TdxTreeListNode* node, int level, int column, bool descending);
     // True when the order kept (IsSortOrderKept) is the one SortNodes (level, column,
     // descending) made.
     bool IsSortOrderKeptFor(int level, int column, bool descending);

@@ -149,6 +149,9 @@ public:
     bool Kept = false;
     int Level = 0;
     std::vector<std::pair<int, bool>> Keys;  // column index, descending; the primary key first
+    // The one node whose keys changed since while every other node stands as the sort left
+    // it (Kept false then); any other change forgets it too.
+    const TdxTreeListNode* KeptBut = nullptr;
 
     bool Matches(int level, const std::vector<std::pair<int, bool>>& keys) const {
         return Kept && Level == level && Keys == keys;

@@ -3,6 +3,7 @@
 
 #include "grid/treelist/dxTLSort.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -131,10 +132,67 @@ bool TCustomdxTreeList::RankEqualNodes(const std::vector<TdxTreeListNode*>&, std
 
 bool TCustomdxTreeList::IsSortOrderKept() const noexcept { return FPrivate->SortMemory.Kept; }
 
-void TCustomdxTreeList::ForgetSortOrder() noexcept { FPrivate->SortMemory.Kept = false; }
+void TCustomdxTreeList::ForgetSortOrder() noexcept {
+    FPrivate->SortMemory.Kept = false;
+    FPrivate->SortMemory.KeptBut = nullptr;
+}
 
 void TCustomdxTreeList::KeepSortOrder() noexcept {
     if (!FPrivate->SortMemory.Keys.empty()) FPrivate->SortMemory.Kept = true;
+    FPrivate->SortMemory.KeptBut = nullptr;
+}
+
+void TCustomdxTreeList::KeepSortOrderBut(const TdxTreeListNode* node) noexcept {
+    TdxTreeListSortMemory& memory = FPrivate->SortMemory;
+    memory.Kept = false;
+    memory.KeptBut = memory.Keys.empty() ? nullptr : node;
+}
+
+bool TCustomdxTreeList::IsSortOrderKeptBut(const TdxTreeListNode* node) const noexcept {
+    return node && FPrivate->SortMemory.KeptBut == node;
+}
+
+bool TCustomdxTreeList::PlaceKeptNode(TdxTreeListNode* node, int level, int column, bool descending) {
+    TdxTreeListSortMemory& memory = FPrivate->SortMemory;
+    std::vector<std::pair<int, bool>> keys;
+    if (!node || node != memory.KeptBut || node->GetParent() || level != 0 || !SortKeysFor(column, descending, keys) ||
+        keys.size() != 1 || memory.Level != level || memory.Keys != keys)
+        return false;
+    // The comparison SortNodeList makes without a handler: the column's sort values by
+    // dxVarCompare (its texts compare the same), then the tie-break.
+    TNodeList& list = FRoots;
+    Variant value, other;
+    GetNodeSortValue(node, column, value);
+    auto before = [&](TdxTreeListNode* sibling, bool siblingFirst) {
+        GetNodeSortValue(sibling, column, other);
+        int c = siblingFirst ? dxVarCompare(other, value) : dxVarCompare(value, other);
+        if (descending) c = -c;
+        if (c == 0) c = siblingFirst ? CompareEqualNodes(sibling, node) : CompareEqualNodes(node, sibling);
+        return c < 0;
+    };
+    const size_t n = list.size(), at = size_t(node->Index());
+    // The others stand in order: the node's place is after every sibling that comes before it.
+    const bool stays = (at == 0 || before(list[at - 1], true)) && (at + 1 == n || before(list[at + 1], false));
+    if (!stays) {
+        size_t lo = 0, hi = n - 1;  // places among the others
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (before(list[mid < at ? mid : mid + 1], true)) lo = mid + 1;
+            else hi = mid;
+        }
+        BeginUpdate();
+        TryFinally(
+            [&] {
+                const auto from = list.begin() + ptrdiff_t(at), to = list.begin() + ptrdiff_t(lo);
+                if (lo < at) std::rotate(to, from, from + 1);
+                else std::rotate(from, from + 1, to + 1);
+                RefreshVisibleNodes();
+            },
+            [&] { EndUpdate(); });
+    }
+    memory.Kept = true;
+    memory.KeptBut = nullptr;
+    return true;
 }
 
 std::vector<Variant> TCustomdxTreeList::SortKeysOf(TdxTreeListNode* node) {
@@ -175,6 +233,7 @@ void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
     const bool keepable = SortKeysFor(column, descending, keys);
     TdxTreeListSortMemory& memory = FPrivate->SortMemory;
     memory.Kept = false;
+    memory.KeptBut = nullptr;
     // Every list is read again even when the same sort left it in order and nothing was said
     // to change since: a descendant's keys may change without a word to the control. A list
     // still in order costs one pass over its keys (SortNodeList) and moves nothing.
@@ -198,6 +257,7 @@ void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
             memory.Level = level;
             memory.Keys = std::move(keys);
             memory.Kept = keepable;
+            memory.KeptBut = nullptr;
         },
         [&] {
             // The display order is made again only when some list moved: the lists the sort
