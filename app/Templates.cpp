@@ -1,15 +1,10 @@
 #include "app/Templates.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SaveTemp.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -18,26 +13,6 @@ namespace {
 std::string& ShippedOverride() {
     static std::string folder;
     return folder;
-}
-
-// The shipped template's bytes into the temporary file.
-void CopyInto(const std::string& from, TSaveTempFile& tmp) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) tmp.Fail(errno);
-    auto closeIn = OnScopeExit([in] { ::close(in); });
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) tmp.Fail(errno);
-        if (n == 0) return;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(tmp.Handle(), buf + done, size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) tmp.Fail(errno);
-            done += w;
-        }
-    }
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
@@ -74,7 +49,7 @@ std::vector<std::string> InstallTemplates(const std::string& shippedFolder, cons
         try {
             SaveFileSafely(to.string(), [&from](TSaveTempFile& tmp) {
                 tmp.KeepExisting();  // one made meanwhile may be the user's
-                CopyInto(from.string(), tmp);
+                tmp.CopyFrom(from.string());
             });
             copied.push_back(from.filename().string());
         } catch (const Exception&) {}

@@ -2102,6 +2102,7 @@ SECTIONS
     *(.text._ZNK12TStringField11GetAsStringB5cxx11Ev)
     *(.text._ZNK12TStringField7GetTextERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEb)
     *(.text._ZNK13TKDaoDatabase6ProgIdERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE)
+    *(.text._ZNK13TSaveTempFile8CopyFromERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE)
     *(.text._ZNK13TfrxResources3GetERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE)
     *(.text._ZNK14TFieldDataLink9CanModifyEv)
     *(.text._ZNK14TWidgetControl9ColorRoleEv)

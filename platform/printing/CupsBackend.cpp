@@ -6,13 +6,10 @@
 // pages that differ in paper, source or sides go out as consecutive jobs (JobRuns.h), since
 // one CUPS job can not change them per page portably.
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/printing/CupsLibrary.h"
@@ -100,31 +97,6 @@ int SubmitFile(const std::string& printer, const std::string& title, const std::
     return job;
 }
 
-// Saves a copy of the finished document `from` as fileName through the one safe save: the
-// old file stays whole until the new one is, a link's name becomes the file (the file it
-// pointed to stays as it was), and a failure says in Czech that fileName was not saved.
-void SaveCopy(const std::string& from, const std::string& fileName) {
-    SaveFileSafely(fileName, [&from](TSaveTempFile& tmp) {
-        const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) tmp.Fail(errno);
-        auto closeIn = OnScopeExit([in] { ::close(in); });
-        std::vector<char> buf(64 * 1024);
-        for (;;) {
-            const ssize_t n = ::read(in, buf.data(), buf.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) tmp.Fail(errno);
-            if (n == 0) return;
-            for (ssize_t done = 0; done < n;) {
-                errno = 0;
-                const ssize_t w = ::write(tmp.Handle(), buf.data() + done, size_t(n - done));
-                if (w < 0 && errno == EINTR) continue;
-                if (w <= 0) tmp.Fail(w == 0 || errno == 0 ? ENOSPC : errno);  // nothing taken: no room
-                done += w;
-            }
-        }
-    });
-}
-
 class TCupsDocument final : public TPrintDocument {
 public:
     TCupsDocument(const std::string& printer, const TPrinterCaps& caps, const TDocInfo& info)
@@ -139,7 +111,8 @@ public:
         if (!FInfo.OutputFile.empty()) {
             // Print to file: the document itself, as Linux has no per-job driver output, saved
             // as every other file of the program is.
-            SaveCopy(FRuns.Runs().front().File, FInfo.OutputFile);
+            const std::string& from = FRuns.Runs().front().File;
+            SaveFileSafely(FInfo.OutputFile, [&from](TSaveTempFile& tmp) { tmp.CopyFrom(from); });
             return;
         }
         // One job per run of pages alike, in page order.

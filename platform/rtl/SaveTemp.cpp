@@ -11,6 +11,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileErrors.h"
@@ -164,6 +165,30 @@ TSaveTempFile::~TSaveTempFile() {
 }
 
 void TSaveTempFile::Fail(int err) const { throw EWriteError(FileNotSavedMessage(FShown, err != 0 ? err : EIO)); }
+
+void TSaveTempFile::Write(const char* data, size_t size) const {
+    for (size_t done = 0; done < size;) {
+        errno = 0;
+        const ssize_t n = ::write(FHandle, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail(n < 0 && errno != 0 ? errno : ENOSPC);  // nothing taken: no room
+        done += size_t(n);
+    }
+}
+
+void TSaveTempFile::CopyFrom(const std::string& from) const {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) Fail(errno);
+    auto closeIn = OnScopeExit([in] { ::close(in); });
+    std::vector<char> buf(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail(errno);
+        if (n == 0) return;
+        Write(buf.data(), size_t(n));
+    }
+}
 
 void TSaveTempFile::Commit() {
     // A replaced file keeps its permissions; a new one gets the usual ones.

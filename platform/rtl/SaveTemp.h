@@ -39,6 +39,12 @@ public:
     int Folder() const noexcept { return FDir; }
     // Raises EWriteError saying the file was not saved because of `err` (errno).
     [[noreturn]] void Fail(int err) const;
+    // Writes all of data through the handle; a write that fails or takes nothing (no room)
+    // raises as Fail.
+    void Write(const char* data, size_t size) const;
+    // Writes the whole of the file `from` through the handle; a file that can't be read raises
+    // as Fail with the reason.
+    void CopyFrom(const std::string& from) const;
     // Keeps a new file private to its user (0600) instead of giving it the usual permissions;
     // a replaced file keeps its own either way.
     void KeepPrivate() noexcept { FPrivate = true; }

@@ -1,6 +1,5 @@
 #include "platform/settings/IniStore.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -86,13 +85,7 @@ void TIniStore::SaveToFile(const std::string& fileName) const {
     // taken its name.
     SaveFileSafely(fileName, [&text](TSaveTempFile& tmp) {
         tmp.KeepPrivate();  // the settings are the user's alone
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(tmp.Handle(), text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) tmp.Fail(n < 0 ? errno : ENOSPC);
-            done += size_t(n);
-        }
+        tmp.Write(text.data(), text.size());
     });
 }
 

@@ -169,12 +169,25 @@ protected:
     static void Type(TWinControl* edit, const std::string& text) {
         edit->SetFocus();
         TestKit::ProcessEvents();
+        TypeOver(text);
+    }
+    // Types text as keys into the focused edit, replacing what it held (Home, Shift+End first).
+    static void TypeOver(const std::string& text) {
         TestKit::Key(Qt::Key_Home);
         TestKit::Key(Qt::Key_End, Qt::ShiftModifier);
         for (char32_t ch : Utf8ToChars(text)) {
             // Qt's key code of a printable character is its upper-case code point.
             TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
         }
+    }
+    // One condition of the custom filter dialog as a person gives it: the operator box focused,
+    // its operator chosen by arrow keys from the first, Tab to the value, the value typed.
+    static void TypeCondition(TWinControl* operatorBox, int downs, const std::string& value) {
+        operatorBox->SetFocus();
+        TestKit::Key(Qt::Key_Home);  // the dialog opens on the column's present condition
+        for (int i = 0; i < downs; ++i) TestKit::Key(Qt::Key_Down);
+        TestKit::Key(Qt::Key_Tab);
+        TypeOver(value);
     }
     static std::u32string Utf8ToChars(const std::string& s) { return QString::fromStdString(s).toStdU32String(); }
     static std::string CharToUtf8(char32_t c) { return QString::fromUcs4(&c, 1).toStdString(); }

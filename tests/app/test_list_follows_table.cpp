@@ -212,14 +212,7 @@ protected:
             auto* d = dynamic_cast<TfmCustomDialog*>(form);
             ASSERT_NE(d, nullptr);
             asked = true;
-            d->OperatorCombo1->SetFocus();
-            TestKit::Key(Qt::Key_Home);
-            for (int i = 0; i < f.Downs; ++i) TestKit::Key(Qt::Key_Down);
-            TestKit::Key(Qt::Key_Tab);
-            TestKit::Key(Qt::Key_Home);
-            TestKit::Key(Qt::Key_End, Qt::ShiftModifier);
-            for (char32_t ch : Utf8ToChars(f.Value))
-                TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
+            TypeCondition(d->OperatorCombo1, f.Downs, f.Value);
             Press(d->btnOK);
         });
         filterinput::Choose(Grid(), ColumnOf(f.Field), "(Custom...)");

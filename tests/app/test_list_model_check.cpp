@@ -305,20 +305,10 @@ protected:
         SetShowModalHook([&](TCustomForm* form) {
             auto* d = dynamic_cast<TfmCustomDialog*>(form);
             ASSERT_NE(d, nullptr);
-            auto condition = [&](TdxFilterDialogComboEdit* op, int downs, const std::string& value) {
-                op->SetFocus();
-                TestKit::Key(Qt::Key_Home);
-                for (int i = 0; i < downs; ++i) TestKit::Key(Qt::Key_Down);
-                TestKit::Key(Qt::Key_Tab);
-                TestKit::Key(Qt::Key_Home);
-                TestKit::Key(Qt::Key_End, Qt::ShiftModifier);
-                for (char32_t ch : Utf8ToChars(value))
-                    TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
-            };
-            condition(d->OperatorCombo1, act.Op, act.T);
+            TypeCondition(d->OperatorCombo1, act.Op, act.T);
             if (act.Or >= 0) {
                 TestKit::Click(d->rbOr, TPoint{6, d->rbOr->GetHeight() / 2});
-                condition(d->OperatorCombo2, act.Or + 1, act.U);  // below its empty row
+                TypeCondition(d->OperatorCombo2, act.Or + 1, act.U);  // below its empty row
             }
             Press(d->btnOK);
         });

@@ -468,14 +468,7 @@ protected:
         SetShowModalHook([&](TCustomForm* form) {
             auto* d = dynamic_cast<TfmCustomDialog*>(form);
             ASSERT_NE(d, nullptr);
-            d->OperatorCombo1->SetFocus();
-            TestKit::Key(Qt::Key_Home);  // the dialog opens on the column's present condition
-            for (int i = 0; i < downs; ++i) TestKit::Key(Qt::Key_Down);
-            TestKit::Key(Qt::Key_Tab);
-            TestKit::Key(Qt::Key_Home);
-            TestKit::Key(Qt::Key_End, Qt::ShiftModifier);
-            for (char32_t ch : Utf8ToChars(value))
-                TestKit::Key(int(QChar::toUpper(ch)), Qt::NoModifier, CharToUtf8(ch));
+            TypeCondition(d->OperatorCombo1, downs, value);
             Press(d->btnOK);
         });
         Choose(c, "(Custom...)");
