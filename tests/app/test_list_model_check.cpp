@@ -602,45 +602,46 @@ protected:
     }
 };
 
-// Random walks from fixed seeds. Every step that leaves the list disagreeing is counted; the
-// first one's walk is shrunk and printed. KAROMIL_MODEL_SEEDS and KAROMIL_MODEL_STEPS change the
-// walks for a longer look by hand.
-TEST_F(ListModelCheckTest, RandomWalksKeepTheListAndTheTableAgreeing) {
-    int seeds = 6, steps = 400;
-    if (const char* s = std::getenv("KAROMIL_MODEL_SEEDS")) seeds = std::atoi(s);
-    if (const char* s = std::getenv("KAROMIL_MODEL_STEPS")) steps = std::atoi(s);
-    int total = 0, broken = 0;
-    for (int seed = 1; seed <= seeds; ++seed) {
-        Restart();
-        TRandom random{uint64_t(seed) * 0x9E3779B97F4A7C15ULL};
-        std::vector<TAct> walk;
-        std::optional<size_t> firstBroken;
-        std::string firstWhy;
-        int brokenHere = 0;
-        for (int i = 0; i < steps; ++i) {
-            walk.push_back(Choose(random));
-            Run(walk.back());
-            ++total;
-            if (std::string why = Violation(); !why.empty()) {
-                ++brokenHere;
-                if (!firstBroken) {
-                    firstBroken = walk.size();
-                    firstWhy = why;
-                }
+// Random walks from fixed seeds, one test each so that the shards of the executable share them.
+// Every step that leaves the list disagreeing is counted; the first one's walk is shrunk and
+// printed. KAROMIL_MODEL_SEEDS and KAROMIL_MODEL_STEPS change the walks for a longer look by hand.
+int WalkCount(const char* variable, int fallback) {
+    const char* s = std::getenv(variable);
+    return s && std::atoi(s) > 0 ? std::atoi(s) : fallback;
+}
+
+class ListModelWalkTest : public ListModelCheckTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ListModelWalkTest, KeepsTheListAndTheTableAgreeing) {
+    const int seed = GetParam(), steps = WalkCount("KAROMIL_MODEL_STEPS", 400);
+    Restart();
+    TRandom random{uint64_t(seed) * 0x9E3779B97F4A7C15ULL};
+    std::vector<TAct> walk;
+    std::optional<size_t> firstBroken;
+    std::string firstWhy;
+    int broken = 0;
+    for (int i = 0; i < steps; ++i) {
+        walk.push_back(Choose(random));
+        Run(walk.back());
+        if (std::string why = Violation(); !why.empty()) {
+            ++broken;
+            if (!firstBroken) {
+                firstBroken = walk.size();
+                firstWhy = why;
             }
         }
-        broken += brokenHere;
-        std::printf("seed %d: %d steps, %d broke the agreement\n", seed, steps, brokenHere);
-        if (firstBroken) {
-            const std::vector<TAct> shrunk = Shrink({walk.begin(), walk.begin() + long(*firstBroken)});
-            const auto again = Replay(shrunk);
-            ADD_FAILURE() << "seed " << seed << ": " << brokenHere << " of " << steps
-                          << " steps broke the agreement; shrunk to " << shrunk.size() << " steps:" << Show(shrunk)
-                          << "\n  then:" << (again ? again->second : firstWhy);
-        }
     }
-    std::printf("model check: %d seeds, %d steps, %d broke the agreement\n", seeds, total, broken);
+    std::printf("model check: seed %d, %d steps, %d broke the agreement\n", seed, steps, broken);
+    if (firstBroken) {
+        const std::vector<TAct> shrunk = Shrink({walk.begin(), walk.begin() + long(*firstBroken)});
+        const auto again = Replay(shrunk);
+        ADD_FAILURE() << "seed " << seed << ": " << broken << " of " << steps
+                      << " steps broke the agreement; shrunk to " << shrunk.size() << " steps:" << Show(shrunk)
+                      << "\n  then:" << (again ? again->second : firstWhy);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ListModelWalkTest, ::testing::Range(1, WalkCount("KAROMIL_MODEL_SEEDS", 6) + 1));
 
 // The walks found and the cases reported by hand, each from a fresh start.
 TEST_F(ListModelCheckTest, FixedWalksKeepTheListAndTheTableAgreeing) {

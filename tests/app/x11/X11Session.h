@@ -81,7 +81,9 @@ std::string Describe(unsigned long window);
 // The window is on the screen and active, as a person finds it to type into: one the window
 // manager left inactive (no click opened it) is activated by a click on its title bar, as a
 // person does. A failure when it never comes up so, saying what the window manager and the
-// program hold then.
+// program hold then. Every test waits here before it types or clicks into a window it just
+// opened: until the window manager has made the window active no widget of it has the focus, and
+// keys sent then reach nothing.
 ::testing::AssertionResult BringUp(TCustomForm* f);
 // Waits until the window manager has handled all that the X server gave it before the call (a
 // click's raise and focus among it): asked for the frame sizes of a window of our own, it

@@ -99,7 +99,7 @@ protected:
 
 TEST_F(X11DesignerActiveTest, TheDesignerIsActiveAfterSavingUnderAnotherName) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     std::ofstream(Folder + "/stara.fr3") << "<?xml version=\"1.0\"?>\n";  // a file she replaces
     struct Case {
         const char* Name;
@@ -174,7 +174,7 @@ TEST_F(X11DesignerActiveTest, TheDesignerIsActiveAfterSavingUnderAnotherName) {
 
 TEST_F(X11DesignerActiveTest, APrintWindowSwitchedOffTakesNeitherTheKeysNorAClose) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     InPrintWindow([&](TFTisk* f) {
         // The print window's close button on its frame: the last one at the right of the title.
         QPoint closeButton;

@@ -59,7 +59,7 @@ using X11InspectorCaptionTest = x11test::OnX11<FilledCardTest>;
 
 TEST_F(X11InspectorCaptionTest, TheCaptionStandsWhereItStoodInTheFirstOpening) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     InPrintWindow([&](TFTisk* f) {
         f->frxReport1->IniFile = Folder + "/navrhar.ini";  // none yet: the first opening's layout
         QImage first;

@@ -43,7 +43,7 @@ using X11DesignerPlaceTest = x11test::OnX11<FilledCardTest>;
 
 TEST_F(X11DesignerPlaceTest, TheDesignerOpensWhereItWasClosed) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     struct Case {
         const char* Name;
         const char* Layout;

@@ -76,7 +76,7 @@ void ClickModify(TFTisk* f, const bool& ran) {
 
 TEST_F(X11DesignerWindowStateTest, TheDesignerStoresTheStateAndPlaceItWasClosedIn) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     struct Case {
         const char* Name;
         const char* Layout;  // none: the first opening, with the built-in layout (maximized)
@@ -144,7 +144,7 @@ TEST_F(X11DesignerWindowStateTest, TheDesignerStoresTheStateAndPlaceItWasClosedI
 // edge.
 TEST_F(X11DesignerWindowStateTest, TheDesignerClosedAgainstAnEdgeOpensAgainstIt) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     struct Case {
         const char* Edge;

@@ -46,7 +46,8 @@ TEST_F(X11DesignerZoomTest, APageFitChosenByHandLeavesTheZoomInTheBox) {
             InDesigner(f, [&](TfrxDesignerForm* designer) {
                 TfrxComboBox* box = designer->ScaleCB;
                 auto* field = qobject_cast<QComboBox*>(box->WidgetIfMade());
-                ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(designer) && field->isVisible(); }));
+                ASSERT_TRUE(x11test::BringUp(designer));
+                ASSERT_TRUE(TestKit::WaitFor([&] { return field->isVisible(); }));
                 for (const int row : {6, 7}) {
                     SCOPED_TRACE(box->GetItems()->Strings(row));
                     ASSERT_TRUE(x11test::ChooseListRow(box, row));

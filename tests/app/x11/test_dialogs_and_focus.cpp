@@ -114,7 +114,7 @@ using ExportTest = X11Test<FilledCardTest>;
 // ends in it already. $KAROMIL_EXPORT_DIR keeps the files there to be looked at.
 TEST_F(ExportTest, ANameWithDotsGetsTheFiltersExtension) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     const char* keep = std::getenv("KAROMIL_EXPORT_DIR");
     const std::string dir = keep && *keep ? std::string(keep) : Folder + "/exporty";
     fs::create_directories(dir);
@@ -207,7 +207,7 @@ TEST_F(ExportTest, TheOpenDialogShowsSizesWhole) {
         big << std::string(34010, 'x');  // "33,21 KiB"
     }
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     bool measured = false;
     TFileDialogDriver driver([&](QFileDialog* d) {
         auto* tree = d->findChild<QTreeView*>("treeView");
@@ -245,7 +245,7 @@ TEST_F(ExportTest, TheOpenDialogShowsSizesWhole) {
             if (d->findChild<QDialogButtonBox*>()->buttonRole(b) == QDialogButtonBox::RejectRole) ClickOn(b);
     });
     InPrintWindow([&](TFTisk* f) {
-        ASSERT_TRUE(TestKit::WaitFor([f] { return x11test::Exposed(f) && Active(f); }));
+        ASSERT_TRUE(x11test::BringUp(f));
         ClickOn(f->bLoad);
         ASSERT_TRUE(TestKit::WaitFor([&] { return driver.Runs > 0 && !QApplication::activeModalWidget(); }));
         TestKit::WaitFor([f] { return Active(f); });
@@ -318,7 +318,7 @@ TEST_F(ExportTest, ThePreviewsExportSavesIntoTheDocumentsAndSaysWhenNothingOpens
     fs::create_directories(home.Documents + "Třídní schůzky");
     std::ofstream(home.Documents + "dopis rodičům.odt") << "x";
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     const char* shots = std::getenv("KAROMIL_SHOT_DIR");
     auto shoot = [shots](QWidget* w, const char* file) {
         if (!shots || !*shots) return;
@@ -351,7 +351,7 @@ TEST_F(ExportTest, ThePreviewsExportSavesIntoTheDocumentsAndSaysWhenNothingOpens
         auto* open = dynamic_cast<TCheckBox*>(form->FindComponent("OpenCB"));
         auto* ok = dynamic_cast<TButton*>(form->FindComponent("OkB"));
         ASSERT_TRUE(open && ok);
-        ASSERT_TRUE(TestKit::WaitFor([form] { return x11test::Exposed(form) && Active(form); }));
+        ASSERT_TRUE(x11test::BringUp(form));
         EXPECT_EQ(open->GetCaption(), "Po exportu otevřít");
         ClickOn(open);
         EXPECT_TRUE(TestKit::WaitFor([open] { return open->GetChecked(); })) << "the box was not ticked";
@@ -418,7 +418,7 @@ TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportsWindowsAndBoxes) {
     testhome::TUserHome home;
     home.WithoutOpener();
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     const char* shots = std::getenv("KAROMIL_SHOT_DIR");
     auto realBoxes = RealMessageBoxes();
     enum TWindow { Options, NoOpener, FailedSave };
@@ -451,7 +451,7 @@ TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportsWindowsAndBoxes) {
     };
     int done = 0;
     auto options = [&](TCustomForm* form) {
-        ASSERT_TRUE(TestKit::WaitFor([form] { return x11test::Exposed(form) && Active(form); }));
+        ASSERT_TRUE(x11test::BringUp(form));
         EXPECT_EQ(form->GetCaption(), kind->Caption);
         if (window == Options) {
             pageBeside(form->OuterWidget()->frameGeometry());
@@ -549,7 +549,7 @@ TEST_F(ExportTest, ThePageStaysPaintedBehindTheExportsWindowsAndBoxes) {
 TEST_F(ExportTest, NothingToPrintIsSaidOverThePaintedPage) {
     testsupport::TOfficePrinter printers;
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     const char* shots = std::getenv("KAROMIL_SHOT_DIR");
     auto realBoxes = RealMessageBoxes();
     TfrxPreviewForm* preview = nullptr;
@@ -571,7 +571,7 @@ TEST_F(ExportTest, NothingToPrintIsSaidOverThePaintedPage) {
     AnswerHalfYear(script);
     script.On("frxPrintDialog", [&](TCustomForm* form) {
         auto* d = static_cast<TfrxPrintDialog*>(form);
-        ASSERT_TRUE(TestKit::WaitFor([form] { return x11test::Exposed(form) && Active(form); }));
+        ASSERT_TRUE(x11test::BringUp(form));
         TComboBox* kind = d->PrintPagesCB;
         ASSERT_TRUE(x11test::ChooseListRow(kind, 2));
         ASSERT_TRUE(TestKit::WaitFor([&] { return !kind->GetDroppedDown(); }));
@@ -625,7 +625,7 @@ protected:
 // moves the list's selection at once, without another click on the list.
 TEST_F(FocusTest, ArrowKeysMoveTheListRightAfterTheCardEditorClosed) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain) && Active(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     const TPoint row = RowOf("Čermák Jiří");
     x11test::ClickAt(row.X, row.Y);
     ASSERT_TRUE(TestKit::WaitFor([] { return Current() == "Čermák Jiří" && FMain->dxDBGrid1->Focused(); }));
@@ -638,7 +638,7 @@ TEST_F(FocusTest, ArrowKeysMoveTheListRightAfterTheCardEditorClosed) {
     TModalScript script;
     script.On("FVys", [](TCustomForm* form) {
         auto* editor = static_cast<TFVys*>(form);
-        ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(editor) && Active(editor); }));
+        ASSERT_TRUE(x11test::BringUp(editor));
         ClickOn(editor->BitBtn2);  // OK: the teacher's name is there, the card is saved
         TestKit::WaitFor([&] { return editor->GetModalResult() != mrNone; });
     });

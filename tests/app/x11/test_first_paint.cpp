@@ -180,7 +180,7 @@ TEST_F(X11FirstPaintTest, TheDesignerComesUpWithItsOwnFaceOverThePrintWindow) {
                 std::unique_ptr<TCustomIniFile> ini(f->frxReport1->GetIniFile());
                 ini->WriteBool("Form.TfrxDesignerForm", "Maximized", true);
             }
-            ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(f); }));
+            ASSERT_TRUE(x11test::BringUp(f));
             const QRect print = OnScreen(f);
             // The print window's own colour, as the screen shows it in its far corner.
             const QColor face(x11test::GrabArea(print).pixel(print.width() - 5, print.height() - 5));

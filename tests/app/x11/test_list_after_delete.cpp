@@ -43,7 +43,7 @@ protected:
 TEST_F(X11ListTest, AfterSmazatInAFilteredListOpravaOpensTheHighlightedCard) {
     Start();
     FMain->SetBounds(0, 0, 1024, 600);
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     filterinput::Choose(Grid(), FMain->dxDBGrid1Trida, "2.B");
     TestKit::Click(Grid(), HeaderOf(FMain->dxDBGrid1Jmeno));
     TestKit::ProcessEvents();
@@ -65,7 +65,7 @@ TEST_F(X11ListTest, AfterSmazatInAFilteredListOpravaOpensTheHighlightedCard) {
         // Below the list's rows, so that the screen shows both.
         editor->SetBounds(
             1280 - editor->GetWidth(), 1024 - editor->GetHeight(), editor->GetWidth(), editor->GetHeight());
-        ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(editor); }));
+        ASSERT_TRUE(x11test::BringUp(editor));
         TestKit::ProcessEvents();
         ASSERT_TRUE(x11test::WindowManagerCaughtUp());
         TestKit::ProcessEvents();
@@ -87,7 +87,7 @@ TEST_F(X11ListTest, OpravaOfTheRowAFilterPickedTakesItOutOfTheList) {
         "WHERE Jmeno = 'Adam Nulový'");
     Start();
     FMain->SetBounds(0, 0, 1024, 600);
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     filterinput::Choose(Grid(), FMain->dxDBGrid1SkolniRok, "2023/2024");
     ASSERT_EQ(Name(Grid()->GetFocusedNode()), "Hana Veselá");
     ASSERT_EQ(DM->QVys->FieldByName("Jmeno")->GetAsString(), "Hana Veselá");
@@ -95,6 +95,8 @@ TEST_F(X11ListTest, OpravaOfTheRowAFilterPickedTakesItOutOfTheList) {
     TModalScript script;
     script.On("FVys", [](TCustomForm* form) {
         auto* editor = static_cast<TFVys*>(form);
+        // Keys typed before the window manager made the editor active reach no widget.
+        ASSERT_TRUE(x11test::BringUp(editor));
         Type(dynamic_cast<TDBEdit*>(editor->FindComponent("SkolniRok")), "2024/2025");
         Press(editor->BitBtn2);
     });

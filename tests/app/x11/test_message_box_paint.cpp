@@ -179,7 +179,7 @@ TEST_F(X11MessageBoxPaintTest, TheWarningOverTheCardEditorShowsItsTextOnItsFirst
     TModalScript script;
     script.On("FVys", [&](TCustomForm* form) {
         auto* editor = static_cast<TFVys*>(form);
-        ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(editor); }));
+        ASSERT_TRUE(x11test::BringUp(editor));
         Press(editor->BitBtn2);  // OK with no teacher's name
         Press(editor->BitBtn1);  // Storno
     });
@@ -202,7 +202,7 @@ TEST_F(X11MessageBoxPaintTest, TheLockedDatabaseBoxOverTheCardEditorShowsItsText
     TModalScript script;
     script.On("FVys", [&](TCustomForm* form) {
         auto* editor = static_cast<TFVys*>(form);
-        ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(editor); }));
+        ASSERT_TRUE(x11test::BringUp(editor));
         Type(dynamic_cast<TDBEdit*>(editor->FindComponent("Jmeno")), "Novák Jan 2");
         TFileHolder other(DbFile);
         Press(editor->BitBtn2);  // OK: the save meets the other program's lock
@@ -220,7 +220,7 @@ TEST_F(X11MessageBoxPaintTest, TheLockedDatabaseBoxOverTheCardEditorShowsItsText
 
 TEST_F(X11MessageBoxPaintTest, TheDeleteQuestionShowsItsTextOnItsFirstPaint) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     TModalScript script;
     script.On("FMessageBox", [&](TCustomForm* form) {
         auto* box = static_cast<TFMessageBox*>(form);
@@ -246,13 +246,13 @@ TEST_F(X11MessageBoxPaintTest, TheHelpBoxShowsItsWholeTextWithALongPathAboveItsB
     std::filesystem::copy_file(KAROMIL_HELP_PAGE, deep + "karomil.htm");
     std::filesystem::current_path(deep);
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     TModalScript script;
     std::string said, wrong = "never watched";
     script.On("FMessageBox", [&](TCustomForm* form) {
         auto* box = static_cast<TFMessageBox*>(form);
         said = box->Msg->GetLines()->Text();
-        ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(box); }));
+        ASSERT_TRUE(x11test::BringUp(box));
         QRect visible;
         const std::vector<QRect> lines = MessageLines(box, visible);
         const int buttonTop = box->OKButton->ClientWidget()->mapTo(box->OuterWidget(), QPoint(0, 0)).y();

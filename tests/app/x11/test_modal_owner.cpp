@@ -40,12 +40,12 @@ protected:
 
 TEST_F(X11AppTest, WarningOverTheCardEditorKeepsTheInputWhenTheEditorIsClicked) {
     Start();
-    ASSERT_TRUE(TestKit::WaitFor([] { return x11test::Exposed(FMain); }));
+    ASSERT_TRUE(x11test::BringUp(FMain));
     TModalScript script;
     bool checked = false;
     script.On("FVys", [&](TCustomForm* form) {
         auto* editor = static_cast<TFVys*>(form);
-        ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(editor); }));
+        ASSERT_TRUE(x11test::BringUp(editor));
         // OK with no teacher's name: the warning opens over the editor.
         Press(editor->BitBtn2);
         Press(editor->BitBtn1);  // Storno

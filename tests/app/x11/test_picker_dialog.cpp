@@ -112,7 +112,7 @@ TEST_F(X11PickerDialogTest, OtherOpensTheColourDialogAndItsChoiceReachesTheSelec
             f->frxDesigner1->OnShow = [&, f](TObject* sender) {
                 auto* designer = static_cast<TfrxDesignerForm*>(sender);
                 QTimer::singleShot(0, [&, designer, f] {
-                    ASSERT_TRUE(TestKit::WaitFor([&] { return x11test::Exposed(designer); }));
+                    ASSERT_TRUE(x11test::BringUp(designer));
                     // The texts "Třída:" and "Ročník:" of the front page, both selected.
                     std::vector<TfrxMemoView*> memos;
                     for (const char* name : {"Memo19", "Memo22"})
