@@ -339,6 +339,8 @@ private:
     TfrxDesigner* FSavedOptions = nullptr;  // prepared-page mode: the active options before ours
     TfrxDesigner* FOwnOptions = nullptr;
     std::vector<TToolButton*> FPaletteButtons;  // in the bar's order
+    // The palette button of the registry entry at index: its own, or its category's.
+    TToolButton* PaletteButtonOf(int index) const;
     TNotifyEvent FFormatClick;  // the formatting handler, FontB's click outside dot-matrix reports
     bool FStatusPressInUnits = false;  // the last press on the status bar fell in the units panel
     int FLastTab = -1;  // the tab shown before a change

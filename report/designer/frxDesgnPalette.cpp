@@ -149,6 +149,20 @@ void TfrxDesignerForm::SelectToolBClick() {
             : FormatToolB->GetDown()        ? dtFormat
                                             : dtSelect);
     Workspace->SetInsertion(nullptr, 0, 0, 0);
+    // The palette lies beyond the band button, outside the tools' group, so pressing a tool
+    // does not release it: without this the object last armed would stay pressed beside the
+    // tool now in force.
+    for (TToolButton* b : FPaletteButtons) b->SetDown(false);
+}
+
+TToolButton* TfrxDesignerForm::PaletteButtonOf(int index) const {
+    TfrxObjectCollection* objects = frxObjects();
+    const std::string& category = objects->GetItem(index)->Category;
+    for (TToolButton* b : FPaletteButtons) {
+        TfrxObjectItem* item = objects->GetItem(b->GetTag());
+        if (b->GetTag() == index || (!category.empty() && !item->ObjectClass && item->Category == category)) return b;
+    }
+    return nullptr;
 }
 
 void TfrxDesignerForm::UpdateObjectsToolbar() {
@@ -203,7 +217,14 @@ void TfrxDesignerForm::ObjectsButtonClick(TObject* sender) {
                 h = row.DefaultHeight;
             }
         }
+        // The armed object's button (its category's for a pop-up item) is the one pressed, the
+        // tools' buttons come up.
+        for (TToolButton* b : {ObjectSelectB, HandToolB, ZoomToolB, TextToolB, FormatToolB}) b->SetDown(false);
+        // Sound: the object is drawn with the select tool; under the text tool the drawn frame
+        // would make a text object instead, and under the hand or zoom tool nothing at all.
+        Workspace->SetTool(dtSelect);
         Workspace->SetInsertion(item->ObjectClass, w, h, item->Flags);
+        if (TToolButton* b = PaletteButtonOf(index)) b->SetDown(true);
         return;
     }
     // A category: its classes in a pop-up (none on a dot-matrix page).
@@ -229,8 +250,8 @@ void TfrxDesignerForm::ObjectsButtonClick(TObject* sender) {
 void TfrxDesignerForm::DoInsertObject() {
     const TfrxInsertion& in = Workspace->Insertion();
     if (!CheckOp(drDontInsertObject) || in.Top < 0 || !Page) {
-        Workspace->SetInsertion(nullptr, 0, 0, 0);
         ObjectSelectB->SetDown(true);
+        SelectToolBClick();
         return;
     }
     if (!in.ComponentClass || (in.Width == 0 && in.Height == 0)) return;
@@ -240,8 +261,8 @@ void TfrxDesignerForm::DoInsertObject() {
     // Sound: a subreport needs a page of its own; without one (pages may not be created) it
     // would show its own page again and again, so it is not inserted at all.
     if (cls->InheritsFrom(TfrxSubreport::StaticClass()) && !CheckOp(drDontCreatePage)) {
-        Workspace->SetInsertion(nullptr, 0, 0, 0);
         ObjectSelectB->SetDown(true);
+        SelectToolBClick();
         return;
     }
     TfrxComponent* c = TfrxComponent::DesignCreate(cls, Page, flags);
@@ -249,8 +270,8 @@ void TfrxDesignerForm::DoInsertObject() {
     c->SetBounds(left, top, width, height);
     if (dynamic_cast<TfrxCustomLineView*>(c)) Workspace->SetInsertion(cls, 0, 0, flags);
     else {
-        Workspace->SetInsertion(nullptr, 0, 0, 0);
         if (!TextToolB->GetDown()) ObjectSelectB->SetDown(true);
+        SelectToolBClick();
     }
     if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(c)) FSampleFormat->ApplySample(memo);
     Objects()->Add(c);

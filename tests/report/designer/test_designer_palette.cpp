@@ -32,14 +32,17 @@ protected:
 
 TfrxObjectItem* Entry(TToolButton* b) { return frxObjects()->GetItem(b->GetTag()); }
 
-// The class names of the visible palette buttons (a category by its name in brackets).
+// A palette button's class name (a category by its name in brackets).
+std::string Label(TToolButton* b) {
+    TfrxObjectItem* e = Entry(b);
+    return e->ObjectClass ? e->ObjectClass->ClassName() : "[" + e->Category + "]";
+}
+
+// The labels of the visible palette buttons.
 std::vector<std::string> Visible(TfrxDesignerForm* form) {
     std::vector<std::string> r;
-    for (TToolButton* b : form->PaletteButtons()) {
-        if (!b->GetVisible()) continue;
-        TfrxObjectItem* e = Entry(b);
-        r.push_back(e->ObjectClass ? e->ObjectClass->ClassName() : "[" + e->Category + "]");
-    }
+    for (TToolButton* b : form->PaletteButtons())
+        if (b->GetVisible()) r.push_back(Label(b));
     return r;
 }
 
@@ -151,6 +154,80 @@ TEST_F(PaletteTest, LinesStayArmedMemosTakeTheSample) {
     auto* memo = static_cast<TfrxMemoView*>(Form->SelectedObjects()->Items(0));
     EXPECT_EQ(memo->Color, clRed);
     EXPECT_EQ(memo->HAlign, haCenter);
+}
+
+// The labels of the pressed buttons of the objects bar, in the bar's order: a tool by its name,
+// a palette button by its class (a category by its name in brackets).
+std::vector<std::string> Pressed(TfrxDesignerForm* form) {
+    std::vector<std::string> r;
+    for (int i = 0; i < form->ObjectsTB1->ControlCount(); ++i) {
+        auto* b = dynamic_cast<TToolButton*>(form->ObjectsTB1->Controls(i));
+        if (!b || !b->GetDown()) continue;
+        const auto& palette = form->PaletteButtons();
+        if (std::find(palette.begin(), palette.end(), b) == palette.end()) r.push_back(b->GetName());
+        else r.push_back(Label(b));
+    }
+    return r;
+}
+
+// One pressed button tells which tool the surface is in: the armed object's while it waits to
+// be drawn (whatever tool was pressed before), the select arrow once it is placed; a line stays
+// armed for the next line until the arrow is clicked.
+TEST_F(PaletteTest, OnlyTheToolInForceIsPressed) {
+    TfrxReportPage* page = AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    struct Case {
+        TToolButton* ToolBefore;
+        TClass Class;
+        const char* Category;  // reached through this category's pop-up; empty: a button of its own
+        std::vector<std::string> Armed, Placed;
+    };
+    const std::vector<std::string> arrow{"ObjectSelectB"};
+    const Case cases[] = {
+        {Form->ObjectSelectB, TfrxMemoView::StaticClass(), "", {"TfrxMemoView"}, arrow},
+        {Form->TextToolB, TfrxPictureView::StaticClass(), "", {"TfrxPictureView"}, arrow},
+        {Form->HandToolB, TfrxLineView::StaticClass(), "", {"TfrxLineView"}, {"TfrxLineView"}},
+        {Form->ZoomToolB, TfrxShapeView::StaticClass(), "Draw", {"[Draw]"}, arrow},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Class->ClassName());
+        TToolButton* button = nullptr;
+        for (TToolButton* b : Form->PaletteButtons())
+            if (*c.Category ? !Entry(b)->ObjectClass && Entry(b)->Category == c.Category
+                            : Entry(b)->ObjectClass == c.Class)
+                button = b;
+        ASSERT_NE(button, nullptr);
+        PressControl(c.ToolBefore);
+        ASSERT_EQ(Pressed(Form.get()), std::vector<std::string>{c.ToolBefore->GetName()});
+        SetPopupMenuHook([&](TPopupMenu*, TPoint) -> TMenuItem* {
+            TMenuItem* items = Form->ObjectsPopup->GetItems();
+            for (int i = 0; i < items->Count(); ++i)
+                if (frxObjects()->GetItem(items->Items(i)->GetTag())->ObjectClass == c.Class) return items->Items(i);
+            return nullptr;
+        });
+        PressControl(button);
+        SetPopupMenuHook({});
+        ASSERT_EQ(Form->Workspace->Insertion().ComponentClass, c.Class);
+        EXPECT_EQ(Pressed(Form.get()), c.Armed);
+
+        const int before = page->Objects()->Count();
+        const TPoint p{40, 40 + 60 * row}, q{120, 80 + 60 * row};
+        TestKit::MouseMove(Form->Workspace, p, Qt::NoButton);
+        TestKit::MouseDown(Form->Workspace, p);
+        TestKit::MouseMove(Form->Workspace, q, Qt::LeftButton);
+        TestKit::MouseUp(Form->Workspace, q);
+        TestKit::ProcessEvents();
+        ASSERT_EQ(page->Objects()->Count(), before + 1);
+        EXPECT_EQ(static_cast<TObject*>(page->Objects()->Items(before))->ClassType(), c.Class);
+        EXPECT_EQ(Pressed(Form.get()), c.Placed);
+
+        PressControl(Form->ObjectSelectB);
+        EXPECT_EQ(Pressed(Form.get()), arrow);
+        EXPECT_FALSE(Form->Workspace->Inserting());
+        ++row;
+    }
 }
 
 TEST_F(PaletteTest, RestrictedInsertionCreatesNothing) {
