@@ -205,9 +205,18 @@ Variant TFMain::CopyVysRecord() {
 void TFMain::bDeleteClick(TObject*) {
     if (!CardListed()) return;
     const std::string name = DM->QVys->FieldByName("Jmeno")->GetAsString();
-    if (DM->MessageYesNo("", "Přejete si opravdu smazat vysvědčení " + name + "?", clRed, clYellow) == mrYes)
-        DM->QVys->Delete();
-    DM->ReopenCards();
+    const bool yes = DM->MessageYesNo("", "Přejete si opravdu smazat vysvědčení " + name + "?", clRed, clYellow) ==
+        mrYes;
+    // Deleted and reopened before the grid hears of it: it reads the cards once, not once for
+    // the delete and again for the reopen.
+    TKDaoTable* cards = DM->QVys;
+    cards->DisableControls();
+    TryFinally(
+        [&] {
+            if (yes) cards->Delete();
+            DM->ReopenCards();
+        },
+        [cards] { cards->EnableControls(); });
 }
 
 // The print window is made for the current card and freed when it closes.

@@ -247,6 +247,40 @@ TEST_F(MainGridTest, ACopyReadsTheCardsOnce) {
     Grid()->OnRefreshNodeData = nullptr;
 }
 
+// Smazat deletes the card and reopens the table before the list hears of either: the list reads
+// the stored cards once (each filled into its row once), not once for the delete and again for
+// the reopen; with a class chosen from the header's drop-down too, and after "NE".
+TEST_F(MainGridTest, SmazatReadsTheCardsOnce) {
+    Start();
+    const struct {
+        const char* Choose;  // the class chosen before the step (it stays chosen)
+        const char* Card;
+        bool Yes;
+    } cases[] = {{nullptr, "Bílá Dana", true}, {"4.B", "Adámková Eva", true}, {nullptr, "Novák Jan", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.Card) + (k.Yes ? " ANO" : " NE"));
+        if (k.Choose) filterinput::Choose(Grid(), FMain->dxDBGrid1Trida, k.Choose);
+        TestKit::Click(Grid(), RowOf(k.Card));
+        TestKit::ProcessEvents();
+        ASSERT_EQ(Current(), k.Card);
+        const int before = TOtherConnection(DbFile).Count("vysvedceni");
+        int filled = 0;
+        Grid()->OnRefreshNodeData = [&](TObject*, TdxTreeListNode*) { ++filled; };
+        auto forget = OnScopeExit([this] { Grid()->OnRefreshNodeData = nullptr; });
+        TModalScript script;
+        script.On("FMessageBox", [&](TCustomForm* form) {
+            auto* box = static_cast<TFMessageBox*>(form);
+            Press(k.Yes ? box->YesButton : box->NoButton);
+        });
+        Press(FMain->bDelete);
+        EXPECT_TRUE(script.Done());
+        const int stored = TOtherConnection(DbFile).Count("vysvedceni");
+        EXPECT_EQ(stored, before - (k.Yes ? 1 : 0));
+        EXPECT_EQ(filled, stored) << "stored cards read into the list";
+        EXPECT_EQ(FocusedName(), Current());
+    }
+}
+
 TEST_F(MainGridTest, AHeaderClickSortsTheList) {
     Start();
     TestKit::Click(Grid(), HeaderOf(FMain->dxDBGrid1Jmeno));

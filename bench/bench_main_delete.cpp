@@ -1,0 +1,160 @@
+// "Smazat" in the main window over 10,000 report cards, with a class chosen from the Třída
+// header's drop-down that lists half of them (5,000), beside the reopen of the table alone:
+//   - Smazat: the button pressed, the question answered "ANO", the highlighted card deleted, the
+//     table closed and reopened and the list read again; untimed before each, a copy of the card
+//     through QTemp, so that every round starts from 10,000 cards, 5,000 of them listed;
+//   - reopen: the table closed and reopened and the list read again (the floor under Smazat).
+// Goal: Smazat costs the reopen and the delete of one card, not a second read of every card.
+// Run (Release build), beside the same benchmark of another build, in alternating rounds:
+//   QT_QPA_PLATFORM=offscreen bench_main_delete --benchmark_repetitions=5
+//     --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Startup.h"
+#include "app/UFDM.h"
+#include "app/UFMain.h"
+#include "app/UFMessageBox.h"
+#include "app/UFNastaveni.h"
+#include "grid/dbgrid/dxDBGridFilter.h"
+#include "platform/daoengine/DaoSqlite.h"
+#include "platform/gui/TestKit.h"
+#include "tests/common/Scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCards = 10000;
+const char* const kListed = "2.B";  // every other card's class
+
+// A copy of the shipped database with 10,000 cards in two classes, made once; the process works
+// in its folder as the program does.
+struct CardFile {
+    CardFile() {
+        TestKit::EnsureApplication();
+        folder = scratch::MakeFolder("karomil-bench-delete");
+        file = folder + "/vys.mdb";
+        fs::copy_file(KAROMIL_SHIPPED_DB, file);
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        Dao::detail::RegisterFunctions(db);
+        sqlite3_exec(db, "DELETE FROM vysvedceni", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db,
+            "INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, VzdelProgram) VALUES (?, ?, ?, ?, ?, ?)",
+            -1, &s, nullptr);
+        for (int r = 0; r < kCards; ++r) {
+            const std::string values[] = {"2024/2025", r % 2 ? kListed : "3.A", r % 2 ? "2." : "3.",
+                "Novák Jan " + std::to_string(r), "Horová " + std::to_string(r % 40),
+                "Základní vzdělávání – ŠVP Cesta"};
+            for (int c = 0; c < 6; ++c) sqlite3_bind_text(s, c + 1, values[c].c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        old = fs::current_path();
+        fs::current_path(folder);
+    }
+    ~CardFile() {
+        fs::current_path(old);
+        fs::remove_all(folder);
+    }
+    int Stored() const {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM vysvedceni", -1, &s, nullptr);
+        const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return n;
+    }
+    std::string folder, file;
+    fs::path old;
+};
+
+CardFile& Cards() {
+    static CardFile f;
+    return f;
+}
+
+// A click in the middle of a button, as a person presses it.
+void Press(TControl* button) { TestKit::Click(button, TPoint{button->GetWidth() / 2, button->GetHeight() / 2}); }
+
+// The program started, its window painted and the class chosen (5,000 cards listed); shut down
+// at the end.
+struct OpenWindow {
+    explicit OpenWindow(benchmark::State& state) {
+        Cards();
+        StartUp(nullptr);
+        FMain->Show();
+        TestKit::ProcessEvents();
+        FMain->dxDBGrid1->GetFilter()->FilterByValue(FMain->dxDBGrid1Trida, Variant(std::string(kListed)), kListed);
+        TestKit::ProcessEvents();
+        if (FMain->dxDBGrid1->Count() != kCards / 2) state.SkipWithError("not half of the cards listed");
+    }
+    ~OpenWindow() {
+        delete FMessageBox;
+        delete FPredmet;
+        delete DM;
+        delete FMain;
+        FMessageBox = nullptr;
+        FPredmet = nullptr;
+        DM = nullptr;
+        FMain = nullptr;
+        TestKit::ProcessEvents();
+    }
+};
+
+// After each step: half the cards listed, the highlighted row the table's current card.
+void CheckList(benchmark::State& state) {
+    TdxTreeListNode* focused = FMain->dxDBGrid1->GetFocusedNode();
+    if (FMain->dxDBGrid1->Count() != kCards / 2) state.SkipWithError("not half of the cards listed");
+    else if (!focused ||
+        static_cast<TdxDBGridNode*>(focused)->KeyValue.AsString() != DM->QVys->FieldByName("ID")->GetAsString())
+        state.SkipWithError("the highlighted row is not the current card");
+}
+
+void BM_Main_Smazat(benchmark::State& state) {
+    OpenWindow w(state);
+    bool asked = false;
+    SetShowModalHook([&](TCustomForm* form) {
+        auto* box = dynamic_cast<TFMessageBox*>(form);
+        if (!box) return form->SetModalResult(mrCancel);
+        asked = true;
+        Press(box->YesButton);
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        FMain->CopyVysRecord();  // read by the reopen of the Smazat that follows
+        state.ResumeTiming();
+        Press(FMain->bDelete);
+        TestKit::ProcessEvents();
+    }
+    SetShowModalHook(nullptr);
+    if (!asked) state.SkipWithError("Smazat asked nothing");
+    else if (Cards().Stored() != kCards) state.SkipWithError("not one card deleted per copy");
+    else CheckList(state);
+}
+
+void BM_Main_Reopen(benchmark::State& state) {
+    OpenWindow w(state);
+    for (auto _ : state) {
+        DM->ReopenCards();
+        TestKit::ProcessEvents();
+    }
+    CheckList(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Main_Smazat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Main_Reopen)->Unit(benchmark::kMillisecond);
