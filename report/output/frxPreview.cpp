@@ -193,7 +193,17 @@ void TfrxPreview::UpdatePages() {
 
 void TfrxPreview::Resize() {
     TfrxCustomPreview::Resize();
-    if (PreviewPages) UpdatePages();
+    if (PreviewPages) UpdatePagesKeepingPage();
+}
+
+void TfrxPreview::UpdatePagesKeepingPage() {
+    // Sound: a new size changes a fitted zoom and the room below the last page, so a scroll
+    // offset kept in pixels would show other pages, or stand past the end, while the status bar
+    // and "Aktuální stránku" would still name the page before. That page stays in view and
+    // current.
+    const TfrxPagePlace place = FWorkspace->PlaceOf(FPageNo);
+    UpdatePages();
+    FWorkspace->ShowPlace(place);
 }
 
 void TfrxPreview::BuildPageList() {

@@ -69,6 +69,8 @@ public:
     void Last() { SetPageNo(PageCount()); }
     void SetPosition(int pageN, int top) override;
     void UpdatePages();
+    // UpdatePages after the workspace changed its size: the current page keeps its place.
+    void UpdatePagesKeepingPage();
     void BuildPageList();
     void UpdateOutline();
     void MouseWheelScroll(int delta);

@@ -93,7 +93,7 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* owner) : TForm(owner) {
         {frxToolButton<&F::OutlineB, 5, tbsCheck>, "OutlineB", bar, {}, nullptr,
             [](F& f) {
                 f.FPreview->SetOutlineVisible(f.OutlineB->GetDown());
-                f.FPreview->UpdatePages();
+                f.FPreview->UpdatePagesKeepingPage();
             }},
         {frxToolButton<&F::Sep5, -1, tbsSeparator>, "Sep5", bar},
         {frxToolButton<&F::HandToolB, 16, tbsCheck>, "HandToolB", bar, {}, nullptr, selectTool},

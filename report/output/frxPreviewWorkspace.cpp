@@ -139,6 +139,12 @@ void TfrxPreviewWorkspace::Resize() {
 
 void TfrxPreviewWorkspace::ScrollToPage(int pageNo) {
     if (FInScroll) return;
+    // Sound: the page asked for stays the current one where the scroll stops short of its top
+    // (the last pages, below the end of the layout). Named after the page at the window's top
+    // instead, the page before would be current with the one asked for filling the view, and
+    // "Aktuální stránku" would put out a page nobody asked for.
+    FHoldPage = true;
+    auto clear = OnScopeExit([this] { FHoldPage = false; });
     SetVertPosition(FPageList.GetPageBounds(pageNo - 1, GetClientWidth(), FPreview->GetZoom()).Top - kGap);
 }
 

@@ -77,7 +77,9 @@ public:
     int SearchPage = 0;  // the page the search goes on with
 
     void UpdateScrollBars();
-    void ScrollToPage(int pageNo);  // 1-based; the page's top 10 pixels below the window's top
+    // 1-based; the page's top 10 pixels below the window's top, or as near as the scroll goes:
+    // the page stays the preview's current one either way.
+    void ScrollToPage(int pageNo);
     void ProcessKey(WORD key, TShiftState shift);
     // Searches the pages from SearchPage on for the search state's text, after its last match.
     void FindText();

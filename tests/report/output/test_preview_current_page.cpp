@@ -2,9 +2,10 @@
 // preview shows, however the preview got there: its page box typed, its buttons clicked, its
 // keys, the wheel, a clicked link, a text found. The real preview window over a real 16-page
 // report, a card a page; the page read back from the printer's job, from the PDF (pdftotext)
-// and from the workbook (openpyxl); a zoom change keeps that page. And the preview keeps its
-// keys after a click on its workspace and after any tool-bar button and its window, and shows
-// the text "Najít" found on a page reached by scrolling as one inverted box.
+// and from the workbook (openpyxl); a zoom change, a new window size and "Ovládání" keep that
+// page, and a page asked for is current also where the view cannot bring it to its top. And the
+// preview keeps its keys after a click on its workspace and after any tool-bar button and its
+// window, and shows the text "Najít" found on a page reached by scrolling as one inverted box.
 
 #include <gtest/gtest.h>
 
@@ -157,11 +158,19 @@ public:
     }
     void Close() {
         if (!Form) return;
-        TestKit::Click(Form->CancelB, Mid(Form->CancelB));
+        // A window made narrower than its tool bar has its "Zavřít" cut off: Esc closes it then.
+        if (Form->CancelB->GetLeft() + Form->CancelB->GetWidth() <= Form->ToolBar->GetClientWidth())
+            TestKit::Click(Form->CancelB, Mid(Form->CancelB));
+        else TestKit::Key(Qt::Key_Escape);
         TestKit::ProcessEvents();
         Form = nullptr;
     }
     static TPoint Mid(TControl* c) { return TPoint{c->GetWidth() / 2, c->GetHeight() / 2}; }
+    // The window given a new size, as the window system resizes it when its frame is dragged.
+    void SizeWindow(int width, int height) {
+        Form->SetBounds(Form->GetLeft(), Form->GetTop(), width, height);
+        TestKit::ProcessEvents();
+    }
     TfrxPreview* Preview() const { return Form->Preview(); }
     TControl* Workspace() const { return Preview()->Workspace(); }
 
@@ -269,15 +278,25 @@ public:
         for (int i = best * columns; best >= 0 && i < (best + 1) * columns && i < kPages; ++i) pages.push_back(i + 1);
         return pages;
     }
+    // The page is on the screen as the current one: its row takes the most of the view, or, with
+    // the view scrolled as far down as it goes (the last pages cannot come to its top), the
+    // page is shown whole.
+    bool ShowsAsCurrent(int page) const {
+        const std::vector<int> filling = PagesFillingView();
+        if (std::find(filling.begin(), filling.end(), page) != filling.end()) return true;
+        TfrxPreviewWorkspace* ws = Preview()->Workspace();
+        if (ws->GetVertPosition() != ws->GetVertRange() - ws->GetVertPage()) return false;
+        const TRect r = ws->PageList()->GetPageBounds(page - 1, ws->GetClientWidth(), Preview()->GetZoom());
+        return r.Top >= ws->GetVertPosition() && r.Bottom <= ws->GetVertPosition() + ws->GetClientHeight();
+    }
     // Every place the page shown is read from agrees on `page`: the preview, its page box and
-    // status bar, the page that fills the view, and "Aktuální stránku" in print, PDF and Excel.
+    // status bar, the page on the screen, and "Aktuální stránku" in print, PDF and Excel.
     void ExpectCurrentEverywhere(int page, const std::string& name) {
         EXPECT_EQ(Preview()->GetPageNo(), page) << "the preview's page";
         EXPECT_EQ(StatusPage(), page) << "the status bar: " << Form->StatusBar->GetPanels()->Items(0)->GetText();
         EXPECT_EQ(Form->PageE->GetText(), std::to_string(page)) << "the page box";
         const std::vector<int> filling = PagesFillingView();
-        EXPECT_TRUE(std::find(filling.begin(), filling.end(), page) != filling.end())
-            << "the view is filled by page " << (filling.empty() ? 0 : filling[0]);
+        EXPECT_TRUE(ShowsAsCurrent(page)) << "the view is filled by page " << (filling.empty() ? 0 : filling[0]);
         Windows = 0;
         EXPECT_EQ(PrintCurrent(), page) << "the printed page";
         EXPECT_EQ(Trim(PdfCurrent(name)), Card(page)) << "the PDF";
@@ -625,6 +644,128 @@ TEST_F(PreviewCurrentPage, AZoomChangeKeepsThePageThatWasCurrent) {
         }
         Close();
     }
+    EXPECT_TRUE(Boxes.empty()) << Boxes[0];
+}
+
+// The page asked for by "Poslední stránka", End or the page box is the current page at every
+// zoom, also where the view cannot scroll it to its top: in a tall window the last pages stop
+// short of it (at 50 % page 16 fills the view below the end of page 15), and the page at the
+// window's top was named current and put out instead.
+TEST_F(PreviewCurrentPage, ThePageAskedForIsCurrentAlsoWhereItCannotComeToTheTop) {
+    ASSERT_TRUE(pdftest::HaveTool("pdftotext"));
+    const auto click = [](TToolButton* TfrxPreviewForm::*which) {
+        return [which](PreviewCurrentPage& t) {
+            TToolButton* button = t.Form->*which;
+            TestKit::SystemClick(button, Mid(button));
+        };
+    };
+    const auto row = [](int r) { return [r](PreviewCurrentPage& t) { t.ChooseZoom(r); }; };
+    struct Step {
+        const char* How;
+        std::function<void(PreviewCurrentPage&)> Go;
+        int Page;  // asked for by a way; unused for a zoom
+    };
+    const Step zooms[] = {
+        {"25 %", row(0), 0},
+        {"50 %", row(1), 0},
+        {"75 %", row(2), 0},
+        {"100 %", row(3), 0},
+        {"Šířka stránky", click(&TfrxPreviewForm::ZoomPageWidthB), 0},
+        {"Celá stránka", click(&TfrxPreviewForm::ZoomWholePageB), 0},
+        {"Dvě stránky", click(&TfrxPreviewForm::Zoom50B), 0},
+    };
+    const Step ways[] = {
+        {"Poslední stránka", click(&TfrxPreviewForm::LastB), kPages},
+        {"End", [](PreviewCurrentPage&) { TestKit::Key(Qt::Key_End); }, kPages},
+        {"the page box, 16", [](PreviewCurrentPage& t) { t.TypePage("16"); }, kPages},
+        {"the page box, 15", [](PreviewCurrentPage& t) { t.TypePage("15"); }, kPages - 1},
+    };
+    ASSERT_NE(Open(), nullptr);
+    SizeWindow(760, 1000);
+    // Room below the last page's end: more than a page and a fifth at 50 %.
+    ASSERT_GT(Workspace()->GetClientHeight(), 700);
+    for (const Step& zoom : zooms) {
+        zoom.Go(*this);
+        TestKit::ProcessEvents();
+        for (const Step& way : ways) {
+            SCOPED_TRACE(std::string(zoom.How) + ", " + way.How);
+            TestKit::SystemClick(Form->FirstB, Mid(Form->FirstB));
+            TestKit::ProcessEvents();
+            ASSERT_EQ(Preview()->GetPageNo(), 1);
+            way.Go(*this);
+            TestKit::ProcessEvents();
+            ExpectCurrentEverywhere(
+                way.Page, "last" + std::to_string(&zoom - zooms) + "-" + std::to_string(&way - ways));
+        }
+    }
+    Close();
+    EXPECT_TRUE(Boxes.empty()) << Boxes[0];
+}
+
+// After the window is resized, restored from maximised, or "Ovládání" switched, in a zoom that
+// fits the pages to the window, page 9 stays in view and current. The fitted zoom follows the
+// size, and the scroll offset kept in pixels showed pages 11 to 13 while the status bar and
+// "Aktuální stránku" kept 9.
+TEST_F(PreviewCurrentPage, AfterAResizeTheCurrentPageStaysInViewAndCurrent) {
+    ASSERT_TRUE(pdftest::HaveTool("pdftotext"));
+    const auto click = [](TToolButton* TfrxPreviewForm::*which) {
+        return [which](PreviewCurrentPage& t) {
+            TToolButton* button = t.Form->*which;
+            TestKit::SystemClick(button, Mid(button));
+        };
+    };
+    const auto size = [](int w, int h) { return [w, h](PreviewCurrentPage& t) { t.SizeWindow(w, h); }; };
+    struct Mode {
+        const char* How;
+        std::function<void(PreviewCurrentPage&)> Go;
+    } modes[] = {
+        {"Celá stránka", click(&TfrxPreviewForm::ZoomWholePageB)},
+        {"Šířka stránky", click(&TfrxPreviewForm::ZoomPageWidthB)},
+        {"Dvě stránky", click(&TfrxPreviewForm::Zoom50B)},
+    };
+    struct Change {
+        const char* How;
+        std::function<void(PreviewCurrentPage&)> Before;  // before the zoom mode and page 9
+        std::function<void(PreviewCurrentPage&)> Go;
+        bool Resized;  // the window's size changed (the zoom with it)
+    } changes[] = {
+        {"restored from maximised",
+            [](PreviewCurrentPage& t) {
+                t.SizeWindow(560, 430);
+                t.Form->SetWindowState(wsMaximized);
+            },
+            [](PreviewCurrentPage& t) { t.Form->SetWindowState(wsNormal); }, true},
+        {"made larger", {}, size(1000, 900), true},
+        {"made smaller", {}, size(500, 380), true},
+        {"made wider", {}, size(1100, 640), true},
+        {"made taller", {}, size(760, 1000), true},
+        {"Ovládání shown", {}, click(&TfrxPreviewForm::OutlineB), false},
+        {"Ovládání shown and hidden", {},
+            [click](PreviewCurrentPage& t) {
+                click (&TfrxPreviewForm::OutlineB)(t);
+                TestKit::ProcessEvents();
+                click (&TfrxPreviewForm::OutlineB)(t);
+            },
+            false},
+    };
+    for (const Mode& mode : modes)
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(mode.How) + ", " + change.How);
+            ASSERT_NE(Open(), nullptr);
+            if (change.Before) change.Before(*this);
+            TestKit::ProcessEvents();
+            mode.Go(*this);
+            TypePage("9");
+            TestKit::ProcessEvents();
+            ASSERT_EQ(Preview()->GetPageNo(), 9);
+            const double zoom = Preview()->GetZoom();
+            change.Go(*this);
+            TestKit::ProcessEvents();
+            if (change.Resized) EXPECT_NE(Preview()->GetZoom(), zoom) << "the zoom follows the window";
+            ExpectCurrentEverywhere(
+                9, "size" + std::to_string(&mode - modes) + "-" + std::to_string(&change - changes));
+            Close();
+        }
     EXPECT_TRUE(Boxes.empty()) << Boxes[0];
 }
 
