@@ -12,6 +12,7 @@
 #include "app/UFTisk.h"
 #include "app/UFVys.h"
 #include "platform/daoengine/DaoEngine.h"
+#include "platform/daoengine/DaoMessages.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Shell.h"
@@ -147,8 +148,20 @@ void TFMain::bNewClick(TObject*) {
 // does not show.
 bool TFMain::CardListed() { return !DM->QVys->IsEmpty() && dxDBGrid1->Count() > 0; }
 
+// Sound: another program may have deleted the highlighted card since the list was read; a
+// command on it would then edit, copy or delete nothing and print a card that is no longer
+// there. It says so and changes nothing, and the list read again shows the cards that are.
+bool TFMain::CardStored() {
+    // Asked of the database by key: the record read into the list cannot tell.
+    TKDaoTable* cards = DM->QVys;
+    if (!cards->Lookup("ID", cards->FieldByName("ID")->GetAsVariant(), "ID").IsNull()) return true;
+    DM->ReopenCards();
+    Application->MessageBox(Dao::Msg::RecordDeleted, "", MB_OK | MB_ICONSTOP);
+    return false;
+}
+
 void TFMain::bEditClick(TObject*) {
-    if (!CardListed()) return;
+    if (!CardListed() || !CardStored()) return;
     std::unique_ptr<TFVys> editor = MakeDialog<TFVys>(this);
     DM->QVys->Edit();
     editor->ShowModal();
@@ -159,7 +172,7 @@ void TFMain::dxDBGrid1DblClick(TObject* sender) { bEditClick(sender); }
 // Sound: the list is read again and the copy becomes the current card, so that the next
 // "Oprava" edits the copy; with the table's first row left current it would edit another pupil.
 void TFMain::bCopyClick(TObject*) {
-    if (!CardListed()) return;
+    if (!CardListed() || !CardStored()) return;
     const Variant copy = CopyVysRecord();
     // Reopened and moved to the copy before the grid hears of it: it reads the cards once.
     TKDaoTable* cards = DM->QVys;
@@ -203,7 +216,7 @@ Variant TFMain::CopyVysRecord() {
 }
 
 void TFMain::bDeleteClick(TObject*) {
-    if (!CardListed()) return;
+    if (!CardListed() || !CardStored()) return;
     const std::string name = DM->QVys->FieldByName("Jmeno")->GetAsString();
     const bool yes = DM->MessageYesNo("", "Přejete si opravdu smazat vysvědčení " + name + "?", clRed, clYellow) ==
         mrYes;
@@ -221,7 +234,7 @@ void TFMain::bDeleteClick(TObject*) {
 
 // The print window is made for the current card and freed when it closes.
 void TFMain::bTiskClick(TObject*) {
-    if (!CardListed()) return;
+    if (!CardListed() || !CardStored()) return;
     std::unique_ptr<TFTisk> print = MakeDialog<TFTisk>(this);
     print->ShowModal();
 }

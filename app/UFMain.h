@@ -54,6 +54,9 @@ public:
     // A card is highlighted for the commands that act on one: the table holds a card and the
     // list shows one (a filter may leave it empty while the table stands on a hidden card).
     bool CardListed();
+    // The highlighted card is still stored; when another program deleted it, says so and reads
+    // the list again.
+    bool CardStored();
 
     // Where the help page is looked for: the data folder first, then beside the program.
     static std::string HelpFile();

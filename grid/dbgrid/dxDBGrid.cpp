@@ -391,16 +391,26 @@ void TCustomdxDBGrid::FollowListedRecord() {
     // edit or a new record left the filter) gives way to the highlighted row's record, or the
     // first listed one: left there, every command would act on a record the list does not show
     // and the next edit would write it into the highlighted row.
-    TdxTreeListNode* node = GetFocusedNode();
-    if (!node) {
-        node = GetFirstNode();
-        if (!node) return;  // nothing listed: nothing to follow
-        TCustomdxTreeList::FocusNodeColumn(node, GetFocusedColumn(), true);
+    for (bool again = false;; again = true) {
+        {
+            // Busy from the focus on: the row is followed below, once.
+            TRollback<bool> busy(DataBusy, true);
+            auto echoDone = OnScopeExit([this] { LocateInProgress = false; });
+            TdxTreeListNode* node = GetFocusedNode();
+            if (!node) {
+                node = GetFirstNode();
+                if (!node) return;  // nothing listed: nothing to follow
+                TCustomdxTreeList::FocusNodeColumn(node, GetFocusedColumn(), true);
+            }
+            while (node->GetHasChildren()) node = node->GetFirstChild();
+            if (MoveDataSetToNode(node) || again) return;
+        }
+        // Sound: the row's record is gone (another program deleted it): the list is read again
+        // and the row to follow chosen among the records that are there; left, the row would
+        // stay highlighted while the table stands on the hidden record.
+        TRollback<bool> refreshing(RefreshingData, true);
+        ReloadKeepingGroups();
     }
-    while (node->GetHasChildren()) node = node->GetFirstChild();
-    TRollback<bool> busy(DataBusy, true);
-    auto echoDone = OnScopeExit([this] { LocateInProgress = false; });
-    MoveDataSetToNode(node);
 }
 
 void TCustomdxDBGrid::RecordChanged(TField* field) {
@@ -505,9 +515,42 @@ void TCustomdxDBGrid::FollowFocusedNode(TdxTreeListNode* node) {
     if (ds->State() == dsInsert || node == EditingNode) return;
     // A pending edit is posted by the move and its notifications must reach the grid.
     const bool editPending = ds->State() == dsEdit;
-    TRollback<bool> busy(DataBusy, editPending ? DataBusy : true);
-    auto echoDone = OnScopeExit([this] { LocateInProgress = false; });
-    MoveDataSetToNode(node);
+    const Variant key = static_cast<TdxDBGridNode*>(node)->KeyValue;
+    const TBookmark left = ds->GetBookmark();
+    bool arrived = false;
+    {
+        TRollback<bool> busy(DataBusy, editPending ? DataBusy : true);
+        auto echoDone = OnScopeExit([this] { LocateInProgress = false; });
+        try {
+            arrived = MoveDataSetToNode(node);
+        } catch (const EDatabaseError&) {
+            // Recovers a record left behind that is gone; any other failure is the user's to read.
+            if (left.empty() || ds->BookmarkValid(left)) throw;
+        }
+    }
+    if (!arrived && ds->Active() && ds->State() == dsBrowse) FollowAfterLostRecord(key);
+}
+
+// Sound: another program deleted the record the dataset stood on, which the dataset cannot
+// leave, or the record of the row focused, which it cannot find: the list is read again and the
+// focus goes where the dataset went. Left as it was, the list would highlight one card while
+// the table stands on another, and every move from there would fail again.
+void TCustomdxDBGrid::FollowAfterLostRecord(const Variant& key) {
+    {
+        TRollback<bool> refreshing(RefreshingData, true);
+        ReloadKeepingGroups();
+        TdxTreeListNode* node = key.IsEmpty() || key.IsNull() ? nullptr : FindNodeByKey(key);
+        bool arrived = false;
+        if (node) {
+            TRollback<bool> busy(DataBusy, true);
+            auto echoDone = OnScopeExit([this] { LocateInProgress = false; });
+            arrived = MoveDataSetToNode(node);
+        }
+        if (arrived) TCustomdxTreeList::FocusNodeColumn(node, GetFocusedColumn(), true);
+        else LocateFocusedNodeByKey();
+    }
+    FollowListedRecord();
+    ShowFocusedRow();
 }
 
 namespace {

@@ -242,6 +242,9 @@ public:
     // The dataset follows the focused node (load-all and partial modes; the buffered mode's
     // rows are the dataset's own).
     void FollowFocusedNode(TdxTreeListNode* node);
+    // The row's record, or the one the dataset stood on, is gone (another program deleted it):
+    // the list is read again and the focus goes to the record with key, else to the current one.
+    void FollowAfterLostRecord(const Variant& key);
     // Buffered rows are the dataset's own: focusing another row moves the dataset by the
     // difference, and the focus follows its current record.
     void FocusNodeColumn(TdxTreeListNode* node, int column, bool makeVisible) override;

@@ -330,7 +330,10 @@ bool TCustomdxDBGrid::FilterNodes(TdxTreeListNode* node, bool notify) {
         } else if (focusLost) {
             TCustomdxTreeList::FocusNodeColumn(first, GetFocusedColumn(), true);
             PropagateGroupKeys();
-            if (GetDataLink()->Active() && !DataBusy) MoveDataSetToNode(first);
+            // The focused row, not first: following the focus may have read the list again (a
+            // record another program deleted), and first with it.
+            TdxTreeListNode* focusedNow = GetFocusedNode();
+            if (focusedNow && GetDataLink()->Active() && !DataBusy) MoveDataSetToNode(focusedNow);
         } else {
             FocusNodeColumn(first, GetFocusedColumn(), true);
         }

@@ -75,38 +75,44 @@ void TCustomdxTreeList::FocusNodeColumn(TdxTreeListNode* node, int column, bool 
     FFocusedAbsoluteColumn = -1;
     TdxTreeListNode* const oldNode = FFocused;
     const int oldColumn = FFocusedColumn;
-    auto finish = OnScopeExit([&] {
-        if (makeVisible && FFocused) MakeNodeVisible(FFocused);
-        const bool nodeChanged = FFocused != oldNode, columnChanged = FFocusedColumn != oldColumn;
-        if ((nodeChanged && FPrivate->Search.Nesting == 0) || columnChanged) CancelSearch();
-        if (nodeChanged) DoChangeNode(oldNode, FFocused);
-        if (columnChanged) DoChangeColumn(FFocused, FFocusedColumn);
-    });
-    if (FLockUpdate != 0) {
-        FFocused = node;
-        FFocusedColumn = column;
-        return;
-    }
-    if (node == FFocused && (IsRowSelect() || column == FFocusedColumn)) return;
-    if (node != FFocused || IsRowSelect()) {
-        if (!IsRowSelect()) {
-            FFocusedColumn = column;
-            MakeColumnVisible(GetAbsoluteIndex(column));
-        }
-        InvalidateNode(FFocused, false);
-        FFocused = node;
-        InvalidateNode(FFocused, false);
-        FNewItemRowClicked = false;
-        SetNewItemRowActive(false);
-    } else {
-        MakeColumnVisible(GetAbsoluteIndex(column));
-        TRect r;
-        GetCellRect(FFocused, FFocusedColumn, r);
-        if (r.Left != -1 && HandleAllocated()) InvalidateRect(WindowHandle(), &r, false);
-        FFocusedColumn = column;
-        GetCellRect(FFocused, FFocusedColumn, r);
-        if (r.Left != -1 && HandleAllocated()) InvalidateRect(WindowHandle(), &r, false);
-    }
+    // Sound: the change handlers run after the move whichever way it ended, and what they raise
+    // (a data-aware grid whose record another program deleted) reaches the caller; raised from a
+    // guard's destructor it would end the program.
+    TryFinally(
+        [&] {
+            if (FLockUpdate != 0) {
+                FFocused = node;
+                FFocusedColumn = column;
+                return;
+            }
+            if (node == FFocused && (IsRowSelect() || column == FFocusedColumn)) return;
+            if (node != FFocused || IsRowSelect()) {
+                if (!IsRowSelect()) {
+                    FFocusedColumn = column;
+                    MakeColumnVisible(GetAbsoluteIndex(column));
+                }
+                InvalidateNode(FFocused, false);
+                FFocused = node;
+                InvalidateNode(FFocused, false);
+                FNewItemRowClicked = false;
+                SetNewItemRowActive(false);
+            } else {
+                MakeColumnVisible(GetAbsoluteIndex(column));
+                TRect r;
+                GetCellRect(FFocused, FFocusedColumn, r);
+                if (r.Left != -1 && HandleAllocated()) InvalidateRect(WindowHandle(), &r, false);
+                FFocusedColumn = column;
+                GetCellRect(FFocused, FFocusedColumn, r);
+                if (r.Left != -1 && HandleAllocated()) InvalidateRect(WindowHandle(), &r, false);
+            }
+        },
+        [&] {
+            if (makeVisible && FFocused) MakeNodeVisible(FFocused);
+            const bool nodeChanged = FFocused != oldNode, columnChanged = FFocusedColumn != oldColumn;
+            if ((nodeChanged && FPrivate->Search.Nesting == 0) || columnChanged) CancelSearch();
+            if (nodeChanged) DoChangeNode(oldNode, FFocused);
+            if (columnChanged) DoChangeColumn(FFocused, FFocusedColumn);
+        });
 }
 
 void TCustomdxTreeList::SetFocusedAbsoluteIndex(int index) {

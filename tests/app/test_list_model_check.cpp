@@ -1,13 +1,17 @@
 // The main window's list checked against a model, as a person walks it: random steps through the
 // real controls (rows clicked, keys, a header's drop-down, a header clicked, Nové, Oprava, Kopie,
 // Smazat, Nastavení) and the changes that reach the table from elsewhere (a reread, another
-// connection's insert, update or delete, the program's own edit, insert or delete through the
-// dataset). After every step the list must agree with the stored cards read through a connection
-// of its own: the rows are exactly the cards the filter lets through, in the sort's order; one
-// row is highlighted, it is the table's current card and it is on the screen (none when the list
-// is empty); a list longer than a page fills the page. A walk that breaks it is shrunk to the
-// fewest steps that still break it and printed with its seed. The walks found and the cases
-// reported by hand stand below as fixed step lists.
+// connection's insert, update or delete, the last two also without a reread, the program's own
+// edit, insert or delete through the dataset). After every step the list must agree with the
+// stored cards read through a connection of its own: the rows are exactly the cards the filter
+// lets through, in the sort's order; one row is highlighted, it is the table's current card and
+// it is on the screen (none when the list is empty); a list longer than a page fills the page.
+// Cards another connection changed since the program last read the table may still show as
+// read, or be gone: until the next reread they are left out of the comparison, the highlighted
+// row is still the current card, and a command on a card that is gone says "Záznam je
+// odstraněn." and opens nothing. A walk that breaks it is shrunk to the fewest steps that still
+// break it and printed with its seed. The walks found and the cases reported by hand stand below
+// as fixed step lists.
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +57,8 @@ struct TAct {
         OtherInsert,
         OtherUpdate,
         OtherDelete,
+        OtherUpdateUnread,
+        OtherDeleteUnread,
         DsEdit,
         DsInsert,
         DsDelete
@@ -60,7 +67,9 @@ struct TAct {
     bool Yes = true;  // OK / ANO, or Ctrl held on a header
     std::string S, T;  // a drop-down's row or a field's new value; the custom value
     std::vector<std::string> Card;  // a new card's year, class, name and teacher
-    int Op = 0;  // the custom condition's operator; for another connection, the stored card's place
+    // The custom condition's operator; for another connection, the stored card's place (-1: the
+    // highlighted card).
+    int Op = 0;
     int Or = -1;  // the custom condition's second operator (OR), or none
     std::string U;  // its value
 
@@ -98,11 +107,18 @@ struct TAct {
             o << "other connection sets " << kFields[A] << " '" << S << "' of stored card " << Op << ", reread";
             break;
         case OtherDelete: o << "other connection deletes stored card " << Op << ", reread"; break;
+        case OtherUpdateUnread:
+            o << "other connection sets " << kFields[A] << " '" << S << "' of " << Target() << ", no reread";
+            break;
+        case OtherDeleteUnread: o << "other connection deletes " << Target() << ", no reread"; break;
         case DsEdit: o << "program sets " << kFields[A] << " '" << S << "' through the dataset"; break;
         case DsInsert: o << "program inserts " << card() << " through the dataset"; break;
         case DsDelete: o << "program deletes the current card through the dataset"; break;
         }
         return o.str();
+    }
+    std::string Target() const {
+        return Op < 0 ? std::string("the highlighted card") : "stored card " + std::to_string(Op);
     }
     static const char* KeyName(int k) {
         static const char* const names[] = {"Up", "Down", "PgUp", "PgDn", "Home", "End"};
@@ -176,6 +192,8 @@ protected:
     std::map<int, TCondition> Filters;
     int SortField = -1;
     bool SortDown = false;
+    // The cards another connection changed since the program last read the table.
+    std::set<std::string> Unread;
 
     void Restart() {
         ShutDown();
@@ -185,6 +203,7 @@ protected:
         Filters.clear();
         SortField = -1;
         SortDown = false;
+        Unread.clear();
     }
 
     std::string Where() {
@@ -223,9 +242,21 @@ protected:
     // Every way the list and the table may disagree, described; empty when they agree.
     std::string Violation() {
         std::ostringstream why;
-        const std::vector<TRow> stored = Stored();
+        std::vector<TRow> stored = Stored();
         std::vector<TRow> rows;
         for (TdxTreeListNode* n : Nodes()) rows.push_back(RowOf(n));
+        // A message box nobody expected (or one that did not come).
+        if (Boxes.Texts() != ExpectedBoxes) {
+            why << "\n    message boxes:";
+            for (size_t i = 0; i < Boxes.Texts().size(); ++i)
+                if (i >= ExpectedBoxes.size() || Boxes.Texts()[i] != ExpectedBoxes[i])
+                    why << " '" << Boxes.Texts()[i] << "'";
+            ExpectedBoxes = Boxes.Texts();
+        }
+        const std::vector<TRow> allRows = rows;
+        auto unread = [this](const TRow& r) { return Unread.count(r.Id) != 0; };
+        rows.erase(std::remove_if(rows.begin(), rows.end(), unread), rows.end());
+        stored.erase(std::remove_if(stored.begin(), stored.end(), unread), stored.end());
         auto show = [](const std::vector<TRow>& list) {
             std::string s;
             for (const TRow& r : list)
@@ -256,7 +287,7 @@ protected:
                 why << "\n    " << kFields[f] << " sort mark " << int(Column(f)->GetSorted());
         }
         TdxTreeListNode* focused = Grid()->GetFocusedNode();
-        if (rows.empty()) {
+        if (allRows.empty()) {
             if (focused) why << "\n    a row is highlighted in an empty list";
         } else if (!focused) {
             why << "\n    no row highlighted";
@@ -279,8 +310,8 @@ protected:
             TCustomdxTreeList::FreeDrawInfo(info);
             if (!shown) why << "\n    the highlighted row " << h.Texts[2] << " is not on the screen";
             const size_t page = size_t(std::max(1, Grid()->GetPageRowCount()));
-            if (drawn < std::min(rows.size(), page))
-                why << "\n    " << drawn << " rows drawn of " << rows.size() << " (a page holds " << page << ")";
+            if (drawn < std::min(allRows.size(), page))
+                why << "\n    " << drawn << " rows drawn of " << allRows.size() << " (a page holds " << page << ")";
         }
         return why.str();
     }
@@ -291,7 +322,20 @@ protected:
         if (std::string(kFields[field]) == "Ucitel") return f->Ucitel;
         return dynamic_cast<TDBEdit*>(f->FindComponent(kFields[field]));
     }
-    void Reread() { DM->ReopenCards(); }
+    void Reread() {
+        DM->ReopenCards();
+        Unread.clear();
+    }
+    // The table's current card is one another connection deleted: a command on it says so, opens
+    // nothing and reads the table again.
+    bool CurrentGone() {
+        return !DM->QVys->IsEmpty() &&
+            TOtherConnection(DbFile).Value("SELECT COUNT(*) FROM vysvedceni WHERE ID = " + CurrentId()) == "0";
+    }
+    void SaidGone() {
+        ExpectedBoxes.push_back("Záznam je odstraněn.");
+        Unread.clear();
+    }
     std::vector<std::string> StoredIds() {
         std::vector<std::string> ids;
         for (auto& r : TOtherConnection(DbFile).Rows("SELECT ID FROM vysvedceni ORDER BY ID")) ids.push_back(r[0]);
@@ -378,9 +422,17 @@ protected:
             break;
         case TAct::Edit: {
             if (Nodes().empty()) return false;
+            if (CurrentGone()) {
+                Press(FMain->bEdit);
+                SaidGone();
+                break;
+            }
             // A card stored without a teacher is not saved until it has one: the warning is
-            // answered and the edit left with Storno.
-            const bool refused = act.Yes && act.A != 3 && DM->QVys->FieldByName("Ucitel")->GetAsString().empty();
+            // answered and the edit left with Storno. The editor shows the card as stored.
+            const bool refused = act.Yes && act.A != 3 &&
+                TOtherConnection(DbFile)
+                    .Value("SELECT IFNULL(Ucitel, '') FROM vysvedceni WHERE ID = " + CurrentId())
+                    .empty();
             if (refused)
                 script.On("FMessageBox", [](TCustomForm* form) { Press(static_cast<TFMessageBox*>(form)->OKButton); });
             script.On("FVys", [&](TCustomForm* form) {
@@ -394,10 +446,18 @@ protected:
         }
         case TAct::Copy:
             if (Nodes().empty()) return false;
+            if (CurrentGone()) SaidGone();
             Press(FMain->bCopy);
+            Unread.clear();  // the table is opened again
             break;
         case TAct::Delete:
             if (Nodes().empty()) return false;
+            if (CurrentGone()) {
+                Press(FMain->bDelete);
+                SaidGone();
+                break;
+            }
+            Unread.clear();  // the table is opened again
             script.On("FMessageBox", [&](TCustomForm* form) {
                 Press(
                     act.Yes ? static_cast<TFMessageBox*>(form)->YesButton : static_cast<TFMessageBox*>(form)->NoButton);
@@ -428,8 +488,20 @@ protected:
             Reread();
             break;
         }
+        case TAct::OtherUpdateUnread:
+        case TAct::OtherDeleteUnread: {
+            const auto ids = StoredIds();
+            if (ids.empty() || (act.Op < 0 && (Nodes().empty() || CurrentGone()))) return false;
+            const std::string id = act.Op < 0 ? CurrentId() : ids[size_t(act.Op) % ids.size()];
+            if (act.Kind == TAct::OtherDeleteUnread) Sql("DELETE FROM vysvedceni WHERE ID = " + id);
+            else
+                Sql(std::string("UPDATE vysvedceni SET ") + kFields[act.A] + " = " + Quoted(act.S) +
+                    " WHERE ID = " + id);
+            Unread.insert(id);
+            break;
+        }
         case TAct::DsEdit:
-            if (Nodes().empty()) return false;
+            if (Nodes().empty() || CurrentGone()) return false;
             DM->QVys->Edit();
             DM->QVys->FieldByName(kFields[act.A])->SetAsString(act.S);
             DM->QVys->Post();
@@ -442,7 +514,7 @@ protected:
             DM->QVys->Post();
             break;
         case TAct::DsDelete:
-            if (Nodes().empty()) return false;
+            if (Nodes().empty() || CurrentGone()) return false;
             DM->QVys->Delete();
             break;
         }
@@ -475,7 +547,7 @@ protected:
     // the list it opens, which is closed again).
     TAct Choose(TRandom& r) {
         TAct a;
-        const int pick = r.Below(100);
+        const int pick = r.Below(106);
         auto card = [&] {
             std::vector<std::string> c;
             for (int f = 0; f < 4; ++f) c.push_back(Value(r, f));
@@ -560,8 +632,16 @@ protected:
         } else if (pick < 97) {
             a.Kind = TAct::DsInsert;
             a.Card = card();
-        } else {
+        } else if (pick < 100) {
             a.Kind = TAct::DsDelete;
+        } else if (pick < 103) {
+            a.Kind = TAct::OtherUpdateUnread;
+            a.A = r.Below(4);
+            a.S = Value(r, a.A);
+            a.Op = r.Below(2) ? -1 : r.Below(64);
+        } else {
+            a.Kind = TAct::OtherDeleteUnread;
+            a.Op = r.Below(2) ? -1 : r.Below(64);
         }
         return a;
     }
@@ -658,6 +738,10 @@ TEST_F(ListModelCheckTest, FixedWalksKeepTheListAndTheTableAgreeing) {
     TAct dsDelete = TAct::Of(TAct::DsDelete);
     TAct dsInsert = TAct::Of(TAct::DsInsert);
     dsInsert.Card = {"2023/2024", "3.A", "Adam Říha", "Horová"};
+    TAct goneHere = TAct::Of(TAct::OtherDeleteUnread);
+    goneHere.Op = -1;
+    TAct newOutside = TAct::Of(TAct::New);
+    newOutside.Card = {"2023/2024", "2.B", "Eliška Plná", "Horová"};
     struct TWalk {
         const char* Name;
         std::vector<TAct> Acts;
@@ -684,6 +768,11 @@ TEST_F(ListModelCheckTest, FixedWalksKeepTheListAndTheTableAgreeing) {
         {"(e) the program deletes the current card through the dataset", {TAct::Of(TAct::ClickRow, 4), dsDelete}},
         {"(e) the same under a filter", {filter(1, "2.B"), TAct::Of(TAct::ClickRow, 1), dsDelete}},
         {"(e) the last listed card under a filter", {filter(1, "2.B"), TAct::Of(TAct::Key, 5), dsDelete}},
+        // Another connection's delete of the highlighted card, the program not told.
+        {"the highlighted card deleted elsewhere, then Nové outside the filter",
+            {filter(1, "4.A"), goneHere, newOutside}},
+        {"the highlighted card deleted elsewhere, then another class chosen",
+            {filter(1, "4.A"), goneHere, filter(1, "3.A")}},
     };
     for (const TWalk& w : walks) {
         SCOPED_TRACE(w.Name);

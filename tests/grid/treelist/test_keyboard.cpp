@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/grid/treelist/PaintFixture.h"
 #include "tests/grid/RealInput.h"
 #include "platform/gui/Clipboard.h"
@@ -282,6 +286,33 @@ TEST_F(KeyFixture, UpFromTheFirstRowEntersTheNewItemRowAndDownLeavesIt) {
     Key(VK_UP);
     EXPECT_FALSE(Grid->IsNewItemRowActive());
     EXPECT_EQ(Focused(), "Anna");
+}
+
+// A change handler that raises (a data-aware grid whose record another program deleted) has its
+// error shown like any other once the focus moved, by a key and by a click alike; the program
+// goes on.
+TEST_F(KeyFixture, AnErrorOfTheChangeHandlerIsShownAfterTheFocusMoved) {
+    const struct {
+        const char* How;
+        std::function<void()> Move;
+        const char* After;
+    } cases[] = {
+        {"Down", [this] { Key(VK_DOWN); }, "Cecílie"},
+        {"a click", [this] { TestKit::Click(Grid, Centre(Cell(Node("Anna"), 0))); }, "Anna"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.How);
+        Focus("Bohouš");
+        Grid->OnChangeNode = [](TObject*, TdxTreeListNode*, TdxTreeListNode*) {
+            throw Exception("Záznam je odstraněn.");
+        };
+        TestKit::TModalAnswerer boxes;
+        c.Move();
+        TestKit::ProcessEvents();
+        Grid->OnChangeNode = nullptr;
+        EXPECT_EQ(Focused(), c.After);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Záznam je odstraněn."});
+    }
 }
 
 }  // namespace
