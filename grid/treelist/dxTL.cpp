@@ -178,6 +178,8 @@ void TCustomdxTreeList::EndUpdate() {
 
 void TCustomdxTreeList::UnlockUpdate() {
     --FLockUpdate;
+    // A bracket closed without a layout pass: what it asked to show is not carried to a later one.
+    if (FLockUpdate == 0) FPrivate->ShowFocused = false;
     if (FLockUpdate == 0) FPrivate->Order.Stashed.clear();
     EndSelection();
 }

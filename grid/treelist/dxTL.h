@@ -280,6 +280,9 @@ public:
     // Rows shown wholly (the page), at least 1.
     int GetPageRowCount() const noexcept { return FRowCount; }
     void ClampScrollPositions();
+    // The end of a layout pass: a top row past the last full page comes back to it, and the
+    // focused row asked for inside the update bracket is scrolled into view (dxTLScroll.cpp).
+    void KeepRowsInView();
     void UpdateVertScrollBar();
     void UpdateHorzScrollBar();
     // Distance the rows move when the top index changes by -delta: delta > 0 sums the heights

@@ -99,6 +99,7 @@ void TCustomdxTreeList::CalcSizes() {
     LayoutRecalculated();
     if (!FPrivate->Order.Built) RefreshVisibleNodes();
     PruneScrollBars();
+    KeepRowsInView();
     RepaintAll();
 }
 

@@ -107,7 +107,14 @@ void TCustomdxTreeList::FocusNodeColumn(TdxTreeListNode* node, int column, bool 
             }
         },
         [&] {
-            if (makeVisible && FFocused) MakeNodeVisible(FFocused);
+            if (makeVisible && FFocused) {
+                MakeNodeVisible(FFocused);
+                // Sound: inside an update bracket the rows, the room for them (a filter panel
+                // coming or going) and the display order are not measured yet, so the row is
+                // shown again once the bracket's layout pass has measured them; scrolled by stale
+                // figures, a highlighted row near the end of the list stays below the screen.
+                if (FLockUpdate != 0) FPrivate->ShowFocused = true;
+            }
             const bool nodeChanged = FFocused != oldNode, columnChanged = FFocusedColumn != oldColumn;
             if ((nodeChanged && FPrivate->Search.Nesting == 0) || columnChanged) CancelSearch();
             if (nodeChanged) DoChangeNode(oldNode, FFocused);

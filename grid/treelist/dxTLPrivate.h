@@ -169,4 +169,8 @@ struct TdxTreeListPrivate {
     TdxTreeListDisplayOrder Order;
     TdxTreeListSearch Search;
     TdxTreeListSortMemory SortMemory;
+    // A focus change or a sort inside an update bracket asked for the focused row to be scrolled
+    // into view: done by the bracket's layout pass, once the rows and the room for them are
+    // measured again (KeepRowsInView).
+    bool ShowFocused = false;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "grid/treelist/dxTL.h"
+#include "grid/treelist/dxTLPrivate.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -149,6 +150,23 @@ void TCustomdxTreeList::ClampScrollPositions() {
         FLeftCoord = width - area;
         Invalidate();
     }
+}
+
+void TCustomdxTreeList::KeepRowsInView() {
+    const bool showFocused = FPrivate->ShowFocused;
+    FPrivate->ShowFocused = false;
+    if (!HandleAllocated()) return;  // no room measured yet
+    // Sound: rows that went away below the top row (a filter, a sort or an edit carried the
+    // top row towards the end) leave a short last page; without this the list stays scrolled
+    // past its end, blank rows under its last row while the rows above are out of sight.
+    const int count = GetAbsoluteCount(), top = GetTopIndex();
+    if (top > 0) {
+        const int bound = std::max(0, GetTopIndexForBottom(count - 1));
+        if (top > bound) SetTopIndex(bound);
+    }
+    // Only a row already shown (no collapsed ancestor): expanding would need a layout pass of
+    // its own.
+    if (showFocused && FFocused && FFocused->IsVisible()) MakeNodeVisible(FFocused);
 }
 
 void TCustomdxTreeList::ScrollRows(int dy) {

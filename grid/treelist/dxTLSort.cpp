@@ -258,6 +258,10 @@ void TCustomdxTreeList::SortNodes(int level, int column, bool descending) {
             memory.Keys = std::move(keys);
             memory.Kept = keepable;
             memory.KeptBut = nullptr;
+            // Sound: the rows moved under the screen; the focused row is scrolled to once the
+            // new order is laid out. Otherwise a sort that carries it away (or the top row
+            // towards the end) leaves the highlighted row off the screen.
+            FPrivate->ShowFocused = true;
         },
         [&] {
             // The display order is made again only when some list moved: the lists the sort

@@ -147,13 +147,14 @@ struct TRow {
 
 class ListModelCheckTest : public AppTest {
 protected:
-    // Thirty cards in three years, four classes and three teachers (four without one): more than
-    // the list shows at once.
+    // Cards in three years, four classes and three teachers (four without one): thirty, more than
+    // the list shows at once, unless a fixture asks for more.
+    int Cards = 30;
     void PrepareDatabase() override {
         Sql("DELETE FROM vysvedceni");
         std::string sql =
             "INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, ReportFront, ReportBack) VALUES ";
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < Cards; ++i) {
             const std::string year = i == 0 ? "2023/2024"
                 : i % 10 == 9               ? "2025/2026"
                                             : kYears[(i * 7) % 3 == 2 ? 1 : (i * 7) % 3];
@@ -297,21 +298,26 @@ protected:
             if (h.Id != current)
                 why << "\n    highlighted " << h.Id << " " << h.Texts[2] << ", the table's current card " << current
                     << " " << DM->QVys->FieldByName("Jmeno")->GetAsString();
-            // On the screen, and the page full.
+            // Wholly on the screen; and the page full: no row scrolled away above the top would
+            // fit in the room left below the last row drawn.
             TdxTreeListDrawInfo info;
             Grid()->CalcDrawInfo(info);
             bool shown = false;
             size_t drawn = 0;
+            int y = info.RowsRect.Top;
             for (const TdxTreeListRowDrawInfo& r : info.Rows)
                 if (r.Node) {
                     ++drawn;
-                    shown = shown || r.Node == focused;
+                    y += r.Height;
+                    shown = shown || (r.Node == focused && y <= info.RowsRect.Bottom);
                 }
+            const int room = info.RowsRect.Bottom - y;
             TCustomdxTreeList::FreeDrawInfo(info);
             if (!shown) why << "\n    the highlighted row " << h.Texts[2] << " is not on the screen";
-            const size_t page = size_t(std::max(1, Grid()->GetPageRowCount()));
-            if (drawn < std::min(allRows.size(), page))
-                why << "\n    " << drawn << " rows drawn of " << allRows.size() << " (a page holds " << page << ")";
+            const int top = Grid()->GetTopIndex();
+            if (top > 0 && room >= Grid()->GetRowHeight(Grid()->GetAbsoluteNode(top - 1)))
+                why << "\n    " << drawn << " rows drawn of " << allRows.size() << ", " << top
+                    << " scrolled away above them, room for more below";
         }
         return why.str();
     }
@@ -353,6 +359,10 @@ protected:
             if (act.Or >= 0) {
                 TestKit::Click(d->rbOr, TPoint{6, d->rbOr->GetHeight() / 2});
                 TypeCondition(d->OperatorCombo2, act.Or + 1, act.U);  // below its empty row
+            } else {
+                // The dialog opens on the column's present condition: a second part it had goes.
+                d->OperatorCombo2->SetFocus();
+                TestKit::Key(Qt::Key_Home);
             }
             Press(d->btnOK);
         });
@@ -680,48 +690,64 @@ protected:
         for (size_t i = 0; i < acts.size(); ++i) out += "\n  " + std::to_string(i + 1) + ". " + acts[i].Describe();
         return out;
     }
+
+    // One random walk from a fixed seed. Every step that leaves the list disagreeing is counted;
+    // the first one's walk is shrunk and printed.
+    void Walk(int seed, int steps) {
+        Restart();
+        TRandom random{uint64_t(seed) * 0x9E3779B97F4A7C15ULL};
+        std::vector<TAct> walk;
+        std::optional<size_t> firstBroken;
+        std::string firstWhy;
+        int broken = 0;
+        for (int i = 0; i < steps; ++i) {
+            walk.push_back(Choose(random));
+            Run(walk.back());
+            if (std::string why = Violation(); !why.empty()) {
+                ++broken;
+                if (!firstBroken) {
+                    firstBroken = walk.size();
+                    firstWhy = why;
+                }
+            }
+        }
+        std::printf("model check: %d cards, seed %d, %d steps, %d broke the agreement\n", Cards, seed, steps, broken);
+        if (firstBroken) {
+            const std::vector<TAct> shrunk = Shrink({walk.begin(), walk.begin() + long(*firstBroken)});
+            const auto again = Replay(shrunk);
+            ADD_FAILURE() << "seed " << seed << ": " << broken << " of " << steps
+                          << " steps broke the agreement; shrunk to " << shrunk.size() << " steps:" << Show(shrunk)
+                          << "\n  then:" << (again ? again->second : firstWhy);
+        }
+    }
 };
 
 // Random walks from fixed seeds, one test each so that the shards of the executable share them.
-// Every step that leaves the list disagreeing is counted; the first one's walk is shrunk and
-// printed. KAROMIL_MODEL_SEEDS and KAROMIL_MODEL_STEPS change the walks for a longer look by hand.
+// KAROMIL_MODEL_SEEDS and KAROMIL_MODEL_STEPS change the walks for a longer look by hand.
 int WalkCount(const char* variable, int fallback) {
     const char* s = std::getenv(variable);
     return s && std::atoi(s) > 0 ? std::atoi(s) : fallback;
 }
 
+// The walks over thirty cards, about two pages.
 class ListModelWalkTest : public ListModelCheckTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ListModelWalkTest, KeepsTheListAndTheTableAgreeing) {
-    const int seed = GetParam(), steps = WalkCount("KAROMIL_MODEL_STEPS", 400);
-    Restart();
-    TRandom random{uint64_t(seed) * 0x9E3779B97F4A7C15ULL};
-    std::vector<TAct> walk;
-    std::optional<size_t> firstBroken;
-    std::string firstWhy;
-    int broken = 0;
-    for (int i = 0; i < steps; ++i) {
-        walk.push_back(Choose(random));
-        Run(walk.back());
-        if (std::string why = Violation(); !why.empty()) {
-            ++broken;
-            if (!firstBroken) {
-                firstBroken = walk.size();
-                firstWhy = why;
-            }
-        }
-    }
-    std::printf("model check: seed %d, %d steps, %d broke the agreement\n", seed, steps, broken);
-    if (firstBroken) {
-        const std::vector<TAct> shrunk = Shrink({walk.begin(), walk.begin() + long(*firstBroken)});
-        const auto again = Replay(shrunk);
-        ADD_FAILURE() << "seed " << seed << ": " << broken << " of " << steps
-                      << " steps broke the agreement; shrunk to " << shrunk.size() << " steps:" << Show(shrunk)
-                      << "\n  then:" << (again ? again->second : firstWhy);
-    }
-}
+TEST_P(ListModelWalkTest, KeepsTheListAndTheTableAgreeing) { Walk(GetParam(), WalkCount("KAROMIL_MODEL_STEPS", 400)); }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ListModelWalkTest, ::testing::Range(1, WalkCount("KAROMIL_MODEL_SEEDS", 6) + 1));
+
+// The walks over 300 cards, many pages: a filter, a sort or an edit that carries the highlighted
+// row or the top row far down the list.
+class ListModelLongWalkTest : public ListModelCheckTest, public ::testing::WithParamInterface<int> {
+protected:
+    ListModelLongWalkTest() { Cards = 300; }
+};
+
+TEST_P(ListModelLongWalkTest, KeepsTheListAndTheTableAgreeing) {
+    Walk(GetParam(), WalkCount("KAROMIL_MODEL_STEPS", 150));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ListModelLongWalkTest, ::testing::Range(1, WalkCount("KAROMIL_MODEL_SEEDS", 3) + 1));
 
 // The walks found and the cases reported by hand, each from a fresh start.
 TEST_F(ListModelCheckTest, FixedWalksKeepTheListAndTheTableAgreeing) {
@@ -733,6 +759,9 @@ TEST_F(ListModelCheckTest, FixedWalksKeepTheListAndTheTableAgreeing) {
     custom.Op = 4;  // Jméno is less than D, or greater than V
     custom.Or = 2;
     custom.U = "V";
+    TAct single = TAct::Of(TAct::Filter, 2, true, "(Custom...)");
+    single.T = "H";
+    single.Op = 5;  // Jméno is less than or equal to H
     TAct newCancelled = TAct::Of(TAct::New, 0, false);
     newCancelled.Card = {"2024/2025", "2.B", "Alena Nová", "Horová"};
     TAct dsDelete = TAct::Of(TAct::DsDelete);
@@ -773,6 +802,8 @@ TEST_F(ListModelCheckTest, FixedWalksKeepTheListAndTheTableAgreeing) {
             {filter(1, "4.A"), goneHere, newOutside}},
         {"the highlighted card deleted elsewhere, then another class chosen",
             {filter(1, "4.A"), goneHere, filter(1, "3.A")}},
+        // Found by the long walks: a custom condition with two parts replaced by one with one.
+        {"a custom OR condition, then a custom condition alone on the same column", {custom, single}},
     };
     for (const TWalk& w : walks) {
         SCOPED_TRACE(w.Name);
