@@ -282,7 +282,12 @@ void DoubleClickAt(int x, int y) {
 bool PressAt(int x, int y) {
     TMouseLog& log = TMouseLog::Get();
     const size_t mark = log.Mark();
-    Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1");
+    // xdotool's --sync waits until the pointer has moved: sent to the point the pointer stands on
+    // already (a press right after a move there), it would wait for a motion that never comes.
+    const std::string there = std::to_string(x) + " " + std::to_string(y);
+    const bool standing =
+        Run("xdotool getmouselocation").rfind("x:" + std::to_string(x) + " y:" + std::to_string(y) + " ", 0) == 0;
+    Run(std::string("xdotool ") + (standing ? "" : "mousemove --sync " + there + " ") + "mousedown 1");
     return log.WaitSince(mark, QEvent::MouseButtonPress);
 }
 
