@@ -13,7 +13,6 @@
 //   bench_dbgrid --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQueryModel>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "../tests/dao/KDaoTestDb.h"
+#include "bench/CardFile.h"
 #include "bench/MainGrid.h"
 #include "grid/dbgrid/dxDBGrid.h"
 #include "grid/dbgrid/dxGrClms.h"
@@ -66,25 +66,10 @@ struct Fixture {
         // The card file.
         file = dir.File("vys.mdb");
         Dao::CreateDatabaseFromScript(file, kdaotest::VysvedceniSchema());
-        sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
-        Dao::detail::RegisterFunctions(db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db,
-            "INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, VzdelProgram) VALUES (?, ?, ?, ?, ?, ?)",
-            -1, &s, nullptr);
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < 6; ++c) {
-                const std::string v = Value(c, r);
-                sqlite3_bind_text(s, c + 1, v.c_str(), -1, SQLITE_TRANSIENT);
-            }
-            sqlite3_step(s);
-            sqlite3_reset(s);
-        }
-        sqlite3_finalize(s);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        benchcards::InsertCards(file, kRows, [](int r) {
+            return std::array<std::string, 6>{
+                Value(0, r), Value(1, r), Value(2, r), Value(3, r), Value(4, r), Value(5, r)};
+        });
         kdb = new TKDaoDatabase(owner.get());
         kdb->SetSmartOpen(false);
         kdb->SetDatabase(file);

@@ -10,79 +10,35 @@
 //     --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/Startup.h"
+#include "bench/CardFile.h"
 #include "app/UFDM.h"
 #include "app/UFMain.h"
 #include "app/UFMessageBox.h"
 #include "app/UFNastaveni.h"
 #include "grid/dbgrid/dxDBGridFilter.h"
-#include "platform/daoengine/DaoSqlite.h"
 #include "platform/gui/TestKit.h"
-#include "tests/common/Scratch.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kCards = 10000;
 const char* const kListed = "2.B";  // every other card's class
 
 // A copy of the shipped database with 10,000 cards in two classes, made once; the process works
 // in its folder as the program does.
-struct CardFile {
-    CardFile() {
-        TestKit::EnsureApplication();
-        folder = scratch::MakeFolder("karomil-bench-delete");
-        file = folder + "/vys.mdb";
-        fs::copy_file(KAROMIL_SHIPPED_DB, file);
-        sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
-        Dao::detail::RegisterFunctions(db);
-        sqlite3_exec(db, "DELETE FROM vysvedceni", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db,
-            "INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, VzdelProgram) VALUES (?, ?, ?, ?, ?, ?)",
-            -1, &s, nullptr);
-        for (int r = 0; r < kCards; ++r) {
-            const std::string values[] = {"2024/2025", r % 2 ? kListed : "3.A", r % 2 ? "2." : "3.",
+benchcards::TShippedCopy& Cards() {
+    static benchcards::TShippedCopy f(
+        KAROMIL_SHIPPED_DB, "karomil-bench-delete", kCards,
+        [](int r) {
+            return std::array<std::string, 6>{"2024/2025", r % 2 ? kListed : "3.A", r % 2 ? "2." : "3.",
                 "Novák Jan " + std::to_string(r), "Horová " + std::to_string(r % 40),
                 "Základní vzdělávání – ŠVP Cesta"};
-            for (int c = 0; c < 6; ++c) sqlite3_bind_text(s, c + 1, values[c].c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(s);
-            sqlite3_reset(s);
-        }
-        sqlite3_finalize(s);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        old = fs::current_path();
-        fs::current_path(folder);
-    }
-    ~CardFile() {
-        fs::current_path(old);
-        fs::remove_all(folder);
-    }
-    int Stored() const {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM vysvedceni", -1, &s, nullptr);
-        const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-        return n;
-    }
-    std::string folder, file;
-    fs::path old;
-};
-
-CardFile& Cards() {
-    static CardFile f;
+        },
+        true);
     return f;
 }
 
@@ -101,17 +57,7 @@ struct OpenWindow {
         TestKit::ProcessEvents();
         if (FMain->dxDBGrid1->Count() != kCards / 2) state.SkipWithError("not half of the cards listed");
     }
-    ~OpenWindow() {
-        delete FMessageBox;
-        delete FPredmet;
-        delete DM;
-        delete FMain;
-        FMessageBox = nullptr;
-        FPredmet = nullptr;
-        DM = nullptr;
-        FMain = nullptr;
-        TestKit::ProcessEvents();
-    }
+    ~OpenWindow() { benchcards::ShutDownProgram(); }
 };
 
 // After each step: half the cards listed, the highlighted row the table's current card.

@@ -29,75 +29,34 @@
 #include <string>
 
 #include "app/Startup.h"
+#include "bench/CardFile.h"
 #include "app/UFDM.h"
 #include "app/UFMain.h"
 #include "app/UFMessageBox.h"
 #include "app/UFNastaveni.h"
 #include "platform/daoengine/DaoSqlite.h"
 #include "platform/gui/TestKit.h"
-#include "tests/common/Scratch.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kCards = 100000;
 constexpr int kTarget = 50000;  // the row clicked (0-based)
 
 // A copy of the shipped database with 100,000 cards, made once; the process works in its folder
 // as the program does.
-struct CardFile {
-    CardFile() {
-        TestKit::EnsureApplication();
-        folder = scratch::MakeFolder("karomil-bench-main");
-        file = folder + "/vys.mdb";
-        fs::copy_file(KAROMIL_SHIPPED_DB, file);
-        sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
-        Dao::detail::RegisterFunctions(db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db,
-            "INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, VzdelProgram) VALUES (?, ?, ?, ?, ?, ?)",
-            -1, &s, nullptr);
-        for (int r = 0; r < kCards; ++r) {
-            const std::string values[] = {"2024/2025", std::to_string(1 + r % 9) + "." + char('A' + r % 4),
+benchcards::TShippedCopy& Cards() {
+    static benchcards::TShippedCopy f(
+        KAROMIL_SHIPPED_DB, "karomil-bench-main", kCards,
+        [](int r) {
+            return std::array<std::string, 6>{"2024/2025", std::to_string(1 + r % 9) + "." + char('A' + r % 4),
                 std::to_string(1 + r % 9), "Novák Jan " + std::to_string(r), "Horová " + std::to_string(r % 40),
                 "Základní vzdělávání – ŠVP Cesta"};
-            for (int c = 0; c < 6; ++c) sqlite3_bind_text(s, c + 1, values[c].c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(s);
-            sqlite3_reset(s);
-        }
-        sqlite3_finalize(s);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        old = fs::current_path();
-        fs::current_path(folder);
-    }
-    ~CardFile() {
-        fs::current_path(old);
-        fs::remove_all(folder);
-    }
-    std::string folder, file;
-    fs::path old;
-};
-
-CardFile& Cards() {
-    static CardFile f;
+        },
+        false);
     return f;
 }
 
-void ShutDown() {
-    delete FMessageBox;
-    delete FPredmet;
-    delete DM;
-    delete FMain;
-    FMessageBox = nullptr;
-    FPredmet = nullptr;
-    DM = nullptr;
-    FMain = nullptr;
-    TestKit::ProcessEvents();
-}
+void ShutDown() { benchcards::ShutDownProgram(); }
 
 // The program started and its main window painted.
 void Open() {

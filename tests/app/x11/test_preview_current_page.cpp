@@ -26,6 +26,7 @@
 #include "report/output/frxPreviewWorkspace.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11Session.h"
+#include "tests/report/output/OneMemoReport.h"
 
 namespace {
 
@@ -43,15 +44,7 @@ protected:
         report.GetPreviewOptions()->Maximized = true;
         for (int n = 1; n <= kPages; ++n) {
             const std::string s = std::to_string(n);
-            auto* page = new TfrxReportPage(&report);
-            page->SetName("Page" + s);
-            page->SetPaperSize(9);
-            page->LeftMargin = page->TopMargin = page->RightMargin = page->BottomMargin = 10;
-            auto* band = new TfrxMasterData(page);
-            band->SetName("MasterData" + s);
-            band->SetBounds(0, 0, 718, 80);
-            band->SetRowCount(1);
-            auto* text = new TfrxMemoView(band);
+            auto* text = new TfrxMemoView(AddBandPage(report, n, 80));
             text->SetName("Text" + s);
             text->SetBounds(0, 0, 718, 60);
             text->GetFont()->SetHeight(-48);

@@ -10,6 +10,21 @@
 #include "report/core/frxReport.h"
 #include "report/core/frxReportPage.h"
 
+// Adds page n (named PageN) to report: A4 with margins of 10 mm, and one band (MasterDataN), printed
+// once, `height` pixels tall; returns the band.
+inline TfrxMasterData* AddBandPage(TfrxReport& report, int n, int height) {
+    const std::string s = std::to_string(n);
+    auto* page = new TfrxReportPage(&report);
+    page->SetName("Page" + s);
+    page->SetPaperSize(9);
+    page->LeftMargin = page->TopMargin = page->RightMargin = page->BottomMargin = 10;
+    auto* band = new TfrxMasterData(page);
+    band->SetName("MasterData" + s);
+    band->SetBounds(0, 0, 718, height);
+    band->SetRowCount(1);
+    return band;
+}
+
 // Builds it into report, the memo width × height pixels at the band's top left; returns the memo.
 inline TfrxMemoView* BuildOneMemoReport(
     TfrxReport& report, const std::string& text = "Žák: Jiří Novák", int width = 400, int height = 20) {

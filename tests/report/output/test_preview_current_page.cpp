@@ -50,6 +50,7 @@
 #include "tests/common/OfficePrinter.h"
 #include "tests/common/PythonCheck.h"
 #include "tests/common/Scratch.h"
+#include "tests/report/output/OneMemoReport.h"
 #include "tests/report/output/PdfTestUtil.h"
 
 namespace {
@@ -66,14 +67,7 @@ std::string Card(int n) { return "Žák číslo " + std::to_string(n); }
 void BuildPages(TfrxReport& report) {
     for (int n = 1; n <= kPages; ++n) {
         const std::string s = std::to_string(n);
-        auto* page = new TfrxReportPage(&report);
-        page->SetName("Page" + s);
-        page->SetPaperSize(9);
-        page->LeftMargin = page->TopMargin = page->RightMargin = page->BottomMargin = 10;
-        auto* band = new TfrxMasterData(page);
-        band->SetName("MasterData" + s);
-        band->SetBounds(0, 0, 718, n == 1 ? 940 : 80);
-        band->SetRowCount(1);
+        TfrxMasterData* band = AddBandPage(report, n, n == 1 ? 940 : 80);
         auto* bar = new TfrxMemoView(band);
         bar->SetName("Bar" + s);
         bar->SetBounds(0, 0, kBarStep * n, 16);
@@ -116,6 +110,10 @@ int PrintedPage(const TRecordedPage& page) {
 
 class PreviewCurrentPage : public ::testing::Test {
 public:
+    // A step that clicks the preview window's tool-bar button, as a person does.
+    static std::function<void(PreviewCurrentPage&)> Clicks(TToolButton* TfrxPreviewForm::*which) {
+        return [which](PreviewCurrentPage& t) { TestKit::SystemClick(t.Form->*which, Mid(t.Form->*which)); };
+    }
     void SetUp() override {
         TestKit::EnsureApplication();
         previousDialog = frxPrintDialogClass();
@@ -653,12 +651,7 @@ TEST_F(PreviewCurrentPage, AZoomChangeKeepsThePageThatWasCurrent) {
 // window's top was named current and put out instead.
 TEST_F(PreviewCurrentPage, ThePageAskedForIsCurrentAlsoWhereItCannotComeToTheTop) {
     ASSERT_TRUE(pdftest::HaveTool("pdftotext"));
-    const auto click = [](TToolButton* TfrxPreviewForm::*which) {
-        return [which](PreviewCurrentPage& t) {
-            TToolButton* button = t.Form->*which;
-            TestKit::SystemClick(button, Mid(button));
-        };
-    };
+    const auto click = &PreviewCurrentPage::Clicks;
     const auto row = [](int r) { return [r](PreviewCurrentPage& t) { t.ChooseZoom(r); }; };
     struct Step {
         const char* How;
@@ -708,12 +701,7 @@ TEST_F(PreviewCurrentPage, ThePageAskedForIsCurrentAlsoWhereItCannotComeToTheTop
 // "Aktuální stránku" kept 9.
 TEST_F(PreviewCurrentPage, AfterAResizeTheCurrentPageStaysInViewAndCurrent) {
     ASSERT_TRUE(pdftest::HaveTool("pdftotext"));
-    const auto click = [](TToolButton* TfrxPreviewForm::*which) {
-        return [which](PreviewCurrentPage& t) {
-            TToolButton* button = t.Form->*which;
-            TestKit::SystemClick(button, Mid(button));
-        };
-    };
+    const auto click = &PreviewCurrentPage::Clicks;
     const auto size = [](int w, int h) { return [w, h](PreviewCurrentPage& t) { t.SizeWindow(w, h); }; };
     struct Mode {
         const char* How;
@@ -774,12 +762,7 @@ TEST_F(PreviewCurrentPage, AfterAResizeTheCurrentPageStaysInViewAndCurrent) {
 // answered by a click; then F3 goes on to the next match, End and Home move to the last and the
 // first page, Ctrl+P opens the print window.
 TEST_F(PreviewCurrentPage, AfterAToolBarButtonAndItsWindowThePreviewsKeysAct) {
-    const auto click = [](TToolButton* TfrxPreviewForm::*which) {
-        return [which](PreviewCurrentPage& t) {
-            TToolButton* button = t.Form->*which;
-            TestKit::SystemClick(button, Mid(button));
-        };
-    };
+    const auto click = &PreviewCurrentPage::Clicks;
     struct Button {
         const char* How;
         std::function<void(PreviewCurrentPage&)> Press;
