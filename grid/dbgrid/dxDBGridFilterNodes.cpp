@@ -2,6 +2,7 @@
 // filter panel's answers and the header drop-down.
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -278,8 +279,28 @@ bool TCustomdxDBGrid::FilterNodes(TdxTreeListNode* node, bool notify) {
                 return FilterGridNode(a)->RecordIndex < FilterGridNode(b)->RecordIndex;
             };
             std::stable_sort(back.begin(), back.end(), byLoad);
-            std::vector<TdxTreeListNode*> merged(next.size() + back.size());
-            std::merge(next.begin(), next.end(), back.begin(), back.end(), merged.begin(), byLoad);
+            // Sound: a record inserted since the load stands where it was inserted, out of load
+            // order, and stays there, just above the row it was inserted above; the restored
+            // go back between the others by load order. Merged as if the whole list were in
+            // load order, the rows after an inserted one would all come after the restored ones.
+            std::vector<int> later(next.size() + 1, std::numeric_limits<int>::max());
+            for (size_t i = next.size(); i-- > 0;)
+                later[i] = std::min(later[i + 1], FilterGridNode(next[i])->RecordIndex);
+            std::vector<TdxTreeListNode*> merged, inserted;
+            merged.reserve(next.size() + back.size());
+            auto from = back.begin();
+            for (size_t i = 0; i < next.size(); ++i) {
+                if (FilterGridNode(next[i])->RecordIndex > later[i + 1]) {
+                    inserted.push_back(next[i]);
+                    continue;
+                }
+                for (; from != back.end() && byLoad(*from, next[i]); ++from) merged.push_back(*from);
+                merged.insert(merged.end(), inserted.begin(), inserted.end());
+                inserted.clear();
+                merged.push_back(next[i]);
+            }
+            merged.insert(merged.end(), from, back.end());
+            merged.insert(merged.end(), inserted.begin(), inserted.end());
             next.swap(merged);
         }
         RebuildSiblings(this, parent, next);
