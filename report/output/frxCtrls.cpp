@@ -41,8 +41,8 @@ int TfrxCustomComboBox::GetListHeight() const {
     return GetItemHeight() + 4;
 }
 
-// Sound: the opened list is at least as wide as its widest item: the designer's zoom list, as
-// narrow as its field, showed "Šířka stránky" and "Celá stránka" cut in the middle.
+// Sound: the opened list is at least as wide as its widest item: as narrow as its field, the
+// designer's zoom list would show "Šířka stránky" and "Celá stránka" cut in the middle.
 int TfrxCustomComboBox::OpenListWidth() const {
     const int set = FListWidth > 0 ? FListWidth : GetWidth() - 1;
     const TStrings* items = GetItems();
@@ -345,12 +345,12 @@ TPoint TfrxFontComboBox::PreviewPlace(const TRect& controlScreen, TSize preview,
 void TfrxFontComboBox::DropDown() {
     TfrxCustomComboBox::DropDown();
     // Sound: only the list's highlight goes to the top; the box keeps the object's face until
-    // a face is chosen. Making item 0 the chosen one here showed a face the object does not
-    // have, and a click on that top face then changed nothing.
+    // a face is chosen. Made the chosen one here, item 0 would show a face the object does not
+    // have, and a click on that top face would then change nothing.
     if (GetItemIndex() < 5 && GetItems()->Count() > 0) HighlightListItem(0);
     if (!FPreview) return;
     // Sound: the preview goes beside the opened list, which is wider than the box when a name
-    // needs it; placed by the box alone it lay over the list's right part.
+    // needs it; placed by the box alone it would lie over the list's right part.
     const TPoint topLeft = ClientToScreen(Point(0, 0));
     const int right = topLeft.X + std::max(GetWidth(), OpenListWidth());
     const TRect screenRect = Rect(topLeft.X, topLeft.Y, right, topLeft.Y + GetHeight());

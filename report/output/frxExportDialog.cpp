@@ -28,8 +28,8 @@ void TfrxExportDialog::CreatePageRange(const TPageRangeLayout& layout) {
     PageNumbersRB = Make<TRadioButton>(GroupPageRange, "PageNumbersRB", "Pages:", 12, 60, 77, 17);
     PageNumbersE = Make<TEdit>(GroupPageRange, "PageNumbersE", nullptr, 92, 58, layout.EditWidth, 21);
     PageNumbersE->OnChange = [this](TObject* s) { PageNumbersEChange(s); };
-    // Sound: the hint wraps within its own box. Sized to its text first, as one line, it ran
-    // past the group's edge and its end was cut off.
+    // Sound: the hint wraps within its own box. Sized to its text as one line, it would run
+    // past the group's edge and its end would be cut off.
     DescrL = Make<TLabel>(
         GroupPageRange, "DescrL", nullptr, 12, layout.DescrTop, layout.DescrWidth, layout.DescrHeight);
     DescrL->SetAutoSize(false);

@@ -44,7 +44,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // Sound: dashed, dotted and dash-dot frames and lines are written with their dash pattern,
-// as the preview draws them; they used to come out solid.
+// as the preview draws them; written as plain strokes, they would come out solid.
 class TDashedStrokes {
 public:
     TDashedStrokes(TfrxPDFPage* page, TfrxFrameStyle style) : FPage(page), FDashed(page->AddDash(style)) {}

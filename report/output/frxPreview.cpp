@@ -161,8 +161,8 @@ void TfrxPreview::SetZoomMode(TfrxZoomMode value) {
 }
 
 void TfrxPreview::RelayPages() {
-    // Sound: the pages are the same ones laid out anew, so F3 goes on with the last find; the
-    // page list rebuilt for a zoom ended it, and F3 did nothing after a zoom button.
+    // Sound: the pages are the same ones laid out anew, so F3 goes on with the last find; a page
+    // list rebuilt for a zoom would end it, and F3 would do nothing after a zoom button.
     const bool findNext = FAllowFindNext;
     BuildPageList();
     FAllowFindNext = findNext;
@@ -310,7 +310,7 @@ void TfrxPreview::Unlock() {
     HideMessage();
     Locked = false;
     // Sound: the page number stays that of the page on screen (clamped to the pages now
-    // there); resetting it to 1 made a following current-page print or export, and Next,
+    // there); reset to 1, it would make a following current-page print or export, and Next,
     // work on the wrong page.
     ShowsPage(std::clamp(FPageNo, std::min(1, PageCount()), PageCount()));
     UpdatePages();

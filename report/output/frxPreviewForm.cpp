@@ -84,7 +84,7 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* owner) : TForm(owner) {
                 f.FPreview->SetZoomMode(zmManyPages);
                 f.UpdateZoomText();
             }},
-        // Sound: wide enough that the zoom shows whole ("100%" was cut in the screen's font).
+        // Sound: wide enough that the zoom shows whole (narrower, "100%" is cut in the screen's font).
         {frxField<&F::Sep3>, "Sep3", bar, {0, 0, 66, 22}, nullptr, {}, alNone},
         {frxField<&F::ZoomCB>, "ZoomCB", frxField<&F::Sep3>, {2, 0, 60, 21}, "100%", [](F& f) { f.ZoomCBClick(); }},
         {frxToolButton<&F::Sep2, -1, tbsSeparator>, "Sep2", bar},

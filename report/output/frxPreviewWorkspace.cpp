@@ -159,10 +159,10 @@ void TfrxPreviewWorkspace::ShowPlace(const TfrxPagePlace& place) {
     if (place.PageNo < 1 || place.PageNo > FPageList.Count()) return;
     const double zoom = FPreview->GetZoom();
     const TRect r = FPageList.GetPageBounds(place.PageNo - 1, GetClientWidth(), zoom);
-    // Sound: a zoom scales the whole layout, so the scroll offset kept in pixels showed another
+    // Sound: a zoom scales the whole layout, so a scroll offset kept in pixels would show another
     // page, or none past the end, while the page number stayed. The same part of the page comes
-    // to the window's top-left corner at the new zoom instead (no more than the usual 10 pixels
-    // above the page), and a page that fits the window is shown whole from its top.
+    // to the window's top-left corner at the new zoom (no more than the usual 10 pixels above the
+    // page), and a page that fits the window is shown whole from its top.
     int y = r.Top + std::max(frxRoundZoom(place.Y * zoom), -kGap);
     if (r.Bottom - r.Top + 2 * kGap <= GetClientHeight()) y = r.Top - kGap;
     ScrollKeepingPage(place.PageNo, r.Left + frxRoundZoom(place.X * zoom), y);
@@ -207,7 +207,8 @@ void TfrxPreviewWorkspace::OnVScroll(TObject*) {
 int TfrxPreviewWorkspace::PageAtTop() const {
     const int page = FPageList.FindPage(GetVertPosition(), false, FPreview->GetZoom());
     // Sound: a row of two pages is found as its later page; the current page stays when it is
-    // in that row, or the left page of a row could never be current (page 9 typed showed 10).
+    // in that row, else the left page of a row could never be current (page 9 typed would be
+    // named 10).
     const int current = FPreview->GetPageNo() - 1;
     if (page >= 0 && current >= 0 && current < FPageList.Count() &&
         FPageList.GetItem(current).Top == FPageList.GetItem(page).Top)
@@ -403,8 +404,8 @@ void TfrxPreviewWorkspace::FindText() {
                 // Sound: the match's page comes to the window's top (its top 10 pixels down, as
                 // a page chosen by its number) when the match shows below it; only a match lower
                 // on its page goes to the window's bottom. Put at the bottom, a match near its
-                // page's top left the page before at the window's top, and that page became
-                // the current one that "Aktuální stránku" printed.
+                // page's top would leave the page before at the window's top, and that page
+                // would be the current one that "Aktuální stránku" prints.
                 y = mb + kGap <= h ? page.Top - kGap : page.Top + mb - h + 20;
             }
             if (!(page.Left + ml >= x && x + w >= page.Left + mr)) x = page.Left + mr - w + 20;

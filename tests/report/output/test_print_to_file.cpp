@@ -11,7 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QtCore/QRect>
+#include <QtGui/QImage>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +47,7 @@
 #include "tests/report/output/FailingFolders.h"
 #include "tests/report/output/HostedPreview.h"
 #include "tests/report/output/OneMemoReport.h"
+#include "tests/report/output/PdfTestUtil.h"
 
 namespace {
 
@@ -69,11 +74,16 @@ protected:
             ADD_FAILURE() << text;
             return IDOK;
         });
-        // Three pages; page n says "Strana_n".
+        // Three pages; page n says "Strana_n". The margins keep the memo out of the strip along
+        // the paper's edges that a printer cannot print on.
         report.GetEngineOptions()->SilentMode = true;
         report.GetReportOptions()->Name = "Kopie";
-        auto* band = dynamic_cast<TfrxMasterData*>(BuildOneMemoReport(report, "Strana_[Page#]")->GetParent());
+        auto* band = dynamic_cast<TfrxMasterData*>(
+            BuildOneMemoReport(report, "Strana_[Page#]", kMemoWidth, kMemoHeight)->GetParent());
         ASSERT_NE(band, nullptr);
+        auto* page = dynamic_cast<TfrxReportPage*>(band->GetParent());
+        ASSERT_NE(page, nullptr);
+        page->LeftMargin = page->TopMargin = page->RightMargin = page->BottomMargin = kMargin;
         band->SetRowCount(3);
         band->StartNewPage = true;
         ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList->Text();
@@ -138,7 +148,29 @@ protected:
         }
         return pages;
     }
+    // Page n (1-based) of a PDF as the paper shows it: rendered at 96 dpi, a report pixel a pixel,
+    // the dark pixels counted inside the memo's box (a few pixels around it allowed) and outside.
+    struct TInk {
+        int InMemo = -1, Elsewhere = -1;  // -1: no page rendered
+    };
+    TInk RenderedInk(const std::string& pdf, int n) const {
+        const std::string prefix = Folder + "/strana" + std::to_string(n);
+        pdftest::Run("pdftoppm -r 96 -gray -f " + std::to_string(n) + " -l " + std::to_string(n) + " -singlefile '" +
+            pdf + "' '" + prefix + "'");
+        const QImage page(QString::fromStdString(prefix + ".pgm"));
+        TInk ink;
+        if (page.isNull()) return ink;
+        ink.InMemo = ink.Elsewhere = 0;
+        const int left = int(std::lround(kMargin * 96 / 25.4)), top = left;
+        const QRect memo(left - 4, top - 4, kMemoWidth + 8, kMemoHeight + 8);
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128) ++(memo.contains(x, y) ? ink.InMemo : ink.Elsewhere);
+        return ink;
+    }
 
+    static constexpr int kMemoWidth = 400, kMemoHeight = 20;  // pixels
+    static constexpr double kMargin = 10;  // the page's four margins, millimetres
     TfrxPrintDialogFunc previous;
     TfrxReport report;
     std::string Folder, Printed;
@@ -175,7 +207,8 @@ TEST_F(PrintToFile, AFileHoldsTheCopiesAPrinterMakesItself) {
     }
 }
 
-// A real print to a file through a CUPS queue: the file written is read back page by page.
+// A real print to a file through a CUPS queue: the file written is read back page by page, its
+// text and its pages rendered: the memo's text drawn where the page puts it and nothing else.
 TEST_F(PrintToFile, TheWrittenFileHoldsEveryCopyInOrder) {
     testsupport::TPrivateCups cups;
     KAROMIL_CUPS_OR_SKIP(cups);
@@ -195,6 +228,11 @@ TEST_F(PrintToFile, TheWrittenFileHoldsEveryCopyInOrder) {
         EXPECT_EQ(Print(c.Answer), "") << what;
         ASSERT_TRUE(std::filesystem::exists(File())) << what;
         EXPECT_EQ(PageTexts(cups, File()), c.Pages) << what;
+        for (int n = 1; n <= int(c.Pages.size()); ++n) {
+            const TInk ink = RenderedInk(File(), n);
+            EXPECT_GT(ink.InMemo, 50) << what << ", page " << n << ": the text is not drawn";
+            EXPECT_EQ(ink.Elsewhere, 0) << what << ", page " << n << ": ink outside the memo";
+        }
     }
     EXPECT_EQ(cups.CompletedJobs(), 0);  // nothing went to the queue
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "report/core/frxReportPage.h"
 #include "report/core/frxText.h"
 #include "report/output/frxPreview.h"
+#include "report/output/frxPreviewWorkspace.h"
 #include "report/output/frxPrintDialog.h"
 #include "tests/report/output/HostedPreview.h"
 
@@ -220,8 +220,8 @@ TEST_F(PrintDialogTest, PrintToFileForcesPrnAndCancellingTheFileDialogCancelsPri
 }
 
 // Once registered, printing a prepared report asks through this dialog: the report's print
-// options fill it, "Aktuální stránku" prints the page the preview shows, cancelling refuses the
-// print.
+// options fill it, "Aktuální stránku" prints the page the preview shows, "Obrácené pořadí str."
+// turns the order of the pages round, cancelling refuses the print.
 TEST_F(PrintDialogTest, TheRegisteredPrintHookAsksThroughTheDialog) {
     const TfrxPrintDialogFunc previous = frxPrintDialogClass();
     auto restore = OnScopeExit([&] { frxPrintDialogClass() = previous; });
@@ -258,22 +258,58 @@ TEST_F(PrintDialogTest, TheRegisteredPrintHookAsksThroughTheDialog) {
     report.OnProgress = [&printed](TfrxReport*, TfrxProgressType type, int n) {
         if (type == ptPrinting) printed += std::to_string(n);
     };
-    Answer = [](TfrxPrintDialog* d) {
-        EXPECT_EQ(d->CopiesE->GetText(), "2");
-        for (TControl* c : std::initializer_list<TControl*>{d->CurPageRB, d->ReverseCB, d->OkB})
-            TestKit::Click(c, TPoint{c->GetHeight() / 2, c->GetHeight() / 2});
+    // The range and "Obrácené pořadí str." clicked, then OK; the pages drawn read back.
+    struct Case {
+        const char* What;
+        bool Current;  // "Aktuální stránku", else "Vše"
+        bool Reverse;
+        const char* Printed;  // in both collated copies
+    } cases[] = {
+        {"Aktuální stránku, Obrácené pořadí", true, true, "33"},
+        {"Vše, Obrácené pořadí", false, true, "43214321"},
+        {"Vše", false, false, "12341234"},
     };
-    TestKit::Key(Qt::Key_P, Qt::ControlModifier);
-    ASSERT_EQ(rec.Jobs().size(), 1u);
-    EXPECT_EQ(printed, "33");  // the shown page, in both collated copies
-    EXPECT_EQ(rec.Jobs().back().Pages.size(), 2u);
+    int shown = 0;  // print windows
+    // A click on the preview's page, then Ctrl+P.
+    const auto ctrlP = [&] {
+        TestKit::Click(preview->Workspace(), TPoint{preview->Workspace()->GetWidth() / 2, 200});
+        TestKit::ProcessEvents();
+        TestKit::Key(Qt::Key_P, Qt::ControlModifier);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Answer = [&c, &shown](TfrxPrintDialog* d) {
+            ++shown;
+            EXPECT_EQ(d->CopiesE->GetText(), "2");
+            EXPECT_FALSE(d->ReverseCB->GetChecked());
+            std::vector<TControl*> clicks{c.Current ? d->CurPageRB : d->AllRB};
+            if (c.Reverse) clicks.push_back(d->ReverseCB);
+            for (TControl* control : clicks)
+                TestKit::Click(control, TPoint{control->GetHeight() / 2, control->GetHeight() / 2});
+            EXPECT_EQ(d->ReverseCB->GetChecked(), c.Reverse);
+            TestKit::Click(d->OkB, TPoint{d->OkB->GetHeight() / 2, d->OkB->GetHeight() / 2});
+        };
+        const size_t jobs = rec.Jobs().size();
+        printed.clear();
+        shown = 0;
+        ctrlP();
+        ASSERT_EQ(shown, 1) << "the print window";
+        ASSERT_EQ(rec.Jobs().size(), jobs + 1);
+        EXPECT_EQ(printed, c.Printed);
+        EXPECT_EQ(rec.Jobs().back().Pages.size(), std::string(c.Printed).size());
+        EXPECT_EQ(preview->GetPageNo(), 3) << "printing keeps the page shown";
+    }
 
-    Answer = [](TfrxPrintDialog* d) {
+    Answer = [&shown](TfrxPrintDialog* d) {
+        ++shown;
         TestKit::Click(d->CancelB, TPoint{d->CancelB->GetHeight() / 2, d->CancelB->GetHeight() / 2});
     };
     printed.clear();
-    TestKit::Key(Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(rec.Jobs().size(), 1u);
+    shown = 0;
+    const size_t jobs = rec.Jobs().size();
+    ctrlP();
+    EXPECT_EQ(shown, 1) << "the print window";
+    EXPECT_EQ(rec.Jobs().size(), jobs);
     EXPECT_EQ(printed, "");
 }
 
