@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/app/CardFixture.h"
+#include "tests/app/MainList.h"
 #include "tests/grid/dbgrid/FilterInput.h"
 #include "tests/grid/dbgrid/GridPoints.h"
 
@@ -62,22 +63,14 @@ protected:
             "('2023/2024', '2.B', '2.', 'Eliška Zedníková', 'Horová', 'vysvedceni-predni.fr3', "
             "'vysvedceni-zadni.fr3')");
     }
-    TdxDBGrid* Grid() const { return FMain->dxDBGrid1; }
-    std::string Name(TdxTreeListNode* n) {
-        std::string s;
-        if (n) Grid()->GetNodeString(n, FMain->dxDBGrid1Jmeno->GetIndex(), s);
-        return s;
-    }
-    std::vector<std::string> Listed() {
+    static std::vector<std::string> Names(const std::vector<TCard>& cards) {
         std::vector<std::string> names;
-        for (TdxTreeListNode* n = Grid()->GetFirstNode(); n; n = n->GetNext()) names.push_back(Name(n));
+        for (const TCard& c : cards) names.push_back(c.Jmeno);
         return names;
     }
+    std::vector<std::string> Listed() { return Names(Rows()); }
     std::vector<std::string> Stored(const std::string& where = "") {
-        std::vector<std::string> names;
-        for (auto& r : TOtherConnection(DbFile).Rows("SELECT Jmeno FROM vysvedceni" + where + " ORDER BY ID"))
-            names.push_back(r[0]);
-        return names;
+        return Names(StoredCards(DbFile, where + " ORDER BY ID"));
     }
     void Click(const std::string& name) {
         TestKit::Click(Grid(), gridpoints::RowOf(Grid(), FMain->dxDBGrid1Jmeno, name));
@@ -121,7 +114,7 @@ TEST_P(CardChangedElsewhereTest, EveryCommandGoesOnAndActsOnNoCardThatIsGone) {
         if (!k.Deleted)
             script.On("FVys", [](TCustomForm* form) {
                 // The card as it is stored now.
-                EXPECT_EQ(dynamic_cast<TDBEdit*>(form->FindComponent("Jmeno"))->GetText(), "Čeněk Veselý");
+                EXPECT_EQ(EditOf(static_cast<TFVys*>(form), "Jmeno")->GetText(), "Čeněk Veselý");
                 Press(static_cast<TFVys*>(form)->BitBtn1);
             });
         Press(FMain->bEdit);
@@ -150,9 +143,9 @@ TEST_P(CardChangedElsewhereTest, EveryCommandGoesOnAndActsOnNoCardThatIsGone) {
     // The highlighted row is the table's current card, and a card that is there: a header click
     // alone, which only orders the rows, is the one command that leaves the table where it was.
     ASSERT_NE(Grid()->GetFocusedNode(), nullptr);
-    const std::string current = DM->QVys->FieldByName("ID")->GetAsString();
-    EXPECT_EQ(static_cast<TdxDBGridNode*>(Grid()->GetFocusedNode())->KeyValue.AsString(), current)
-        << "highlighted " << Name(Grid()->GetFocusedNode()) << ", current "
+    const std::string current = CurrentId();
+    EXPECT_EQ(CardOf(Grid()->GetFocusedNode()).Id, current)
+        << "highlighted " << Text(Grid()->GetFocusedNode(), "Jmeno") << ", current "
         << DM->QVys->FieldByName("Jmeno")->GetAsString();
     if (k.Command == TCommand::Header) return;
     EXPECT_EQ(TOtherConnection(DbFile).Count("vysvedceni WHERE ID = " + current), 1) << "the current card is gone";

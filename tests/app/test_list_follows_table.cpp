@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,25 +18,13 @@
 #include "report/core/frxReport.h"
 #include "report/output/frxPrintDialog.h"
 #include "tests/app/CardFixture.h"
+#include "tests/app/MainList.h"
 #include "tests/common/OfficePrinter.h"
 #include "tests/grid/dbgrid/FilterInput.h"
 #include "tests/grid/dbgrid/GridPoints.h"
 
 namespace apptest {
 namespace {
-
-// One card as the list shows it and as the database stores it.
-struct TCard {
-    std::string Id, Rok, Trida, Jmeno, Ucitel;
-    bool operator==(const TCard&) const = default;
-};
-
-std::string Show(const std::vector<TCard>& cards) {
-    std::ostringstream out;
-    for (const TCard& c : cards)
-        out << "\n  " << c.Id << " " << c.Rok << " " << c.Trida << " " << c.Jmeno << " " << c.Ucitel;
-    return out.str();
-}
 
 // A condition chosen from a column's drop-down: the column's field and the value's row text; or,
 // with Downs, "(Custom...)" with the operator that many steps down from "equals" and Value typed,
@@ -72,30 +58,8 @@ protected:
             std::filesystem::copy_file(std::string(KAROMIL_TEMPLATE_DIR) + "/" + t, Folder + "/" + t,
                 std::filesystem::copy_options::overwrite_existing);
     }
-    TdxDBGrid* Grid() const { return FMain->dxDBGrid1; }
     TPoint RowOf(const std::string& name) { return gridpoints::RowOf(Grid(), FMain->dxDBGrid1Jmeno, name); }
     TPoint HeaderOf(TdxTreeListColumn* column) { return gridpoints::HeaderOf(Grid(), column, -10); }
-    TdxDBTreeListColumn* ColumnOf(const std::string& field) {
-        for (int i = 0; i < Grid()->GetColumnCount(); ++i)
-            if (Grid()->ColumnByIndex(i)->GetFieldName() == field) return Grid()->ColumnByIndex(i);
-        ADD_FAILURE() << "no column " << field;
-        return nullptr;
-    }
-    std::string Text(TdxTreeListNode* n, const char* field) {
-        std::string s;
-        Grid()->GetNodeString(n, ColumnOf(field)->GetIndex(), s);
-        return s;
-    }
-    TCard CardOf(TdxTreeListNode* n) {
-        return {static_cast<TdxDBGridNode*>(n)->KeyValue.AsString(), Text(n, "SkolniRok"), Text(n, "Trida"),
-            Text(n, "Jmeno"), Text(n, "Ucitel")};
-    }
-    // The list's rows, top to bottom.
-    std::vector<TCard> Rows() {
-        std::vector<TCard> rows;
-        for (TdxTreeListNode* n = Grid()->GetFirstNode(); n; n = n->GetNext()) rows.push_back(CardOf(n));
-        return rows;
-    }
     // The rows as they must agree with the stored cards: in their order when the list is
     // sorted; unsorted, a new card's row stands where it was inserted, so by ID.
     std::vector<TCard> Listed(bool sorted) {
@@ -112,21 +76,11 @@ protected:
         for (const TFilter& f : filters)
             where += std::string(where.empty() ? " WHERE " : " AND ") +
                 (f.Sql ? std::string(f.Sql) : std::string(f.Field) + " = '" + f.Value + "'");
-        TOtherConnection db(DbFile);
-        std::vector<TCard> cards;
-        for (const auto& r : db.Rows("SELECT ID, SkolniRok, Trida, Jmeno, Ucitel FROM vysvedceni" + where +
-                 (sorted ? " ORDER BY Jmeno COLLATE CZECH, ID" : " ORDER BY ID")))
-            cards.push_back({r[0], r[1], r[2], r[3], r[4]});
-        return cards;
+        return StoredCards(DbFile, where + (sorted ? " ORDER BY Jmeno COLLATE CZECH, ID" : " ORDER BY ID"));
     }
-    std::string CurrentId() { return DM->QVys->FieldByName("ID")->GetAsString(); }
     void Select(const std::string& name) {
         TestKit::Click(Grid(), RowOf(name));
         TestKit::ProcessEvents();
-    }
-    static TDBEdit* EditOf(TFVys* f, const std::string& field) {
-        if (field == "Ucitel") return f->Ucitel;
-        return dynamic_cast<TDBEdit*>(f->FindComponent(field));
     }
 
     // The card "Oprava" opens (its ID and name as the editor shows it), left with "Storno".

@@ -9,6 +9,7 @@
 #include "grid/dbgrid/dxDBGridFilterDialog.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/LongCardList.h"
+#include "tests/app/MainList.h"
 #include "tests/grid/dbgrid/FilterInput.h"
 #include "tests/grid/dbgrid/GridPoints.h"
 
@@ -19,13 +20,6 @@ namespace {
 class ListInViewTest : public AppTest {
 protected:
     void PrepareDatabase() override { Sql(LongCardListSql()); }
-    TdxDBGrid* Grid() const { return FMain->dxDBGrid1; }
-    TdxDBTreeListColumn* ColumnOf(const std::string& field) {
-        for (int i = 0; i < Grid()->GetColumnCount(); ++i)
-            if (Grid()->ColumnByIndex(i)->GetFieldName() == field) return Grid()->ColumnByIndex(i);
-        ADD_FAILURE() << "no column " << field;
-        return nullptr;
-    }
     void ClickHeader(const std::string& field) {
         TestKit::Click(Grid(), gridpoints::HeaderOf(Grid(), ColumnOf(field), -10));
         TestKit::ProcessEvents();
@@ -55,7 +49,7 @@ protected:
         TModalScript script;
         script.On("FVys", [&](TCustomForm* form) {
             auto* f = static_cast<TFVys*>(form);
-            Type(dynamic_cast<TDBEdit*>(f->FindComponent("Jmeno")), name);
+            Type(EditOf(f, "Jmeno"), name);
             Press(f->BitBtn2);
         });
         Press(FMain->bEdit);
@@ -80,12 +74,10 @@ protected:
         int y = info.RowsRect.Top;
         for (const TdxTreeListRowDrawInfo& row : info.Rows) {
             if (!row.Node) continue;
-            std::string s;
-            Grid()->GetNodeString(row.Node, ColumnOf("Jmeno")->GetIndex(), s);
             y += row.Height;
             if (row.Node == Grid()->GetFocusedNode() && y <= info.RowsRect.Bottom)
                 seen.Highlighted = int(seen.Drawn.size());
-            seen.Drawn.push_back(s);
+            seen.Drawn.push_back(Text(row.Node, "Jmeno"));
             seen.RowHeight = row.Height;
         }
         seen.Gap = info.RowsRect.Bottom - y;

@@ -4,8 +4,12 @@
 // connection's insert, update or delete, the last two also without a reread, the program's own
 // edit, insert or delete through the dataset). After every step the list must agree with the
 // stored cards read through a connection of its own: the rows are exactly the cards the filter
-// lets through, in the sort's order; one row is highlighted, it is the table's current card and
-// it is on the screen (none when the list is empty); a list longer than a page fills the page.
+// lets through, row for row in the list's order (sorted: by the sorted column, equal values by
+// ID; unsorted: by ID, the table's order, but for a card the program added since it last read
+// the table, which stands where it was added, and for a sort taken off, which leaves the order
+// it gave until the table is read again); one row is highlighted, it is the table's current
+// card and it is on the screen (none when the list is empty); a list longer than a page fills
+// the page.
 // Cards another connection changed since the program last read the table may still show as
 // read, or be gone: until the next reread they are left out of the comparison, the highlighted
 // row is still the current card, and a command on a card that is gone says "Záznam je
@@ -25,100 +29,107 @@
 #include <vector>
 
 #include "grid/dbgrid/dxDBGridFilterDialog.h"
+#include "platform/rtl/Strings.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/MainList.h"
 #include "tests/grid/dbgrid/FilterInput.h"
 #include "tests/grid/dbgrid/GridPoints.h"
 
 namespace apptest {
 namespace {
 
-// The columns a step names, by field: the four a person filters and sorts by.
-const char* const kFields[] = {"SkolniRok", "Trida", "Jmeno", "Ucitel"};
+// The places of the fields in kCardFields, as the steps name them.
+enum TFieldIndex { kRok, kTrida, kJmeno, kUcitel };
+// The values a step names, by field.
 const char* const kYears[] = {"2023/2024", "2024/2025", "2025/2026"};
 const char* const kClasses[] = {"2.B", "3.A", "4.A", "4.B"};
 const char* const kTeachers[] = {"Horová", "Malá", "Novák"};
 const char* const kFirst[] = {"Adam", "Bohumil", "Cyril", "Čeněk", "Dalibor", "Eliška", "Hana", "Ivana", "Zbyněk"};
 const char* const kLast[] = {"Kos", "Nulový", "Veselá", "Říha", "Bláha", "Plná", "Zedníková"};
 
+// A condition of the custom dialog: the operator (its place in the dialog's list, from
+// "equals") and the value typed, and a second pair joined by "or" (Or -1: none).
+struct TCustom {
+    int Op = 0;
+    std::string Value;
+    int Or = -1;
+    std::string OrValue;
+};
+
 // One step of a walk, replayable: the values it names are kept, and a step that finds nothing to
-// act on in a shorter walk (no row, no such value in the drop-down) does nothing.
+// act on in a shorter walk (no row, no such value in the drop-down) does nothing. Each field has
+// one meaning; a kind reads only the fields named beside it.
 struct TAct {
     enum TKind {
-        ClickRow,
-        Key,
-        Filter,
-        Header,
-        New,
-        Edit,
+        ClickRow,  // Row
+        Key,  // KeyIndex
+        Filter,  // Field, Value (the drop-down's row), Custom when Value is "(Custom...)"
+        Header,  // Field, Ctrl
+        New,  // Card, Yes
+        Edit,  // Field, Value, Yes
         Copy,
-        Delete,
+        Delete,  // Yes
         Settings,
         Reread,
-        OtherInsert,
-        OtherUpdate,
-        OtherDelete,
-        OtherUpdateUnread,
-        OtherDeleteUnread,
-        DsEdit,
-        DsInsert,
+        OtherInsert,  // Card
+        OtherUpdate,  // Field, Value, Stored
+        OtherDelete,  // Stored
+        OtherUpdateUnread,  // Field, Value, Stored (-1 allowed)
+        OtherDeleteUnread,  // Stored (-1 allowed)
+        DsEdit,  // Field, Value
+        DsInsert,  // Card
         DsDelete
     } Kind = ClickRow;
-    int A = 0;  // a row's place, a key, a column, the custom condition's operator
-    bool Yes = true;  // OK / ANO, or Ctrl held on a header
-    std::string S, T;  // a drop-down's row or a field's new value; the custom value
+    int Row = 0;  // a row's place in the list, taken modulo the rows listed
+    int KeyIndex = 0;  // Up, Down, PgUp, PgDn, Home, End
+    int Field = 0;  // a column, by kCardFields
+    std::string Value;  // a field's new value, or the drop-down's row chosen
+    TCustom Custom;  // the custom dialog's condition
     std::vector<std::string> Card;  // a new card's year, class, name and teacher
-    // The custom condition's operator; for another connection, the stored card's place (-1: the
-    // highlighted card).
-    int Op = 0;
-    int Or = -1;  // the custom condition's second operator (OR), or none
-    std::string U;  // its value
-
-    static TAct Of(TKind kind, int a = 0, bool yes = true, std::string s = {}) {
-        TAct act;
-        act.Kind = kind;
-        act.A = a;
-        act.Yes = yes;
-        act.S = std::move(s);
-        return act;
-    }
+    // Another connection's card: its place among the stored cards by ID, taken modulo their
+    // number; -1 the highlighted card.
+    int Stored = 0;
+    bool Ctrl = false;  // Ctrl held on the header (the sort removed)
+    bool Yes = true;  // OK (else Storno), ANO (else NE)
 
     std::string Describe() const {
         std::ostringstream o;
         auto card = [&] { return Card[0] + " " + Card[1] + " " + Card[2] + " " + Card[3]; };
+        const std::string field = kCardFields[Field];
         switch (Kind) {
-        case ClickRow: o << "click row " << A; break;
-        case Key: o << "key " << KeyName(A); break;
+        case ClickRow: o << "click row " << Row; break;
+        case Key: o << "key " << KeyName(KeyIndex); break;
         case Filter:
-            o << kFields[A] << " drop-down: " << S;
-            if (S == "(Custom...)") {
-                o << " " << dxFilterOperatorCaptions[Op] << " '" << T << "'";
-                if (Or >= 0) o << " or " << dxFilterOperatorCaptions[Or] << " '" << U << "'";
+            o << field << " drop-down: " << Value;
+            if (Value == "(Custom...)") {
+                o << " " << dxFilterOperatorCaptions[Custom.Op] << " '" << Custom.Value << "'";
+                if (Custom.Or >= 0) o << " or " << dxFilterOperatorCaptions[Custom.Or] << " '" << Custom.OrValue << "'";
             }
             break;
-        case Header: o << (Yes ? "Ctrl+click" : "click") << " header " << kFields[A]; break;
+        case Header: o << (Ctrl ? "Ctrl+click" : "click") << " header " << field; break;
         case New: o << "Nové " << card() << (Yes ? " OK" : " Storno"); break;
-        case Edit: o << "Oprava " << kFields[A] << " '" << S << "'" << (Yes ? " OK" : " Storno"); break;
+        case Edit: o << "Oprava " << field << " '" << Value << "'" << (Yes ? " OK" : " Storno"); break;
         case Copy: o << "Kopie"; break;
         case Delete: o << "Smazat " << (Yes ? "ANO" : "NE"); break;
         case Settings: o << "Nastavení OK"; break;
         case Reread: o << "table reread"; break;
         case OtherInsert: o << "other connection inserts " << card() << ", reread"; break;
         case OtherUpdate:
-            o << "other connection sets " << kFields[A] << " '" << S << "' of stored card " << Op << ", reread";
+            o << "other connection sets " << field << " '" << Value << "' of " << Target() << ", reread";
             break;
-        case OtherDelete: o << "other connection deletes stored card " << Op << ", reread"; break;
+        case OtherDelete: o << "other connection deletes " << Target() << ", reread"; break;
         case OtherUpdateUnread:
-            o << "other connection sets " << kFields[A] << " '" << S << "' of " << Target() << ", no reread";
+            o << "other connection sets " << field << " '" << Value << "' of " << Target() << ", no reread";
             break;
         case OtherDeleteUnread: o << "other connection deletes " << Target() << ", no reread"; break;
-        case DsEdit: o << "program sets " << kFields[A] << " '" << S << "' through the dataset"; break;
+        case DsEdit: o << "program sets " << field << " '" << Value << "' through the dataset"; break;
         case DsInsert: o << "program inserts " << card() << " through the dataset"; break;
         case DsDelete: o << "program deletes the current card through the dataset"; break;
         }
         return o.str();
     }
     std::string Target() const {
-        return Op < 0 ? std::string("the highlighted card") : "stored card " + std::to_string(Op);
+        return Stored < 0 ? std::string("the highlighted card") : "stored card " + std::to_string(Stored);
     }
     static const char* KeyName(int k) {
         static const char* const names[] = {"Up", "Down", "PgUp", "PgDn", "Home", "End"};
@@ -129,9 +140,8 @@ struct TAct {
 // The condition one column's drop-down set.
 struct TCondition {
     enum { Value, Blanks, Custom } Kind = Value;
-    std::string V;  // the value, or the custom condition's
-    int Op = 0, Or = -1;
-    std::string U;
+    std::string Chosen;  // the value chosen (Value)
+    TCustom Typed;  // the custom dialog's condition (Custom)
 };
 
 // The operators the custom dialog offers, as the database writes them.
@@ -139,11 +149,6 @@ const char* SqlOperator(int op) {
     static const char* const ops[] = {"=", "<>", ">", ">=", "<", "<="};
     return ops[op];
 }
-
-struct TRow {
-    std::string Id;
-    std::vector<std::string> Texts;  // by kFields
-};
 
 class ListModelCheckTest : public AppTest {
 protected:
@@ -168,26 +173,7 @@ protected:
         Sql(sql);
     }
 
-    TdxDBGrid* Grid() const { return FMain->dxDBGrid1; }
-    TdxDBTreeListColumn* Column(int f) const {
-        for (int i = 0; i < Grid()->GetColumnCount(); ++i)
-            if (Grid()->ColumnByIndex(i)->GetFieldName() == kFields[f]) return Grid()->ColumnByIndex(i);
-        return nullptr;
-    }
-    TRow RowOf(TdxTreeListNode* n) {
-        TRow r{static_cast<TdxDBGridNode*>(n)->KeyValue.AsString(), {}};
-        for (int f = 0; f < 4; ++f) {
-            std::string s;
-            Grid()->GetNodeString(n, Column(f)->GetIndex(), s);
-            r.Texts.push_back(s);
-        }
-        return r;
-    }
-    std::vector<TdxTreeListNode*> Nodes() {
-        std::vector<TdxTreeListNode*> out;
-        for (TdxTreeListNode* n = Grid()->GetFirstNode(); n; n = n->GetNext()) out.push_back(n);
-        return out;
-    }
+    TdxDBTreeListColumn* Column(int f) const { return ColumnOf(kCardFields[f]); }
 
     // --- the model: the conditions chosen and the order clicked ---------------------------------
     std::map<int, TCondition> Filters;
@@ -195,6 +181,14 @@ protected:
     bool SortDown = false;
     // The cards another connection changed since the program last read the table.
     std::set<std::string> Unread;
+    // The cards the program added since it last read the table: unsorted, each stands where it
+    // was added, until the table is read again.
+    std::set<std::string> Placed;
+    // The sort was taken off since the program last read the table: the rows keep the order it
+    // gave them (taking a sort off sorts nothing), until the table is read again. Right after,
+    // Unsorted holds the rows' order before the click.
+    bool OrderKept = false;
+    std::optional<std::vector<std::string>> Unsorted;
 
     void Restart() {
         ShutDown();
@@ -204,22 +198,30 @@ protected:
         Filters.clear();
         SortField = -1;
         SortDown = false;
+        Unsorted.reset();
+        ListReadAgain();
+    }
+    // The program read the table again: the list holds the stored cards, in the table's order.
+    void ListReadAgain() {
         Unread.clear();
+        Placed.clear();
+        OrderKept = false;
     }
 
     std::string Where() {
         std::string where;
         for (const auto& [f, c] : Filters) {
-            const std::string col = kFields[f];
+            const std::string col = kCardFields[f];
             std::string cond;
             switch (c.Kind) {
-            case TCondition::Value: cond = col + " = '" + c.V + "'"; break;
+            case TCondition::Value: cond = col + " = '" + c.Chosen + "'"; break;
             case TCondition::Blanks: cond = "(" + col + " IS NULL OR " + col + " = '')"; break;
             case TCondition::Custom:
                 // The grid orders no value before every value.
-                cond = "(IFNULL(" + col + ", '') COLLATE CZECH " + SqlOperator(c.Op) + " '" + c.V + "'";
-                if (c.Or >= 0)
-                    cond += " OR IFNULL(" + col + ", '') COLLATE CZECH " + SqlOperator(c.Or) + " '" + c.U + "'";
+                cond = "(IFNULL(" + col + ", '') COLLATE CZECH " + SqlOperator(c.Typed.Op) + " '" + c.Typed.Value + "'";
+                if (c.Typed.Or >= 0)
+                    cond += " OR IFNULL(" + col + ", '') COLLATE CZECH " + SqlOperator(c.Typed.Or) + " '" +
+                        c.Typed.OrValue + "'";
                 cond += ")";
                 break;
             }
@@ -227,25 +229,25 @@ protected:
         }
         return where;
     }
-    // The stored cards the conditions let through, in the order clicked (by ID unsorted).
-    std::vector<TRow> Stored() {
-        TOtherConnection db(DbFile);
-        std::string order = " ORDER BY ID";
+    // The stored cards the conditions let through, in the list's order: unsorted the table's, by
+    // ID; sorted, by the sorted column's text in the locale's order, as the grid compares its
+    // cells (no value as an empty text), and equal texts by ID upwards in either direction, as
+    // the grid breaks ties by the record key.
+    std::vector<TCard> Stored() {
+        std::vector<TCard> cards = StoredCards(DbFile, Where() + " ORDER BY ID");
         if (SortField >= 0)
-            order = std::string(" ORDER BY IFNULL(") + kFields[SortField] + ", '') COLLATE CZECH" +
-                (SortDown ? " DESC" : "") + ", ID";
-        std::vector<TRow> out;
-        for (auto& r : db.Rows("SELECT ID, SkolniRok, Trida, Jmeno, Ucitel FROM vysvedceni" + Where() + order))
-            out.push_back({r[0], {r[1], r[2], r[3], r[4]}});
-        return out;
+            std::stable_sort(cards.begin(), cards.end(), [this](const TCard& a, const TCard& b) {
+                const int c = AnsiCompareStr(a.Field(SortField), b.Field(SortField));
+                return SortDown ? c > 0 : c < 0;
+            });
+        return cards;
     }
 
     // Every way the list and the table may disagree, described; empty when they agree.
     std::string Violation() {
         std::ostringstream why;
-        std::vector<TRow> stored = Stored();
-        std::vector<TRow> rows;
-        for (TdxTreeListNode* n : Nodes()) rows.push_back(RowOf(n));
+        std::vector<TCard> stored = Stored();
+        std::vector<TCard> rows = Rows();
         // A message box nobody expected (or one that did not come).
         if (Boxes.Texts() != ExpectedBoxes) {
             why << "\n    message boxes:";
@@ -254,49 +256,57 @@ protected:
                     why << " '" << Boxes.Texts()[i] << "'";
             ExpectedBoxes = Boxes.Texts();
         }
-        const std::vector<TRow> allRows = rows;
-        auto unread = [this](const TRow& r) { return Unread.count(r.Id) != 0; };
-        rows.erase(std::remove_if(rows.begin(), rows.end(), unread), rows.end());
-        stored.erase(std::remove_if(stored.begin(), stored.end(), unread), stored.end());
-        auto show = [](const std::vector<TRow>& list) {
-            std::string s;
-            for (const TRow& r : list)
-                s += "\n      " + r.Id + " " + r.Texts[0] + " " + r.Texts[1] + " " + r.Texts[2] + " " + r.Texts[3];
-            return s;
+        const size_t listed = rows.size();
+        auto leftOut = [](const std::set<std::string>& ids) {
+            return [&ids](const TCard& c) { return ids.count(c.Id) != 0; };
         };
+        rows.erase(std::remove_if(rows.begin(), rows.end(), leftOut(Unread)), rows.end());
+        stored.erase(std::remove_if(stored.begin(), stored.end(), leftOut(Unread)), stored.end());
         // The same cards, each once, with the values stored ...
-        auto byId = [](std::vector<TRow> list) {
+        auto byId = [](std::vector<TCard> list) {
             std::sort(list.begin(), list.end(),
-                [](const TRow& a, const TRow& b) { return std::stoi(a.Id) < std::stoi(b.Id); });
+                [](const TCard& a, const TCard& b) { return std::stoi(a.Id) < std::stoi(b.Id); });
             return list;
         };
-        const std::vector<TRow> a = byId(rows), b = byId(stored);
-        bool same = a.size() == b.size();
-        for (size_t i = 0; same && i < a.size(); ++i) same = a[i].Id == b[i].Id && a[i].Texts == b[i].Texts;
-        if (!same) why << "\n    the list holds:" << show(rows) << "\n    the stored cards that match:" << show(stored);
-        // ... in the order: the sorted column reads as in the stored order.
-        if (same && SortField >= 0)
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (rows[i].Texts[size_t(SortField)] != stored[i].Texts[size_t(SortField)]) {
-                    why << "\n    not in the order of " << kFields[SortField] << (SortDown ? " down" : " up") << ":"
-                        << show(rows);
-                    break;
-                }
+        const bool same = byId(rows) == byId(stored);
+        if (!same) why << "\n    the list holds:" << Show(rows) << "\n    the stored cards that match:" << Show(stored);
+        // ... row for row in the stored order; unsorted, the cards added since the table was
+        // last read may stand anywhere.
+        if (same && SortField < 0) {
+            rows.erase(std::remove_if(rows.begin(), rows.end(), leftOut(Placed)), rows.end());
+            stored.erase(std::remove_if(stored.begin(), stored.end(), leftOut(Placed)), stored.end());
+        }
+        if (Unsorted) {
+            std::vector<std::string> ids;
+            for (const TCard& c : Rows()) ids.push_back(c.Id);
+            if (ids != *Unsorted) why << "\n    the sort taken off moved the rows:" << Show(Rows());
+            Unsorted.reset();
+        }
+        if (same && !(SortField < 0 && OrderKept) && rows != stored) {
+            why << "\n    not in the order ";
+            if (SortField < 0) why << "of the table (by ID)";
+            else why << "of " << kCardFields[SortField] << (SortDown ? " down" : " up") << ", then by ID";
+            why << ":" << Show(Rows()) << "\n    the stored order:" << Show(stored);
+            if (SortField < 0 && !Placed.empty()) {
+                why << "\n    (left out of it, added since the table was read:";
+                for (const std::string& id : Placed) why << " " << id;
+                why << ")";
+            }
+        }
         for (int f = 0; f < 4; ++f) {
             const TdxTreeListColumnSort want = f != SortField ? csNone : SortDown ? csDown : csUp;
             if (Column(f)->GetSorted() != want)
-                why << "\n    " << kFields[f] << " sort mark " << int(Column(f)->GetSorted());
+                why << "\n    " << kCardFields[f] << " sort mark " << int(Column(f)->GetSorted());
         }
         TdxTreeListNode* focused = Grid()->GetFocusedNode();
-        if (allRows.empty()) {
+        if (listed == 0) {
             if (focused) why << "\n    a row is highlighted in an empty list";
         } else if (!focused) {
             why << "\n    no row highlighted";
         } else {
-            const std::string current = DM->QVys->FieldByName("ID")->GetAsString();
-            const TRow h = RowOf(focused);
-            if (h.Id != current)
-                why << "\n    highlighted " << h.Id << " " << h.Texts[2] << ", the table's current card " << current
+            const TCard h = CardOf(focused);
+            if (h.Id != CurrentId())
+                why << "\n    highlighted " << h.Id << " " << h.Jmeno << ", the table's current card " << CurrentId()
                     << " " << DM->QVys->FieldByName("Jmeno")->GetAsString();
             // Wholly on the screen; and the page full: no row scrolled away above the top would
             // fit in the room left below the last row drawn.
@@ -313,24 +323,19 @@ protected:
                 }
             const int room = info.RowsRect.Bottom - y;
             TCustomdxTreeList::FreeDrawInfo(info);
-            if (!shown) why << "\n    the highlighted row " << h.Texts[2] << " is not on the screen";
+            if (!shown) why << "\n    the highlighted row " << h.Jmeno << " is not on the screen";
             const int top = Grid()->GetTopIndex();
             if (top > 0 && room >= Grid()->GetRowHeight(Grid()->GetAbsoluteNode(top - 1)))
-                why << "\n    " << drawn << " rows drawn of " << allRows.size() << ", " << top
+                why << "\n    " << drawn << " rows drawn of " << listed << ", " << top
                     << " scrolled away above them, room for more below";
         }
         return why.str();
     }
 
     // --- the steps, as a person takes them --------------------------------------------------------
-    std::string CurrentId() { return DM->QVys->FieldByName("ID")->GetAsString(); }
-    static TDBEdit* EditOf(TFVys* f, int field) {
-        if (std::string(kFields[field]) == "Ucitel") return f->Ucitel;
-        return dynamic_cast<TDBEdit*>(f->FindComponent(kFields[field]));
-    }
     void Reread() {
         DM->ReopenCards();
-        Unread.clear();
+        ListReadAgain();
     }
     // The table's current card is one another connection deleted: a command on it says so, opens
     // nothing and reads the table again.
@@ -340,12 +345,17 @@ protected:
     }
     void SaidGone() {
         ExpectedBoxes.push_back("Záznam je odstraněn.");
-        Unread.clear();
+        ListReadAgain();
     }
     std::vector<std::string> StoredIds() {
         std::vector<std::string> ids;
         for (auto& r : TOtherConnection(DbFile).Rows("SELECT ID FROM vysvedceni ORDER BY ID")) ids.push_back(r[0]);
         return ids;
+    }
+    // The cards stored now that were not before the step: the program added them.
+    void NotePlaced(const std::vector<std::string>& before) {
+        for (const std::string& id : StoredIds())
+            if (std::find(before.begin(), before.end(), id) == before.end()) Placed.insert(id);
     }
     static std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -355,10 +365,10 @@ protected:
         SetShowModalHook([&](TCustomForm* form) {
             auto* d = dynamic_cast<TfmCustomDialog*>(form);
             ASSERT_NE(d, nullptr);
-            TypeCondition(d->OperatorCombo1, act.Op, act.T);
-            if (act.Or >= 0) {
+            TypeCondition(d->OperatorCombo1, act.Custom.Op, act.Custom.Value);
+            if (act.Custom.Or >= 0) {
                 TestKit::Click(d->rbOr, TPoint{6, d->rbOr->GetHeight() / 2});
-                TypeCondition(d->OperatorCombo2, act.Or + 1, act.U);  // below its empty row
+                TypeCondition(d->OperatorCombo2, act.Custom.Or + 1, act.Custom.OrValue);  // below its empty row
             } else {
                 // The dialog opens on the column's present condition: a second part it had goes.
                 d->OperatorCombo2->SetFocus();
@@ -375,7 +385,7 @@ protected:
         case TAct::ClickRow: {
             const auto nodes = Nodes();
             if (nodes.empty()) return false;
-            TdxTreeListNode* n = nodes[size_t(act.A) % nodes.size()];
+            TdxTreeListNode* n = nodes[size_t(act.Row) % nodes.size()];
             n->MakeVisible();  // scrolled to, as a person does before clicking it
             TRect r;
             Grid()->GetNodeRect(n, r);
@@ -387,49 +397,59 @@ protected:
                 Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
             Grid()->SetFocus();
             TestKit::ProcessEvents();
-            TestKit::Key(keys[act.A]);
+            TestKit::Key(keys[act.KeyIndex]);
             break;
         }
         case TAct::Filter: {
-            TdxDBGridFilterPopupListBox* list = filterinput::ClickDropDownButton(Grid(), Column(act.A));
+            TdxDBGridFilterPopupListBox* list = filterinput::ClickDropDownButton(Grid(), Column(act.Field));
             if (!list) return false;
-            const int at = list->GetItems()->IndexOf(act.S);
+            const int at = list->GetItems()->IndexOf(act.Value);
             if (at < 0) {
                 TestKit::Key(Qt::Key_Escape);
                 TestKit::ProcessEvents();
                 return false;
             }
-            if (act.S == "(Custom...)") FillCustom(act);
+            if (act.Value == "(Custom...)") FillCustom(act);
             // A row below the list's end is scrolled to first, as with the wheel.
             if (list->ItemRect(at).Top < 0 || list->ItemRect(at).Bottom > list->GetClientHeight())
                 list->SetTopIndex(at);
             const TRect r = list->ItemRect(at);
             TestKit::Click(list, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
             SetShowModalHook(nullptr);
-            if (act.S == "(All)") Filters.erase(act.A);
-            else if (act.S == "(Blanks)") Filters[act.A] = {TCondition::Blanks, "", 0, -1, ""};
-            else if (act.S == "(Custom...)") Filters[act.A] = {TCondition::Custom, act.T, act.Op, act.Or, act.U};
-            else Filters[act.A] = {TCondition::Value, act.S, 0, -1, ""};
+            if (act.Value == "(All)") Filters.erase(act.Field);
+            else if (act.Value == "(Blanks)") Filters[act.Field] = {TCondition::Blanks, "", {}};
+            else if (act.Value == "(Custom...)") Filters[act.Field] = {TCondition::Custom, "", act.Custom};
+            else Filters[act.Field] = {TCondition::Value, act.Value, {}};
             break;
         }
-        case TAct::Header:
-            TestKit::Click(Grid(), gridpoints::HeaderOf(Grid(), Column(act.A), -10), Qt::LeftButton,
-                act.Yes ? Qt::ControlModifier : Qt::NoModifier);
-            if (act.Yes) {
-                if (SortField == act.A) SortField = -1;
+        case TAct::Header: {
+            std::vector<std::string> ids;
+            for (const TCard& c : Rows()) ids.push_back(c.Id);
+            TestKit::Click(Grid(), gridpoints::HeaderOf(Grid(), Column(act.Field), -10), Qt::LeftButton,
+                act.Ctrl ? Qt::ControlModifier : Qt::NoModifier);
+            if (act.Ctrl) {
+                if (SortField == act.Field) {
+                    SortField = -1;
+                    OrderKept = true;
+                    Unsorted = ids;
+                }
             } else {
-                SortDown = SortField == act.A && !SortDown;
-                SortField = act.A;
+                SortDown = SortField == act.Field && !SortDown;
+                SortField = act.Field;
             }
             break;
-        case TAct::New:
+        }
+        case TAct::New: {
+            const std::vector<std::string> before = StoredIds();
             script.On("FVys", [&](TCustomForm* form) {
                 auto* f = static_cast<TFVys*>(form);
-                for (int i = 0; i < 4; ++i) Type(EditOf(f, i), act.Card[size_t(i)]);
+                for (int i = 0; i < 4; ++i) Type(EditOf(f, kCardFields[i]), act.Card[size_t(i)]);
                 Press(act.Yes ? f->BitBtn2 : f->BitBtn1);
             });
             Press(FMain->bNew);
+            NotePlaced(before);
             break;
+        }
         case TAct::Edit: {
             if (Nodes().empty()) return false;
             if (CurrentGone()) {
@@ -439,7 +459,7 @@ protected:
             }
             // A card stored without a teacher is not saved until it has one: the warning is
             // answered and the edit left with Storno. The editor shows the card as stored.
-            const bool refused = act.Yes && act.A != 3 &&
+            const bool refused = act.Yes && act.Field != kUcitel &&
                 TOtherConnection(DbFile)
                     .Value("SELECT IFNULL(Ucitel, '') FROM vysvedceni WHERE ID = " + CurrentId())
                     .empty();
@@ -447,7 +467,7 @@ protected:
                 script.On("FMessageBox", [](TCustomForm* form) { Press(static_cast<TFMessageBox*>(form)->OKButton); });
             script.On("FVys", [&](TCustomForm* form) {
                 auto* f = static_cast<TFVys*>(form);
-                Type(EditOf(f, act.A), act.S);
+                Type(EditOf(f, kCardFields[act.Field]), act.Value);
                 Press(act.Yes ? f->BitBtn2 : f->BitBtn1);
                 if (refused) Press(f->BitBtn1);
             });
@@ -458,7 +478,7 @@ protected:
             if (Nodes().empty()) return false;
             if (CurrentGone()) SaidGone();
             Press(FMain->bCopy);
-            Unread.clear();  // the table is opened again
+            ListReadAgain();  // the table is opened again
             break;
         case TAct::Delete:
             if (Nodes().empty()) return false;
@@ -467,7 +487,7 @@ protected:
                 SaidGone();
                 break;
             }
-            Unread.clear();  // the table is opened again
+            ListReadAgain();  // the table is opened again
             script.On("FMessageBox", [&](TCustomForm* form) {
                 Press(
                     act.Yes ? static_cast<TFMessageBox*>(form)->YesButton : static_cast<TFMessageBox*>(form)->NoButton);
@@ -490,10 +510,10 @@ protected:
         case TAct::OtherDelete: {
             const auto ids = StoredIds();
             if (ids.empty()) return false;
-            const std::string id = ids[size_t(act.Op) % ids.size()];
+            const std::string id = ids[size_t(act.Stored) % ids.size()];
             if (act.Kind == TAct::OtherDelete) Sql("DELETE FROM vysvedceni WHERE ID = " + id);
             else
-                Sql(std::string("UPDATE vysvedceni SET ") + kFields[act.A] + " = " + Quoted(act.S) +
+                Sql(std::string("UPDATE vysvedceni SET ") + kCardFields[act.Field] + " = " + Quoted(act.Value) +
                     " WHERE ID = " + id);
             Reread();
             break;
@@ -501,11 +521,11 @@ protected:
         case TAct::OtherUpdateUnread:
         case TAct::OtherDeleteUnread: {
             const auto ids = StoredIds();
-            if (ids.empty() || (act.Op < 0 && (Nodes().empty() || CurrentGone()))) return false;
-            const std::string id = act.Op < 0 ? CurrentId() : ids[size_t(act.Op) % ids.size()];
+            if (ids.empty() || (act.Stored < 0 && (Nodes().empty() || CurrentGone()))) return false;
+            const std::string id = act.Stored < 0 ? CurrentId() : ids[size_t(act.Stored) % ids.size()];
             if (act.Kind == TAct::OtherDeleteUnread) Sql("DELETE FROM vysvedceni WHERE ID = " + id);
             else
-                Sql(std::string("UPDATE vysvedceni SET ") + kFields[act.A] + " = " + Quoted(act.S) +
+                Sql(std::string("UPDATE vysvedceni SET ") + kCardFields[act.Field] + " = " + Quoted(act.Value) +
                     " WHERE ID = " + id);
             Unread.insert(id);
             break;
@@ -513,16 +533,19 @@ protected:
         case TAct::DsEdit:
             if (Nodes().empty() || CurrentGone()) return false;
             DM->QVys->Edit();
-            DM->QVys->FieldByName(kFields[act.A])->SetAsString(act.S);
+            DM->QVys->FieldByName(kCardFields[act.Field])->SetAsString(act.Value);
             DM->QVys->Post();
             break;
-        case TAct::DsInsert:
+        case TAct::DsInsert: {
+            const std::vector<std::string> before = StoredIds();
             DM->QVys->Insert();
-            for (int i = 0; i < 4; ++i) DM->QVys->FieldByName(kFields[i])->SetAsString(act.Card[size_t(i)]);
+            for (int i = 0; i < 4; ++i) DM->QVys->FieldByName(kCardFields[i])->SetAsString(act.Card[size_t(i)]);
             DM->QVys->FieldByName("ReportFront")->SetAsString("vysvedceni-predni.fr3");
             DM->QVys->FieldByName("ReportBack")->SetAsString("vysvedceni-zadni.fr3");
             DM->QVys->Post();
+            NotePlaced(before);
             break;
+        }
         case TAct::DsDelete:
             if (Nodes().empty() || CurrentGone()) return false;
             DM->QVys->Delete();
@@ -545,11 +568,12 @@ protected:
             return a[Below(int(N))];
         }
     };
-    std::string Value(TRandom& r, int field) {
+    // A value of a field, as the cards hold them.
+    static std::string RandomValue(TRandom& r, int field) {
         switch (field) {
-        case 0: return r.Of(kYears);
-        case 1: return r.Of(kClasses);
-        case 2: return std::string(r.Of(kFirst)) + " " + r.Of(kLast);
+        case kRok: return r.Of(kYears);
+        case kTrida: return r.Of(kClasses);
+        case kJmeno: return std::string(r.Of(kFirst)) + " " + r.Of(kLast);
         default: return r.Of(kTeachers);
         }
     }
@@ -560,35 +584,35 @@ protected:
         const int pick = r.Below(106);
         auto card = [&] {
             std::vector<std::string> c;
-            for (int f = 0; f < 4; ++f) c.push_back(Value(r, f));
+            for (int f = 0; f < 4; ++f) c.push_back(RandomValue(r, f));
             // Half the new cards inside a filtered column's condition when it names a value.
             for (const auto& [f, cond] : Filters)
-                if (cond.Kind == TCondition::Value && r.Below(2)) c[size_t(f)] = cond.V;
+                if (cond.Kind == TCondition::Value && r.Below(2)) c[size_t(f)] = cond.Chosen;
             return c;
         };
         if (pick < 14) {
             a.Kind = TAct::ClickRow;
-            a.A = r.Below(64);
+            a.Row = r.Below(64);
         } else if (pick < 26) {
             a.Kind = TAct::Key;
-            a.A = r.Below(6);
+            a.KeyIndex = r.Below(6);
         } else if (pick < 42) {
             a.Kind = TAct::Filter;
-            a.A = r.Below(4);
+            a.Field = r.Below(4);
             const int kind = r.Below(10);
-            if (kind == 0) a.S = "(Blanks)";
-            else if (kind <= 2) a.S = "(All)";
+            if (kind == 0) a.Value = "(Blanks)";
+            else if (kind <= 2) a.Value = "(All)";
             else if (kind == 3) {
-                a.S = "(Custom...)";
-                a.Op = r.Below(6);
-                a.T = Value(r, a.A);
+                a.Value = "(Custom...)";
+                a.Custom.Op = r.Below(6);
+                a.Custom.Value = RandomValue(r, a.Field);
                 if (r.Below(2)) {
-                    a.Or = r.Below(6);
-                    a.U = Value(r, a.A);
+                    a.Custom.Or = r.Below(6);
+                    a.Custom.OrValue = RandomValue(r, a.Field);
                 }
             } else {
                 // A value the drop-down offers now.
-                TdxDBGridFilterPopupListBox* list = filterinput::ClickDropDownButton(Grid(), Column(a.A));
+                TdxDBGridFilterPopupListBox* list = filterinput::ClickDropDownButton(Grid(), Column(a.Field));
                 std::vector<std::string> values;
                 if (list) {
                     for (int i = 0; i < list->GetItems()->Count(); ++i) {
@@ -598,22 +622,23 @@ protected:
                     TestKit::Key(Qt::Key_Escape);
                     TestKit::ProcessEvents();
                 }
-                a.S = values.empty() ? "(All)" : values[size_t(r.Below(int(values.size())))];
+                a.Value = values.empty() ? "(All)" : values[size_t(r.Below(int(values.size())))];
             }
         } else if (pick < 50) {
             a.Kind = TAct::Header;
-            a.A = r.Below(4);
-            a.Yes = r.Below(4) == 0;
+            a.Field = r.Below(4);
+            a.Ctrl = r.Below(4) == 0;
         } else if (pick < 58) {
             a.Kind = TAct::New;
             a.Card = card();
             a.Yes = r.Below(4) != 0;
         } else if (pick < 70) {
             a.Kind = TAct::Edit;
-            a.A = r.Below(4);
-            a.S = Value(r, a.A);
-            if (a.A != 2 && Filters.count(a.A) && Filters[a.A].Kind == TCondition::Value && r.Below(2))
-                a.S = Filters[a.A].V;
+            a.Field = r.Below(4);
+            a.Value = RandomValue(r, a.Field);
+            // Half the edits of a filtered column (but the name) to the value chosen.
+            if (a.Field != kJmeno && Filters.count(a.Field) && Filters[a.Field].Kind == TCondition::Value && r.Below(2))
+                a.Value = Filters[a.Field].Chosen;
             a.Yes = r.Below(4) != 0;
         } else if (pick < 74) {
             a.Kind = TAct::Copy;
@@ -629,16 +654,16 @@ protected:
             a.Card = card();
         } else if (pick < 88) {
             a.Kind = TAct::OtherUpdate;
-            a.A = r.Below(4);
-            a.S = Value(r, a.A);
-            a.Op = r.Below(64);
+            a.Field = r.Below(4);
+            a.Value = RandomValue(r, a.Field);
+            a.Stored = r.Below(64);
         } else if (pick < 90) {
             a.Kind = TAct::OtherDelete;
-            a.Op = r.Below(64);
+            a.Stored = r.Below(64);
         } else if (pick < 95) {
             a.Kind = TAct::DsEdit;
-            a.A = r.Below(4);
-            a.S = Value(r, a.A);
+            a.Field = r.Below(4);
+            a.Value = RandomValue(r, a.Field);
         } else if (pick < 97) {
             a.Kind = TAct::DsInsert;
             a.Card = card();
@@ -646,12 +671,12 @@ protected:
             a.Kind = TAct::DsDelete;
         } else if (pick < 103) {
             a.Kind = TAct::OtherUpdateUnread;
-            a.A = r.Below(4);
-            a.S = Value(r, a.A);
-            a.Op = r.Below(2) ? -1 : r.Below(64);
+            a.Field = r.Below(4);
+            a.Value = RandomValue(r, a.Field);
+            a.Stored = r.Below(2) ? -1 : r.Below(64);
         } else {
             a.Kind = TAct::OtherDeleteUnread;
-            a.Op = r.Below(2) ? -1 : r.Below(64);
+            a.Stored = r.Below(2) ? -1 : r.Below(64);
         }
         return a;
     }
@@ -685,13 +710,15 @@ protected:
         }
         return acts;
     }
-    static std::string Show(const std::vector<TAct>& acts) {
+    static std::string ShowSteps(const std::vector<TAct>& acts) {
         std::string out;
         for (size_t i = 0; i < acts.size(); ++i) out += "\n  " + std::to_string(i + 1) + ". " + acts[i].Describe();
         return out;
     }
 
-    // One random walk from a fixed seed. Every step that leaves the list disagreeing is counted;
+    // One random walk from a fixed seed, of `steps` steps that acted: a step that found nothing to
+    // act on (no row listed, no such value in the drop-down) is not counted, and another is
+    // chosen, up to four tries a step. Every step that leaves the list disagreeing is counted;
     // the first one's walk is shrunk and printed.
     void Walk(int seed, int steps) {
         Restart();
@@ -699,10 +726,12 @@ protected:
         std::vector<TAct> walk;
         std::optional<size_t> firstBroken;
         std::string firstWhy;
-        int broken = 0;
-        for (int i = 0; i < steps; ++i) {
+        int acted = 0, idle = 0, broken = 0;
+        const int tries = 4 * steps;
+        while (acted < steps && acted + idle < tries) {
             walk.push_back(Choose(random));
-            Run(walk.back());
+            if (Run(walk.back())) ++acted;
+            else ++idle;
             if (std::string why = Violation(); !why.empty()) {
                 ++broken;
                 if (!firstBroken) {
@@ -711,12 +740,15 @@ protected:
                 }
             }
         }
-        std::printf("model check: %d cards, seed %d, %d steps, %d broke the agreement\n", Cards, seed, steps, broken);
+        std::printf(
+            "model check: %d cards, seed %d, %d steps acted, %d found nothing to act on, %d broke the "
+            "agreement%s\n",
+            Cards, seed, acted, idle, broken, acted < steps ? " (stopped: too many steps found nothing)" : "");
         if (firstBroken) {
             const std::vector<TAct> shrunk = Shrink({walk.begin(), walk.begin() + long(*firstBroken)});
             const auto again = Replay(shrunk);
-            ADD_FAILURE() << "seed " << seed << ": " << broken << " of " << steps
-                          << " steps broke the agreement; shrunk to " << shrunk.size() << " steps:" << Show(shrunk)
+            ADD_FAILURE() << "seed " << seed << ": " << broken << " of " << walk.size()
+                          << " steps broke the agreement; shrunk to " << shrunk.size() << " steps:" << ShowSteps(shrunk)
                           << "\n  then:" << (again ? again->second : firstWhy);
         }
     }
@@ -751,64 +783,72 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ListModelLongWalkTest, ::testing::Range(1, WalkC
 
 // The walks found and the cases reported by hand, each from a fresh start.
 TEST_F(ListModelCheckTest, FixedWalksKeepTheListAndTheTableAgreeing) {
-    auto filter = [](int f, const char* s) { return TAct::Of(TAct::Filter, f, true, s); };
-    auto edit = [](int f, const char* s) { return TAct::Of(TAct::Edit, f, true, s); };
-    auto header = [](int f) { return TAct::Of(TAct::Header, f, false); };
-    TAct custom = TAct::Of(TAct::Filter, 2, true, "(Custom...)");
-    custom.T = "D";
-    custom.Op = 4;  // Jméno is less than D, or greater than V
-    custom.Or = 2;
-    custom.U = "V";
-    TAct single = TAct::Of(TAct::Filter, 2, true, "(Custom...)");
-    single.T = "H";
-    single.Op = 5;  // Jméno is less than or equal to H
-    TAct newCancelled = TAct::Of(TAct::New, 0, false);
-    newCancelled.Card = {"2024/2025", "2.B", "Alena Nová", "Horová"};
-    TAct dsDelete = TAct::Of(TAct::DsDelete);
-    TAct dsInsert = TAct::Of(TAct::DsInsert);
-    dsInsert.Card = {"2023/2024", "3.A", "Adam Říha", "Horová"};
-    TAct goneHere = TAct::Of(TAct::OtherDeleteUnread);
-    goneHere.Op = -1;
-    TAct newOutside = TAct::Of(TAct::New);
-    newOutside.Card = {"2023/2024", "2.B", "Eliška Plná", "Horová"};
+    // The steps by what a person does; a card's fields by kCardFields.
+    auto act = [](TAct::TKind kind) { return TAct{.Kind = kind}; };
+    auto click = [](int row) { return TAct{.Kind = TAct::ClickRow, .Row = row}; };
+    auto end = TAct{.Kind = TAct::Key, .KeyIndex = 5};
+    auto filter = [](int field, const char* row) { return TAct{.Kind = TAct::Filter, .Field = field, .Value = row}; };
+    auto custom = [](int field, TCustom c) {
+        return TAct{.Kind = TAct::Filter, .Field = field, .Value = "(Custom...)", .Custom = c};
+    };
+    auto header = [](int field) { return TAct{.Kind = TAct::Header, .Field = field}; };
+    auto edit = [](int field, const char* value) { return TAct{.Kind = TAct::Edit, .Field = field, .Value = value}; };
+    auto added = [](TAct::TKind kind, std::vector<std::string> card, bool yes = true) {
+        return TAct{.Kind = kind, .Card = std::move(card), .Yes = yes};
+    };
+    const TAct jmenoBelowDOrAboveV = custom(kJmeno, {.Op = 4, .Value = "D", .Or = 2, .OrValue = "V"});
+    const TAct jmenoUpToH = custom(kJmeno, {.Op = 5, .Value = "H"});
+    const TAct goneHere{.Kind = TAct::OtherDeleteUnread, .Stored = -1};
     struct TWalk {
         const char* Name;
         std::vector<TAct> Acts;
     };
     const TWalk walks[] = {
-        {"(a) the row the year's filter picked moved to another year", {filter(0, "2023/2024"), edit(0, "2024/2025")}},
-        {"(a) the same, the picked row not the table's first", {filter(0, "2025/2026"), edit(0, "2024/2025")}},
-        {"(a) the row the class's filter picked moved to another class", {filter(1, "2.B"), edit(1, "3.A")}},
-        {"(a) the row the teacher's filter picked given another teacher", {filter(3, "Horová"), edit(3, "Novák")}},
-        {"(a) two filters, the picked row leaves one", {filter(0, "2024/2025"), filter(1, "4.B"), edit(1, "3.A")}},
-        {"(a) a custom OR filter, the picked row leaves it", {custom, edit(2, "Karel Malý")}},
-        {"(b) a rename moves the row in the sort", {header(2), filter(1, "2.B"), edit(2, "Zbyněk Nulový")}},
+        {"(a) the row the year's filter picked moved to another year",
+            {filter(kRok, "2023/2024"), edit(kRok, "2024/2025")}},
+        {"(a) the same, the picked row not the table's first", {filter(kRok, "2025/2026"), edit(kRok, "2024/2025")}},
+        {"(a) the row the class's filter picked moved to another class", {filter(kTrida, "2.B"), edit(kTrida, "3.A")}},
+        {"(a) the row the teacher's filter picked given another teacher",
+            {filter(kUcitel, "Horová"), edit(kUcitel, "Novák")}},
+        {"(a) two filters, the picked row leaves one",
+            {filter(kRok, "2024/2025"), filter(kTrida, "4.B"), edit(kTrida, "3.A")}},
+        {"(a) a custom OR filter, the picked row leaves it", {jmenoBelowDOrAboveV, edit(kJmeno, "Karel Malý")}},
+        {"(b) a rename moves the row in the sort",
+            {header(kJmeno), filter(kTrida, "2.B"), edit(kJmeno, "Zbyněk Nulový")}},
         {"(c) Nové cancelled in an empty list, the filters cleared",
-            {filter(3, "Horová"), filter(2, "Zbyněk Zedníková"), newCancelled, filter(2, "(All)"), filter(3, "(All)")}},
+            {filter(kUcitel, "Horová"), filter(kJmeno, "Zbyněk Zedníková"),
+                added(TAct::New, {"2024/2025", "2.B", "Alena Nová", "Horová"}, false), filter(kJmeno, "(All)"),
+                filter(kUcitel, "(All)")}},
         {"(d) Oprava moves the highlighted row far in a long sorted list",
-            {header(3), TAct::Of(TAct::Key, 5), edit(3, "Adámková")}},
+            {header(kUcitel), end, edit(kUcitel, "Adámková")}},
         {"(d) a rename after a sort under a filter",
-            {filter(0, "2024/2025"), header(2), TAct::Of(TAct::Key, 5), edit(2, "Aleš Bláha")}},
+            {filter(kRok, "2024/2025"), header(kJmeno), end, edit(kJmeno, "Aleš Bláha")}},
         // Found by the walks: a sort clicked after Kopie, and a list left with one row.
-        {"Kopie, then a header clicked", {TAct::Of(TAct::Copy), header(0)}},
+        {"Kopie, then a header clicked", {act(TAct::Copy), header(kRok)}},
         {"two filters, the picked row leaves them, one row left",
-            {filter(0, "2023/2024"), filter(1, "4.A"), edit(0, "2025/2026")}},
-        {"one card listed, the program inserts another outside the filter", {filter(2, "Ivana Říha"), dsInsert}},
-        {"(e) the program deletes the current card through the dataset", {TAct::Of(TAct::ClickRow, 4), dsDelete}},
-        {"(e) the same under a filter", {filter(1, "2.B"), TAct::Of(TAct::ClickRow, 1), dsDelete}},
-        {"(e) the last listed card under a filter", {filter(1, "2.B"), TAct::Of(TAct::Key, 5), dsDelete}},
+            {filter(kRok, "2023/2024"), filter(kTrida, "4.A"), edit(kRok, "2025/2026")}},
+        {"one card listed, the program inserts another outside the filter",
+            {filter(kJmeno, "Ivana Říha"), added(TAct::DsInsert, {"2023/2024", "3.A", "Adam Říha", "Horová"})}},
+        {"(e) the program deletes the current card through the dataset", {click(4), act(TAct::DsDelete)}},
+        {"(e) the same under a filter", {filter(kTrida, "2.B"), click(1), act(TAct::DsDelete)}},
+        {"(e) the last listed card under a filter", {filter(kTrida, "2.B"), end, act(TAct::DsDelete)}},
         // Another connection's delete of the highlighted card, the program not told.
         {"the highlighted card deleted elsewhere, then Nové outside the filter",
-            {filter(1, "4.A"), goneHere, newOutside}},
+            {filter(kTrida, "4.A"), goneHere, added(TAct::New, {"2023/2024", "2.B", "Eliška Plná", "Horová"})}},
         {"the highlighted card deleted elsewhere, then another class chosen",
-            {filter(1, "4.A"), goneHere, filter(1, "3.A")}},
+            {filter(kTrida, "4.A"), goneHere, filter(kTrida, "3.A")}},
         // Found by the long walks: a custom condition with two parts replaced by one with one.
-        {"a custom OR condition, then a custom condition alone on the same column", {custom, single}},
+        {"a custom OR condition, then a custom condition alone on the same column", {jmenoBelowDOrAboveV, jmenoUpToH}},
+        // Found by the long walks once the whole order was compared: the cards a filter hid go back
+        // in the table's order around a card added under it.
+        {"Nové under a filter, then the filter cleared",
+            {filter(kRok, "2024/2025"), added(TAct::New, {"2024/2025", "4.B", "Cyril Plná", "Horová"}),
+                filter(kRok, "(All)")}},
     };
     for (const TWalk& w : walks) {
         SCOPED_TRACE(w.Name);
         if (auto broken = Replay(w.Acts))
-            ADD_FAILURE() << w.Name << ": after step " << broken->first << " of:" << Show(w.Acts) << "\n  "
+            ADD_FAILURE() << w.Name << ": after step " << broken->first << " of:" << ShowSteps(w.Acts) << "\n  "
                           << broken->second;
     }
 }
