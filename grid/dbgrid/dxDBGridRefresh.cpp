@@ -520,16 +520,16 @@ void TCustomdxDBGrid::MoveAfterEdit(TdxTreeListNode* node) {
 bool TCustomdxDBGrid::PlaceEditedNode(TdxTreeListNode* node) {
     TdxDBTreeListColumn* column = GetRecordSortColumn();
     if (!node || IsBufferedMode() || GroupColumnCount() > 0 || !column || column->GetSorted() == csNone) return false;
-    // Only a root node whose sort keys alone changed, in a list sorted by one column, is moved
-    // alone; any other edit sorts the list, and the walk below would be spent for nothing.
     const int index = column->GetIndex();
-    if (!IsSortOrderKeptBut(node) || node->GetParent() || (UseMultiSort(index) && GetSortedColumnCount() > 1))
-        return false;
+    const bool descending = column->GetSorted() == csDown;
+    // Any edit the one move cannot place sorts the list, and the walk below would be spent for
+    // nothing.
+    if (!CanPlaceKeptNode(node, 0, index, descending)) return false;
     // The sort breaks ties by rank (RankEqualNodes) only when every record has a key; without
     // one, a tie keeps the order the nodes happened to stand in, which one move cannot tell.
     for (int i = 0; i < Count(); ++i)
         if (GridNode(Items(i))->KeyValue.IsEmpty()) return false;
-    return PlaceKeptNode(node, 0, index, column->GetSorted() == csDown);
+    return PlaceKeptNode(node, 0, index, descending);
 }
 
 // --- the node of a record being inserted ---------------------------------------------------------

@@ -1124,6 +1124,9 @@ public:
     // one column, a handler or a summary, or node is not the one nor in the root list. Ties
     // go to CompareEqualNodes: the caller makes sure it answers as RankEqualNodes ranks.
     bool PlaceKeptNode(TdxTreeListNode* node, int level, int column, bool descending);
+    // PlaceKeptNode would place node (else it answers false at once): for a caller with work of
+    // its own to do first.
+    bool CanPlaceKeptNode(const TdxTreeListNode* node, int level, int column, bool descending);
     // True when the order kept (IsSortOrderKept) is the one SortNodes (level, column,
     // descending) made.
     bool IsSortOrderKeptFor(int level, int column, bool descending);

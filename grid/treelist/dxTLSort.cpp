@@ -152,12 +152,16 @@ bool TCustomdxTreeList::IsSortOrderKeptBut(const TdxTreeListNode* node) const no
     return node && FPrivate->SortMemory.KeptBut == node;
 }
 
-bool TCustomdxTreeList::PlaceKeptNode(TdxTreeListNode* node, int level, int column, bool descending) {
-    TdxTreeListSortMemory& memory = FPrivate->SortMemory;
+bool TCustomdxTreeList::CanPlaceKeptNode(const TdxTreeListNode* node, int level, int column, bool descending) {
+    const TdxTreeListSortMemory& memory = FPrivate->SortMemory;
     std::vector<std::pair<int, bool>> keys;
-    if (!node || node != memory.KeptBut || node->GetParent() || level != 0 || !SortKeysFor(column, descending, keys) ||
-        keys.size() != 1 || memory.Level != level || memory.Keys != keys)
-        return false;
+    return node && node == memory.KeptBut && !node->GetParent() && level == 0 &&
+        SortKeysFor(column, descending, keys) && keys.size() == 1 && memory.Level == level && memory.Keys == keys;
+}
+
+bool TCustomdxTreeList::PlaceKeptNode(TdxTreeListNode* node, int level, int column, bool descending) {
+    if (!CanPlaceKeptNode(node, level, column, descending)) return false;
+    TdxTreeListSortMemory& memory = FPrivate->SortMemory;
     // The comparison SortNodeList makes without a handler: the column's sort values by
     // dxVarCompare (its texts compare the same), then the tie-break.
     TNodeList& list = FRoots;
