@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -271,23 +272,27 @@ unsigned long ActiveWindow() {
     return ids.empty() ? 0 : ids.front();
 }
 
-void ClickAt(int x, int y) {
-    Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+// The xdotool words that bring the pointer to a point, each followed by a blank: a move that
+// waits until the pointer has moved, or none when it stands there already. xdotool's --sync
+// waits for a motion, and a move to the point the pointer stands on makes none: the wait would
+// last until xdotool gives up, about a quarter-minute, for nothing.
+namespace {
+std::string PointerTo(int x, int y) {
+    const std::string there = std::to_string(x) + " " + std::to_string(y);
+    const bool standing =
+        Run("xdotool getmouselocation").rfind("x:" + std::to_string(x) + " y:" + std::to_string(y) + " ", 0) == 0;
+    return standing ? std::string() : "mousemove --sync " + there + " ";
 }
+}  // namespace
 
-void DoubleClickAt(int x, int y) {
-    Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 60 1");
-}
+void ClickAt(int x, int y) { Run("xdotool " + PointerTo(x, y) + "click 1"); }
+
+void DoubleClickAt(int x, int y) { Run("xdotool " + PointerTo(x, y) + "click --repeat 2 --delay 60 1"); }
 
 bool PressAt(int x, int y) {
     TMouseLog& log = TMouseLog::Get();
     const size_t mark = log.Mark();
-    // xdotool's --sync waits until the pointer has moved: sent to the point the pointer stands on
-    // already (a press right after a move there), it would wait for a motion that never comes.
-    const std::string there = std::to_string(x) + " " + std::to_string(y);
-    const bool standing =
-        Run("xdotool getmouselocation").rfind("x:" + std::to_string(x) + " y:" + std::to_string(y) + " ", 0) == 0;
-    Run(std::string("xdotool ") + (standing ? "" : "mousemove --sync " + there + " ") + "mousedown 1");
+    Run("xdotool " + PointerTo(x, y) + "mousedown 1");
     return log.WaitSince(mark, QEvent::MouseButtonPress);
 }
 
@@ -295,7 +300,10 @@ bool MovePointerTo(int x, int y) {
     TMouseLog& log = TMouseLog::Get();
     const size_t mark = log.Mark();
     const QPoint at(x, y);
-    Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
+    const std::string move = PointerTo(x, y);
+    // Standing there already, the pointer makes no motion for the program to be told of.
+    if (move.empty()) return true;
+    Run("xdotool " + move);
     return log.WaitSince(mark, QEvent::MouseMove, &at);
 }
 
@@ -325,15 +333,15 @@ bool Drag(QPoint from, QPoint to, int steps) {
 }
 
 bool DragTitleBar(QPoint from, QPoint to) {
-    auto at = [](QPoint p) {
-        return "xdotool mousemove --sync " + std::to_string(p.x()) + " " + std::to_string(p.y());
-    };
     // Each step once the window manager has handled the one before: motions that reach it
     // before it has taken the press for a drag are lost to the move.
-    Run(at(from) + " mousedown 1");
+    Run("xdotool " + PointerTo(from.x(), from.y()) + "mousedown 1");
     bool caughtUp = WindowManagerCaughtUp();
     for (int step = 1; step <= 8; ++step) {
-        Run(at(from + (to - from) * step / 8));
+        const QPoint p = from + (to - from) * step / 8;
+        const std::string move = PointerTo(p.x(), p.y());
+        if (move.empty()) continue;
+        Run("xdotool " + move);
         caughtUp = WindowManagerCaughtUp() && caughtUp;
     }
     Run("xdotool mouseup 1");
@@ -380,28 +388,40 @@ std::string Describe(unsigned long window) {
     return info;
 }
 
-::testing::AssertionResult BringUp(TCustomForm* f) {
-    const auto id = static_cast<unsigned long>(f->OuterWidget()->winId());
-    if (!TestKit::WaitFor([f] { return Exposed(f); }))
+namespace {
+// The window w, on the screen and active for the window manager and for the program (active()).
+::testing::AssertionResult BringUpWindow(QWidget* w, const std::function<bool()>& active) {
+    const auto id = static_cast<unsigned long>(w->winId());
+    if (!TestKit::WaitFor([w] { return Exposed(w); }))
         return ::testing::AssertionFailure() << "never exposed: " << Describe(id);
     // Whether the window manager activates a new window is known once it has handled its mapping.
     const bool caughtUp = WindowManagerCaughtUp();
-    const QRect frame = f->OuterWidget()->frameGeometry(), inner = f->OuterWidget()->geometry();
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
     const bool click = ActiveWindow() != id && inner.top() > frame.top();
     if (click) ClickAt(frame.center().x(), (frame.top() + inner.top()) / 2);
-    if (TestKit::WaitFor([f, id] { return ActiveWindow() == id && f->Active(); })) return ::testing::AssertionSuccess();
-    const QWidget* active = QApplication::activeWindow();
+    if (TestKit::WaitFor([&] { return ActiveWindow() == id && active(); })) return ::testing::AssertionSuccess();
+    const QWidget* qtActive = QApplication::activeWindow();
     const std::vector<unsigned long> stacking = Stacking();
     return ::testing::AssertionFailure() << "the window manager's active window " << ActiveWindow() << ", this window "
-                                         << id << " (" << (f->Active() ? "active" : "inactive")
+                                         << id << " (" << (active() ? "active" : "inactive")
                                          << " to the program, stacked at "
                                          << std::find(stacking.begin(), stacking.end(), id) - stacking.begin() << " of "
                                          << stacking.size() << "); Qt's active window "
-                                         << (active ? active->windowTitle().toStdString() : "none")
+                                         << (qtActive ? qtActive->windowTitle().toStdString() : "none")
                                          << "; the title bar " << (click ? "clicked" : "not clicked") << ", frame "
                                          << frame.top() << " over " << inner.top()
                                          << (caughtUp ? "" : "; the window manager never caught up") << "; "
                                          << Describe(id);
+}
+}  // namespace
+
+::testing::AssertionResult BringUp(TCustomForm* f) {
+    return BringUpWindow(f->OuterWidget(), [f] { return f->Active(); });
+}
+
+::testing::AssertionResult BringUp(QWidget* w) {
+    if (!w) return ::testing::AssertionFailure() << "no window";
+    return BringUpWindow(w, [w] { return w->isActiveWindow(); });
 }
 
 QImage GrabArea(const QRect& area) {

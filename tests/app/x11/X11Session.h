@@ -85,6 +85,8 @@ std::string Describe(unsigned long window);
 // opened: until the window manager has made the window active no widget of it has the focus, and
 // keys sent then reach nothing.
 ::testing::AssertionResult BringUp(TCustomForm* f);
+// The same for a window of Qt's own (a file dialog, a question box).
+::testing::AssertionResult BringUp(QWidget* w);
 // Waits until the window manager has handled all that the X server gave it before the call (a
 // click's raise and focus among it): asked for the frame sizes of a window of our own, it
 // answers in its turn. For a check that a click changed nothing: it looks after this. False

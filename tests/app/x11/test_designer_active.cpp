@@ -124,6 +124,7 @@ TEST_F(X11DesignerActiveTest, TheDesignerIsActiveAfterSavingUnderAnotherName) {
                     if (auto* box = ShownModal<QMessageBox>()) {
                         drive.stop();
                         driven = asked = true;
+                        ASSERT_TRUE(x11test::BringUp(box)) << "the question";
                         QAbstractButton* yes = box->button(QMessageBox::Yes);
                         ASSERT_NE(yes, nullptr) << "the question has no Ano";
                         ClickOn(yes);
@@ -131,6 +132,7 @@ TEST_F(X11DesignerActiveTest, TheDesignerIsActiveAfterSavingUnderAnotherName) {
                         if (!c.Asked) drive.stop();
                         saved = true;
                         driven = !c.Asked;
+                        ASSERT_TRUE(x11test::BringUp(d)) << "the file dialog";
                         QAbstractButton* save = SaveButton(d);
                         ASSERT_NE(save, nullptr) << "no save button";
                         ClickOn(save);

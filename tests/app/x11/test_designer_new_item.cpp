@@ -132,6 +132,7 @@ TEST_F(X11NewItemQuestionTest, NewAsksOverTheDesignerAndCancelKeepsTheTemplate) 
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || !x11test::Exposed(box)) return;
         drive.stop();
+        ASSERT_TRUE(x11test::BringUp(box)) << "the question";
         asked = box->text().toStdString();
         ASSERT_TRUE(x11test::WindowManagerCaughtUp());
         TestKit::ProcessEvents();

@@ -79,8 +79,7 @@ public:
             if (!x11test::Exposed(d)) return;
             FPoll.stop();
             ++Runs;
-            if (!TestKit::WaitFor([d] { return x11test::ActiveWindow() == static_cast<unsigned long>(d->winId()); }))
-                ADD_FAILURE() << "the file dialog never became the active window";
+            EXPECT_TRUE(x11test::BringUp(d)) << "the file dialog";
             FDrive(d);
             // Whatever drive left open would hang the test.
             TestKit::WaitFor([d] { return !d->isVisible(); });
@@ -266,6 +265,8 @@ public:
             if (!x11test::Exposed(w)) return;
             FPoll.stop();
             ++Runs;
+            // A popup is never the window manager's active window; it holds the pointer itself.
+            if (!QApplication::activePopupWidget()) EXPECT_TRUE(x11test::BringUp(w)) << w->metaObject()->className();
             FDrive(w);
             if (!TestKit::WaitFor([w] { return !w->isVisible(); })) {
                 ADD_FAILURE() << "a window stayed open: " << w->metaObject()->className();
