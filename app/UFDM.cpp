@@ -118,6 +118,7 @@ TDM::TDM(TComponent* owner) : TDataModule(owner), FStartFolder(IncludeTrailingPa
     QVys = l.Add<TKDaoTable>("QVys");
     SetTableDefaults(QVys, KDaoDatabase1);
     QVys->SetTableName("vysvedceni");
+    QVys->BeforeOpen = [this](TDataSet*) { FCardsVersion = KDaoDatabase1->CheckedDatabase("QVys").DataVersion(); };
     QVys->AfterOpen = [](TDataSet* ds) { LabelCardFields(ds); };  // the fields are made at every open
     QVys->SetActive(true);  // opens when the whole module has been read
 
@@ -164,11 +165,28 @@ TDM::~TDM() {
 
 // A relative database name was opened against the folder current at start-up; a file dialog
 // may have moved the process elsewhere since.
-void TDM::ReopenCards() {
+bool TDM::ReopenCards(const Variant& keep) {
+    bool found = false;
+    // Enabled again through TryFinally: the grid reads the cards when it hears of it, and a
+    // failure of that read must reach the user, not end the program inside a destructor.
     QVys->DisableControls();
-    auto enable = OnScopeExit([this] { QVys->EnableControls(); });
-    QVys->Close();
-    QVys->Open();
+    TryFinally(
+        [&] {
+            QVys->Close();
+            QVys->Open();
+            found = !keep.IsNull() && QVys->Locate("ID", keep, {});
+        },
+        [this] { QVys->EnableControls(); });
+    return found;
+}
+
+bool TDM::CardsChangedElsewhere() {
+    return !QVys->Active() || KDaoDatabase1->CheckedDatabase("QVys").DataVersion() != FCardsVersion;
+}
+
+bool TDM::CardAsStored(const Variant& id) {
+    if (CardsChangedElsewhere()) return ReopenCards(id);
+    return QVys->FieldByName("ID")->GetAsVariant() == id || QVys->Locate("ID", id, {});
 }
 
 std::string TDM::DataFolder() const {

@@ -36,15 +36,29 @@ public:
     // "Zkusit znovu" (mrRetry) or "Zrušit" (mrCancel).
     int MessageRetryCancel(const std::string& caption, const std::string& text, TColor formColor, TColor panelColor);
 
-    // Reads the cards again (after a copy or a delete). The windows on QVys hear of it once, with
-    // the fields already labelled, instead of reading every card once more for the labels.
-    void ReopenCards();
+    // Reads the cards again (after a copy or a delete), standing on the card whose ID is keep
+    // where it is still stored (else on the first). The windows on QVys hear of it once, with the
+    // fields already labelled, instead of reading every card once more for the labels. Whether
+    // the card kept was found.
+    bool ReopenCards(const Variant& keep = Variant::Null());
+
+    // Another program has committed a change to the database since the cards were last read:
+    // the list and the current card's fields may show what is no longer stored. The program's
+    // own writes do not count; they reach the list as they are made.
+    bool CardsChangedElsewhere();
+    // Before a command acts on the card with ID id: where another program changed the database
+    // since the cards were read, reads them again standing on that card, so that the command
+    // takes its stored values. Whether the card is still stored.
+    bool CardAsStored(const Variant& id);
 
     // The folder of the open database file, with the trailing '/'; where the user's data lives.
     std::string DataFolder() const;
 
 private:
     std::string FStartFolder;
+    // The database's data version when the cards were last read (noted before the read, so that
+    // a change committed during it still counts as one made since).
+    int64_t FCardsVersion = -1;
 };
 
 extern TDM* DM;

@@ -113,6 +113,7 @@ TFMain::TFMain(TComponent* owner) : TForm(owner) {
     dxDBGrid1Ucitel = columns.Ucitel;
     dxDBGrid1Column6 = columns.VzdelProgram;
     dxDBGrid1->OnDblClick = [this](TObject* s) { dxDBGrid1DblClick(s); };
+    dxDBGrid1->WindowProc = [this](TMessage& m) { GridMessage(m); };
     l.Reference(
         dxDBGrid1, "DM.DSVys", [this](TComponent* c) { dxDBGrid1->SetDataSource(static_cast<TDataSource*>(c)); });
 
@@ -148,20 +149,81 @@ void TFMain::bNewClick(TObject*) {
 // does not show.
 bool TFMain::CardListed() { return !DM->QVys->IsEmpty() && dxDBGrid1->Count() > 0; }
 
-// Sound: another program may have deleted the highlighted card since the list was read; a
-// command on it would then edit, copy or delete nothing and print a card that is no longer
-// there. It says so and changes nothing, and the list read again shows the cards that are.
-bool TFMain::CardStored() {
-    // Asked of the database by key: the record read into the list cannot tell.
-    TKDaoTable* cards = DM->QVys;
-    if (!cards->Lookup("ID", cards->FieldByName("ID")->GetAsVariant(), "ID").IsNull()) return true;
-    DM->ReopenCards();
-    Application->MessageBox(Dao::Msg::RecordDeleted, "", MB_OK | MB_ICONSTOP);
+// Sound: another program may have changed the database since the list was read: deleted the
+// highlighted card, changed its fields or its class, added cards. A command on the list as read
+// would edit, copy or print values no longer stored, or a card that is gone, and a filter would
+// choose among stale rows. Before a command acts, the list is read again where the database
+// changed (one cheap question where it did not), keeping the highlighted card; the command then
+// acts on that card with its stored values, or says why not and does nothing.
+bool TFMain::CardToActOn() {
+    if (!CardListed()) return false;
+    const Variant id = DM->QVys->FieldByName("ID")->GetAsVariant();
+    if (!DM->CardsChangedElsewhere()) return true;
+    DM->CardAsStored(id);
+    if (Highlights(id)) return true;
+    SayNotListed(id);
     return false;
 }
 
+bool TFMain::Highlights(const Variant& card) {
+    return dxDBGrid1->FindNodeByKey(card) && DM->QVys->FieldByName("ID")->GetAsVariant() == card;
+}
+
+void TFMain::SayNotListed(const Variant& card) {
+    if (DM->QVys->Lookup("ID", card, "ID").IsNull())
+        Application->MessageBox(Dao::Msg::RecordDeleted, "", MB_OK | MB_ICONSTOP);
+    else DM->MessageOk("", "Záznam mezitím změnil jiný program a seznam ho už neukazuje.", clRed, clYellow);
+}
+
+void TFMain::GridMessage(TMessage& m) {
+    if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && PressOnChangedList(m)) return;
+    dxDBGrid1->WndProc(m);
+}
+
+Variant TFMain::CardAt(TPoint p) {
+    TdxTreeListHitInfo hit;
+    dxDBGrid1->GetHitInfo(p, hit);
+    auto* node = dynamic_cast<TdxDBTreeListControlNode*>(hit.Node);
+    return node ? node->KeyValue : Variant::Null();
+}
+
+// Sound: a press when another program changed the database reads the list again before the grid
+// acts on it: a drop-down opened on the list as read offers values no card holds any more and
+// filters stale rows, and a header sorts them. A press on a row means the card that row showed;
+// the reread moves the rows under the pointer, so the card is highlighted where its row now
+// stands, and the second press of a double click opens it, not the card that moved under the
+// pointer meanwhile. A card another program deleted says so and opens nothing.
+bool TFMain::PressOnChangedList(TMessage& m) {
+    const TPoint at = PointFromLParam(m.LParam);
+    const bool dbl = m.Msg == WM_LBUTTONDBLCLK;
+    Variant card = dbl && at == FPressedAt ? FPressedCard : Variant::Null();
+    FPressedCard = Variant::Null();
+    FPressedAt = TPoint{-1, -1};
+    const bool changed = DM->CardsChangedElsewhere();
+    if (!changed && card.IsNull()) return false;
+    if (changed) {
+        if (card.IsNull()) card = CardAt(at);
+        const Variant highlighted = DM->QVys->IsEmpty() ? Variant::Null() : DM->QVys->FieldByName("ID")->GetAsVariant();
+        if (!DM->ReopenCards(card.IsNull() ? highlighted : card) && !card.IsNull() && !highlighted.IsNull())
+            DM->CardAsStored(highlighted);
+        if (card.IsNull()) return false;  // beside the rows: the grid acts on the list read again
+    }
+    if (!dbl) {
+        FPressedCard = card;
+        FPressedAt = at;
+    }
+    if (!dxDBGrid1->FindNodeByKey(card)) {
+        if (dbl) SayNotListed(card);
+        return true;
+    }
+    DM->CardAsStored(card);
+    if (dxDBGrid1->CanFocus()) dxDBGrid1->SetFocus();
+    if (dbl) dxDBGrid1DblClick(dxDBGrid1);
+    return true;
+}
+
 void TFMain::bEditClick(TObject*) {
-    if (!CardListed() || !CardStored()) return;
+    if (!CardToActOn()) return;
     std::unique_ptr<TFVys> editor = MakeDialog<TFVys>(this);
     DM->QVys->Edit();
     editor->ShowModal();
@@ -172,15 +234,9 @@ void TFMain::dxDBGrid1DblClick(TObject* sender) { bEditClick(sender); }
 // Sound: the list is read again and the copy becomes the current card, so that the next
 // "Oprava" edits the copy; with the table's first row left current it would edit another pupil.
 void TFMain::bCopyClick(TObject*) {
-    if (!CardListed() || !CardStored()) return;
-    const Variant copy = CopyVysRecord();
+    if (!CardToActOn()) return;
     // Reopened and moved to the copy before the grid hears of it: it reads the cards once.
-    TKDaoTable* cards = DM->QVys;
-    cards->DisableControls();
-    auto enable = OnScopeExit([cards] { cards->EnableControls(); });
-    cards->Close();
-    cards->Open();
-    if (!copy.IsNull()) cards->Locate("ID", copy, {});
+    DM->ReopenCards(CopyVysRecord());
 }
 
 // Copies the current card field by field (both tables list the same columns in the same order).
@@ -216,7 +272,7 @@ Variant TFMain::CopyVysRecord() {
 }
 
 void TFMain::bDeleteClick(TObject*) {
-    if (!CardListed() || !CardStored()) return;
+    if (!CardToActOn()) return;
     const std::string name = DM->QVys->FieldByName("Jmeno")->GetAsString();
     const bool yes = DM->MessageYesNo("", "Přejete si opravdu smazat vysvědčení " + name + "?", clRed, clYellow) ==
         mrYes;
@@ -234,7 +290,7 @@ void TFMain::bDeleteClick(TObject*) {
 
 // The print window is made for the current card and freed when it closes.
 void TFMain::bTiskClick(TObject*) {
-    if (!CardListed() || !CardStored()) return;
+    if (!CardToActOn()) return;
     std::unique_ptr<TFTisk> print = MakeDialog<TFTisk>(this);
     print->ShowModal();
 }

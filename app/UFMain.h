@@ -54,12 +54,30 @@ public:
     // A card is highlighted for the commands that act on one: the table holds a card and the
     // list shows one (a filter may leave it empty while the table stands on a hidden card).
     bool CardListed();
-    // The highlighted card is still stored; when another program deleted it, says so and reads
-    // the list again.
-    bool CardStored();
+    // The highlighted card, as stored, for a command to act on: where another program changed
+    // the database since the list was read, the list is read again first, keeping the card. False
+    // (said to the user) when the card is gone or no longer listed.
+    bool CardToActOn();
 
     // Where the help page is looked for: the data folder first, then beside the program.
     static std::string HelpFile();
+
+private:
+    // The list's messages pass here before the grid's own handling (its WindowProc).
+    void GridMessage(TMessage& m);
+    // A press of the left button on the list when another program changed the database; true
+    // when it was answered here and the grid must not act on it.
+    bool PressOnChangedList(TMessage& m);
+    // The list highlights the card and the table stands on it.
+    bool Highlights(const Variant& card);
+    // Tells the user why a card is not listed: deleted, or changed by another program.
+    void SayNotListed(const Variant& card);
+    // The card of the row at a point of the list; Null beside the rows.
+    Variant CardAt(TPoint p);
+    // The card listed under the pointer at a press that read the list again, and where: the
+    // second press of a double click there means that card, wherever its row moved.
+    Variant FPressedCard = Variant::Null();
+    TPoint FPressedAt{-1, -1};
 };
 
 extern TFMain* FMain;

@@ -361,6 +361,9 @@ public:
     void SetQueryTimeout(int seconds);  // also the lock wait (see the top of this file)
     int RecordsAffected() const { return 0; }
     bool Updatable() const;
+    // A number that changes once another program (another connection) has committed a change
+    // to the file; this database's own writes leave it. Cheap: one question to SQLite.
+    int64_t DataVersion();
     void Close();  // later use of it or its recordsets: 3420
 
 private:

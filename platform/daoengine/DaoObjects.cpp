@@ -424,6 +424,7 @@ LockWaitScope::~LockWaitScope() {
     if (--FConn->LockWaitScopes == 0) FConn->LockDeadlineSet = false;
 }
 bool Database::Updatable() const { return !FConn->ReadOnly; }
+int64_t Database::DataVersion() { return FConn->DataVersion(); }
 void Database::Close() { FConn->Close(); }
 
 // --- workspace and engine ---------------------------------------------------------------------

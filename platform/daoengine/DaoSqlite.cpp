@@ -344,13 +344,22 @@ std::shared_ptr<const TableInfo> Connection::Table(const std::string& name) {
     return t;
 }
 
+namespace {
+int64_t PragmaNumber(Connection& c, const char* sql) {
+    Stmt s(c, sql);
+    return s.Step() ? sqlite3_column_int64(s.get(), 0) : -1;
+}
+}  // namespace
+
+int64_t Connection::DataVersion() {
+    CheckOpen();
+    return PragmaNumber(*this, "PRAGMA data_version");
+}
+
 void Connection::ForgetStaleSchema() {
     CheckOpen();
-    auto pragma = [this](const char* sql) -> int64_t {
-        Stmt s(*this, sql);
-        return s.Step() ? sqlite3_column_int64(s.get(), 0) : -1;
-    };
-    const int64_t schema = pragma("PRAGMA schema_version"), data = pragma("PRAGMA data_version");
+    const int64_t schema = PragmaNumber(*this, "PRAGMA schema_version"),
+                  data = PragmaNumber(*this, "PRAGMA data_version");
     if (schema != FSchemaVersion || data != FDataVersion || schema < 0 || data < 0) SchemaChanged();
     FSchemaVersion = schema;
     FDataVersion = data;

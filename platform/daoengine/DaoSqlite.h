@@ -113,6 +113,9 @@ struct Connection {
     // or another connection wrote to the file (it may have changed the field properties kept in
     // tables of their own): a refresh of the table definitions then reads only what is new.
     void ForgetStaleSchema();
+    // SQLite's PRAGMA data_version: another value once another connection has committed a change
+    // to the file; this connection's own writes leave it as it is.
+    int64_t DataVersion();
 
     // Every write is one transaction; BEGIN IMMEDIATE waits for the busy timeout. A read
     // transaction of a ReadScope ends first.
