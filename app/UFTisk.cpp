@@ -13,7 +13,9 @@
 #include "report/output/frxDialogControls.h"
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxExportXLS.h"
+#include "platform/daoengine/DaoMessages.h"
 #include "platform/db/Fields.h"
+#include "platform/gui/Application.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -212,6 +214,7 @@ void TFTisk::Resize() {
 void TFTisk::FormCreate(TObject*) {
     DM->QPrefs->Close();
     DM->QPrefs->Open();
+    if (TField* id = DM->QVys->FindField("ID")) FCard = id->GetAsVariant();
     auto field = [](const char* name) {
         TField* f = DM->QVys->FindField(name);
         return f ? f->GetAsString() : std::string();
@@ -251,14 +254,23 @@ bool TFTisk::LoadTemplate(TEdit* line) {
     return true;
 }
 
+// Sound: another program may have changed or deleted the card while this window was open; the
+// templates read the current card, and would print the values read before, or a card no longer
+// stored. The cards are read again first where the database changed.
+bool TFTisk::CardAsStored() {
+    if (FCard.IsNull() || DM->CardAsStored(FCard)) return true;
+    Application->MessageBox(Dao::Msg::RecordDeleted, "", MB_OK | MB_ICONSTOP);
+    return false;
+}
+
 bool TFTisk::PrintTemplate(TEdit* line) {
-    if (!LoadTemplate(line)) return false;
+    if (!CardAsStored() || !LoadTemplate(line)) return false;
     if (!frxReport1->PrepareReport(true)) return false;
     return frxReport1->Print();
 }
 
 bool TFTisk::PreviewTemplate(TEdit* line) {
-    if (!LoadTemplate(line)) return false;
+    if (!CardAsStored() || !LoadTemplate(line)) return false;
     OfferExportNames();
     if (!frxReport1->PrepareReport(true)) return false;
     frxReport1->ShowPreparedReport();

@@ -76,4 +76,8 @@ private:
     bool LoadTemplate(TEdit* line);
     // Names the exports offer for the loaded template and the current card.
     void OfferExportNames();
+    // The card the window was opened for is current with its stored values; said to the user
+    // when it is gone.
+    bool CardAsStored();
+    Variant FCard = Variant::Null();  // its ID
 };
