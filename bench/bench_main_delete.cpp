@@ -4,7 +4,13 @@
 //     table closed and reopened and the list read again; untimed before each, a copy of the card
 //     through QTemp, so that every round starts from 10,000 cards, 5,000 of them listed;
 //   - reopen: the table closed and reopened and the list read again (the floor under Smazat).
-// Goal: Smazat costs the reopen and the delete of one card, not a second read of every card.
+//   - Oprava: the button pressed, the card editor shown and closed with OK (the card saved as it
+//     stands) and the list refreshed;
+//   - a filter choice: the Třída header's drop-down button clicked and a class chosen from the
+//     list it opens, 3.A and 2.B by turns (5,000 cards listed each time).
+// Goal: Smazat costs the reopen and the delete of one card, not a second read of every card; a
+// command asks the database whether another program changed it (one question) and reads
+// nothing more when none did.
 // Run (Release build), beside the same benchmark of another build, in alternating rounds:
 //   QT_QPA_PLATFORM=offscreen bench_main_delete --benchmark_repetitions=5
 //     --benchmark_report_aggregates_only=true
@@ -20,6 +26,7 @@
 #include "app/UFMain.h"
 #include "app/UFMessageBox.h"
 #include "app/UFNastaveni.h"
+#include "app/UFVys.h"
 #include "grid/dbgrid/dxDBGridFilter.h"
 #include "platform/gui/TestKit.h"
 
@@ -91,6 +98,49 @@ void BM_Main_Smazat(benchmark::State& state) {
     else CheckList(state);
 }
 
+void BM_Main_Oprava(benchmark::State& state) {
+    OpenWindow w(state);
+    int shown = 0;
+    SetShowModalHook([&](TCustomForm* form) {
+        auto* editor = dynamic_cast<TFVys*>(form);
+        if (!editor) return form->SetModalResult(mrCancel);
+        ++shown;
+        Press(editor->BitBtn2);
+    });
+    for (auto _ : state) {
+        Press(FMain->bEdit);
+        TestKit::ProcessEvents();
+    }
+    SetShowModalHook(nullptr);
+    if (shown != int(state.iterations())) state.SkipWithError("Oprava did not open the editor each time");
+    else CheckList(state);
+}
+
+// A click on the middle of a rectangle of a control.
+void ClickIn(TControl* c, const TRect& r) { TestKit::Click(c, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}); }
+
+void BM_Main_FilterChoice(benchmark::State& state) {
+    OpenWindow w(state);
+    TdxDBGrid* grid = FMain->dxDBGrid1;
+    const TRect cell = grid->GetHeaderDropDownRect(FMain->dxDBGrid1Trida->GetIndex());
+    const TPoint button{cell.Right - 11, (cell.Top + cell.Bottom) / 2};
+    bool other = true;
+    for (auto _ : state) {
+        TestKit::Click(grid, button);
+        TestKit::ProcessEvents();
+        TdxDBGridFilterPopupListBox* list = grid->FilterDropDown();
+        const int row = list && list->IsDropped() ? list->GetItems()->IndexOf(other ? "3.A" : kListed) : -1;
+        if (row < 0) {
+            state.SkipWithError("no class in the drop-down");
+            break;
+        }
+        ClickIn(list, list->ItemRect(row));
+        TestKit::ProcessEvents();
+        other = !other;
+    }
+    if (other) CheckList(state);  // back on 2.B
+}
+
 void BM_Main_Reopen(benchmark::State& state) {
     OpenWindow w(state);
     for (auto _ : state) {
@@ -103,4 +153,6 @@ void BM_Main_Reopen(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Main_Smazat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Main_Oprava)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Main_FilterChoice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Main_Reopen)->Unit(benchmark::kMillisecond);

@@ -99,4 +99,24 @@ TEST_F(SchemaRefresh, UnchangedFileGivesTheSameDefinitions) {
     EXPECT_EQ(describe(), first);
 }
 
+// The data version tells another program's committed change from the database's own: the main
+// window reads its list again only when it moved.
+TEST_F(SchemaRefresh, DataVersionMovesOnlyForAnotherProgramsCommit) {
+    const int64_t start = Db->DataVersion();
+    EXPECT_EQ(Db->DataVersion(), start) << "asked twice, nothing written";
+    auto rs = Dynaset();
+    rs->AddNew();
+    rs->GetFields().Item("Jmeno").SetValue(Variant("Vlastní"));
+    rs->GetFields().Item("Poznamka").SetValue(Variant("vlastní zápis"));
+    rs->Update();
+    EXPECT_EQ(Db->DataVersion(), start) << "its own write";
+    Other("UPDATE Zaci SET Trida = '2.B'");
+    const int64_t changed = Db->DataVersion();
+    EXPECT_NE(changed, start) << "another program's update";
+    Other("BEGIN; DELETE FROM Zaci; ROLLBACK;");
+    EXPECT_EQ(Db->DataVersion(), changed) << "a change rolled back";
+    Other("DELETE FROM Zaci");
+    EXPECT_NE(Db->DataVersion(), changed) << "another program's delete";
+}
+
 }  // namespace
