@@ -318,10 +318,16 @@ bool TKDaoTable::BookmarkValid(const TBookmark& bookmark) {
         // failure (damage, a lock) is an error of its own and is raised.
         auto* d = dynamic_cast<const Dao::EDaoError*>(&e);
         if (d && d->Number() != Dao::errRecordDeleted && d->Number() != Dao::errInvalidBookmark) throw;
-        if (!saved.empty()) {
-            InternalGotoBookmark(saved);
-            CursorPosChanged();
+        // Sound: the answer is false also when the record the table stood on is gone as well (the
+        // lost record's resync forgot its bookmark): the way back would raise "Invalid Bookmark!"
+        // out of a question, and the grid reading its rows would show it as an error box. The
+        // cursor then stays where the resync put it.
+        try {
+            if (!saved.empty()) InternalGotoBookmark(saved);
+        } catch (const Exception&) {
+            // Recovers the answer: the record stood on is gone too.
         }
+        CursorPosChanged();
         return false;
     }
 }

@@ -224,6 +224,22 @@ TEST_F(KDaoTable_, AnotherUserChangesOrDeletes) {
     EXPECT_NE(t->FieldByName("ID")->GetAsInteger(), 2);
 }
 
+// Another user deleted both the record a bookmark names and the one the table stands on: the
+// bookmark is not valid, and the question raises nothing.
+TEST_F(KDaoTable_, ABookmarkIsInvalidWhenItsRecordAndTheCurrentOneAreGone) {
+    TKDaoTable* t = Table("vysvedceni");
+    t->Open();
+    t->Next();
+    const TBookmark second = t->GetBookmark();
+    t->Next();  // the third record, current
+    Other("DELETE FROM vysvedceni WHERE ID IN (2, 3)");
+    bool valid = true;
+    EXPECT_NO_THROW(valid = t->BookmarkValid(second));
+    EXPECT_FALSE(valid);
+    EXPECT_NO_THROW(t->First());
+    EXPECT_EQ(t->FieldByName("ID")->GetAsInteger(), 1);
+}
+
 TEST_F(KDaoTable_, BlobStream) {
     TKDaoTable* t = Table("vysvedceni");
     t->Open();
