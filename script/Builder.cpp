@@ -607,7 +607,8 @@ void TfsProgramBuilder::BuildUses(TfsXMLItem* e, TfsScript* s, TfsStatement*) {
     const std::string saved = FUnitName;
     FUnitName = e->Prop("unit");
     // Sound: a unit the host hands over is built once, as the front end includes a source unit
-    // once; a unit naming itself (or a ring of units) otherwise recursed until the stack ran out.
+    // once; a unit naming itself (or a ring of units) would otherwise recurse until the stack
+    // runs out.
     const bool built = std::any_of(
         FUnitsFromHost.begin(), FUnitsFromHost.end(), [&](const std::string& u) { return AnsiSameText(u, FUnitName); });
     std::string text;

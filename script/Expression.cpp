@@ -60,7 +60,7 @@ inline int64_t AsInt(const Variant& v) { return IntKind(v) ? v.RawInt() : v.AsIn
     int64_t r;
     switch (op) {
     // Sound: the operands may be Int64 values, so every step is checked; a plain a + b or
-    // INT64_MIN div -1 overflowed into undefined behaviour before the range check below.
+    // INT64_MIN div -1 would overflow into undefined behaviour before the range check below.
     case opPlus:
         if (__builtin_add_overflow(a, b, &r)) Overflow();
         break;
@@ -370,8 +370,8 @@ Variant TfsOperatorNode::GeneralValue() {
 
     if (IsChainLink(Left.get())) {
         // Sound: a chain is evaluated from its innermost operator outwards in a loop, climbing
-        // back through the parent links. One call per operator overflowed the stack on a few
-        // thousand terms ("1 + 1 + ... + 1"). A part of the chain that is plain Integer
+        // back through the parent links. One call per operator would overflow the stack on a
+        // few thousand terms ("1 + 1 + ... + 1"). A part of the chain that is plain Integer
         // arithmetic is its innermost operand, computed at once.
         TfsExpressionNode* link = this;
         while (IsChainLink(link->Left.get()) && !link->Left->IntDepth) link = link->Left.get();
@@ -585,7 +585,7 @@ bool AllowedFor(TfsTypeCode left, TfsOpCode op, bool strCat) {
 void TfsExpression::Check(TfsExpressionNode* node, TfsTypeCode& code, std::string& typeName, std::string& errorPos) {
     // Sound: the tree is walked with a stack of its own, left subtree, right subtree, then the
     // operator. A flat chain "1 + 1 + ... + 1" is as deep as it is long, and one call per
-    // operator overflowed the stack on a few thousand terms.
+    // operator would overflow the stack on a few thousand terms.
     struct Pending {
         TfsExpressionNode* Node;
         bool ChildrenDone;

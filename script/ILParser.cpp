@@ -325,8 +325,8 @@ void TfsILParser::IncludeUnit(const std::string& fileName, size_t& mark) {
     std::string unitText;
     if (!loaded) {
         // Sound: only a regular file of a script's size is read, and never past that size: a
-        // device or a huge file named in a uses clause ('/dev/zero') used to be read until
-        // memory ran out. Anything else is the same error as a missing file.
+        // device or a huge file named in a uses clause ('/dev/zero') would be read until memory
+        // runs out. Anything else is the same error as a missing file.
         // Sound: a unit is read only from where the script may read (FileAccess.h); a template
         // could otherwise show any file of the user's as a compile error.
         std::string folder = FScript.FileFolder;

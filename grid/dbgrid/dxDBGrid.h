@@ -703,6 +703,11 @@ private:
     std::unique_ptr<TdxDBGridFilter> FFilter;
     TdxDBGridFilterPopupListBox* FFilterDropDown = nullptr;
     std::vector<TdxTreeListNode*> FFilteredOut;
+    // FilterNodes for one node: hides it when the filter rejects it (groups it empties go).
+    bool HideRejectedNode(TdxTreeListNode* node);
+    // After the filter laid the lists out anew: the focused row stays when it still shows
+    // (focusLost: it went), else the first row takes the focus and the dataset follows it.
+    void FocusAfterFilter(TdxTreeListNode* focused, bool focusLost);
     // Record nodes by key for FindNodeByKey (dxDBGridPrivate.h); a cache, so a const lookup
     // may fill it.
     std::unique_ptr<TdxDBGridKeyIndex> FKeyIndex;

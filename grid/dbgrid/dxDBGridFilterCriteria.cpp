@@ -178,8 +178,8 @@ bool TdxCriteria::EvaluateList(TdxCriteriaItemList* list, void* data, bool& test
             bool inner = false;
             value = EvaluateList(static_cast<TdxCriteriaItemList*>(child), data, inner);
             // Sound: a sub-list with nothing to test (empty in a stored filter, or its columns
-            // gone) takes no part, as it takes none in the filter texts; counting it as True
-            // made an OR list accept every record while its text said otherwise.
+            // gone) takes no part, as it takes none in the filter texts; counted as True it
+            // would make an OR list accept every record while its text says otherwise.
             if (!inner) continue;
         } else {
             auto* item = static_cast<TdxCriteriaItem*>(child);

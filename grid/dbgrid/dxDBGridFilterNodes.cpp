@@ -2,12 +2,12 @@
 // filter panel's answers and the header drop-down.
 
 #include <algorithm>
-#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "grid/dbgrid/dxDBGrid.h"
 #include "grid/dbgrid/dxDBGridFilter.h"
+#include "grid/dbgrid/dxDBGridLoadOrderPrivate.h"
 #include "grid/treelist/dxTLLayout.h"
 #include "grid/treelist/dxTLSort.h"
 #include "platform/gui/Messages.h"
@@ -177,140 +177,18 @@ void TCustomdxDBGrid::ForgetFilteredOutNode(TdxTreeListNode* node) {
         FFilteredOut.erase(std::remove(FFilteredOut.begin(), FFilteredOut.end(), node), FFilteredOut.end());
 }
 
-void TCustomdxDBGrid::ReleaseFilteredOutNodes() {
-    if (FFilteredOut.empty()) return;
-    std::vector<TdxTreeListNode*> nodes;
-    nodes.swap(FFilteredOut);
-    const std::unordered_set<TdxTreeListNode*> mine(nodes.begin(), nodes.end());
-    auto& extra = ExtraNodes();
-    extra.erase(std::remove_if(extra.begin(), extra.end(), [&](TdxTreeListNode* n) { return mine.count(n) != 0; }),
-        extra.end());
-    BeginUpdate();
-    auto done = OnScopeExit([this] { EndUpdate(); });
-    // Each goes from the end of the root list, where the tree finds it at once.
-    for (TdxTreeListNode* n : nodes) {
-        n->AddToRootList();
-        n->Delete();
-    }
+namespace {
+// Takes the nodes of gone out of from, keeping the others' order.
+void EraseNodes(std::vector<TdxTreeListNode*>& from, const std::vector<TdxTreeListNode*>& gone) {
+    if (gone.empty()) return;
+    const std::unordered_set<TdxTreeListNode*> set(gone.begin(), gone.end());
+    from.erase(
+        std::remove_if(from.begin(), from.end(), [&](TdxTreeListNode* n) { return set.count(n) != 0; }), from.end());
 }
 
-bool TCustomdxDBGrid::FilterNodes(TdxTreeListNode* node, bool notify) {
-    (void)notify;
-    BeginUpdate();
-    auto done = OnScopeExit([this] { EndUpdate(); });
-    TdxTreeListNode* focused = GetFocusedNode();
-    std::vector<TdxTreeListNode*> hidden;
-
-    if (node) {
-        if (NodeMatchesFilter(node)) return true;
-        if (node == focused || node == GetTopVisibleNode()) ClearNodeReferences();
-        if (IsNodeSelected(node)) SetNodeSelected(node, false);
-        TdxTreeListNode* parent = node->GetParent();
-        node->Detach();
-        ClearCaches();
-        // Ancestors left without children go, bottom-up.
-        while (parent && parent->Count() == 0) {
-            TdxTreeListNode* up = parent->GetParent();
-            if (parent == focused) focused = nullptr;
-            parent->Delete();
-            parent = up;
-        }
-        FFilteredOut.push_back(node);
-        ExtraNodes().push_back(node);
-        return false;
-    }
-
-    ClearNodeReferences();
-    // The lists to lay out anew: parent (nullptr: roots) -> its children after filtering. The
-    // record nodes are all the children of their parent, so one walk in tree order gives
-    // every parent's kept children in order.
-    std::unordered_map<TdxTreeListNode*, std::vector<TdxTreeListNode*>> lists;
-    std::unordered_set<TdxTreeListNode*> touched;  // parents that lost a child
-    bool focusLost = false;
-    {
-        TdxTreeListNode* lastParent = nullptr;
-        std::vector<TdxTreeListNode*>* keptHere = nullptr;
-        for (TdxTreeListNode* n = GetFirstNode(); n; n = n->GetNext()) {
-            if (n->GetHasChildren()) continue;
-            TdxTreeListNode* parent = n->GetParent();
-            if (!keptHere || parent != lastParent) {
-                lastParent = parent;
-                keptHere = &lists[parent];
-            }
-            if (NodeMatchesFilter(n)) {
-                keptHere->push_back(n);
-                continue;
-            }
-            hidden.push_back(n);
-            touched.insert(parent);
-            if (n == focused) focusLost = true;
-        }
-    }
-    // Only the parents that lost a child or get one back are laid out anew.
-    for (auto it = lists.begin(); it != lists.end();) it = touched.count(it->first) ? std::next(it) : lists.erase(it);
-    auto listOf = [&](TdxTreeListNode* parent) -> std::vector<TdxTreeListNode*>& {
-        auto it = lists.find(parent);
-        if (it == lists.end()) it = lists.emplace(parent, Siblings(this, parent)).first;
-        return it->second;
-    };
-
-    // Filtered-out nodes that match again go back under their groups (made where missing).
-    std::vector<TdxTreeListNode*> kept;
-    std::unordered_map<TdxTreeListNode*, std::vector<TdxTreeListNode*>> restored;
-    for (auto it = FFilteredOut.rbegin(); it != FFilteredOut.rend(); ++it) {
-        TdxTreeListNode* record = *it;
-        if (!NodeMatchesFilter(record)) {
-            kept.push_back(record);
-            continue;
-        }
-        TdxTreeListNode* group = GroupNodeOf(record, 0, true);
-        restored[group].push_back(record);
-    }
-    std::reverse(kept.begin(), kept.end());
-
-    // New sibling lists: without the hidden, with the restored in load order.
-    for (auto& [parent, nodes] : restored) listOf(parent);
-    std::vector<TdxTreeListNode*> emptied;
-    for (auto& [parent, children] : lists) {
-        std::vector<TdxTreeListNode*>& next = children;
-        if (auto r = restored.find(parent); r != restored.end()) {
-            std::vector<TdxTreeListNode*>& back = r->second;
-            auto byLoad = [](TdxTreeListNode* a, TdxTreeListNode* b) {
-                return FilterGridNode(a)->RecordIndex < FilterGridNode(b)->RecordIndex;
-            };
-            std::stable_sort(back.begin(), back.end(), byLoad);
-            // Sound: a record inserted since the load stands where it was inserted, out of load
-            // order, and stays there, just above the row it was inserted above; the restored
-            // go back between the others by load order. Merged as if the whole list were in
-            // load order, the rows after an inserted one would all come after the restored ones.
-            std::vector<int> later(next.size() + 1, std::numeric_limits<int>::max());
-            for (size_t i = next.size(); i-- > 0;)
-                later[i] = std::min(later[i + 1], FilterGridNode(next[i])->RecordIndex);
-            std::vector<TdxTreeListNode*> merged, inserted;
-            merged.reserve(next.size() + back.size());
-            auto from = back.begin();
-            for (size_t i = 0; i < next.size(); ++i) {
-                if (FilterGridNode(next[i])->RecordIndex > later[i + 1]) {
-                    inserted.push_back(next[i]);
-                    continue;
-                }
-                for (; from != back.end() && byLoad(*from, next[i]); ++from) merged.push_back(*from);
-                merged.insert(merged.end(), inserted.begin(), inserted.end());
-                inserted.clear();
-                merged.push_back(next[i]);
-            }
-            merged.insert(merged.end(), from, back.end());
-            merged.insert(merged.end(), inserted.begin(), inserted.end());
-            next.swap(merged);
-        }
-        RebuildSiblings(this, parent, next);
-        if (parent && next.empty()) emptied.push_back(parent);
-    }
-    // The tree changed behind the caches' back.
-    ClearCaches();
-    for (TdxTreeListNode* h : hidden)
-        if (IsNodeSelected(h)) SetNodeSelected(h, false);
-    // Groups left without records go, and the groups above them that empty in turn.
+// Groups left without records go, and the groups above them that empty in turn. Answers the
+// nodes freed.
+std::unordered_set<TdxTreeListNode*> DeleteEmptiedGroups(const std::vector<TdxTreeListNode*>& emptied) {
     std::unordered_set<TdxTreeListNode*> freed;
     for (TdxTreeListNode* g : emptied) {
         TdxTreeListNode* p = g;
@@ -321,17 +199,124 @@ bool TCustomdxDBGrid::FilterNodes(TdxTreeListNode* node, bool notify) {
             p = up;
         }
     }
+    return freed;
+}
+
+using TSiblingLists = std::unordered_map<TdxTreeListNode*, std::vector<TdxTreeListNode*>>;
+
+// The record nodes the filter rejects go to hidden, in tree order. Answers, for every parent
+// (nullptr: the roots) that loses a child, its kept children in order: the record nodes are
+// all the children of their parent, so one walk in tree order gives them.
+TSiblingLists KeptChildrenWhereHidden(TCustomdxDBGrid* grid, std::vector<TdxTreeListNode*>& hidden) {
+    TSiblingLists lists;
+    std::unordered_set<TdxTreeListNode*> touched;
+    TdxTreeListNode* lastParent = nullptr;
+    std::vector<TdxTreeListNode*>* keptHere = nullptr;
+    for (TdxTreeListNode* n = grid->GetFirstNode(); n; n = n->GetNext()) {
+        if (n->GetHasChildren()) continue;
+        TdxTreeListNode* parent = n->GetParent();
+        if (!keptHere || parent != lastParent) {
+            lastParent = parent;
+            keptHere = &lists[parent];
+        }
+        if (grid->NodeMatchesFilter(n)) {
+            keptHere->push_back(n);
+            continue;
+        }
+        hidden.push_back(n);
+        touched.insert(parent);
+    }
+    for (auto it = lists.begin(); it != lists.end();) it = touched.count(it->first) ? std::next(it) : lists.erase(it);
+    return lists;
+}
+
+// Lays out anew every parent of lists (nullptr: the roots) with its kept children and those
+// restored under it, put back by load order. Answers the groups left without children.
+std::vector<TdxTreeListNode*> LayOutFilteredLists(
+    TCustomdxTreeList* owner, TSiblingLists& lists, const TSiblingLists& restored) {
+    for (auto& [parent, nodes] : restored)
+        if (!lists.count(parent)) lists.emplace(parent, Siblings(owner, parent));
+    std::vector<TdxTreeListNode*> emptied;
+    for (auto& [parent, children] : lists) {
+        if (auto r = restored.find(parent); r != restored.end())
+            children = dxMergeByLoadOrder(
+                children, r->second, [](TdxTreeListNode* n) { return FilterGridNode(n)->RecordIndex; });
+        RebuildSiblings(owner, parent, children);
+        if (parent && children.empty()) emptied.push_back(parent);
+    }
+    return emptied;
+}
+}  // namespace
+
+void TCustomdxDBGrid::ReleaseFilteredOutNodes() {
+    if (FFilteredOut.empty()) return;
+    std::vector<TdxTreeListNode*> nodes;
+    nodes.swap(FFilteredOut);
+    EraseNodes(ExtraNodes(), nodes);
+    BeginUpdate();
+    auto done = OnScopeExit([this] { EndUpdate(); });
+    // Each goes from the end of the root list, where the tree finds it at once.
+    for (TdxTreeListNode* n : nodes) {
+        n->AddToRootList();
+        n->Delete();
+    }
+}
+
+bool TCustomdxDBGrid::HideRejectedNode(TdxTreeListNode* node) {
+    if (NodeMatchesFilter(node)) return true;
+    if (node == GetFocusedNode() || node == GetTopVisibleNode()) ClearNodeReferences();
+    if (IsNodeSelected(node)) SetNodeSelected(node, false);
+    TdxTreeListNode* parent = node->GetParent();
+    node->Detach();
+    ClearCaches();
+    // Ancestors left without children go, bottom-up.
+    while (parent && parent->Count() == 0) {
+        TdxTreeListNode* up = parent->GetParent();
+        parent->Delete();
+        parent = up;
+    }
+    FFilteredOut.push_back(node);
+    ExtraNodes().push_back(node);
+    return false;
+}
+
+bool TCustomdxDBGrid::FilterNodes(TdxTreeListNode* node, bool notify) {
+    (void)notify;
+    BeginUpdate();
+    auto done = OnScopeExit([this] { EndUpdate(); });
+    if (node) return HideRejectedNode(node);
+    TdxTreeListNode* focused = GetFocusedNode();
+    ClearNodeReferences();
+
+    std::vector<TdxTreeListNode*> hidden;
+    TSiblingLists lists = KeptChildrenWhereHidden(this, hidden);
+    bool focusLost = focused && std::find(hidden.begin(), hidden.end(), focused) != hidden.end();
+
+    // Filtered-out nodes that match again go back under their groups (made where missing).
+    std::vector<TdxTreeListNode*> stillOut, back;
+    TSiblingLists restored;
+    for (auto it = FFilteredOut.rbegin(); it != FFilteredOut.rend(); ++it) {
+        TdxTreeListNode* record = *it;
+        if (!NodeMatchesFilter(record)) {
+            stillOut.push_back(record);
+            continue;
+        }
+        restored[GroupNodeOf(record, 0, true)].push_back(record);
+        back.push_back(record);
+    }
+    std::reverse(stillOut.begin(), stillOut.end());
+
+    const std::vector<TdxTreeListNode*> emptied = LayOutFilteredLists(this, lists, restored);
+    // The tree changed behind the caches' back.
+    ClearCaches();
+    for (TdxTreeListNode* h : hidden)
+        if (IsNodeSelected(h)) SetNodeSelected(h, false);
+    const std::unordered_set<TdxTreeListNode*> freed = DeleteEmptiedGroups(emptied);
     if (focused && freed.count(focused)) focusLost = true;
 
     // The filtered-out list: the still rejected, then the newly hidden.
-    std::unordered_set<TdxTreeListNode*> back;
-    for (auto& [parent, nodes] : restored) back.insert(nodes.begin(), nodes.end());
-    if (!back.empty()) {
-        auto& extra = ExtraNodes();
-        extra.erase(std::remove_if(extra.begin(), extra.end(), [&](TdxTreeListNode* n) { return back.count(n) != 0; }),
-            extra.end());
-    }
-    FFilteredOut = std::move(kept);
+    EraseNodes(ExtraNodes(), back);
+    FFilteredOut = std::move(stillOut);
     FFilteredOut.insert(FFilteredOut.end(), hidden.begin(), hidden.end());
     ExtraNodes().insert(ExtraNodes().end(), hidden.begin(), hidden.end());
     ClearCaches();
@@ -339,27 +324,30 @@ bool TCustomdxDBGrid::FilterNodes(TdxTreeListNode* node, bool notify) {
         PropagateGroupKeys();
         SortingChanged();
     }
+    FocusAfterFilter(focused, focusLost);
+    return hidden.empty();
+}
 
+void TCustomdxDBGrid::FocusAfterFilter(TdxTreeListNode* focused, bool focusLost) {
     // The focus: the node that had it when it still shows (the dataset stays), else the first
     // row with the dataset brought to it.
-    if (TdxTreeListNode* first = GetFirstNode()) {
-        // The list shows from its first row again (its top row may be gone); the focused row
-        // is then scrolled into view. Scrolling alone cannot place the top of a list of one row.
-        SetTopVisibleNode(first);
-        if (focused && !focusLost) {
-            TCustomdxTreeList::FocusNodeColumn(focused, GetFocusedColumn(), true);
-        } else if (focusLost) {
-            TCustomdxTreeList::FocusNodeColumn(first, GetFocusedColumn(), true);
-            PropagateGroupKeys();
-            // The focused row, not first: following the focus may have read the list again (a
-            // record another program deleted), and first with it.
-            TdxTreeListNode* focusedNow = GetFocusedNode();
-            if (focusedNow && GetDataLink()->Active() && !DataBusy) MoveDataSetToNode(focusedNow);
-        } else {
-            FocusNodeColumn(first, GetFocusedColumn(), true);
-        }
+    TdxTreeListNode* first = GetFirstNode();
+    if (!first) return;
+    // The list shows from its first row again (its top row may be gone); the focused row is
+    // then scrolled into view. Scrolling alone cannot place the top of a list of one row.
+    SetTopVisibleNode(first);
+    if (focused && !focusLost) {
+        TCustomdxTreeList::FocusNodeColumn(focused, GetFocusedColumn(), true);
+    } else if (focusLost) {
+        TCustomdxTreeList::FocusNodeColumn(first, GetFocusedColumn(), true);
+        PropagateGroupKeys();
+        // The focused row, not first: following the focus may have read the list again (a
+        // record another program deleted), and first with it.
+        TdxTreeListNode* focusedNow = GetFocusedNode();
+        if (focusedNow && GetDataLink()->Active() && !DataBusy) MoveDataSetToNode(focusedNow);
+    } else {
+        FocusNodeColumn(first, GetFocusedColumn(), true);
     }
-    return hidden.empty();
 }
 
 // --- the header drop-down ------------------------------------------------------------------------

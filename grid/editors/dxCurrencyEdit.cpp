@@ -105,8 +105,8 @@ void TdxInplaceCurrencyEdit::SetMinValue(double value) {
 }
 
 void TdxInplaceCurrencyEdit::SetMinMax(double minValue, double maxValue) {
-    // Sound: bounds given the wrong way round are swapped, as in the spin editor. Collapsing
-    // both to the maximum made them equal, which means "no bound".
+    // Sound: bounds given the wrong way round are swapped, as in the spin editor. Collapsed
+    // both to the maximum, they would be equal, which means "no bound".
     if (minValue > maxValue) std::swap(minValue, maxValue);
     FMinValue = minValue;
     FMaxValue = maxValue;

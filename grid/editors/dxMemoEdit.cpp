@@ -37,8 +37,8 @@ int TdxMemoStrings::GetCount() const {
 }
 
 std::string TdxMemoStrings::Get(int index) const {
-    // Sound: the whole line; a fixed 4096-character buffer cut long lines, and every copy or
-    // Assign through Lines lost text silently.
+    // Sound: the whole line; a fixed buffer (4096 characters) would cut long lines, and every
+    // copy or Assign through Lines would lose text silently.
     std::string line;
     if (FMemo->TextControl()) FMemo->Perform(EM_GETLINE, WPARAM(index), LPARAM(&line));
     return line;

@@ -237,8 +237,8 @@ void TdxContainerHintWindow::ShowHintEx(
         f->SetCharset(font->GetCharset());
         if (useFontSize) f->SetSize(font->GetSize());
     }
-    // Sound: the hint stays on the monitor that holds p. Clamping it to the primary screen's
-    // size made it jump away from the pointer on any other monitor.
+    // Sound: the hint stays on the monitor that holds p. Clamped to the primary screen's
+    // size, it would jump away from the pointer on any other monitor.
     const TRect screen = MonitorRectAt(p);
     if (maxWidth <= 0) maxWidth = screen.Width();
     TCanvas* c = Canvas();

@@ -207,8 +207,8 @@ void TdxInplaceSpinEdit::SetMinValue(double value) {
 }
 
 void TdxInplaceSpinEdit::SetMinMax(double minValue, double maxValue) {
-    // Sound: bounds given the wrong way round are swapped. Collapsing both to the maximum made
-    // them equal, which means "no bound", so one call in the wrong order unbounded the editor.
+    // Sound: bounds given the wrong way round are swapped. Collapsed both to the maximum, they
+    // would be equal, which means "no bound": one call in the wrong order would unbound the editor.
     if (minValue > maxValue) std::swap(minValue, maxValue);
     FMinValue = minValue;
     FMaxValue = maxValue;

@@ -95,8 +95,8 @@ double TdxInplaceTimeEdit::GetIncrement() {
 bool TdxInplaceTimeEdit::ReadShownTime(TDateTime& time) {
     std::string shown;
     GetEditText(shown);
-    // Sound: an hour alone ("09") is no time to the time parser; read as it stood, every step of
-    // the hour format started from midnight.
+    // Sound: an hour alone ("09") is no time to the time parser; read as it stands, every step
+    // of the hour format would start from midnight.
     if (FTimeEditFormat == tfHour) shown += U32ToUtf8(std::u32string(1, FormatSettings().TimeSeparator)) + "00";
     time = 0;
     return TryStrToTime(shown, time, FormatSettings());
@@ -166,8 +166,8 @@ void TdxInplaceTimeEdit::SetEditValue(const Variant& value) {
     const double v = value.AsDouble();
     FDatePart = dxTimeEditDatePart(v);
     // Sound: a time in the last second of a day with a fraction of a second (23:59:59.5) is
-    // shown as 23:59:59; refused as "outside the day" it left the previous row's time in the
-    // editor, and the next post wrote that time into this row.
+    // shown as 23:59:59; refused as "outside the day", it would leave the previous row's time
+    // in the editor, and the next post would write that time into this row.
     SetValue(std::min(dxTimeEditTimePart(v), double(Steps().Last)));
 }
 

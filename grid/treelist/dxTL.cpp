@@ -362,8 +362,8 @@ void TCustomdxTreeList::SetEditorCell(TdxInplaceEdit* editor, TdxTreeListNode* n
 }
 
 void TCustomdxTreeList::ForgetEditorCell(TdxTreeListNode* leaving) {
-    // Sound: a modified value is posted before the cell is forgotten. Forgetting first
-    // lost what the user typed whenever any node came or went or an update bracket opened.
+    // Sound: a modified value is posted before the cell is forgotten. Forgotten first, what
+    // the user typed would be lost whenever any node came or went or an update bracket opened.
     TdxTreeListNode* const node = FEditNode;
     bool rowStays = node != nullptr;
     for (TdxTreeListNode* p = node; p && rowStays; p = p->GetParent()) rowStays = p != leaving && !p->GetDeleting();

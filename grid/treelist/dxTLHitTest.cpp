@@ -47,8 +47,8 @@ bool TCustomdxTreeList::GetHeaderHitPart(int x, int y, int& part, int absoluteIn
         TRect cell = h.Rect;
         InflateRect(cell, -2, -2);
         // Sound: the button stands 2 pixels further left than the cell's inner edge, so that the
-        // 4 pixels that size the column are beside it and not on it: a press there sized the
-        // column where the button was drawn, and the sizing zone beside it was 2 pixels wide.
+        // 4 pixels that size the column are beside it and not on it: at the edge, a press on the
+        // button would size the column, and the sizing zone beside it would be 2 pixels wide.
         const int right = cell.Width() > 14 + kdxHeaderButtonGap ? cell.Right - kdxHeaderButtonGap : cell.Right;
         if (cell.Width() >= 16 && x >= right - 15 && x < right && y >= cell.Top && y < cell.Bottom) part = 2;
     }

@@ -60,7 +60,7 @@ int FromRelationship(TVariantRelationship r) {
 // number against a number, NaN against anything) order by their kind instead of answering "the
 // first is smaller" whichever is asked first. That answer contradicts itself, and a sort fed
 // with it may loop, read past the list or leave it in a different order on every run. Texts and
-// numbers also no longer meet numerically, which made "9" < "10" as numbers but "10" < "9" as
+// numbers do not meet numerically either: compared so, "9" < "10" as numbers but "10" < "9" as
 // texts in the same column.
 int dxVarCompare(const Variant& a, const Variant& b) {
     const TKeyGroup ga = GroupOf(a), gb = GroupOf(b);

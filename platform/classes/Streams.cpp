@@ -175,7 +175,7 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode, int handle)
         if (create) throw EFCreateError(FileNotCreatedMessage(fileName, err));
         throw EFOpenError(FileNotOpenedMessage(fileName, err));
     };
-    // Sound: the system stops reading a name at a NUL, so "a\0/../b" opened "a" while
+    // Sound: the system stops reading a name at a NUL, so "a\0/../b" would open "a" while
     // whoever checked the name saw "b"; a name with any control character is refused.
     if (FileNameHasControlChars(fileName)) {
         if (create) throw EFCreateError(FileNameControlCharsMessage(fileName));

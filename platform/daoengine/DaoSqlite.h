@@ -74,7 +74,7 @@ struct Connection {
 
     // Sound: the longest wait for another program's lock on the file, whatever QueryTimeout
     // says. The program waits on its one GUI thread: a wait of QueryTimeout (a minute, then
-    // another for the recovery's read) froze its window. A commit of another program takes
+    // another for the recovery's read) would freeze its window. A commit of another program takes
     // milliseconds; a lock held longer is reported at once and the user decides.
     static constexpr int kLongestLockWaitMs = 1000;
     static int LockWaitMs(int queryTimeoutSeconds) {

@@ -41,8 +41,8 @@ const std::vector<int>& StylePattern(TPenStyle s) {
 
 // Sound: a cosmetic pen's dashes are as long on paper as on the screen: on a device finer
 // than the screen's 96 pixels per inch the pattern grows with it. In device pixels a printer's
-// dots and dashes came out a few hundredths of a millimetre long, and a dotted line printed
-// as a solid one.
+// dots and dashes would come out a few hundredths of a millimetre long, and a dotted line would
+// print as a solid one.
 int PatternScale(const TCanvas* c) { return std::max(1, int(std::lround(c->PixelsPerInch() / 96.0))); }
 
 bool PenVisible(const TPenData& p) { return p.Style != psClear; }

@@ -328,7 +328,7 @@ bool TOpenDialog::Accept(const std::string& chosen) {
     }
     // Sound: the extension is added unless the name already ends in it (in any case). Judged
     // by "has the name any extension", a dot anywhere ("Pospíšilová 1.A", "Olga P. ..zkouška")
-    // kept the file from getting its own. An existing file chosen to open stays as it is.
+    // would keep the file from getting its own. An existing file chosen to open stays as it is.
     const bool existing = !Saving() && FileExists(name);
     const std::string leaf = ExtractFileName(name);
     if (!known.empty() && !existing && !leaf.empty() &&
@@ -490,8 +490,9 @@ bool TFontDialog::Execute() {
         return call.Accepted;
     }
     // Sound: the dialog starts from the font it is given and, confirmed untouched, answers that
-    // same font. Qt's dialog listed only installed families, so a template's "Times New Roman"
-    // came back as its stand-in's name with a style the dialog guessed (often bold italic).
+    // same font. Qt's dialog lists only installed families, so through it a template's "Times
+    // New Roman" would come back as its stand-in's name with a style the dialog guessed (often
+    // bold italic).
     TFontDialogForm form(nullptr, FFont.get());
     if (form.ShowModal() != mrOk) return false;
     form.Apply(FFont.get());

@@ -88,8 +88,8 @@ void PostDeletion(TCustomForm* form) {
             // Sound: a released form whose own code is still on the stack (a handler that closed
             // it with caFree and then opened a message box or a modal dialog, whose loop runs this
             // deletion) is not deleted under that code: it waits until the outermost such frame
-            // returns, which posts its deletion again. Deleted here, the handler went on in a freed
-            // form and its controls.
+            // returns, which posts its deletion again. Deleted here, the handler would go on in a
+            // freed form and its controls.
             if (CodeOfFormRunning(form)) {
                 Waiting().push_back(form);
                 return;

@@ -103,7 +103,7 @@ void TMetafile::LoadFromStream(TStream* stream) {
         bytes += Read(stream, int64_t(total) - 88);
         // The frame is in hundredths of a millimetre.
         // Sound: the sides are taken in 64 bits (rounded as MulDiv rounds) and kept within the
-        // int range; a frame from one extreme to the other overflowed the subtraction.
+        // int range; a frame from one extreme to the other would overflow the subtraction.
         auto side = [&](size_t from, size_t to) {
             const int64_t d = int64_t(int32_t(Le32(bytes, to))) - int64_t(int32_t(Le32(bytes, from)));
             return int(std::clamp<int64_t>((d * 96 + (d < 0 ? -1270 : 1270)) / 2540, INT32_MIN, INT32_MAX));

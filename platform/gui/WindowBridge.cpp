@@ -340,9 +340,10 @@ void TWindowBridge::NoteSystemMoveSize(TWinControl* c, QWidget* outer) {
 }
 
 // Sound: a top-level window painted at another size than its bounds takes that size. The window
-// manager can size a window without Qt telling of it as a resize: a window maximised while it was
-// being placed on its first showing kept its normal bounds, its client area laid out by them, and
-// the rest of the window stayed black for good. The bounds follow once the paint is over.
+// manager can size a window without Qt telling of it as a resize: a window maximised while it is
+// being placed on its first showing would keep its normal bounds, its client area laid out by
+// them, and the rest of the window would stay black for good. The bounds follow once the paint is
+// over.
 void TWindowBridge::FollowWindowSize(QWidget* outer) {
     QTimer::singleShot(0, outer, [outer] {
         TWinControl* control = static_cast<TQtWindowWidget*>(outer)->Control();

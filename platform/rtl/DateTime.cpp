@@ -133,8 +133,8 @@ void FormatInto(std::string& out, std::string_view f, const DateParts& p, const 
     // The nested formats (c, ddddd, t ...) may themselves name nested formats; a setting that
     // names itself must not recurse forever. Sound: a nested format is expanded once, and what
     // it names in turn is left out (as the class library's own expansion level does): with
-    // three levels a format of a few hundred "c"s, from settings that name themselves, grew
-    // into billions of characters and the program hung.
+    // three levels a format of a few hundred "c"s, from settings that name themselves, would
+    // grow into billions of characters and hang the program.
     if (depth > 1) return;
     const bool twelve = UsesTwelveHours(f);
     char previous = 0;  // the last specifier letter; 'h' makes m and mm minutes

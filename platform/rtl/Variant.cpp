@@ -695,7 +695,7 @@ Variant NumArith(char op, const Num& x, const Num& y) {
 
 std::atomic<size_t> gMaxTextLength{size_t(256) << 20};
 
-// Sound: a text doubled in a loop (s := s + s) reached gigabytes and ended the program with a
+// Sound: a text doubled in a loop (s := s + s) would reach gigabytes and end the program with a
 // failed allocation; past the bound it is an error the caller can report.
 void CheckTextLength(size_t a, size_t b) {
     const size_t limit = gMaxTextLength.load(std::memory_order_relaxed);

@@ -101,8 +101,8 @@ void TIniStore::Reindex() {
     for (size_t i = 0; i < FSections.size(); ++i) FIndex.emplace(Key(FSections[i].Name), i);
 }
 
-// Sound: a section is found through the index; each lookup walked every section, so reading a
-// file of many sections took time in the square of their number.
+// Sound: a section is found through the index; were each lookup to walk every section, reading
+// a file of many sections would take time in the square of their number.
 const TIniStore::Section* TIniStore::FindSection(std::string_view name) const {
     const auto [from, to] = FIndex.equal_range(Key(name));
     const Section* first = nullptr;

@@ -356,8 +356,8 @@ TRegIniFile::TRegIniFile(std::string fileName) : TCustomIniFile(std::move(fileNa
 TRegIniFile::~TRegIniFile() = default;
 
 // Sound: going from one section to the next writes nothing; the changes reach the file at
-// UpdateFile or when the object goes. Each section change wrote the whole file, so saving the
-// designer's settings wrote a large settings file some eighty times over.
+// UpdateFile or when the object goes. Were each section change to write the whole file, saving
+// the designer's settings would write a large settings file some eighty times over.
 bool TRegIniFile::OpenSection(const std::string& section, bool canCreate) {
     FReg.LeaveKey();
     std::string path = !section.empty() && section[0] == '\\' ? section

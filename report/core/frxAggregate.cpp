@@ -140,8 +140,8 @@ void TfrxAggregateItem::Calc() {
     if (!DataBand || !(DataBand->GetVisible() || CountInvisibleRows)) return;
     Report->SetCurrentObjectName(MemoName);
     Variant v = Func == agCount ? Variant::Null() : Report->Calc(Expression);
-    // Sound: a Boolean row counts 1 for True and 0 for False; leaving False as it was made a
-    // sum over rows that are all False the Boolean False instead of the number 0.
+    // Sound: a Boolean row counts 1 for True and 0 for False; with False left as it is, a sum
+    // over rows that are all False would be the Boolean False instead of the number 0.
     if (v.VarType() == varBoolean) v = Variant(int32_t(v.AsBoolean() ? 1 : 0));
     auto take = [this, &v](int& count, Variant& value) {
         ++count;
@@ -149,8 +149,8 @@ void TfrxAggregateItem::Calc() {
         else if (!v.IsNull()) Combine(value, v);
     };
     if (VColumn >= 1) {
-        // Sound: the per-column arrays grow with the column index; a fixed 1001 entries were
-        // written past their end by a column beyond 1000.
+        // Sound: the per-column arrays grow with the column index; of a fixed size (1001
+        // entries), they would be written past their end by a column beyond 1000.
         const size_t need = std::max(kColumnSlots, size_t(VColumn) + 1);
         if (VValues.size() < need) {
             VValues.resize(need, Variant::Null());
@@ -207,7 +207,8 @@ void TfrxAggregateList::AddPageAggregates(TfrxComponent* page, TList* horizontal
         if (!band || !seen.insert(band).second) return;
         memosOf(band->Footer, band);
         // Sound: every footer of the group chain, which the chain's first header lists (itself
-        // first); following only the first header left an inner group footer's totals empty.
+        // first); following only the first header would leave an inner group footer's totals
+        // empty.
         if (TfrxBand* g = band->Group)
             for (int i = 0; i < g->SubBands()->Count(); ++i)
                 memosOf(static_cast<TfrxBand*>(g->SubBands()->Items(i))->Footer, band);

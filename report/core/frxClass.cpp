@@ -162,8 +162,8 @@ TfrxReportServices* TfrxComponent::GetReportServices() const {
 
 void TfrxComponent::Clear() {
     // Sound: the objects going are first let go by their owner (the report) all at once, with
-    // a notice each to what stays; one by one, every removal told every object of the report,
-    // so clearing a large report before a load took quadratic time. References among the
+    // a notice each to what stays; one by one, every removal would tell every object of the
+    // report, so clearing a large report before a load would take quadratic time. References among the
     // objects going are cleared by their free-notification links as they are destroyed.
     if (FObjects->Count() > 0) {
         std::vector<TComponent*> owned;
@@ -339,8 +339,8 @@ void TfrxComponent::AlignChildren() {
     for (int i = 0; i < ChildCount(); ++i)
         if (Child(i)->IsView()) views.push_back(Child(i));
     // Sound: views are ordered from left to right by their Left to two decimals, equal keys
-    // in child order; the text keys this replaces put views left of 0 by their distance from
-    // 0 (-5 before -10) and left equal keys in no stable order.
+    // in child order; ordered by Left as text, views left of 0 would go by their distance from
+    // 0 (-5 before -10) and equal keys would stand in no stable order.
     std::stable_sort(views.begin(), views.end(), [](TfrxComponent* a, TfrxComponent* b) {
         return std::llround(a->GetLeft() * 100) < std::llround(b->GetLeft() * 100);
     });

@@ -123,8 +123,8 @@ void TfrxDBDataset::Unhook() {
     if (!source) return;
     // Sound: the source gets its own handler back only when our hook is the one installed;
     // when another adapter hooked in after us, we are cut out of its saved chain instead.
-    // Restoring blindly (in list order) left the first adapter's hook on the source after a
-    // run with two adapters, pointing at an object that may be freed before the next Open.
+    // Restored blindly (in list order), the first adapter's hook would stay on the source after
+    // a run with two adapters, pointing at an object that may be freed before the next Open.
     TDataSetNotifyEvent* slot = &source->AfterOpen;
     while (*slot) {
         auto* hook = slot->target<TAfterOpenHook>();
@@ -282,7 +282,7 @@ std::string TfrxDBDataset::GetDisplayText(const std::string& fieldName) {
     const std::string reference = GetUserName() + ".\"" + fieldName + "\"";
     if (!FSource || !FSource->Active()) {
         // Sound: an inactive source is an error line as a missing field is; the reference
-        // text alone printed a report card full of field names that looked successful.
+        // text alone would print a report card full of field names that looks successful.
         AddMissingFieldError(fieldName);
         return reference;
     }
@@ -326,7 +326,7 @@ TfrxFieldType TfrxDBDataset::GetFieldType(const std::string& fieldName) {
     case ftString:
     case ftWideString:
     case ftFixedChar:
-    // Sound: long text fields are text too; as numbers an empty one printed "0" into the
+    // Sound: long text fields are text too; as numbers an empty one would print "0" into the
     // commendations box of a report card.
     case ftMemo:
     case ftFmtMemo: return fftString;

@@ -147,7 +147,7 @@ TfrxHTMLTag& TfrxDrawText::TagAt(int line, int index) {
 int TfrxDrawText::Measure(
     const std::u32string& text, int tagLine, int spacing, TCanvas* canvas, bool cumulative, std::vector<int>& out) {
     const int m = int(text.size());
-    // Sound: sized per line; fixed arrays of 4096 entries overflowed on longer paragraphs.
+    // Sound: sized per line; fixed arrays (4096 entries) would overflow on longer paragraphs.
     out.resize(size_t(m));
     TFont* font = canvas->Font();
     int width = 0, p = 0;
@@ -518,7 +518,7 @@ void TfrxDrawText::OutputLine(
     }
 
     // Sound: an empty line (a paragraph whose last blank overflowed ends with one) has nothing
-    // to spread over; dividing the fill among its zero characters was a division by zero.
+    // to spread over; dividing the fill among its zero characters would divide by zero.
     if (align != haBlock && m > 0 && fill != 0) {
         const int units = std::abs(fill);
         if (units < m) {

@@ -847,7 +847,7 @@ void TfrxEngine::OutputBand(TfrxBand* band) {
     PrepareBand(band);
     // Sound: the after-print events are a script's and may fail; they run in the open after
     // the band's output, and from a guard (their error dropped) when the output failed. Run
-    // from a plain guard, a failing event ended the program.
+    // from a plain guard, a failing event would end the program.
     TryFinally([&] { OutputPreparedBand(band, vhost, vmarks, multiColumn); }, [this, band] { UnprepareBand(band); });
 }
 
@@ -914,7 +914,7 @@ void TfrxEngine::PrepareBand(TfrxBand* band) {
             onParent = onParent || (sub->PrintOnParent && sub->GetVisible());
         }
         // Sound: the host's own objects still take their data; only the copies made by the
-        // vertical bands are skipped. Otherwise a host's label kept its template text.
+        // vertical bands are skipped. Otherwise a host's label would keep its template text.
         if (!vhost || i < band->OriginalObjectsCount) {
             Report->CurrentObjectName = c->GetName();
             c->BeforePrint();

@@ -103,14 +103,15 @@ void TfrxKeptPicture::Assign(TPersistent* source) {
 }
 
 // Sound: a picture whose stored framing is damaged (a length past the data's end) is kept
-// whole too; it was dropped without a word, and the next save lost it.
+// whole too; dropped without a word, it would be lost at the next save.
 void TfrxKeptPicture::KeepDamagedData(std::string hex) {
     FDamaged = std::move(hex);
     FUndecodedReason = "uložená data jsou poškozena";
 }
 
-// Sound: picture data that does not decode is kept and written back as it was read. Dropping
-// it (as an empty picture) lost the school's image for good at the next save of the template.
+// Sound: picture data that does not decode is kept and written back as it was read. Dropped
+// (as an empty picture), the school's image would be lost for good at the next save of the
+// template.
 void TfrxKeptPicture::DefineProperties(TFiler* filer) {
     TBinaryPropertyCapture own;
     TPicture::DefineProperties(&own);

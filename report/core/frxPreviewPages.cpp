@@ -322,8 +322,8 @@ void TfrxPreviewPages::AddObject(TfrxComponent* obj) {
 void TfrxPreviewPages::CheckMemory() {
     if (!Report) return;
     TfrxEngineOptions* opt = Report->GetEngineOptions();
-    // Sound: the limit is reckoned in 64 bits; in 32 bits a limit of 2048 MB or more
-    // overflowed and ended the run with an arithmetic error.
+    // Sound: the limit is reckoned in 64 bits; in 32 bits a limit of 2048 MB or more would
+    // overflow and end the run with an arithmetic error.
     // Without the file cache, finished pages are kept as their text in memory: a page's objects
     // as XML items take several times the memory of that text.
     if (opt->UseFileCache && FMemoryEstimate <= int64_t(opt->MaxMemSize) * (int64_t(1) << 20)) return;
@@ -358,8 +358,9 @@ void TfrxPreviewPages::BeginPass() {
 }
 
 void TfrxPreviewPages::CutOutline() {
-    // Sound: the first pass's outline entries go and the current item returns to the root; they
-    // stayed (duplicated by the final pass) or, once freed, the current item pointed into them.
+    // Sound: the first pass's outline entries go and the current item returns to the root; left,
+    // they would stand twice (the final pass adds them again) or, once freed, the current item
+    // would point into them.
     TfrxXMLItem* root = GetOutline()->Root();
     while (root->Count() > FMarkOutline) delete root->Items(root->Count() - 1);
     Outline->LevelRoot();

@@ -46,10 +46,11 @@ const char* const kPasswordRefused = "Šablonu nelze otevřít: heslo nebylo zad
 
 // --- password --------------------------------------------------------------------------------
 
-// Sound: the shift works on whole characters and never wraps above 255. Shifting code points
-// modulo 256 turned Czech letters above U+00FF (č, ř, ž) into other characters that decoded
-// to something else, so such a template could never be opened with its password. Printable
-// characters below 256 shift exactly as before, so existing templates keep their passwords.
+// Sound: the shift works on whole characters and never wraps above 255. Shifted modulo 256,
+// Czech letters above U+00FF (č, ř, ž) would turn into other characters that decode to
+// something else, so such a template could never be opened with its password. Printable
+// characters below 256 shift as a byte-wise shift has them, so stored templates keep their
+// passwords.
 // Characters below 10 (control characters no one can type) are kept as they are.
 std::string frxPasswordEncode(const std::string& password) {
     std::u32string s = Utf8ToU32(password);

@@ -87,7 +87,8 @@ void frxRegisterCoreTexts(TfrxResources* res) {
     res->Add("enUnconnGFooter", "Žádné skupinové záhlaví");
     res->Add("enBandPos", "Nesprávná pozice pruhu:");
     res->Add("dbNotConn", "DataSet %s není připojen k datům");
-    // Sound: this key names a field that was not found; its text said "file not found".
+    // Sound: this key names a field that is not found, and its text says so; "file not found"
+    // would send the user looking for a file.
     res->Add("dbFldNotFound", "Pole nenalezeno:");
     res->Add("clDSNotIncl", "(dataset není v Report.DataSets obsažen)");
     res->Add("clUnknownVar", "Neznámá proměnná, nebo datové pole:");

@@ -44,8 +44,8 @@ bool frxHexToStream(const std::string& hex, TStream* stream) {
     }
     stream->SetPosition(0);
     stream->WriteBuffer(bytes.data(), int64_t(bytes.size()));
-    // Sound: a damaged hex text ends the data where the damage starts; the bytes after it were
-    // left undefined and then read as picture or property data.
+    // Sound: a damaged hex text ends the data where the damage starts; the bytes after it would
+    // be left undefined and then read as picture or property data.
     if (damaged) stream->SetSize(int64_t(bytes.size()));
     return !damaged && hex.size() % 2 == 0;
 }
@@ -53,6 +53,7 @@ bool frxHexToStream(const std::string& hex, TStream* stream) {
 // --- temporary files -------------------------------------------------------------------------
 
 std::string frxCreateTempFile(const std::string& dir) {
-    // Sound: the folder is used whole; it was cut at 64 characters.
+    // Sound: the folder is used whole; cut short (at 64 characters, say), a longer folder name
+    // would put the file in another folder, or in none that exists.
     return CreateTempFile(dir.empty() ? GetTempDir() : IncludeTrailingPathDelimiter(dir), "fr");
 }

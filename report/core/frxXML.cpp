@@ -91,7 +91,7 @@ std::string frxUnescapeXML(std::string_view s) {
             size_t semi = s.find(';', i + 2);
             if (semi != std::string_view::npos) {
                 // Sound: the reference is a code point, kept whole as UTF-8 (a file from another
-                // tool saying "&#269;" means "č"); keeping only its low 8 bits gave another letter.
+                // tool saying "&#269;" means "č"); its low 8 bits alone would give another letter.
                 int32_t code = StrToInt(s.substr(i + 2, semi - i - 2));
                 if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) code = 0xFFFD;
                 Utf8Append(r, char32_t(code));
@@ -297,7 +297,7 @@ bool TfrxXMLReader::ReadItem(TfrxXMLItem* item, bool readAll, int depth) {
     ReadTag(item->Name, item->Text);
     FLastName = item->Name;
     if (item->Name.empty() || item->Name[0] == '/') return false;
-    // Sound: nesting is bounded; a file of 100,000 nested elements overflowed the stack here
+    // Sound: nesting is bounded; a file of 100,000 nested elements would overflow the stack here
     // (and in every walk of the tree afterwards) instead of being refused.
     if (depth > frxMaxXMLDepth) throw Exception(frxXMLTooDeep);
     if (item->Name.back() == '/') {

@@ -44,7 +44,7 @@ std::string ValueError(const std::string& value, const TPropInfo* p) {
 }
 
 // Sound: numbers read from a file are bounded before they size anything. A template passed
-// from school to school could say Columns="2147483647" (the page then built two thousand million
+// from school to school could say Columns="2147483647" (the page would build two thousand million
 // column positions) or a band a kilometre high; such a value is an error line, and the
 // property keeps its value.
 struct TValueRange {
@@ -458,8 +458,8 @@ void TfrxXMLSerializer::ReadPropData(TPersistent* obj, const std::string& hex) {
     if (wholeText && !reader.Damaged()) return;
     if (auto* keeps = dynamic_cast<IfrxKeepsDamagedData*>(obj)) {
         // Sound: the stored text is kept as it stands. Kept as the bytes read from it, a text
-        // with a bad pair ("ZZ") or an odd length lost all after the damage at the next save,
-        // while the message promised the data stayed unchanged.
+        // with a bad pair ("ZZ") or an odd length would lose all after the damage at the next
+        // save, while the message promises the data stay unchanged.
         keeps->KeepDamagedData(hex);
         return;
     }
@@ -467,7 +467,7 @@ void TfrxXMLSerializer::ReadPropData(TPersistent* obj, const std::string& hex) {
 }
 
 // Sound: loading stays near-linear in the number of objects. Checking each name read against
-// a walk of the whole report made a template of 10,000 objects take a minute to load.
+// a walk of the whole report would make a template of 10,000 objects take a minute to load.
 bool TfrxXMLSerializer::SetNameWhileReading(TfrxComponent* obj, const std::string& name) {
     TfrxComponent* root = dynamic_cast<TfrxComponent*>(LookupRoot);
     // The index answers for the report whose names must be unique; anything else takes the

@@ -78,8 +78,9 @@ TfrxPrintDialog::TfrxPrintDialog(TComponent* owner) : TForm(owner) {
     using F = TfrxPrintDialog;
     constexpr TfrxField<F> form;
     constexpr auto printer = frxField<&F::Label12>, pages = frxField<&F::Label1>, copies = frxField<&F::Label2>;
-    // Sound: the Czech texts are longer than the English ones this window was first laid out
-    // for; the check boxes, the hint and the groups holding them are as large as their texts.
+    // Sound: the check boxes, the hint and the groups holding them are as large as their Czech
+    // texts, which are longer than the English ones of the window's stock sizes; sized so, they
+    // would cut their texts.
     const TfrxControlRow<F> rows[] = {
         {frxField<&F::PrinterImg>, "PrinterImg", form, {440, 248, 16, 16}, nullptr, {}, {}, false},
         {printer, "Label12", form, {8, 4, 461, 97}, "Printer"},

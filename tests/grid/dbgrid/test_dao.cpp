@@ -1,57 +1,11 @@
-// The grid over the real report-card table through the DAO table component, as the main
-// window shows it: load-all keyed on ID with its six columns.
+// The grid over the real report-card table through the DAO table component: every card listed
+// keyed on ID, grouped by class, and a card posted or appended through the table.
 
-#include "grid/dbgrid/dxDBGrid.h"
-#include "grid/dbgrid/dxGrClms.h"
-#include "platform/gui/Forms.h"
-#include "platform/gui/TestKit.h"
-#include "tests/dao/KDaoTestDb.h"
+#include "tests/grid/dbgrid/DaoGridFixture.h"
 
 namespace {
 
-class DaoGridTest : public kdaotest::KDaoFixture {
-protected:
-    void SetUp() override {
-        KDaoFixture::SetUp();
-        TestKit::EnsureApplication();
-        Form = std::make_unique<TForm>(nullptr);
-        Cards = Table("vysvedceni");
-        Source = new TDataSource(Form.get());
-        Source->SetDataSet(Cards);
-        Grid = new TCustomdxDBGrid(Form.get());
-        Grid->SetName("dxDBGrid1");
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 800, 400);
-        Grid->LoadOptions.LoadAllRecords = true;
-        Grid->LoadOptions.SmartRefresh = true;
-        Grid->LoadOptions.UseBookmarks = true;
-        Grid->LoadOptions.CanNavigation = true;
-        Grid->SetKeyField("ID");
-        for (const char* name : {"SkolniRok", "Trida", "Rocnik", "Jmeno", "Ucitel"}) Column(name);
-        Column("VzdelProgram", TdxDBGridMemoColumn::StaticClass());
-    }
-    void TearDown() override {
-        Form.reset();
-        TestKit::ProcessEvents();
-        KDaoFixture::TearDown();
-    }
-    TdxDBTreeListColumn* Column(const std::string& field, TClass cls = TdxDBGridMaskColumn::StaticClass()) {
-        auto* c = static_cast<TdxDBTreeListColumn*>(Grid->CreateDBColumn(cls, Form.get()));
-        c->SetFieldName(field);
-        return c;
-    }
-    std::vector<std::string> Names() {
-        std::vector<std::string> out;
-        const int jmeno = Grid->ColumnByFieldName("Jmeno")->GetIndex();
-        for (TdxTreeListNode* n = Grid->GetFirstNode(); n; n = n->GetNext())
-            if (!n->GetHasChildren()) out.push_back(n->Strings(jmeno));
-        return out;
-    }
-    std::unique_ptr<TForm> Form;
-    TKDaoTable* Cards = nullptr;
-    TDataSource* Source = nullptr;
-    TCustomdxDBGrid* Grid = nullptr;
-};
+using DaoGridTest = dbgtest::DaoGridFixture;
 
 TEST_F(DaoGridTest, ListsEveryCardKeyedOnID) {
     Cards->Open();
