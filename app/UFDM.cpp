@@ -45,11 +45,7 @@ void SetTableDefaults(TKDaoTable* t, TKDaoDatabase* db) {
 
 // The names the user knows the card's fields by: messages about a field name its label, never
 // its column ("ZamHodinyOmlA"). Missed hours cannot be negative.
-void LabelCardFields(TDataSet* ds) {
-    // Each label is a layout change the controls on the table would answer one by one (the main
-    // window's grid reads every card again for each); they hear of all of them once, at the end.
-    ds->DisableControls();
-    auto enable = OnScopeExit([ds] { ds->EnableControls(); });
+void LabelFields(TDataSet* ds) {
     static const struct {
         const char* field;
         const char* label;
@@ -86,6 +82,15 @@ void LabelCardFields(TDataSet* ds) {
         }
     }
 }
+
+// The labels set while the controls on the table wait.
+void LabelCardFields(TDataSet* ds) {
+    // Each label is a layout change the controls on the table would answer one by one (the main
+    // window's grid reads every card again for each); they hear of all of them once, at the end.
+    ds->DisableControls();
+    TryFinally([ds] { LabelFields(ds); }, [ds] { ds->EnableControls(); });
+}
+
 
 }  // namespace
 
@@ -184,7 +189,7 @@ bool TDM::CardsChangedElsewhere() {
     return !QVys->Active() || KDaoDatabase1->CheckedDatabase("QVys").DataVersion() != FCardsVersion;
 }
 
-bool TDM::CardAsStored(const Variant& id) {
+bool TDM::ReadCardAsStored(const Variant& id) {
     if (CardsChangedElsewhere()) return ReopenCards(id);
     return QVys->FieldByName("ID")->GetAsVariant() == id || QVys->Locate("ID", id, {});
 }

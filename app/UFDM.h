@@ -49,7 +49,7 @@ public:
     // Before a command acts on the card with ID id: where another program changed the database
     // since the cards were read, reads them again standing on that card, so that the command
     // takes its stored values. Whether the card is still stored.
-    bool CardAsStored(const Variant& id);
+    bool ReadCardAsStored(const Variant& id);
 
     // The folder of the open database file, with the trailing '/'; where the user's data lives.
     std::string DataFolder() const;

@@ -155,11 +155,11 @@ bool TFMain::CardListed() { return !DM->QVys->IsEmpty() && dxDBGrid1->Count() > 
 // choose among stale rows. Before a command acts, the list is read again where the database
 // changed (one cheap question where it did not), keeping the highlighted card; the command then
 // acts on that card with its stored values, or says why not and does nothing.
-bool TFMain::CardToActOn() {
+bool TFMain::ReadCardToActOn() {
     if (!CardListed()) return false;
     const Variant id = DM->QVys->FieldByName("ID")->GetAsVariant();
     if (!DM->CardsChangedElsewhere()) return true;
-    DM->CardAsStored(id);
+    DM->ReadCardAsStored(id);
     if (Highlights(id)) return true;
     SayNotListed(id);
     return false;
@@ -176,7 +176,7 @@ void TFMain::SayNotListed(const Variant& card) {
 }
 
 void TFMain::GridMessage(TMessage& m) {
-    if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && PressOnChangedList(m)) return;
+    if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && AnswerPressOnChangedList(m)) return;
     dxDBGrid1->WndProc(m);
 }
 
@@ -193,7 +193,7 @@ Variant TFMain::CardAt(TPoint p) {
 // the reread moves the rows under the pointer, so the card is highlighted where its row now
 // stands, and the second press of a double click opens it, not the card that moved under the
 // pointer meanwhile. A card another program deleted says so and opens nothing.
-bool TFMain::PressOnChangedList(TMessage& m) {
+bool TFMain::AnswerPressOnChangedList(TMessage& m) {
     const TPoint at = PointFromLParam(m.LParam);
     const bool dbl = m.Msg == WM_LBUTTONDBLCLK;
     Variant card = dbl && at == FPressedAt ? FPressedCard : Variant::Null();
@@ -205,7 +205,7 @@ bool TFMain::PressOnChangedList(TMessage& m) {
         if (card.IsNull()) card = CardAt(at);
         const Variant highlighted = DM->QVys->IsEmpty() ? Variant::Null() : DM->QVys->FieldByName("ID")->GetAsVariant();
         if (!DM->ReopenCards(card.IsNull() ? highlighted : card) && !card.IsNull() && !highlighted.IsNull())
-            DM->CardAsStored(highlighted);
+            DM->ReadCardAsStored(highlighted);
         if (card.IsNull()) return false;  // beside the rows: the grid acts on the list read again
     }
     if (!dbl) {
@@ -216,14 +216,14 @@ bool TFMain::PressOnChangedList(TMessage& m) {
         if (dbl) SayNotListed(card);
         return true;
     }
-    DM->CardAsStored(card);
+    DM->ReadCardAsStored(card);
     if (dxDBGrid1->CanFocus()) dxDBGrid1->SetFocus();
     if (dbl) dxDBGrid1DblClick(dxDBGrid1);
     return true;
 }
 
 void TFMain::bEditClick(TObject*) {
-    if (!CardToActOn()) return;
+    if (!ReadCardToActOn()) return;
     std::unique_ptr<TFVys> editor = MakeDialog<TFVys>(this);
     DM->QVys->Edit();
     editor->ShowModal();
@@ -234,7 +234,7 @@ void TFMain::dxDBGrid1DblClick(TObject* sender) { bEditClick(sender); }
 // Sound: the list is read again and the copy becomes the current card, so that the next
 // "Oprava" edits the copy; with the table's first row left current it would edit another pupil.
 void TFMain::bCopyClick(TObject*) {
-    if (!CardToActOn()) return;
+    if (!ReadCardToActOn()) return;
     // Reopened and moved to the copy before the grid hears of it: it reads the cards once.
     DM->ReopenCards(CopyVysRecord());
 }
@@ -272,7 +272,7 @@ Variant TFMain::CopyVysRecord() {
 }
 
 void TFMain::bDeleteClick(TObject*) {
-    if (!CardToActOn()) return;
+    if (!ReadCardToActOn()) return;
     const std::string name = DM->QVys->FieldByName("Jmeno")->GetAsString();
     const bool yes = DM->MessageYesNo("", "Přejete si opravdu smazat vysvědčení " + name + "?", clRed, clYellow) ==
         mrYes;
@@ -290,7 +290,7 @@ void TFMain::bDeleteClick(TObject*) {
 
 // The print window is made for the current card and freed when it closes.
 void TFMain::bTiskClick(TObject*) {
-    if (!CardToActOn()) return;
+    if (!ReadCardToActOn()) return;
     std::unique_ptr<TFTisk> print = MakeDialog<TFTisk>(this);
     print->ShowModal();
 }

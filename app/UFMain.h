@@ -57,7 +57,7 @@ public:
     // The highlighted card, as stored, for a command to act on: where another program changed
     // the database since the list was read, the list is read again first, keeping the card. False
     // (said to the user) when the card is gone or no longer listed.
-    bool CardToActOn();
+    bool ReadCardToActOn();
 
     // Where the help page is looked for: the data folder first, then beside the program.
     static std::string HelpFile();
@@ -67,7 +67,7 @@ private:
     void GridMessage(TMessage& m);
     // A press of the left button on the list when another program changed the database; true
     // when it was answered here and the grid must not act on it.
-    bool PressOnChangedList(TMessage& m);
+    bool AnswerPressOnChangedList(TMessage& m);
     // The list highlights the card and the table stands on it.
     bool Highlights(const Variant& card);
     // Tells the user why a card is not listed: deleted, or changed by another program.

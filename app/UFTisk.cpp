@@ -177,10 +177,10 @@ TFTisk::TFTisk(TComponent* owner) : TForm(owner) {
 }
 
 // Sound: on a screen narrower than the window (800 x 600) the two groups, their lines and the
-// close button narrow to the client width; the window used to open with a horizontal scroll
-// bar, scrolled so far that the groups' captions lost their first letters. From the designed
-// width up the layout is the designed one; below a width that no longer holds the buttons'
-// captions the scroll bar takes over.
+// close button narrow to the client width; at the designed width the window would open with a
+// horizontal scroll bar, scrolled so far that the groups' captions lose their first letters.
+// From the designed width up the layout is the designed one; below a width that no longer holds
+// the buttons' captions the scroll bar takes over.
 void TFTisk::Resize() {
     TForm::Resize();
     if (!bStorno) return;  // still being built
@@ -257,20 +257,20 @@ bool TFTisk::LoadTemplate(TEdit* line) {
 // Sound: another program may have changed or deleted the card while this window was open; the
 // templates read the current card, and would print the values read before, or a card no longer
 // stored. The cards are read again first where the database changed.
-bool TFTisk::CardAsStored() {
-    if (FCard.IsNull() || DM->CardAsStored(FCard)) return true;
+bool TFTisk::ReadCardAsStored() {
+    if (FCard.IsNull() || DM->ReadCardAsStored(FCard)) return true;
     Application->MessageBox(Dao::Msg::RecordDeleted, "", MB_OK | MB_ICONSTOP);
     return false;
 }
 
 bool TFTisk::PrintTemplate(TEdit* line) {
-    if (!CardAsStored() || !LoadTemplate(line)) return false;
+    if (!ReadCardAsStored() || !LoadTemplate(line)) return false;
     if (!frxReport1->PrepareReport(true)) return false;
     return frxReport1->Print();
 }
 
 bool TFTisk::PreviewTemplate(TEdit* line) {
-    if (!CardAsStored() || !LoadTemplate(line)) return false;
+    if (!ReadCardAsStored() || !LoadTemplate(line)) return false;
     OfferExportNames();
     if (!frxReport1->PrepareReport(true)) return false;
     frxReport1->ShowPreparedReport();

@@ -78,6 +78,6 @@ private:
     void OfferExportNames();
     // The card the window was opened for is current with its stored values; said to the user
     // when it is gone.
-    bool CardAsStored();
+    bool ReadCardAsStored();
     Variant FCard = Variant::Null();  // its ID
 };
