@@ -1,6 +1,12 @@
 // The objects bar: palette buttons from the object registry, their visibility per page kind,
 // insertion of every entry, and the band menu.
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
 #include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/TestKit.h"
 #include "platform/gui/ComCtrls.h"
@@ -16,21 +22,45 @@
 
 namespace {
 
+TfrxObjectItem* Entry(TToolButton* b) { return frxObjects()->GetItem(b->GetTag()); }
+
 class PaletteTest : public DesignerTest {
 protected:
-    // The user places the pending object with a click on the surface.
-    void Place() {
-        // Dragged, so that a line (which a plain click does not make) is drawn too.
-        const TPoint p{40, 60}, q{100, 90};
+    // The palette button that arms cls: its own, or its category's when one is named.
+    TToolButton* ButtonFor(TClass cls, const char* category = "") {
+        for (TToolButton* b : Form->PaletteButtons())
+            if (*category ? !Entry(b)->ObjectClass && Entry(b)->Category == category : Entry(b)->ObjectClass == cls)
+                return b;
+        ADD_FAILURE() << "no palette button for " << cls->ClassName();
+        return nullptr;
+    }
+    // Arms cls as a person does: its palette button clicked, and for a category the class taken
+    // from the button's pop-up.
+    void Arm(TClass cls, const char* category = "") {
+        TToolButton* button = ButtonFor(cls, category);
+        ASSERT_NE(button, nullptr);
+        SetPopupMenuHook([&](TPopupMenu*, TPoint) -> TMenuItem* {
+            TMenuItem* items = Form->ObjectsPopup->GetItems();
+            for (int i = 0; i < items->Count(); ++i)
+                if (frxObjects()->GetItem(items->Items(i)->GetTag())->ObjectClass == cls) return items->Items(i);
+            return nullptr;
+        });
+        PressControl(button);
+        SetPopupMenuHook({});
+        ASSERT_EQ(Form->Workspace->Insertion().ComponentClass, cls);
+    }
+    // A left-button drag on the surface from p to q, the pointer brought to p first.
+    void Drag(TPoint p, TPoint q) {
         TestKit::MouseMove(Form->Workspace, p, Qt::NoButton);
         TestKit::MouseDown(Form->Workspace, p);
         TestKit::MouseMove(Form->Workspace, q, Qt::LeftButton);
         TestKit::MouseUp(Form->Workspace, q);
         TestKit::ProcessEvents();
     }
+    // The user places the pending object with a click on the surface.
+    // Dragged, so that a line (which a plain click does not make) is drawn too.
+    void Place() { Drag({40, 60}, {100, 90}); }
 };
-
-TfrxObjectItem* Entry(TToolButton* b) { return frxObjects()->GetItem(b->GetTag()); }
 
 // A palette button's class name (a category by its name in brackets).
 std::string Label(TToolButton* b) {
@@ -193,32 +223,13 @@ TEST_F(PaletteTest, OnlyTheToolInForceIsPressed) {
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Class->ClassName());
-        TToolButton* button = nullptr;
-        for (TToolButton* b : Form->PaletteButtons())
-            if (*c.Category ? !Entry(b)->ObjectClass && Entry(b)->Category == c.Category
-                            : Entry(b)->ObjectClass == c.Class)
-                button = b;
-        ASSERT_NE(button, nullptr);
         PressControl(c.ToolBefore);
         ASSERT_EQ(Pressed(Form.get()), std::vector<std::string>{c.ToolBefore->GetName()});
-        SetPopupMenuHook([&](TPopupMenu*, TPoint) -> TMenuItem* {
-            TMenuItem* items = Form->ObjectsPopup->GetItems();
-            for (int i = 0; i < items->Count(); ++i)
-                if (frxObjects()->GetItem(items->Items(i)->GetTag())->ObjectClass == c.Class) return items->Items(i);
-            return nullptr;
-        });
-        PressControl(button);
-        SetPopupMenuHook({});
-        ASSERT_EQ(Form->Workspace->Insertion().ComponentClass, c.Class);
+        Arm(c.Class, c.Category);
         EXPECT_EQ(Pressed(Form.get()), c.Armed);
 
         const int before = page->Objects()->Count();
-        const TPoint p{40, 40 + 60 * row}, q{120, 80 + 60 * row};
-        TestKit::MouseMove(Form->Workspace, p, Qt::NoButton);
-        TestKit::MouseDown(Form->Workspace, p);
-        TestKit::MouseMove(Form->Workspace, q, Qt::LeftButton);
-        TestKit::MouseUp(Form->Workspace, q);
-        TestKit::ProcessEvents();
+        Drag({40, 40 + 60 * row}, {120, 80 + 60 * row});
         ASSERT_EQ(page->Objects()->Count(), before + 1);
         EXPECT_EQ(static_cast<TObject*>(page->Objects()->Items(before))->ClassType(), c.Class);
         EXPECT_EQ(Pressed(Form.get()), c.Placed);
@@ -227,6 +238,83 @@ TEST_F(PaletteTest, OnlyTheToolInForceIsPressed) {
         EXPECT_EQ(Pressed(Form.get()), arrow);
         EXPECT_FALSE(Form->Workspace->Inserting());
         ++row;
+    }
+}
+
+// While alive, shuts every pop-up menu that opens without a choice, as a person does: Escape,
+// or a click beside it. Keys go to the open pop-up, as Qt routes them while one is up.
+class TMenuShutter : public QObject {
+public:
+    enum TWay { Escape, ClickBeside };
+    // whileOpen runs once, in the first menu before it is shut (the hand letting go of the
+    // button that opened it).
+    explicit TMenuShutter(TWay way, std::function<void()> whileOpen = {})
+        : FWay(way), FWhileOpen(std::move(whileOpen)) {
+        qApp->installEventFilter(this);
+    }
+    ~TMenuShutter() override { qApp->removeEventFilter(this); }
+    int Shown = 0;  // menus that opened
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (!menu || e->type() != QEvent::Show) return false;
+        ++Shown;
+        QTimer::singleShot(0, this, [this, open = QPointer<QMenu>(menu)] {
+            if (auto f = std::exchange(FWhileOpen, {})) f();
+            if (!open || !open->isVisible()) return;
+            if (FWay == ClickBeside) {
+                TestKit::SystemClick(open, QPoint(-10, open->height() / 2));
+            } else {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(open, &key);
+            }
+        });
+        return false;
+    }
+
+private:
+    TWay FWay;
+    std::function<void()> FWhileOpen;
+};
+
+// A category's pop-up shut without a choice leaves the tool in force pressed, alone: the object
+// armed before is put away by the click on the category, the select arrow takes over, and a
+// tool chosen before stays.
+TEST_F(PaletteTest, ACategoryMenuShutWithoutAChoiceLeavesTheToolInForcePressed) {
+    AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    struct Case {
+        const char* Name;
+        std::function<void()> Before;
+        TMenuShutter::TWay Way;
+        const char* Pressed;
+        TfrxDesignTool Tool;
+    };
+    const Case cases[] = {
+        {"text armed, Escape", [&] { Arm(TfrxMemoView::StaticClass()); }, TMenuShutter::Escape, "ObjectSelectB",
+            dtSelect},
+        {"text armed, click beside", [&] { Arm(TfrxMemoView::StaticClass()); }, TMenuShutter::ClickBeside,
+            "ObjectSelectB", dtSelect},
+        {"line armed, Escape", [&] { Arm(TfrxLineView::StaticClass()); }, TMenuShutter::Escape, "ObjectSelectB",
+            dtSelect},
+        {"select tool, click beside", [&] { PressControl(Form->ObjectSelectB); }, TMenuShutter::ClickBeside,
+            "ObjectSelectB", dtSelect},
+        {"hand tool, Escape", [&] { PressControl(Form->HandToolB); }, TMenuShutter::Escape, "HandToolB", dtHand},
+    };
+    TToolButton* draw = ButtonFor(TfrxShapeView::StaticClass(), "Draw");
+    ASSERT_NE(draw, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PressControl(Form->ObjectSelectB);
+        c.Before();
+        TMenuShutter shutter(c.Way);
+        PressControl(draw);
+        ASSERT_EQ(shutter.Shown, 1);
+        EXPECT_EQ(Pressed(Form.get()), std::vector<std::string>{c.Pressed});
+        EXPECT_EQ(Form->Workspace->GetTool(), c.Tool);
+        EXPECT_FALSE(Form->Workspace->Inserting());
     }
 }
 
