@@ -276,6 +276,7 @@ void TfrxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, in
         FMouseDown = false;
         Repaint();
         const TPoint p = ClientToScreen(TPoint{x, y});
+        FMenuShownAtPress = true;
         GetPopupMenu()->Popup(p.X, p.Y);
     }
 }

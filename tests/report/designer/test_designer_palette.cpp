@@ -318,6 +318,30 @@ TEST_F(PaletteTest, ACategoryMenuShutWithoutAChoiceLeavesTheToolInForcePressed) 
     }
 }
 
+// One right click, one menu, whichever tool is in force: the select and text tools show it at
+// the press, the hand tool at the release.
+TEST_F(PaletteTest, ARightClickShowsTheSurfaceMenuOnce) {
+    AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    TDesignerWorkspace* ws = Form->Workspace;
+    const TPoint r{150, 40};
+    for (TToolButton* tool : {Form->ObjectSelectB, Form->TextToolB, Form->HandToolB}) {
+        SCOPED_TRACE(tool->GetName());
+        PressControl(tool);
+        // The button is let go while a menu the press showed is up, else after the press.
+        bool released = false;
+        auto release = [&] {
+            if (!std::exchange(released, true)) TestKit::SystemMouseUp(ws, r, Qt::RightButton);
+        };
+        TMenuShutter shutter(TMenuShutter::Escape, release);
+        TestKit::SystemMouseDown(ws, r, Qt::RightButton);
+        release();
+        TestKit::ProcessEvents();
+        EXPECT_EQ(shutter.Shown, 1);
+    }
+}
+
 TEST_F(PaletteTest, RestrictedInsertionCreatesNothing) {
     TfrxReportPage* page = AddPage("Page1");
     TfrxDesigner host(nullptr);
