@@ -9,6 +9,7 @@
 
 #include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/TestKit.h"
+#include "platform/gui/XorDraw.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/Menus.h"
 #include "report/core/frxBands.h"
@@ -315,6 +316,83 @@ TEST_F(PaletteTest, ACategoryMenuShutWithoutAChoiceLeavesTheToolInForcePressed) 
         EXPECT_EQ(Pressed(Form.get()), std::vector<std::string>{c.Pressed});
         EXPECT_EQ(Form->Workspace->GetTool(), c.Tool);
         EXPECT_FALSE(Form->Workspace->Inserting());
+    }
+}
+
+// Whether the surface's picture is the same in area in both images.
+bool SameIn(const QImage& a, const QImage& b, QRect area) {
+    area &= a.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
+// A right click while an object is armed shows the surface's menu once and, shut with Escape,
+// leaves the object armed with nothing drawn for it: the next drag inserts it where it is drawn
+// (a line too), nothing lands at the right click's point, and no frame stays on the surface.
+TEST_F(PaletteTest, ARightClickWhileArmedLeavesTheObjectArmedForTheNextDrag) {
+    TfrxReportPage* page = AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->SetScale(1);
+    Form->Workspace->GridAlign = false;  // the objects take the very points dragged
+    struct Case {
+        TClass Class;
+        const char* Category;
+        std::vector<std::string> Armed;
+        bool StaysArmed;  // a line waits for the next line
+    };
+    const Case cases[] = {
+        {TfrxMemoView::StaticClass(), "", {"TfrxMemoView"}, false},
+        {TfrxPictureView::StaticClass(), "", {"TfrxPictureView"}, false},
+        {TfrxLineView::StaticClass(), "", {"TfrxLineView"}, true},
+        {TfrxShapeView::StaticClass(), "Draw", {"[Draw]"}, false},
+    };
+    const std::vector<std::string> arrow{"ObjectSelectB"};
+    TDesignerWorkspace* ws = Form->Workspace;
+    const TPoint r{150, 40};  // the right click, away from every drag
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Class->ClassName());
+        PressControl(Form->ObjectSelectB);
+        TestKit::MouseMove(ws, {0, 0});
+        Arm(c.Class, c.Category);
+        const QImage clean = TestKit::Grab(ws);
+        // Where the object's frame (a line's cross) follows the pointer to the right click.
+        const QRect frame(
+            r.X - 8, r.Y - 8, int(ws->Insertion().DefaultWidth) + 16, int(ws->Insertion().DefaultHeight) + 16);
+        TestKit::MouseMove(ws, {r.X - 30, r.Y - 10});
+        TestKit::MouseMove(ws, r);
+        ASSERT_FALSE(SameIn(TestKit::Grab(ws), clean, frame)) << "the frame follows the pointer";
+        {
+            TMenuShutter shutter(TMenuShutter::Escape, [&] { TestKit::SystemMouseUp(ws, r, Qt::RightButton); });
+            TestKit::SystemMouseDown(ws, r, Qt::RightButton);
+            TestKit::ProcessEvents();
+            EXPECT_EQ(shutter.Shown, 1) << "the surface's menu, once";
+        }
+        EXPECT_EQ(Pressed(Form.get()), c.Armed);
+        EXPECT_EQ(ws->Insertion().ComponentClass, c.Class);
+        EXPECT_TRUE(SameIn(TestKit::Grab(ws), clean, frame)) << "no frame left at the right click";
+
+        const int before = page->Objects()->Count();
+        const int top = 220 + 100 * row;
+        const TPoint p{40, top}, q{c.StaysArmed ? 240 : 160, c.StaysArmed ? top : top + 50};
+        Drag(p, q);
+        ASSERT_EQ(page->Objects()->Count(), before + 1);
+        auto* made = static_cast<TfrxComponent*>(page->Objects()->Items(before));
+        EXPECT_EQ(made->ClassType(), c.Class);
+        EXPECT_EQ((std::vector<double>{made->GetLeft(), made->GetTop(), made->GetWidth(), made->GetHeight()}),
+            (std::vector<double>{double(p.X), double(p.Y), double(q.X - p.X), double(q.Y - p.Y)}));
+        EXPECT_EQ(Pressed(Form.get()), c.StaysArmed ? c.Armed : arrow);
+        EXPECT_FALSE(XorLayerHoldsDrawing(ws));
+
+        // The second drag: a second line, or a selection rectangle that selects nothing.
+        Drag({300, top}, {360, top + 40});
+        EXPECT_EQ(page->Objects()->Count(), before + 1 + int(c.StaysArmed));
+        EXPECT_FALSE(XorLayerHoldsDrawing(ws)) << "no frame left where the drags were";
+        EXPECT_TRUE(SameIn(TestKit::Grab(ws), clean, frame));
+        ++row;
     }
 }
 
