@@ -143,11 +143,15 @@ void TfrxDesignerForm::BuildBandsMenu() {
 void TfrxDesignerForm::SelectToolBClick() {
     // The surface takes the tool whose button is down; choosing any tool ends a pending
     // insertion.
-    Workspace->SetTool(HandToolB->GetDown() ? dtHand
-            : ZoomToolB->GetDown()          ? dtZoom
-            : TextToolB->GetDown()          ? dtText
-            : FormatToolB->GetDown()        ? dtFormat
-                                            : dtSelect);
+    const TfrxDesignTool tool = HandToolB->GetDown() ? dtHand
+        : ZoomToolB->GetDown()                       ? dtZoom
+        : TextToolB->GetDown()                       ? dtText
+        : FormatToolB->GetDown()                     ? dtFormat
+                                                     : dtSelect;
+    Workspace->SetTool(tool);
+    // With no tool pressed (an armed object was put away) the select tool is in force: its arrow
+    // shows it, also when the category clicked offers a pop-up that is shut without a choice.
+    if (tool == dtSelect) ObjectSelectB->SetDown(true);
     Workspace->SetInsertion(nullptr, 0, 0, 0);
     // The palette lies beyond the band button, outside the tools' group, so pressing a tool
     // does not release it: without this the object last armed would stay pressed beside the

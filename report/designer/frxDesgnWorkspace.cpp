@@ -103,6 +103,21 @@ void TfrxDesignerWorkspace::Dispatch(TMessage& m) {
         TCustomControl::Dispatch(m);
         MouseLeave();
         return;
+    case WM_RBUTTONDOWN:
+        FMenuShownAtPress = false;
+        TCustomControl::Dispatch(m);
+        return;
+    case WM_CONTEXTMENU:
+        // Sound: the press showed the menu already; the release, which reaches the surface while
+        // the menu is up, would show it a second time, and the click that shuts that one would
+        // be lost to the page.
+        if (FMenuShownAtPress && m.LParam != PointToLParam(TPoint{-1, -1})) {
+            FMenuShownAtPress = false;
+            m.Result = 1;
+            return;
+        }
+        TCustomControl::Dispatch(m);
+        return;
     default: TCustomControl::Dispatch(m);
     }
 }

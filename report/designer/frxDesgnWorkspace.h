@@ -285,6 +285,9 @@ protected:
     bool FInserting = false;
     bool FModified = false;
     bool FMouseDown = false;
+    // The last right-button press showed the surface's menu: the context-menu request its
+    // release makes is not to show it again.
+    bool FMenuShownAtPress = false;
     TfrxSizeHandle FHandle = TfrxSizeHandle::None;
     TfrxDesignMode FMode = TfrxDesignMode::dmNone;
     TfrxInsertion FInsertion;

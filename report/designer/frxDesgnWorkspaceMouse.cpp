@@ -272,11 +272,23 @@ void TfrxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, in
     }
     if (FMode == M::dmSelectionRect) DrawRubberBand();
     if (button == mbRight && GetPopupMenu()) {
-        FMode = M::dmNone;
+        // The armed object's frame (a line's cross, drawn with the button up) comes off before
+        // its mode goes.
         FMouseDown = false;
+        EraseInsertion();
+        FMode = M::dmNone;
         Repaint();
         const TPoint p = ClientToScreen(TPoint{x, y});
+        FMenuShownAtPress = true;
         GetPopupMenu()->Popup(p.X, p.Y);
+        // Sound: the object stays armed (only the owner ends an insertion), so once the menu is
+        // shut the surface waits for it again as when it was armed. Left without its mode, the
+        // next drag would draw a rubber band that no release erases, and the release would
+        // insert the object at the right click's point in its default size (a line, of no
+        // length, not at all).
+        if (FInserting && FInsertion.ComponentClass && FMode == M::dmNone)
+            SetInsertion(
+                FInsertion.ComponentClass, FInsertion.DefaultWidth, FInsertion.DefaultHeight, FInsertion.Flags);
     }
 }
 

@@ -1,8 +1,15 @@
 // The objects bar: palette buttons from the object registry, their visibility per page kind,
 // insertion of every entry, and the band menu.
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
 #include "tests/report/designer/DesignerFixture.h"
 #include "platform/gui/TestKit.h"
+#include "platform/gui/XorDraw.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/Menus.h"
 #include "report/core/frxBands.h"
@@ -16,21 +23,45 @@
 
 namespace {
 
+TfrxObjectItem* Entry(TToolButton* b) { return frxObjects()->GetItem(b->GetTag()); }
+
 class PaletteTest : public DesignerTest {
 protected:
-    // The user places the pending object with a click on the surface.
-    void Place() {
-        // Dragged, so that a line (which a plain click does not make) is drawn too.
-        const TPoint p{40, 60}, q{100, 90};
+    // The palette button that arms cls: its own, or its category's when one is named.
+    TToolButton* ButtonFor(TClass cls, const char* category = "") {
+        for (TToolButton* b : Form->PaletteButtons())
+            if (*category ? !Entry(b)->ObjectClass && Entry(b)->Category == category : Entry(b)->ObjectClass == cls)
+                return b;
+        ADD_FAILURE() << "no palette button for " << cls->ClassName();
+        return nullptr;
+    }
+    // Arms cls as a person does: its palette button clicked, and for a category the class taken
+    // from the button's pop-up.
+    void Arm(TClass cls, const char* category = "") {
+        TToolButton* button = ButtonFor(cls, category);
+        ASSERT_NE(button, nullptr);
+        SetPopupMenuHook([&](TPopupMenu*, TPoint) -> TMenuItem* {
+            TMenuItem* items = Form->ObjectsPopup->GetItems();
+            for (int i = 0; i < items->Count(); ++i)
+                if (frxObjects()->GetItem(items->Items(i)->GetTag())->ObjectClass == cls) return items->Items(i);
+            return nullptr;
+        });
+        PressControl(button);
+        SetPopupMenuHook({});
+        ASSERT_EQ(Form->Workspace->Insertion().ComponentClass, cls);
+    }
+    // A left-button drag on the surface from p to q, the pointer brought to p first.
+    void Drag(TPoint p, TPoint q) {
         TestKit::MouseMove(Form->Workspace, p, Qt::NoButton);
         TestKit::MouseDown(Form->Workspace, p);
         TestKit::MouseMove(Form->Workspace, q, Qt::LeftButton);
         TestKit::MouseUp(Form->Workspace, q);
         TestKit::ProcessEvents();
     }
+    // The user places the pending object with a click on the surface.
+    // Dragged, so that a line (which a plain click does not make) is drawn too.
+    void Place() { Drag({40, 60}, {100, 90}); }
 };
-
-TfrxObjectItem* Entry(TToolButton* b) { return frxObjects()->GetItem(b->GetTag()); }
 
 // A palette button's class name (a category by its name in brackets).
 std::string Label(TToolButton* b) {
@@ -193,32 +224,13 @@ TEST_F(PaletteTest, OnlyTheToolInForceIsPressed) {
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Class->ClassName());
-        TToolButton* button = nullptr;
-        for (TToolButton* b : Form->PaletteButtons())
-            if (*c.Category ? !Entry(b)->ObjectClass && Entry(b)->Category == c.Category
-                            : Entry(b)->ObjectClass == c.Class)
-                button = b;
-        ASSERT_NE(button, nullptr);
         PressControl(c.ToolBefore);
         ASSERT_EQ(Pressed(Form.get()), std::vector<std::string>{c.ToolBefore->GetName()});
-        SetPopupMenuHook([&](TPopupMenu*, TPoint) -> TMenuItem* {
-            TMenuItem* items = Form->ObjectsPopup->GetItems();
-            for (int i = 0; i < items->Count(); ++i)
-                if (frxObjects()->GetItem(items->Items(i)->GetTag())->ObjectClass == c.Class) return items->Items(i);
-            return nullptr;
-        });
-        PressControl(button);
-        SetPopupMenuHook({});
-        ASSERT_EQ(Form->Workspace->Insertion().ComponentClass, c.Class);
+        Arm(c.Class, c.Category);
         EXPECT_EQ(Pressed(Form.get()), c.Armed);
 
         const int before = page->Objects()->Count();
-        const TPoint p{40, 40 + 60 * row}, q{120, 80 + 60 * row};
-        TestKit::MouseMove(Form->Workspace, p, Qt::NoButton);
-        TestKit::MouseDown(Form->Workspace, p);
-        TestKit::MouseMove(Form->Workspace, q, Qt::LeftButton);
-        TestKit::MouseUp(Form->Workspace, q);
-        TestKit::ProcessEvents();
+        Drag({40, 40 + 60 * row}, {120, 80 + 60 * row});
         ASSERT_EQ(page->Objects()->Count(), before + 1);
         EXPECT_EQ(static_cast<TObject*>(page->Objects()->Items(before))->ClassType(), c.Class);
         EXPECT_EQ(Pressed(Form.get()), c.Placed);
@@ -227,6 +239,184 @@ TEST_F(PaletteTest, OnlyTheToolInForceIsPressed) {
         EXPECT_EQ(Pressed(Form.get()), arrow);
         EXPECT_FALSE(Form->Workspace->Inserting());
         ++row;
+    }
+}
+
+// While alive, shuts every pop-up menu that opens without a choice, as a person does: Escape,
+// or a click beside it. Keys go to the open pop-up, as Qt routes them while one is up.
+class TMenuShutter : public QObject {
+public:
+    enum TWay { Escape, ClickBeside };
+    // whileOpen runs once, in the first menu before it is shut (the hand letting go of the
+    // button that opened it).
+    explicit TMenuShutter(TWay way, std::function<void()> whileOpen = {})
+        : FWay(way), FWhileOpen(std::move(whileOpen)) {
+        qApp->installEventFilter(this);
+    }
+    ~TMenuShutter() override { qApp->removeEventFilter(this); }
+    int Shown = 0;  // menus that opened
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (!menu || e->type() != QEvent::Show) return false;
+        ++Shown;
+        QTimer::singleShot(0, this, [this, open = QPointer<QMenu>(menu)] {
+            if (auto f = std::exchange(FWhileOpen, {})) f();
+            if (!open || !open->isVisible()) return;
+            if (FWay == ClickBeside) {
+                TestKit::SystemClick(open, QPoint(-10, open->height() / 2));
+            } else {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(open, &key);
+            }
+        });
+        return false;
+    }
+
+private:
+    TWay FWay;
+    std::function<void()> FWhileOpen;
+};
+
+// A category's pop-up shut without a choice leaves the tool in force pressed, alone: the object
+// armed before is put away by the click on the category, the select arrow takes over, and a
+// tool chosen before stays.
+TEST_F(PaletteTest, ACategoryMenuShutWithoutAChoiceLeavesTheToolInForcePressed) {
+    AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    struct Case {
+        const char* Name;
+        std::function<void()> Before;
+        TMenuShutter::TWay Way;
+        const char* Pressed;
+        TfrxDesignTool Tool;
+    };
+    const Case cases[] = {
+        {"text armed, Escape", [&] { Arm(TfrxMemoView::StaticClass()); }, TMenuShutter::Escape, "ObjectSelectB",
+            dtSelect},
+        {"text armed, click beside", [&] { Arm(TfrxMemoView::StaticClass()); }, TMenuShutter::ClickBeside,
+            "ObjectSelectB", dtSelect},
+        {"line armed, Escape", [&] { Arm(TfrxLineView::StaticClass()); }, TMenuShutter::Escape, "ObjectSelectB",
+            dtSelect},
+        {"select tool, click beside", [&] { PressControl(Form->ObjectSelectB); }, TMenuShutter::ClickBeside,
+            "ObjectSelectB", dtSelect},
+        {"hand tool, Escape", [&] { PressControl(Form->HandToolB); }, TMenuShutter::Escape, "HandToolB", dtHand},
+    };
+    TToolButton* draw = ButtonFor(TfrxShapeView::StaticClass(), "Draw");
+    ASSERT_NE(draw, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PressControl(Form->ObjectSelectB);
+        c.Before();
+        TMenuShutter shutter(c.Way);
+        PressControl(draw);
+        ASSERT_EQ(shutter.Shown, 1);
+        EXPECT_EQ(Pressed(Form.get()), std::vector<std::string>{c.Pressed});
+        EXPECT_EQ(Form->Workspace->GetTool(), c.Tool);
+        EXPECT_FALSE(Form->Workspace->Inserting());
+    }
+}
+
+// Whether the surface's picture is the same in area in both images.
+bool SameIn(const QImage& a, const QImage& b, QRect area) {
+    area &= a.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
+// A right click while an object is armed shows the surface's menu once and, shut with Escape,
+// leaves the object armed with nothing drawn for it: the next drag inserts it where it is drawn
+// (a line too), nothing lands at the right click's point, and no frame stays on the surface.
+TEST_F(PaletteTest, ARightClickWhileArmedLeavesTheObjectArmedForTheNextDrag) {
+    TfrxReportPage* page = AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    Form->SetScale(1);
+    Form->Workspace->GridAlign = false;  // the objects take the very points dragged
+    struct Case {
+        TClass Class;
+        const char* Category;
+        std::vector<std::string> Armed;
+        bool StaysArmed;  // a line waits for the next line
+    };
+    const Case cases[] = {
+        {TfrxMemoView::StaticClass(), "", {"TfrxMemoView"}, false},
+        {TfrxPictureView::StaticClass(), "", {"TfrxPictureView"}, false},
+        {TfrxLineView::StaticClass(), "", {"TfrxLineView"}, true},
+        {TfrxShapeView::StaticClass(), "Draw", {"[Draw]"}, false},
+    };
+    const std::vector<std::string> arrow{"ObjectSelectB"};
+    TDesignerWorkspace* ws = Form->Workspace;
+    const TPoint r{150, 40};  // the right click, away from every drag
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Class->ClassName());
+        PressControl(Form->ObjectSelectB);
+        TestKit::MouseMove(ws, {0, 0});
+        Arm(c.Class, c.Category);
+        const QImage clean = TestKit::Grab(ws);
+        // Where the object's frame (a line's cross) follows the pointer to the right click.
+        const QRect frame(
+            r.X - 8, r.Y - 8, int(ws->Insertion().DefaultWidth) + 16, int(ws->Insertion().DefaultHeight) + 16);
+        TestKit::MouseMove(ws, {r.X - 30, r.Y - 10});
+        TestKit::MouseMove(ws, r);
+        ASSERT_FALSE(SameIn(TestKit::Grab(ws), clean, frame)) << "the frame follows the pointer";
+        {
+            TMenuShutter shutter(TMenuShutter::Escape, [&] { TestKit::SystemMouseUp(ws, r, Qt::RightButton); });
+            TestKit::SystemMouseDown(ws, r, Qt::RightButton);
+            TestKit::ProcessEvents();
+            EXPECT_EQ(shutter.Shown, 1) << "the surface's menu, once";
+        }
+        EXPECT_EQ(Pressed(Form.get()), c.Armed);
+        EXPECT_EQ(ws->Insertion().ComponentClass, c.Class);
+        EXPECT_TRUE(SameIn(TestKit::Grab(ws), clean, frame)) << "no frame left at the right click";
+
+        const int before = page->Objects()->Count();
+        const int top = 220 + 100 * row;
+        const TPoint p{40, top}, q{c.StaysArmed ? 240 : 160, c.StaysArmed ? top : top + 50};
+        Drag(p, q);
+        ASSERT_EQ(page->Objects()->Count(), before + 1);
+        auto* made = static_cast<TfrxComponent*>(page->Objects()->Items(before));
+        EXPECT_EQ(made->ClassType(), c.Class);
+        EXPECT_EQ((std::vector<double>{made->GetLeft(), made->GetTop(), made->GetWidth(), made->GetHeight()}),
+            (std::vector<double>{double(p.X), double(p.Y), double(q.X - p.X), double(q.Y - p.Y)}));
+        EXPECT_EQ(Pressed(Form.get()), c.StaysArmed ? c.Armed : arrow);
+        EXPECT_FALSE(XorLayerHoldsDrawing(ws));
+
+        // The second drag: a second line, or a selection rectangle that selects nothing.
+        Drag({300, top}, {360, top + 40});
+        EXPECT_EQ(page->Objects()->Count(), before + 1 + int(c.StaysArmed));
+        EXPECT_FALSE(XorLayerHoldsDrawing(ws)) << "no frame left where the drags were";
+        EXPECT_TRUE(SameIn(TestKit::Grab(ws), clean, frame));
+        ++row;
+    }
+}
+
+// One right click, one menu, whichever tool is in force: the select and text tools show it at
+// the press, the hand tool at the release.
+TEST_F(PaletteTest, ARightClickShowsTheSurfaceMenuOnce) {
+    AddPage("Page1");
+    Open();
+    TestKit::ShowAndActivate(Form.get());
+    TDesignerWorkspace* ws = Form->Workspace;
+    const TPoint r{150, 40};
+    for (TToolButton* tool : {Form->ObjectSelectB, Form->TextToolB, Form->HandToolB}) {
+        SCOPED_TRACE(tool->GetName());
+        PressControl(tool);
+        // The button is let go while a menu the press showed is up, else after the press.
+        bool released = false;
+        auto release = [&] {
+            if (!std::exchange(released, true)) TestKit::SystemMouseUp(ws, r, Qt::RightButton);
+        };
+        TMenuShutter shutter(TMenuShutter::Escape, release);
+        TestKit::SystemMouseDown(ws, r, Qt::RightButton);
+        release();
+        TestKit::ProcessEvents();
+        EXPECT_EQ(shutter.Shown, 1);
     }
 }
 
