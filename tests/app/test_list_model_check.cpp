@@ -236,6 +236,7 @@ protected:
         SortField = -1;
         SortDown = false;
         Unsorted.reset();
+        LastTable.reset();
         ListReadAgain();
     }
     // The program read the table again: the list holds the stored cards, in the table's order.
@@ -272,6 +273,9 @@ protected:
     size_t ColumnOfField(int f) const {
         return size_t(std::find(ColumnNames.begin(), ColumnNames.end(), kCardFields[f]) - ColumnNames.begin());
     }
+    // The stored cards as the last step left them, where they were read then (a step through
+    // the window reads them before it acts: one read instead of two).
+    std::optional<TTable> LastTable;
     // The stored cards the step must leave (none: not looked at) ...
     std::optional<TTable> WantTable;
     // ... and one card more, a copy of this one, highlighted.
@@ -305,6 +309,7 @@ protected:
         if (!WantTable) return "";
         std::ostringstream o;
         TTable got = StoredTable();
+        LastTable = got;
         if (WantCopyOf) {
             std::vector<int> added;
             for (const auto& [id, row] : got)
@@ -604,7 +609,8 @@ protected:
         TStepScript script;
         // The steps through the window write nothing but what they are for (Nové and the kinds
         // from another connection's insert on are changes from elsewhere, looked at by the list).
-        if (act.Kind != TAct::New && act.Kind < TAct::OtherInsert) WantTable = StoredTable();
+        if (act.Kind != TAct::New && act.Kind < TAct::OtherInsert) WantTable = LastTable ? *LastTable : StoredTable();
+        LastTable.reset();
         switch (act.Kind) {
         case TAct::ClickRow:
         case TAct::DoubleClick: {
