@@ -1,21 +1,28 @@
 // The main window's list checked against a model, as a person walks it: random steps through the
-// real controls (rows clicked, keys, a header's drop-down, a header clicked, Nové, Oprava, Kopie,
-// Smazat, Nastavení) and the changes that reach the table from elsewhere (a reread, another
-// connection's insert, update or delete, the last two also without a reread, the program's own
-// edit, insert or delete through the dataset). After every step the list must agree with the
-// stored cards read through a connection of its own: the rows are exactly the cards the filter
-// lets through, row for row in the list's order (sorted: by the sorted column, equal values by
-// ID; unsorted: by ID, the table's order, but for a card the program added since it last read
-// the table, which stands where it was added, and for a sort taken off, which leaves the order
-// it gave until the table is read again); one row is highlighted, it is the table's current
-// card and it is on the screen (none when the list is empty); a list longer than a page fills
-// the page.
-// Cards another connection changed since the program last read the table may still show as
-// read, or be gone: until the next reread they are left out of the comparison, the highlighted
-// row is still the current card, and a command on a card that is gone says "Záznam je
-// odstraněn." and opens nothing. A walk that breaks it is shrunk to the fewest steps that still
-// break it and printed with its seed. The walks found and the cases reported by hand stand below
-// as fixed step lists.
+// real controls (rows clicked and double-clicked, keys, a header's drop-down, a header clicked,
+// Nové, Oprava, Kopie, Smazat, Tisk with Ukázka před tiskem, Nastavení) and the changes that reach
+// the table from elsewhere (a reread, another connection's insert, update or delete, also without
+// a reread, and its delete of every card without one; the program's own edit, insert or delete
+// through the dataset). After every step the list must agree with the stored cards read through a
+// connection of its own: the rows are exactly the cards the filter lets through, row for row in
+// the list's order (sorted: by the sorted column, equal values by ID; unsorted: by ID, the table's
+// order, but for a card the program added since it last read the table, which stands where it was
+// added, and for a sort taken off, which leaves the order it gave until the table is read again);
+// one row is highlighted, it is the table's current card and it is on the screen (none when the
+// list is empty); a list longer than a page fills the page.
+// Cards another connection changed since the program last read the table may still show as read,
+// or be gone, but only until the next press on the list (a row, a header, a drop-down) or command
+// on a card (Oprava, Kopie, Smazat, Tisk): the program reads the list again first, so after such
+// a step nothing is left out of the comparison. Keys read nothing again. A command acts on the
+// highlighted card with its stored values, a press on a row on the card the row showed; a card
+// that is gone says "Záznam je odstraněn.", one still stored but no longer listed says so in the
+// program's own box, and neither opens anything. Each step is also held to what a person expects
+// of the stored cards: Kopie adds exactly the card as stored at that moment, Oprava's OK writes
+// the one field typed and nothing read before, Smazat removes exactly the highlighted card, and a
+// step that writes nothing leaves every stored card as it was; the editor and the printed
+// preview show the card's stored values; no other box comes. A walk that breaks it is shrunk to
+// the fewest steps that still break it and printed with its seed. The walks found and the cases
+// reported by hand stand below as fixed step lists.
 
 #include <algorithm>
 #include <cstdint>
@@ -30,7 +37,8 @@
 
 #include "grid/dbgrid/dxDBGridFilterDialog.h"
 #include "platform/rtl/Strings.h"
-#include "tests/app/AppFixture.h"
+#include "report/output/frxPreviewForm.h"
+#include "tests/app/CardFixture.h"
 #include "tests/app/MainList.h"
 #include "tests/grid/dbgrid/FilterInput.h"
 #include "tests/grid/dbgrid/GridPoints.h"
@@ -62,6 +70,7 @@ struct TCustom {
 struct TAct {
     enum TKind {
         ClickRow,  // Row
+        DoubleClick,  // Row, Field, Value, Yes (the editor's, as Edit)
         Key,  // KeyIndex
         Filter,  // Field, Value (the drop-down's row), Custom when Value is "(Custom...)"
         Header,  // Field, Ctrl
@@ -69,6 +78,7 @@ struct TAct {
         Edit,  // Field, Value, Yes
         Copy,
         Delete,  // Yes
+        Print,  // InWindow, Field, Value: Tisk, Ukázka před tiskem, Zavřít okno
         Settings,
         Reread,
         OtherInsert,  // Card
@@ -76,6 +86,8 @@ struct TAct {
         OtherDelete,  // Stored
         OtherUpdateUnread,  // Field, Value, Stored (-1 allowed)
         OtherDeleteUnread,  // Stored (-1 allowed)
+        OtherInsertUnread,  // Card
+        OtherDeleteAllUnread,
         DsEdit,  // Field, Value
         DsInsert,  // Card
         DsDelete
@@ -91,6 +103,8 @@ struct TAct {
     int Stored = 0;
     bool Ctrl = false;  // Ctrl held on the header (the sort removed)
     bool Yes = true;  // OK (else Storno), ANO (else NE)
+    // What another connection does to the card while the print window is open, before Ukázka.
+    enum TInWindow { Nothing, Sets, Deletes } InWindow = Nothing;
 
     std::string Describe() const {
         std::ostringstream o;
@@ -98,6 +112,9 @@ struct TAct {
         const std::string field = kCardFields[Field];
         switch (Kind) {
         case ClickRow: o << "click row " << Row; break;
+        case DoubleClick:
+            o << "double click row " << Row << ", " << field << " '" << Value << "'" << (Yes ? " OK" : " Storno");
+            break;
         case Key: o << "key " << KeyName(KeyIndex); break;
         case Filter:
             o << field << " drop-down: " << Value;
@@ -111,6 +128,12 @@ struct TAct {
         case Edit: o << "Oprava " << field << " '" << Value << "'" << (Yes ? " OK" : " Storno"); break;
         case Copy: o << "Kopie"; break;
         case Delete: o << "Smazat " << (Yes ? "ANO" : "NE"); break;
+        case Print:
+            o << "Tisk, ";
+            if (InWindow == Sets) o << "other connection sets " << field << " '" << Value << "' of the card, ";
+            if (InWindow == Deletes) o << "other connection deletes the card, ";
+            o << "Ukázka před tiskem, Zavřít okno";
+            break;
         case Settings: o << "Nastavení OK"; break;
         case Reread: o << "table reread"; break;
         case OtherInsert: o << "other connection inserts " << card() << ", reread"; break;
@@ -122,6 +145,8 @@ struct TAct {
             o << "other connection sets " << field << " '" << Value << "' of " << Target() << ", no reread";
             break;
         case OtherDeleteUnread: o << "other connection deletes " << Target() << ", no reread"; break;
+        case OtherInsertUnread: o << "other connection inserts " << card() << ", no reread"; break;
+        case OtherDeleteAllUnread: o << "other connection deletes every card, no reread"; break;
         case DsEdit: o << "program sets " << field << " '" << Value << "' through the dataset"; break;
         case DsInsert: o << "program inserts " << card() << " through the dataset"; break;
         case DsDelete: o << "program deletes the current card through the dataset"; break;
@@ -150,7 +175,16 @@ const char* SqlOperator(int op) {
     return ops[op];
 }
 
-class ListModelCheckTest : public AppTest {
+// The modal windows one step answers, counted: a window shown beyond them is one nobody expected.
+struct TStepScript : TModalScript {
+    size_t Due = 0;
+    void On(const std::string& formName, TStep step) {
+        ++Due;
+        TModalScript::On(formName, std::move(step));
+    }
+};
+
+class ListModelCheckTest : public FilledCardTest {
 protected:
     // Cards in three years, four classes and three teachers (four without one): thirty, more than
     // the list shows at once, unless a fixture asks for more.
@@ -171,6 +205,9 @@ protected:
                 name + "', " + teacher + ", 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3')";
         }
         Sql(sql);
+        // The template Ukázka před tiskem prepares, beside the database.
+        std::filesystem::copy_file(std::string(KAROMIL_TEMPLATE_DIR) + "/vysvedceni-predni.fr3",
+            Folder + "/vysvedceni-predni.fr3", std::filesystem::copy_options::skip_existing);
     }
 
     TdxDBTreeListColumn* Column(int f) const { return ColumnOf(kCardFields[f]); }
@@ -199,6 +236,7 @@ protected:
         SortField = -1;
         SortDown = false;
         Unsorted.reset();
+        LastTable.reset();
         ListReadAgain();
     }
     // The program read the table again: the list holds the stored cards, in the table's order.
@@ -206,6 +244,88 @@ protected:
         Unread.clear();
         Placed.clear();
         OrderKept = false;
+    }
+    // A press on the list or a command on a card: where another connection changed the database
+    // since the table was read, the program reads it again before it acts.
+    void ReadBeforeActing() {
+        if (!Unread.empty()) ListReadAgain();
+    }
+
+    // --- what one step must leave, checked after it with the list ---------------------------------
+    // The stored cards by ID, each as its columns' texts but the ID ('' for no value).
+    using TTable = std::map<int, std::vector<std::string>>;
+    std::vector<std::string> ColumnNames;
+    TTable StoredTable() {
+        TOtherConnection other(DbFile);
+        if (ColumnNames.empty())
+            for (const auto& r : other.Rows("PRAGMA table_info(vysvedceni)"))
+                if (r[1] != "ID") ColumnNames.push_back(r[1]);
+        std::string columns;
+        for (const std::string& c : ColumnNames) columns += ", " + c;
+        TTable table;
+        for (auto& r : other.Rows("SELECT ID" + columns + " FROM vysvedceni")) {
+            const int id = std::stoi(r[0]);
+            r.erase(r.begin());
+            table[id] = std::move(r);
+        }
+        return table;
+    }
+    size_t ColumnOfField(int f) const {
+        return size_t(std::find(ColumnNames.begin(), ColumnNames.end(), kCardFields[f]) - ColumnNames.begin());
+    }
+    // The stored cards as the last step left them, where they were read then (a step through
+    // the window reads them before it acts: one read instead of two).
+    std::optional<TTable> LastTable;
+    // The stored cards the step must leave (none: not looked at) ...
+    std::optional<TTable> WantTable;
+    // ... and one card more, a copy of this one, highlighted.
+    std::optional<int> WantCopyOf;
+    // The card highlighted after the step where it is listed then.
+    std::optional<std::string> KeepHighlight;
+    // What the step itself saw amiss (a window it waited for and did not come, the editor or the
+    // preview on other values than stored).
+    std::string StepFault;
+
+    // Where two tables of stored cards differ.
+    std::string Differences(const TTable& want, const TTable& got) const {
+        std::ostringstream o;
+        for (const auto& [id, row] : want) {
+            const auto at = got.find(id);
+            if (at == got.end()) {
+                o << "\n    card " << id << " is gone";
+                continue;
+            }
+            for (size_t c = 0; c < row.size(); ++c)
+                if (row[c] != at->second[c])
+                    o << "\n    card " << id << " " << ColumnNames[c] << " '" << at->second[c] << "', not '" << row[c]
+                      << "'";
+        }
+        for (const auto& [id, row] : got)
+            if (!want.count(id)) o << "\n    card " << id << " was added";
+        return o.str();
+    }
+    // The stored cards against what the step must leave.
+    std::string StoredAsWanted() {
+        if (!WantTable) return "";
+        std::ostringstream o;
+        TTable got = StoredTable();
+        LastTable = got;
+        if (WantCopyOf) {
+            std::vector<int> added;
+            for (const auto& [id, row] : got)
+                if (!WantTable->count(id)) added.push_back(id);
+            if (added.size() != 1) {
+                o << "\n    Kopie added " << added.size() << " cards";
+            } else {
+                o << Differences({{added[0], WantTable->at(*WantCopyOf)}}, {{added[0], got[added[0]]}});
+                TdxTreeListNode* focused = Grid()->GetFocusedNode();
+                if (!focused || CardOf(focused).Id != std::to_string(added[0]))
+                    o << "\n    the copy " << added[0] << " is not highlighted";
+                got.erase(added[0]);
+            }
+        }
+        o << Differences(*WantTable, got);
+        return o.str().empty() ? "" : "\n    stored, not as the step leaves them:" + o.str();
     }
 
     std::string Where() {
@@ -257,6 +377,17 @@ protected:
             ExpectedBoxes = Boxes.Texts();
         }
         const size_t listed = rows.size();
+        why << StoredAsWanted() << StepFault;
+        if (KeepHighlight &&
+            std::any_of(stored.begin(), stored.end(), [&](const TCard& c) { return c.Id == *KeepHighlight; })) {
+            TdxTreeListNode* focused = Grid()->GetFocusedNode();
+            if (!focused || CardOf(focused).Id != *KeepHighlight)
+                why << "\n    card " << *KeepHighlight << " is listed and not highlighted";
+        }
+        WantTable.reset();
+        WantCopyOf.reset();
+        KeepHighlight.reset();
+        StepFault.clear();
         auto leftOut = [](const std::set<std::string>& ids) {
             return [&ids](const TCard& c) { return ids.count(c.Id) != 0; };
         };
@@ -337,15 +468,10 @@ protected:
         DM->ReopenCards();
         ListReadAgain();
     }
-    // The table's current card is one another connection deleted: a command on it says so, opens
-    // nothing and reads the table again.
+    // The table's current card is one another connection deleted.
     bool CurrentGone() {
         return !DM->QVys->IsEmpty() &&
             TOtherConnection(DbFile).Value("SELECT COUNT(*) FROM vysvedceni WHERE ID = " + CurrentId()) == "0";
-    }
-    void SaidGone() {
-        ExpectedBoxes.push_back("Záznam je odstraněn.");
-        ListReadAgain();
     }
     std::vector<std::string> StoredIds() {
         std::vector<std::string> ids;
@@ -358,6 +484,106 @@ protected:
             if (std::find(before.begin(), before.end(), id) == before.end()) Placed.insert(id);
     }
     static std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+    // The card stored with the ID, none when it is gone.
+    std::optional<TCard> StoredCard(const std::string& id) {
+        const std::vector<TCard> cards = StoredCards(DbFile, " WHERE ID = " + id);
+        return cards.empty() ? std::nullopt : std::optional<TCard>(cards[0]);
+    }
+    // The card is stored and the filter lets it through: the list read again shows it.
+    bool Listed(const std::string& id) {
+        const std::string where = Where();
+        return !StoredCards(DbFile, where + (where.empty() ? " WHERE" : " AND") + " ID = " + id).empty();
+    }
+    // Another connection's changes.
+    void InsertElsewhere(const std::vector<std::string>& card) {
+        Sql("INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, ReportFront, ReportBack) VALUES (" +
+            Quoted(card[0]) + ", " + Quoted(card[1]) + ", " + Quoted(card[1].substr(0, 2)) + ", " + Quoted(card[2]) +
+            ", " + Quoted(card[3]) + ", 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3')");
+    }
+    void ChangeElsewhere(const TAct& act, const std::string& id) {
+        if (act.Kind == TAct::OtherDelete || act.Kind == TAct::OtherDeleteUnread || act.InWindow == TAct::Deletes)
+            Sql("DELETE FROM vysvedceni WHERE ID = " + id);
+        else
+            Sql(std::string("UPDATE vysvedceni SET ") + kCardFields[act.Field] + " = " + Quoted(act.Value) +
+                " WHERE ID = " + id);
+    }
+    // The middle of a row, scrolled to first as a person does before clicking it.
+    static TPoint RowPoint(TdxTreeListNode* n) {
+        n->MakeVisible();
+        TRect r;
+        Grid()->GetNodeRect(n, r);
+        return TPoint{300, (r.Top + r.Bottom) / 2};
+    }
+
+    static constexpr const char* kGone = "Záznam je odstraněn.";
+    // The program's own box saying text (a part of it), answered with a button.
+    void ExpectBox(TStepScript& script, const std::string& text, TBitBtn* TFMessageBox::*answer) {
+        script.On("FMessageBox", [this, text, answer](TCustomForm* form) {
+            auto* box = static_cast<TFMessageBox*>(form);
+            if (box->Msg->GetText().find(text) == std::string::npos)
+                StepFault += "\n    the box says '" + box->Msg->GetText() + "', not '" + text + "'";
+            Press(box->*answer);
+        });
+    }
+    // The card a command or a double click means cannot be acted on: it is gone, or still stored
+    // but no longer listed; the box that says which is expected. False when it can.
+    bool SaysNotActedOn(TStepScript& script, const std::string& id) {
+        if (!StoredCard(id)) ExpectedBoxes.push_back(kGone);
+        else if (!Listed(id))
+            ExpectBox(script, "Záznam mezitím změnil jiný program a seznam ho už neukazuje.", &TFMessageBox::OKButton);
+        else return false;
+        return true;
+    }
+    // The card editor opens on the card with its stored values; the field is typed, then OK or
+    // Storno. OK stores the field typed and nothing else. A card stored without a teacher is not
+    // saved until it has one: the warning is answered and the edit left with Storno.
+    void AnswerEditor(TStepScript& script, const TAct& act, const std::string& id) {
+        const TCard card = *StoredCard(id);
+        const bool refused = act.Yes && act.Field != kUcitel && card.Ucitel.empty();
+        if (act.Yes && !refused) (*WantTable)[std::stoi(id)][ColumnOfField(act.Field)] = act.Value;
+        KeepHighlight = id;
+        if (refused) ExpectBox(script, "", &TFMessageBox::OKButton);
+        script.On("FVys", [this, act, card, refused](TCustomForm* form) {
+            auto* f = static_cast<TFVys*>(form);
+            auto text = [f](int field) { return EditOf(f, kCardFields[field])->GetText(); };
+            const TCard shown{CurrentId(), text(kRok), text(kTrida), text(kJmeno), text(kUcitel)};
+            if (shown != card)
+                StepFault += "\n    the editor shows" + Show({shown}) + "\n    the card stored" + Show({card});
+            Type(EditOf(f, kCardFields[act.Field]), act.Value);
+            Press(act.Yes ? f->BitBtn2 : f->BitBtn1);
+            if (refused) Press(f->BitBtn1);
+        });
+    }
+    // The print window opened on the card: another connection changes or deletes the card when
+    // the step says so, Ukázka před tiskem prepares the card's front with the values stored then
+    // (or says the card is gone and shows nothing), and the window is closed.
+    void AnswerPrintWindow(TStepScript& script, const TAct& act, const std::string& id) {
+        if (act.InWindow == TAct::Deletes) {
+            ExpectedBoxes.push_back(kGone);
+            WantTable->erase(std::stoi(id));
+        } else {
+            if (act.InWindow == TAct::Sets) (*WantTable)[std::stoi(id)][ColumnOfField(act.Field)] = act.Value;
+            KeepHighlight = id;
+            AnswerHalfYear(script);
+            ++script.Due;
+        }
+        script.On("FTisk", [this, &script, act, id](TCustomForm* form) {
+            auto* f = static_cast<TFTisk*>(form);
+            if (act.InWindow != TAct::Nothing) ChangeElsewhere(act, id);
+            if (act.InWindow != TAct::Deletes)
+                script.On("frxPreviewForm", [this, f, id](TCustomForm* preview) {
+                    std::map<std::string, std::string> texts = Prepared(f->frxReport1);
+                    const TCard card = StoredCard(id).value_or(TCard{});
+                    const std::string shown = texts["SkolniRok"] + " | " + texts["Trida"] + " | " + texts["Jmeno"];
+                    const std::string stored = "Školní rok " + card.Rok + " | " + card.Trida + " | " + card.Jmeno;
+                    if (shown != stored)
+                        StepFault += "\n    Ukázka shows '" + shown + "', card " + id + " stored '" + stored + "'";
+                    Press(static_cast<TfrxPreviewForm*>(preview)->CancelB);
+                });
+            Press(f->bPreview);
+            Press(f->bStorno);
+        });
+    }
 
     // The custom dialog filled as a person does: the operator chosen with the keys, the value
     // typed, and a second condition joined by "or".
@@ -380,16 +606,28 @@ protected:
 
     // Runs one step; false when it found nothing to act on.
     bool Run(const TAct& act) {
-        TModalScript script;
+        TStepScript script;
+        // The steps through the window write nothing but what they are for (Nové and the kinds
+        // from another connection's insert on are changes from elsewhere, looked at by the list).
+        if (act.Kind != TAct::New && act.Kind < TAct::OtherInsert) WantTable = LastTable ? *LastTable : StoredTable();
+        LastTable.reset();
         switch (act.Kind) {
-        case TAct::ClickRow: {
+        case TAct::ClickRow:
+        case TAct::DoubleClick: {
             const auto nodes = Nodes();
             if (nodes.empty()) return false;
             TdxTreeListNode* n = nodes[size_t(act.Row) % nodes.size()];
-            n->MakeVisible();  // scrolled to, as a person does before clicking it
-            TRect r;
-            Grid()->GetNodeRect(n, r);
-            TestKit::Click(Grid(), TPoint{300, (r.Top + r.Bottom) / 2});
+            const std::string card = CardOf(n).Id, highlighted = CurrentId();
+            const TPoint at = RowPoint(n);
+            ReadBeforeActing();
+            // A press means the card its row showed; one that is not listed leaves the highlight.
+            KeepHighlight = Listed(card) ? card : highlighted;
+            if (act.Kind == TAct::ClickRow) {
+                TestKit::Click(Grid(), at);
+                break;
+            }
+            if (!SaysNotActedOn(script, card)) AnswerEditor(script, act, card);
+            TestKit::DblClick(Grid(), at);
             break;
         }
         case TAct::Key: {
@@ -401,6 +639,7 @@ protected:
             break;
         }
         case TAct::Filter: {
+            ReadBeforeActing();
             TdxDBGridFilterPopupListBox* list = filterinput::ClickDropDownButton(Grid(), Column(act.Field));
             if (!list) return false;
             const int at = list->GetItems()->IndexOf(act.Value);
@@ -423,8 +662,13 @@ protected:
             break;
         }
         case TAct::Header: {
+            KeepHighlight = CurrentId();
+            // The rows as they stand when the header takes the click: read again first where
+            // another connection changed the database.
+            const bool stale = !Unread.empty();
+            ReadBeforeActing();
             std::vector<std::string> ids;
-            for (const TCard& c : Rows()) ids.push_back(c.Id);
+            for (const TCard& c : stale ? Stored() : Rows()) ids.push_back(c.Id);
             TestKit::Click(Grid(), gridpoints::HeaderOf(Grid(), Column(act.Field), -10), Qt::LeftButton,
                 act.Ctrl ? Qt::ControlModifier : Qt::NoModifier);
             if (act.Ctrl) {
@@ -450,71 +694,53 @@ protected:
             NotePlaced(before);
             break;
         }
-        case TAct::Edit: {
+        case TAct::Edit:
+        case TAct::Copy:
+        case TAct::Delete:
+        case TAct::Print: {
+            // A command on the highlighted card: the card as stored, after a reread where needed.
             if (Nodes().empty()) return false;
-            if (CurrentGone()) {
+            const std::string card = CurrentId();
+            ReadBeforeActing();
+            const bool acts = !SaysNotActedOn(script, card);
+            if (act.Kind == TAct::Edit) {
+                if (acts) AnswerEditor(script, act, card);
                 Press(FMain->bEdit);
-                SaidGone();
-                break;
+            } else if (act.Kind == TAct::Copy) {
+                if (acts) WantCopyOf = std::stoi(card);
+                Press(FMain->bCopy);
+                ListReadAgain();  // the table is opened again
+            } else if (act.Kind == TAct::Delete) {
+                if (acts) {
+                    ExpectBox(script, "Přejete si opravdu smazat vysvědčení " + StoredCard(card)->Jmeno + "?",
+                        act.Yes ? &TFMessageBox::YesButton : &TFMessageBox::NoButton);
+                    if (act.Yes) WantTable->erase(std::stoi(card));
+                    else KeepHighlight = card;
+                }
+                ListReadAgain();  // the table is opened again
+                Press(FMain->bDelete);
+            } else {
+                if (acts) AnswerPrintWindow(script, act, card);
+                Press(FMain->bTisk);
+                // Ukázka read the cards again after another connection's change in the window.
+                if (acts && act.InWindow != TAct::Nothing) ListReadAgain();
             }
-            // A card stored without a teacher is not saved until it has one: the warning is
-            // answered and the edit left with Storno. The editor shows the card as stored.
-            const bool refused = act.Yes && act.Field != kUcitel &&
-                TOtherConnection(DbFile)
-                    .Value("SELECT IFNULL(Ucitel, '') FROM vysvedceni WHERE ID = " + CurrentId())
-                    .empty();
-            if (refused)
-                script.On("FMessageBox", [](TCustomForm* form) { Press(static_cast<TFMessageBox*>(form)->OKButton); });
-            script.On("FVys", [&](TCustomForm* form) {
-                auto* f = static_cast<TFVys*>(form);
-                Type(EditOf(f, kCardFields[act.Field]), act.Value);
-                Press(act.Yes ? f->BitBtn2 : f->BitBtn1);
-                if (refused) Press(f->BitBtn1);
-            });
-            Press(FMain->bEdit);
             break;
         }
-        case TAct::Copy:
-            if (Nodes().empty()) return false;
-            if (CurrentGone()) SaidGone();
-            Press(FMain->bCopy);
-            ListReadAgain();  // the table is opened again
-            break;
-        case TAct::Delete:
-            if (Nodes().empty()) return false;
-            if (CurrentGone()) {
-                Press(FMain->bDelete);
-                SaidGone();
-                break;
-            }
-            ListReadAgain();  // the table is opened again
-            script.On("FMessageBox", [&](TCustomForm* form) {
-                Press(
-                    act.Yes ? static_cast<TFMessageBox*>(form)->YesButton : static_cast<TFMessageBox*>(form)->NoButton);
-            });
-            Press(FMain->bDelete);
-            break;
         case TAct::Settings:
             script.On("FNastaveni", [](TCustomForm* form) { Press(static_cast<TFNastaveni*>(form)->BitBtn2); });
             Press(FMain->bNastaveni);
             break;
         case TAct::Reread: Reread(); break;
         case TAct::OtherInsert:
-            Sql("INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, ReportFront, ReportBack) VALUES (" +
-                Quoted(act.Card[0]) + ", " + Quoted(act.Card[1]) + ", " + Quoted(act.Card[1].substr(0, 2)) + ", " +
-                Quoted(act.Card[2]) + ", " + Quoted(act.Card[3]) +
-                ", 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3')");
+            InsertElsewhere(act.Card);
             Reread();
             break;
         case TAct::OtherUpdate:
         case TAct::OtherDelete: {
             const auto ids = StoredIds();
             if (ids.empty()) return false;
-            const std::string id = ids[size_t(act.Stored) % ids.size()];
-            if (act.Kind == TAct::OtherDelete) Sql("DELETE FROM vysvedceni WHERE ID = " + id);
-            else
-                Sql(std::string("UPDATE vysvedceni SET ") + kCardFields[act.Field] + " = " + Quoted(act.Value) +
-                    " WHERE ID = " + id);
+            ChangeElsewhere(act, ids[size_t(act.Stored) % ids.size()]);
             Reread();
             break;
         }
@@ -523,11 +749,19 @@ protected:
             const auto ids = StoredIds();
             if (ids.empty() || (act.Stored < 0 && (Nodes().empty() || CurrentGone()))) return false;
             const std::string id = act.Stored < 0 ? CurrentId() : ids[size_t(act.Stored) % ids.size()];
-            if (act.Kind == TAct::OtherDeleteUnread) Sql("DELETE FROM vysvedceni WHERE ID = " + id);
-            else
-                Sql(std::string("UPDATE vysvedceni SET ") + kCardFields[act.Field] + " = " + Quoted(act.Value) +
-                    " WHERE ID = " + id);
+            ChangeElsewhere(act, id);
             Unread.insert(id);
+            break;
+        }
+        case TAct::OtherInsertUnread:
+            InsertElsewhere(act.Card);
+            Unread.insert(TOtherConnection(DbFile).Value("SELECT MAX(ID) FROM vysvedceni"));
+            break;
+        case TAct::OtherDeleteAllUnread: {
+            const auto ids = StoredIds();
+            if (ids.empty()) return false;
+            Sql("DELETE FROM vysvedceni");
+            Unread.insert(ids.begin(), ids.end());
             break;
         }
         case TAct::DsEdit:
@@ -552,7 +786,11 @@ protected:
             break;
         }
         TestKit::ProcessEvents();
-        EXPECT_TRUE(script.Done()) << act.Describe() << ": a window it waits for was not shown";
+        if (!script.Done()) StepFault += "\n    a window the step waits for was not shown";
+        if (script.Shown().size() > script.Due) {
+            StepFault += "\n    windows shown:";
+            for (const std::string& name : script.Shown()) StepFault += " " + name;
+        }
         return true;
     }
 
@@ -578,10 +816,10 @@ protected:
         }
     }
     // A step chosen at random from what the window shows now (the drop-down's rows are read from
-    // the list it opens, which is closed again).
+    // the list it opens, which is closed again: a press on the list like any other).
     TAct Choose(TRandom& r) {
         TAct a;
-        const int pick = r.Below(106);
+        const int pick = r.Below(118);
         auto card = [&] {
             std::vector<std::string> c;
             for (int f = 0; f < 4; ++f) c.push_back(RandomValue(r, f));
@@ -590,13 +828,40 @@ protected:
                 if (cond.Kind == TCondition::Value && r.Below(2)) c[size_t(f)] = cond.Chosen;
             return c;
         };
+        // A value of a field; half the time the one its filter chose (a name only where asked).
+        auto valueFor = [&](int field, bool name) {
+            std::string value = RandomValue(r, field);
+            if ((name || field != kJmeno) && Filters.count(field) && Filters[field].Kind == TCondition::Value &&
+                r.Below(2))
+                value = Filters[field].Chosen;
+            return value;
+        };
+        // The card editor's answer: a field typed, OK or Storno.
+        auto typed = [&] {
+            a.Field = r.Below(4);
+            a.Value = valueFor(a.Field, false);
+            a.Yes = r.Below(4) != 0;
+        };
+        // Another connection's change of a column a filter or the sort is on, three times in four
+        // where there is one: it moves the card into or out of the list, or along it.
+        auto changed = [&] {
+            std::vector<int> watched;
+            for (const auto& [f, cond] : Filters) watched.push_back(f);
+            if (SortField >= 0 && !Filters.count(SortField)) watched.push_back(SortField);
+            a.Field = !watched.empty() && r.Below(4) ? watched[size_t(r.Below(int(watched.size())))] : r.Below(4);
+            a.Value = valueFor(a.Field, true);
+        };
         if (pick < 14) {
             a.Kind = TAct::ClickRow;
             a.Row = r.Below(64);
-        } else if (pick < 26) {
+        } else if (pick < 20) {
+            a.Kind = TAct::DoubleClick;
+            a.Row = r.Below(64);
+            typed();
+        } else if (pick < 32) {
             a.Kind = TAct::Key;
             a.KeyIndex = r.Below(6);
-        } else if (pick < 42) {
+        } else if (pick < 48) {
             a.Kind = TAct::Filter;
             a.Field = r.Below(4);
             const int kind = r.Below(10);
@@ -612,6 +877,7 @@ protected:
                 }
             } else {
                 // A value the drop-down offers now.
+                ReadBeforeActing();
                 TdxDBGridFilterPopupListBox* list = filterinput::ClickDropDownButton(Grid(), Column(a.Field));
                 std::vector<std::string> values;
                 if (list) {
@@ -624,59 +890,61 @@ protected:
                 }
                 a.Value = values.empty() ? "(All)" : values[size_t(r.Below(int(values.size())))];
             }
-        } else if (pick < 50) {
+        } else if (pick < 56) {
             a.Kind = TAct::Header;
             a.Field = r.Below(4);
             a.Ctrl = r.Below(4) == 0;
-        } else if (pick < 58) {
+        } else if (pick < 64) {
             a.Kind = TAct::New;
             a.Card = card();
             a.Yes = r.Below(4) != 0;
-        } else if (pick < 70) {
+        } else if (pick < 76) {
             a.Kind = TAct::Edit;
-            a.Field = r.Below(4);
-            a.Value = RandomValue(r, a.Field);
-            // Half the edits of a filtered column (but the name) to the value chosen.
-            if (a.Field != kJmeno && Filters.count(a.Field) && Filters[a.Field].Kind == TCondition::Value && r.Below(2))
-                a.Value = Filters[a.Field].Chosen;
-            a.Yes = r.Below(4) != 0;
-        } else if (pick < 74) {
+            typed();
+        } else if (pick < 80) {
             a.Kind = TAct::Copy;
-        } else if (pick < 79) {
+        } else if (pick < 85) {
             a.Kind = TAct::Delete;
             a.Yes = r.Below(3) != 0;
-        } else if (pick < 81) {
+        } else if (pick < 88) {
+            a.Kind = TAct::Print;
+            a.InWindow = TAct::TInWindow(r.Below(3));
+            changed();
+        } else if (pick < 90) {
             a.Kind = TAct::Settings;
-        } else if (pick < 84) {
+        } else if (pick < 93) {
             a.Kind = TAct::Reread;
-        } else if (pick < 86) {
+        } else if (pick < 95) {
             a.Kind = TAct::OtherInsert;
             a.Card = card();
-        } else if (pick < 88) {
+        } else if (pick < 97) {
             a.Kind = TAct::OtherUpdate;
             a.Field = r.Below(4);
             a.Value = RandomValue(r, a.Field);
             a.Stored = r.Below(64);
-        } else if (pick < 90) {
+        } else if (pick < 99) {
             a.Kind = TAct::OtherDelete;
             a.Stored = r.Below(64);
-        } else if (pick < 95) {
+        } else if (pick < 104) {
             a.Kind = TAct::DsEdit;
             a.Field = r.Below(4);
             a.Value = RandomValue(r, a.Field);
-        } else if (pick < 97) {
+        } else if (pick < 106) {
             a.Kind = TAct::DsInsert;
             a.Card = card();
-        } else if (pick < 100) {
+        } else if (pick < 109) {
             a.Kind = TAct::DsDelete;
-        } else if (pick < 103) {
+        } else if (pick < 113) {
             a.Kind = TAct::OtherUpdateUnread;
-            a.Field = r.Below(4);
-            a.Value = RandomValue(r, a.Field);
+            changed();
             a.Stored = r.Below(2) ? -1 : r.Below(64);
-        } else {
+        } else if (pick < 115) {
             a.Kind = TAct::OtherDeleteUnread;
             a.Stored = r.Below(2) ? -1 : r.Below(64);
+        } else {
+            // Every card deleted rarely: the walk goes on with the few cards added after.
+            a.Kind = r.Below(4) ? TAct::OtherInsertUnread : TAct::OtherDeleteAllUnread;
+            a.Card = card();
         }
         return a;
     }
@@ -755,7 +1023,18 @@ protected:
 };
 
 // Random walks from fixed seeds, one test each so that the shards of the executable share them.
-// KAROMIL_MODEL_SEEDS and KAROMIL_MODEL_STEPS change the walks for a longer look by hand.
+// KAROMIL_MODEL_SEEDS and KAROMIL_MODEL_STEPS change the walks for a longer look by hand. Under
+// AddressSanitizer, which runs the walks several times slower, they are a quarter as long.
+#if defined(__SANITIZE_ADDRESS__)
+#define KAROMIL_MODEL_SHARE 4
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAROMIL_MODEL_SHARE 4
+#endif
+#endif
+#ifndef KAROMIL_MODEL_SHARE
+#define KAROMIL_MODEL_SHARE 1
+#endif
 int WalkCount(const char* variable, int fallback) {
     const char* s = std::getenv(variable);
     return s && std::atoi(s) > 0 ? std::atoi(s) : fallback;
@@ -764,7 +1043,9 @@ int WalkCount(const char* variable, int fallback) {
 // The walks over thirty cards, about two pages.
 class ListModelWalkTest : public ListModelCheckTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ListModelWalkTest, KeepsTheListAndTheTableAgreeing) { Walk(GetParam(), WalkCount("KAROMIL_MODEL_STEPS", 400)); }
+TEST_P(ListModelWalkTest, KeepsTheListAndTheTableAgreeing) {
+    Walk(GetParam(), WalkCount("KAROMIL_MODEL_STEPS", 400 / KAROMIL_MODEL_SHARE));
+}
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ListModelWalkTest, ::testing::Range(1, WalkCount("KAROMIL_MODEL_SEEDS", 6) + 1));
 
@@ -776,7 +1057,7 @@ protected:
 };
 
 TEST_P(ListModelLongWalkTest, KeepsTheListAndTheTableAgreeing) {
-    Walk(GetParam(), WalkCount("KAROMIL_MODEL_STEPS", 150));
+    Walk(GetParam(), WalkCount("KAROMIL_MODEL_STEPS", 150 / KAROMIL_MODEL_SHARE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ListModelLongWalkTest, ::testing::Range(1, WalkCount("KAROMIL_MODEL_SEEDS", 3) + 1));
@@ -799,9 +1080,14 @@ TEST_F(ListModelCheckTest, FixedWalksKeepTheListAndTheTableAgreeing) {
     const TAct jmenoBelowDOrAboveV = custom(kJmeno, {.Op = 4, .Value = "D", .Or = 2, .OrValue = "V"});
     const TAct jmenoUpToH = custom(kJmeno, {.Op = 5, .Value = "H"});
     const TAct goneHere{.Kind = TAct::OtherDeleteUnread, .Stored = -1};
+    auto print = [](TAct::TInWindow in, int field = 0, const char* value = "") {
+        return TAct{.Kind = TAct::Print, .Field = field, .Value = value, .InWindow = in};
+    };
+    const TAct rokUpTo2324OrNot2526 = custom(kRok, {.Op = 5, .Value = "2023/2024", .Or = 1, .OrValue = "2025/2026"});
     struct TWalk {
         const char* Name;
         std::vector<TAct> Acts;
+        int Cards = 30;
     };
     const TWalk walks[] = {
         {"(a) the row the year's filter picked moved to another year",
@@ -844,9 +1130,28 @@ TEST_F(ListModelCheckTest, FixedWalksKeepTheListAndTheTableAgreeing) {
         {"Nové under a filter, then the filter cleared",
             {filter(kRok, "2024/2025"), added(TAct::New, {"2024/2025", "4.B", "Cyril Plná", "Horová"}),
                 filter(kRok, "(All)")}},
+        // Found by the walks once another connection's changes were read before a press or a
+        // command, and the stored cards and the highlight were held to what a person expects.
+        {"Smazat answered NE",
+            {added(TAct::New, {"2024/2025", "3.A", "Adam Veselá", "Horová"}), {.Kind = TAct::Delete, .Yes = false}}},
+        {"the card printed leaves the filter in another program while the print window is open",
+            {rokUpTo2324OrNot2526, print(TAct::Sets, kRok, "2025/2026")}},
+        {"X1 long",
+            {filter(kRok, "2024/2025"), filter(kUcitel, "Horová"), TAct{.Kind = TAct::OtherDeleteUnread, .Stored = 13},
+                click(36), added(TAct::New, {"2024/2025", "2.B", "Ivana Nulový", "Horová"}), rokUpTo2324OrNot2526},
+            300},
+        {"a card the program added, highlighted, changed by another program, then Tisk",
+            {added(TAct::DsInsert, {"2023/2024", "4.B", "Zbyněk Říha", "Horová"}),
+                {.Kind = TAct::OtherUpdateUnread, .Field = kTrida, .Value = "4.B", .Stored = -1},
+                print(TAct::Nothing)}},
+        {"two filters, another connection's delete read, a row clicked, Nové, one filter cleared",
+            {filter(kRok, "2024/2025"), filter(kUcitel, "Horová"), TAct{.Kind = TAct::OtherDelete, .Stored = 13},
+                click(36), added(TAct::New, {"2024/2025", "2.B", "Ivana Nulový", "Horová"}), filter(kRok, "(All)")},
+            300},
     };
     for (const TWalk& w : walks) {
         SCOPED_TRACE(w.Name);
+        Cards = w.Cards;
         if (auto broken = Replay(w.Acts))
             ADD_FAILURE() << w.Name << ": after step " << broken->first << " of:" << ShowSteps(w.Acts) << "\n  "
                           << broken->second;
