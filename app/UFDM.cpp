@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/UFMessageBox.h"
+#include "platform/daoengine/DaoMessages.h"
 #include "report/core/frxDataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/gui/Application.h"
@@ -190,8 +191,16 @@ bool TDM::CardsChangedElsewhere() {
 }
 
 bool TDM::ReadCardAsStored(const Variant& id) {
-    if (CardsChangedElsewhere()) return ReopenCards(id);
-    return QVys->FieldByName("ID")->GetAsVariant() == id || QVys->Locate("ID", id, {});
+    if (CardsChangedElsewhere()) ReopenCards(id);
+    return StandsOn(id);
+}
+
+bool TDM::StandsOn(const Variant& id) { return !QVys->IsEmpty() && QVys->FieldByName("ID")->GetAsVariant() == id; }
+
+void TDM::SayCardNotAtHand(const Variant& id) {
+    if (QVys->Lookup("ID", id, "ID").IsNull())
+        Application->MessageBox(Dao::Msg::RecordDeleted, "", MB_OK | MB_ICONSTOP);
+    else MessageOk("", "Záznam mezitím změnil jiný program a seznam ho už neukazuje.", clRed, clYellow);
 }
 
 std::string TDM::DataFolder() const {

@@ -48,13 +48,18 @@ public:
     bool CardsChangedElsewhere();
     // Before a command acts on the card with ID id: where another program changed the database
     // since the cards were read, reads them again standing on that card, so that the command
-    // takes its stored values. Whether the card is still stored.
+    // takes its stored values. Whether the table stands on it: not when it is gone, nor when the
+    // main window's filter no longer lists it (the list then keeps the table on a listed card).
     bool ReadCardAsStored(const Variant& id);
+    // Tells the user why a command does not act on the card: deleted, or changed by another
+    // program so that the list no longer shows it.
+    void SayCardNotAtHand(const Variant& id);
 
     // The folder of the open database file, with the trailing '/'; where the user's data lives.
     std::string DataFolder() const;
 
 private:
+    bool StandsOn(const Variant& id);
     std::string FStartFolder;
     // The database's data version when the cards were last read (noted before the read, so that
     // a change committed during it still counts as one made since).

@@ -159,20 +159,9 @@ bool TFMain::ReadCardToActOn() {
     if (!CardListed()) return false;
     const Variant id = DM->QVys->FieldByName("ID")->GetAsVariant();
     if (!DM->CardsChangedElsewhere()) return true;
-    DM->ReadCardAsStored(id);
-    if (Highlights(id)) return true;
-    SayNotListed(id);
+    if (DM->ReadCardAsStored(id) && dxDBGrid1->FindNodeByKey(id)) return true;
+    DM->SayCardNotAtHand(id);
     return false;
-}
-
-bool TFMain::Highlights(const Variant& card) {
-    return dxDBGrid1->FindNodeByKey(card) && DM->QVys->FieldByName("ID")->GetAsVariant() == card;
-}
-
-void TFMain::SayNotListed(const Variant& card) {
-    if (DM->QVys->Lookup("ID", card, "ID").IsNull())
-        Application->MessageBox(Dao::Msg::RecordDeleted, "", MB_OK | MB_ICONSTOP);
-    else DM->MessageOk("", "Záznam mezitím změnil jiný program a seznam ho už neukazuje.", clRed, clYellow);
 }
 
 void TFMain::GridMessage(TMessage& m) {
@@ -213,7 +202,7 @@ bool TFMain::AnswerPressOnChangedList(TMessage& m) {
         FPressedAt = at;
     }
     if (!dxDBGrid1->FindNodeByKey(card)) {
-        if (dbl) SayNotListed(card);
+        if (dbl) DM->SayCardNotAtHand(card);
         return true;
     }
     DM->ReadCardAsStored(card);

@@ -68,10 +68,6 @@ private:
     // A press of the left button on the list when another program changed the database; true
     // when it was answered here and the grid must not act on it.
     bool AnswerPressOnChangedList(TMessage& m);
-    // The list highlights the card and the table stands on it.
-    bool Highlights(const Variant& card);
-    // Tells the user why a card is not listed: deleted, or changed by another program.
-    void SayNotListed(const Variant& card);
     // The card of the row at a point of the list; Null beside the rows.
     Variant CardAt(TPoint p);
     // The card listed under the pointer at a press that read the list again, and where: the

@@ -13,9 +13,7 @@
 #include "report/output/frxDialogControls.h"
 #include "report/output/frxExportPDF.h"
 #include "report/output/frxExportXLS.h"
-#include "platform/daoengine/DaoMessages.h"
 #include "platform/db/Fields.h"
-#include "platform/gui/Application.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -256,10 +254,12 @@ bool TFTisk::LoadTemplate(TEdit* line) {
 
 // Sound: another program may have changed or deleted the card while this window was open; the
 // templates read the current card, and would print the values read before, or a card no longer
-// stored. The cards are read again first where the database changed.
+// stored. The cards are read again first where the database changed; a card that is gone, or that
+// the main window's filter no longer lists (the table then stands on a listed card, which the
+// templates would print in its place), is said and nothing is printed.
 bool TFTisk::ReadCardAsStored() {
     if (FCard.IsNull() || DM->ReadCardAsStored(FCard)) return true;
-    Application->MessageBox(Dao::Msg::RecordDeleted, "", MB_OK | MB_ICONSTOP);
+    DM->SayCardNotAtHand(FCard);
     return false;
 }
 

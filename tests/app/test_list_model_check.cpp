@@ -555,8 +555,9 @@ protected:
         });
     }
     // The print window opened on the card: another connection changes or deletes the card when
-    // the step says so, Ukázka před tiskem prepares the card's front with the values stored then
-    // (or says the card is gone and shows nothing), and the window is closed.
+    // the step says so, Ukázka před tiskem prepares the card's front with the values stored then,
+    // or says the card is gone, or that the list no longer shows it (the table then stands on a
+    // listed card), and shows nothing; the window is closed.
     void AnswerPrintWindow(TStepScript& script, const TAct& act, const std::string& id) {
         if (act.InWindow == TAct::Deletes) {
             ExpectedBoxes.push_back(kGone);
@@ -564,13 +565,16 @@ protected:
         } else {
             if (act.InWindow == TAct::Sets) (*WantTable)[std::stoi(id)][ColumnOfField(act.Field)] = act.Value;
             KeepHighlight = id;
-            AnswerHalfYear(script);
-            ++script.Due;
         }
         script.On("FTisk", [this, &script, act, id](TCustomForm* form) {
             auto* f = static_cast<TFTisk*>(form);
             if (act.InWindow != TAct::Nothing) ChangeElsewhere(act, id);
-            if (act.InWindow != TAct::Deletes)
+            if (act.InWindow == TAct::Sets && !Listed(id)) {
+                ExpectBox(
+                    script, "Záznam mezitím změnil jiný program a seznam ho už neukazuje.", &TFMessageBox::OKButton);
+            } else if (act.InWindow != TAct::Deletes) {
+                AnswerHalfYear(script);
+                ++script.Due;
                 script.On("frxPreviewForm", [this, f, id](TCustomForm* preview) {
                     std::map<std::string, std::string> texts = Prepared(f->frxReport1);
                     const TCard card = StoredCard(id).value_or(TCard{});
@@ -580,6 +584,7 @@ protected:
                         StepFault += "\n    Ukázka shows '" + shown + "', card " + id + " stored '" + stored + "'";
                     Press(static_cast<TfrxPreviewForm*>(preview)->CancelB);
                 });
+            }
             Press(f->bPreview);
             Press(f->bStorno);
         });
@@ -714,8 +719,8 @@ protected:
                 if (acts) {
                     ExpectBox(script, "Přejete si opravdu smazat vysvědčení " + StoredCard(card)->Jmeno + "?",
                         act.Yes ? &TFMessageBox::YesButton : &TFMessageBox::NoButton);
+                    // Either answer reads the table again and stands on its first card.
                     if (act.Yes) WantTable->erase(std::stoi(card));
-                    else KeepHighlight = card;
                 }
                 ListReadAgain();  // the table is opened again
                 Press(FMain->bDelete);
