@@ -364,7 +364,7 @@ bool TfrxDesignerForm::FocusedBoxTakesKey(WORD key, TShiftState shift) const {
 
 bool TfrxDesignerForm::IsShortCut(WORD key, TShiftState shift) {
     // Sound: such a key typed into the box is the box's; run as the designer's command it
-    // would act on the report's objects (Ctrl+A then 5 moved every object to Left 5).
+    // would act on the report's objects (Ctrl+A then 5 would move every object to Left 5).
     if (FocusedBoxTakesKey(key, shift)) return false;
     return TfrxCustomDesigner::IsShortCut(key, shift);
 }
@@ -426,8 +426,8 @@ void TfrxDesignerForm::FormKeyDown(WORD& key, TShiftState shift) {
     }
     if (!Page) return;
     // Sound: the window sees every key first, but Shift+Delete typed into the font size box
-    // cut the selected memo off the page and Shift+Insert pasted an object onto it; in a box
-    // these keys edit the box's text, as Ctrl+X and Ctrl+V do.
+    // would cut the selected memo off the page and Shift+Insert would paste an object onto it;
+    // in a box these keys edit the box's text, as Ctrl+X and Ctrl+V do.
     if (FocusedBoxTakesKey(key, shift)) return;
     const bool ctrl = shift == TShiftState{ssCtrl}, shiftOnly = shift == TShiftState{ssShift};
     TAction* run = nullptr;

@@ -157,7 +157,7 @@ private:
 
 int frxPasteText(const std::string& text, TfrxReport* report, TfrxPage* page, TList* objects, TList* selected) {
     // Sound: a clipboard text larger than any designer copies is refused before it is read; a
-    // text of tens of megabytes took gigabytes of memory on its way to the reader.
+    // text of tens of megabytes would take gigabytes of memory on its way to the reader.
     if (text.size() > frxMaxPasteBytes)
         throw Exception("Text ve schránce je příliš velký (" + std::to_string(text.size() / (1024 * 1024)) +
             " MiB) na to, aby šel vložit jako objekty reportu; nejvýše lze vložit 16 MiB.");

@@ -447,8 +447,8 @@ void TfrxDesignerForm::BuildMenus() {
     SepMI4 = item(FileMenu, "-", nullptr, "SepMI4");
     item(FileMenu, "", ExitCmd);
 
-    // Sound: each menu of the bar has a letter of its own; the edit menu had Report's R, so Alt+R
-    // never opened the Report menu.
+    // Sound: each menu of the bar has a letter of its own; were the edit menu to take Report's R,
+    // Alt+R would never open the Report menu.
     EditMenu = item(root, "Úpr&avy", nullptr, "EditMenu");
     for (TAction* a : {UndoCmd, RedoCmd}) item(EditMenu, "", a);
     item(EditMenu, "-");

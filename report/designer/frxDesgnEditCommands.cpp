@@ -282,9 +282,9 @@ void frxGroupCmd(TfrxDesignerForm& f) {
 void frxUngroupCmd(TfrxDesignerForm& f) {
     if (!f.Page) return;
     Surface(f)->UngroupObjects();
-    // Sound: a group undone no longer acts as one. Left selected together, its members stayed
+    // Sound: a group undone does not act as one. Left selected together, its members would stay
     // a unit under the mouse (a click on a selected object keeps the selection), so the
-    // ungrouping seemed not to take; the selection keeps only its first object.
+    // ungrouping would seem not to take; the selection keeps only its first object.
     TList* selected = f.SelectedObjects();
     if (Surface(f)->GetSelectedCount() > 1) {
         void* first = selected->Items(0);

@@ -274,8 +274,8 @@ TfrxExtRect TfrxDesignerWorkspace::GetSelectionBounds() const {
 }
 
 // Sound: a group's position reads as its top object's does. Counted from the page, the group of
-// objects in a band read lower and further right than the object at its top-left corner, by the
-// band's own place (a band caption's height at least).
+// objects in a band would read lower and further right than the object at its top-left corner,
+// by the band's own place (a band caption's height at least).
 TfrxExtRect TfrxDesignerWorkspace::GetSelectionPlace() const {
     TfrxExtRect r = GetSelectionBounds();
     const int n = GetSelectedCount();

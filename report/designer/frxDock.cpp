@@ -782,8 +782,8 @@ TStoredPlace ReadPlace(TCustomIniFile* ini, const std::string& s, TRect now) {
     TStoredPlace p{
         read("Left", now.Left), read("Top", now.Top), read("Width", now.Width()), read("Height", now.Height())};
     // Sound: a stored size no window of this screen can have (below the smallest, beyond the
-    // work area) gives the window its default size; clamped, a negative or huge size made a
-    // window of 20 × 20 pixels.
+    // work area) gives the window its default size; clamped, a negative or huge size would make
+    // a window of 20 × 20 pixels.
     if (p.Width < kMinSize || p.Width > workW) p.Width = now.Width();
     if (p.Height < kMinSize || p.Height > workH) p.Height = now.Height();
     p.Width = std::clamp(p.Width, kMinSize, workW);
@@ -838,7 +838,8 @@ int Thickness(const TfrxToolBar* bar) { return RunsDown(bar) ? bar->GetWidth() :
 // Sound: a stored place across a dock is taken to the nearest row. Rows lie RowSize apart from
 // the outer edge, and a dock is rows x RowSize + 1 deep, so a bar's near edge lies on a multiple
 // of RowSize in a top or left dock and its far edge one past a multiple in a bottom or right
-// one. Between two rows, the dock grew by the difference and its bars overlapped two rows.
+// one. Between two rows, the dock would grow by the difference and its bars would overlap two
+// rows.
 int OnRow(const TfrxDock* dock, int across, int thickness) {
     const bool fromOrigin = dock->GetAlign() == alTop || dock->GetAlign() == alLeft;
     const int base = fromOrigin ? 0 : 1;

@@ -198,8 +198,8 @@ double frxWizardColumnWidths(std::vector<TfrxWizardColumn>& columns, double prin
         headers += c.Header;
         label = std::max(label, c.Header);
     }
-    // Sound: a page whose margins leave no printable width is not fitted; dividing by it gave
-    // infinite or negative widths.
+    // Sound: a page whose margins leave no printable width is not fitted; dividing by it would
+    // give infinite or negative widths.
     if (!fit || total <= printableWidth || printableWidth <= 0) return label;
     const double w = printableWidth;
     if (w >= headers) {
