@@ -78,6 +78,18 @@ inline std::vector<TCard> StoredCards(const std::string& dbFile, const std::stri
     return cards;
 }
 
+// Six cards in two years, three classes and two teachers, by ID: Dalibor Kos (4.B, Horová),
+// Tereza Plná (4.A, Malá), Čeněk Nulový (2.B, Horová), Adam Nulový (2.B, Malá), Bohumil Říha
+// (4.B, Horová), Eliška Zedníková (2.B, Horová, the year before); each with the shipped templates.
+inline constexpr const char* kSixCardsSql =
+    "INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, ReportFront, ReportBack) VALUES "
+    "('2024/2025', '4.B', '4.', 'Dalibor Kos', 'Horová', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
+    "('2024/2025', '4.A', '4.', 'Tereza Plná', 'Malá', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
+    "('2024/2025', '2.B', '2.', 'Čeněk Nulový', 'Horová', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
+    "('2024/2025', '2.B', '2.', 'Adam Nulový', 'Malá', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
+    "('2024/2025', '4.B', '4.', 'Bohumil Říha', 'Horová', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
+    "('2023/2024', '2.B', '2.', 'Eliška Zedníková', 'Horová', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3')";
+
 // The card editor's edit of a field, found by its name; the teacher's below the tabs by its member.
 inline TDBEdit* EditOf(TFVys* f, const std::string& field) {
     if (field == "Ucitel") return f->Ucitel;

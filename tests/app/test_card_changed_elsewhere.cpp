@@ -54,14 +54,7 @@ class CardChangedElsewhereTest : public PrintWindowTest, public ::testing::WithP
 protected:
     void PrepareDatabase() override {
         Sql("DELETE FROM vysvedceni");
-        Sql("INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, ReportFront, ReportBack) VALUES "
-            "('2024/2025', '4.B', '4.', 'Dalibor Kos', 'Horová', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
-            "('2024/2025', '4.A', '4.', 'Tereza Plná', 'Malá', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
-            "('2024/2025', '2.B', '2.', 'Čeněk Nulový', 'Horová', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
-            "('2024/2025', '2.B', '2.', 'Adam Nulový', 'Malá', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
-            "('2024/2025', '4.B', '4.', 'Bohumil Říha', 'Horová', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
-            "('2023/2024', '2.B', '2.', 'Eliška Zedníková', 'Horová', 'vysvedceni-predni.fr3', "
-            "'vysvedceni-zadni.fr3')");
+        Sql(kSixCardsSql);
     }
     static std::vector<std::string> Names(const std::vector<TCard>& cards) {
         std::vector<std::string> names;

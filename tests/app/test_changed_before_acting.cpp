@@ -25,14 +25,7 @@ class ChangedBeforeActingTest : public PrintWindowTest {
 protected:
     void PrepareDatabase() override {
         Sql("DELETE FROM vysvedceni");
-        Sql("INSERT INTO vysvedceni (SkolniRok, Trida, Rocnik, Jmeno, Ucitel, ReportFront, ReportBack) VALUES "
-            "('2024/2025', '4.B', '4.', 'Dalibor Kos', 'Horová', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
-            "('2024/2025', '4.A', '4.', 'Tereza Plná', 'Malá', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
-            "('2024/2025', '2.B', '2.', 'Čeněk Nulový', 'Horová', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
-            "('2024/2025', '2.B', '2.', 'Adam Nulový', 'Malá', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
-            "('2024/2025', '4.A', '4.', 'Ivan Horák', 'Novák', 'vysvedceni-predni.fr3', 'vysvedceni-zadni.fr3'),"
-            "('2023/2024', '2.B', '2.', 'Eliška Zedníková', 'Horová', 'vysvedceni-predni.fr3', "
-            "'vysvedceni-zadni.fr3')");
+        Sql(kSixCardsSql);
         for (const char* t : {"vysvedceni-predni.fr3", "vysvedceni-zadni.fr3"})
             std::filesystem::copy_file(std::string(KAROMIL_TEMPLATE_DIR) + "/" + t, Folder + "/" + t,
                 std::filesystem::copy_options::overwrite_existing);
@@ -95,24 +88,25 @@ protected:
 TEST_F(ChangedBeforeActingTest, ADropDownChoiceListsTheCardsAsStoredAndOpravaEditsTheHighlightedOne) {
     const struct {
         const char* Field;
+        const char* Moved;
         const char* Change;
         const char* Chosen;
         const char* Where;
     } cases[] = {
-        {"Trida", "Trida = '3.A'", "4.A", " WHERE Trida = '4.A'"},
-        {"Ucitel", "Ucitel = 'Horová'", "Malá", " WHERE Ucitel = 'Malá'"},
+        {"Trida", "Dalibor Kos", "Trida = '3.A'", "4.B", " WHERE Trida = '4.B'"},
+        {"Ucitel", "Tereza Plná", "Ucitel = 'Horová'", "Malá", " WHERE Ucitel = 'Malá'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Field);
         Start();
-        Click("Tereza Plná");
-        ASSERT_EQ(Highlighted(), "Tereza Plná");
-        Sql(std::string("UPDATE vysvedceni SET ") + c.Change + " WHERE ID = " + IdOf("Tereza Plná"));
+        Click(c.Moved);
+        ASSERT_EQ(Highlighted(), c.Moved);
+        Sql(std::string("UPDATE vysvedceni SET ") + c.Change + " WHERE ID = " + IdOf(c.Moved));
         const std::vector<TCard> stored = StoredCards(DbFile, " ORDER BY ID");
         filterinput::Choose(Grid(), ColumnOf(c.Field), c.Chosen);
         ExpectListAsStored(c.Where);
         const std::string highlighted = Highlighted();
-        EXPECT_NE(highlighted, "Tereza Plná");
+        EXPECT_NE(highlighted, c.Moved);
         EXPECT_EQ(OpravaOk(), highlighted);
         EXPECT_TRUE(StoredCards(DbFile, " ORDER BY ID") == stored) << "OK saved another card than it showed";
         ShutDown();
@@ -135,8 +129,8 @@ TEST_F(ChangedBeforeActingTest, ADoubleClickOpensTheCardItsRowShowedOrSaysItIsGo
         {"a deleted row", "Adam Nulový", "DELETE FROM vysvedceni WHERE ID = ", "Dalibor Kos", "Dalibor Kos", ""},
         {"the last row after the highlighted card was deleted", "Čeněk Nulový",
             "DELETE FROM vysvedceni WHERE ID = ", "Čeněk Nulový", "Eliška Zedníková", "Eliška Zedníková"},
-        {"a row below a deleted one", "Adam Nulový", "DELETE FROM vysvedceni WHERE ID = ", "Tereza Plná", "Ivan Horák",
-            "Ivan Horák"},
+        {"a row below a deleted one", "Adam Nulový", "DELETE FROM vysvedceni WHERE ID = ", "Tereza Plná",
+            "Bohumil Říha", "Bohumil Říha"},
         {"a renamed row", "Adam Nulový", "UPDATE vysvedceni SET Jmeno = 'Dalibor Veselý' WHERE ID = ", "Dalibor Kos",
             "Dalibor Kos", "Dalibor Veselý"},
     };
@@ -184,27 +178,27 @@ TEST_F(ChangedBeforeActingTest, KopieAndTiskTakeTheCardAsStored) {
         0);
     ExpectListAsStored("");
 
-    Click("Ivan Horák");
-    Sql("UPDATE vysvedceni SET Jmeno = 'Ivan Novák', Trida = '4.C' WHERE Jmeno = 'Ivan Horák'");
+    Click("Bohumil Říha");
+    Sql("UPDATE vysvedceni SET Jmeno = 'Bohumil Novák', Trida = '4.C' WHERE Jmeno = 'Bohumil Říha'");
     std::vector<std::string> opened, meanwhile;
     TModalScript script;
     InPrintWindow(
         [&](TFTisk* f) {
             opened = Previewed(f, script);
-            Sql("UPDATE vysvedceni SET Jmeno = 'Ivan Malý', Trida = '4.D' WHERE Jmeno = 'Ivan Novák'");
+            Sql("UPDATE vysvedceni SET Jmeno = 'Bohumil Malý', Trida = '4.D' WHERE Jmeno = 'Bohumil Novák'");
             meanwhile = Previewed(f, script);
         },
         script);
-    EXPECT_EQ(opened, (std::vector<std::string>{"Ivan Novák", "4.C"}));
-    EXPECT_EQ(meanwhile, (std::vector<std::string>{"Ivan Malý", "4.D"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"Bohumil Novák", "4.C"}));
+    EXPECT_EQ(meanwhile, (std::vector<std::string>{"Bohumil Malý", "4.D"}));
 }
 
 // The print window opened before another program deleted the card previews and prints nothing,
 // and says so.
 TEST_F(ChangedBeforeActingTest, ThePrintWindowOfACardDeletedMeanwhilePrintsNothing) {
     Start();
-    Click("Ivan Horák");
-    const std::string id = IdOf("Ivan Horák");
+    Click("Bohumil Říha");
+    const std::string id = IdOf("Bohumil Říha");
     ExpectedBoxes = {"Záznam je odstraněn.", "Záznam je odstraněn."};
     InPrintWindow([&](TFTisk* f) {
         Sql("DELETE FROM vysvedceni WHERE ID = " + id);
