@@ -197,6 +197,8 @@ bool TDM::ReadCardAsStored(const Variant& id) {
 
 bool TDM::StandsOn(const Variant& id) { return !QVys->IsEmpty() && QVys->FieldByName("ID")->GetAsVariant() == id; }
 
+bool TDM::GoToCard(const Variant& id) { return StandsOn(id) || QVys->Locate("ID", id, {}); }
+
 void TDM::SayCardNotAtHand(const Variant& id) {
     if (QVys->Lookup("ID", id, "ID").IsNull())
         Application->MessageBox(Dao::Msg::RecordDeleted, "", MB_OK | MB_ICONSTOP);

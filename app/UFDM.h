@@ -51,6 +51,8 @@ public:
     // takes its stored values. Whether the table stands on it: not when it is gone, nor when the
     // main window's filter no longer lists it (the list then keeps the table on a listed card).
     bool ReadCardAsStored(const Variant& id);
+    // Moves the table to the card with ID id, read as it stands; whether it stands there.
+    bool GoToCard(const Variant& id);
     // Tells the user why a command does not act on the card: deleted, or changed by another
     // program so that the list no longer shows it.
     void SayCardNotAtHand(const Variant& id);

@@ -193,9 +193,11 @@ bool TFMain::AnswerPressOnChangedList(TMessage& m) {
     if (changed) {
         if (card.IsNull()) card = CardAt(at);
         const Variant highlighted = DM->QVys->IsEmpty() ? Variant::Null() : DM->QVys->FieldByName("ID")->GetAsVariant();
-        if (!DM->ReopenCards(card.IsNull() ? highlighted : card) && !card.IsNull() && !highlighted.IsNull())
-            DM->ReadCardAsStored(highlighted);
+        DM->ReopenCards(card.IsNull() ? highlighted : card);
         if (card.IsNull()) return false;  // beside the rows: the grid acts on the list read again
+        // The row pressed is gone: the highlight stays where it was, where that card is listed.
+        if (!dxDBGrid1->FindNodeByKey(card) && !highlighted.IsNull() && dxDBGrid1->FindNodeByKey(highlighted))
+            DM->GoToCard(highlighted);
     }
     if (!dbl) {
         FPressedCard = card;
@@ -205,7 +207,7 @@ bool TFMain::AnswerPressOnChangedList(TMessage& m) {
         if (dbl) DM->SayCardNotAtHand(card);
         return true;
     }
-    DM->ReadCardAsStored(card);
+    DM->GoToCard(card);
     if (dxDBGrid1->CanFocus()) dxDBGrid1->SetFocus();
     if (dbl) dxDBGrid1DblClick(dxDBGrid1);
     return true;
