@@ -121,6 +121,8 @@ TFMain::TFMain(TComponent* owner) : TForm(owner) {
 }
 
 TFMain::~TFMain() {
+    // The grid's window goes after this window's part of it: its last messages are its own.
+    if (dxDBGrid1) dxDBGrid1->WindowProc = nullptr;
     if (FMain == this) FMain = nullptr;
 }
 
