@@ -98,5 +98,40 @@ TEST_F(ReopenOrderTest, AnAddedCardStaysAboveItsRowWhenTheHiddenCardsComeBack) {
     }
 }
 
+TEST_F(ReopenOrderTest, ATableOpenedAgainIsListedInItsOwnOrder) {
+    struct TCase {
+        const char* Name;
+        const char* Filter;  // the class chosen first, nullptr for none
+        const char* Above;  // the row clicked, the new card inserted above it
+        bool ChangedElsewhere;  // another connection changes the added card before the reopen
+        TNames Expected;  // after the reopen, standing on the added card
+    };
+    const TCase cases[] = {
+        {"no filter", nullptr, "c3", false, {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "new"}},
+        {"no filter, the card changed elsewhere", nullptr, "c1", true,
+            {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "new"}},
+        {"a class chosen", "1.A", "c5", false, {"c1", "c3", "c5", "c7", "new"}},
+        {"a class chosen, the card changed elsewhere", "1.A", "c1", true, {"c1", "c3", "c5", "c7", "new"}},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        Restart();
+        if (k.Filter) filterinput::Choose(Grid, Trida(), k.Filter);
+        ClickRow(k.Above);
+        Add("new", "1.A");
+        ASSERT_EQ(Cards->FieldByName("Jmeno")->GetAsString(), "new");
+        ASSERT_EQ(Names().size(), k.Expected.size());
+        ASSERT_NE(Names().back(), "new");
+        if (k.ChangedElsewhere)
+            Other(
+                "UPDATE vysvedceni SET SkolniRok = '2005/2006' WHERE ID = " + Cards->FieldByName("ID")->GetAsString());
+        Reopen();
+        EXPECT_EQ(Names(), k.Expected);
+        ASSERT_NE(Grid->GetFocusedNode(), nullptr);
+        EXPECT_EQ(static_cast<TdxDBGridNode*>(Grid->GetFocusedNode())->KeyValue.AsInteger(),
+            Cards->FieldByName("ID")->GetAsInteger());
+    }
+}
+
 }  // namespace
 }  // namespace dbgtest
