@@ -19,15 +19,9 @@ class ReopenOrderTest : public DaoGridFixture {
 protected:
     void SetUp() override {
         DaoGridFixture::SetUp();
-        // As the main window has it: whole rows selected, the filter on with no conditions.
+        // The main window regroups the nodes it holds rather than reading the cards again.
         Grid->LoadOptions.SmartReload = true;
-        Grid->SetOptionsView(Grid->GetOptionsView() | dxSet({edgoRowSelect}));
-        Grid->GetFilter()->SetActive(true);
-        Cards->Open();
-        Grid->SetDataSource(Source);
-        Form->SetBounds(40, 40, 820, 420);
-        TestKit::ShowAndActivate(Form.get());
-        TestKit::ProcessEvents();
+        ShowAsMainWindow();
     }
     // Eight cards, the classes taking turns (a class hides every other card), read with no filter.
     void Restart() {
