@@ -150,6 +150,9 @@ public:
     TdxChangeNodeInfo ChangeNodeInfo;
     // Records counted by the last load (only those passing the filter while it is active).
     int RecordCount = 0;
+    // The load order a record node added since the last read takes: after every record read
+    // and every node added before it (RecordIndex, dxDBGridLoadOrderPrivate.h).
+    int NextLoadPlace = 0;
     Variant SavedTopKey;
     int SavedTopLevel = 0;
     int LastRecordColumn = -1;

@@ -260,6 +260,7 @@ void TCustomdxDBGrid::LoadAllRecords(std::vector<TdxTreeListNode*>* oldNodes) {
                 ++i;
             }
             RecordCount = IsNodeFilterActive() ? passed : i;
+            if (!smart) NextLoadPlace = i;
             if (oldNodes) DropUntakenOldNodes(*oldNodes, oldTaken);
             SortingChanged();
             FinishSummaries(smart);

@@ -545,7 +545,10 @@ void TCustomdxDBGrid::AddInsertedRecordNode(bool atEnd) {
     auto* n = GridNode(node);
     n->KeyValue = Variant();
     n->GroupValue = Variant();
-    n->RecordIndex = RecordCount;
+    // Sound: the new record's load order is after every record read, the hidden ones included.
+    // Taken from the count of listed records, it fell among the read ones after a read under a
+    // filter, and the cards the filter hid came back around it out of the table's order.
+    n->RecordIndex = NextLoadPlace++;
     LoadNodeValues(node);
     EditingNode = node;
     EditingKeyValue = n->KeyValue;

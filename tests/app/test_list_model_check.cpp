@@ -754,8 +754,11 @@ protected:
             const auto ids = StoredIds();
             if (ids.empty() || (act.Stored < 0 && (Nodes().empty() || CurrentGone()))) return false;
             const std::string id = act.Stored < 0 ? CurrentId() : ids[size_t(act.Stored) % ids.size()];
+            const std::optional<TCard> before = StoredCard(id);
             ChangeElsewhere(act, id);
-            Unread.insert(id);
+            // A card given the value it holds is not changed: the database writes nothing (its
+            // data version stays), so the program has nothing to read again and keeps its list.
+            if (StoredCard(id) != before) Unread.insert(id);
             break;
         }
         case TAct::OtherInsertUnread:
@@ -1145,9 +1148,15 @@ TEST_F(ListModelCheckTest, FixedWalksKeepTheListAndTheTableAgreeing) {
             {filter(kRok, "2024/2025"), filter(kUcitel, "Horová"), TAct{.Kind = TAct::OtherDeleteUnread, .Stored = 13},
                 click(36), added(TAct::New, {"2024/2025", "2.B", "Ivana Nulový", "Horová"}), rokUpTo2324OrNot2526},
             300},
+        // The class written elsewhere is the one the card holds: nothing is stored anew, so nothing
+        // is read again and the card stays where it was added.
         {"a card the program added, highlighted, changed by another program, then Tisk",
             {added(TAct::DsInsert, {"2023/2024", "4.B", "Zbyněk Říha", "Horová"}),
                 {.Kind = TAct::OtherUpdateUnread, .Field = kTrida, .Value = "4.B", .Stored = -1},
+                print(TAct::Nothing)}},
+        {"a card the program added, highlighted, its class changed by another program, then Tisk",
+            {added(TAct::DsInsert, {"2023/2024", "4.B", "Zbyněk Říha", "Horová"}),
+                {.Kind = TAct::OtherUpdateUnread, .Field = kTrida, .Value = "4.A", .Stored = -1},
                 print(TAct::Nothing)}},
         {"two filters, another connection's delete read, a row clicked, Nové, one filter cleared",
             {filter(kRok, "2024/2025"), filter(kUcitel, "Horová"), TAct{.Kind = TAct::OtherDelete, .Stored = 13},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grid/dbgrid/dxDBGrid.h"
+#include "grid/dbgrid/dxDBGridFilter.h"
 #include "grid/dbgrid/dxGrClms.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/TestKit.h"
@@ -44,6 +45,18 @@ protected:
         auto* c = static_cast<TdxDBTreeListColumn*>(Grid->CreateDBColumn(cls, Form.get()));
         c->SetFieldName(field);
         return c;
+    }
+    // As the main window has it: whole rows selected (a click opens no editor), the filter on with
+    // no conditions, so that a value chosen from a drop-down narrows the list at once; the table
+    // open and the form shown.
+    void ShowAsMainWindow() {
+        Grid->SetOptionsView(Grid->GetOptionsView() | dxSet({edgoRowSelect}));
+        Grid->GetFilter()->SetActive(true);
+        Cards->Open();
+        Grid->SetDataSource(Source);
+        Form->SetBounds(40, 40, 820, 420);
+        TestKit::ShowAndActivate(Form.get());
+        TestKit::ProcessEvents();
     }
     // The names of the listed cards, top to bottom.
     std::vector<std::string> Names() {

@@ -31,15 +31,7 @@ class DeletedElsewhereTest : public DaoGridFixture {
 protected:
     void SetUp() override {
         DaoGridFixture::SetUp();
-        // As the main window has it: whole rows selected (a click opens no editor), the filter
-        // on with no conditions, so that a class chosen from the drop-down narrows the list at once.
-        Grid->SetOptionsView(Grid->GetOptionsView() | dxSet({edgoRowSelect}));
-        Grid->GetFilter()->SetActive(true);
-        Cards->Open();
-        Grid->SetDataSource(Source);
-        Form->SetBounds(40, 40, 820, 420);
-        TestKit::ShowAndActivate(Form.get());
-        TestKit::ProcessEvents();
+        ShowAsMainWindow();
     }
     TdxDBTreeListColumn* Jmeno() { return Grid->ColumnByFieldName("Jmeno"); }
     void ClickRow(const std::string& name) {
