@@ -160,8 +160,14 @@ bool TFMain::CardListed() { return !DM->QVys->IsEmpty() && dxDBGrid1->Count() > 
 bool TFMain::ReadCardToActOn() {
     if (!CardListed()) return false;
     const Variant id = DM->QVys->FieldByName("ID")->GetAsVariant();
-    if (!DM->CardsChangedElsewhere()) return true;
+    return !DM->CardsChangedElsewhere() || ReadListedCard(id);
+}
+
+bool TFMain::ReadListedCard(const Variant& id) {
     if (DM->ReadCardAsStored(id) && dxDBGrid1->FindNodeByKey(id)) return true;
+    // The table goes back to the highlighted row's card: the commands act on what the list shows.
+    if (auto* focused = dynamic_cast<TdxDBTreeListControlNode*>(dxDBGrid1->GetFocusedNode()))
+        DM->GoToCard(focused->KeyValue);
     DM->SayCardNotAtHand(id);
     return false;
 }

@@ -58,6 +58,9 @@ public:
     // the database since the list was read, the list is read again first, keeping the card. False
     // (said to the user) when the card is gone or no longer listed.
     bool ReadCardToActOn();
+    // The card with ID id read as stored, listed and current, for the print window as for the
+    // commands; false (said to the user) when it is gone or no longer listed.
+    bool ReadListedCard(const Variant& id);
 
     // Where the help page is looked for: the data folder first, then beside the program.
     static std::string HelpFile();

@@ -6,6 +6,7 @@
 #include "app/Glyphs.h"
 #include "app/Templates.h"
 #include "app/UFDM.h"
+#include "app/UFMain.h"
 #include "report/core/frxOptions.h"
 #include "report/core/frxReport.h"
 #include "report/core/frxWindowPlugins.h"
@@ -258,7 +259,9 @@ bool TFTisk::LoadTemplate(TEdit* line) {
 // the main window's filter no longer lists (the table then stands on a listed card, which the
 // templates would print in its place), is said and nothing is printed.
 bool TFTisk::ReadCardAsStored() {
-    if (FCard.IsNull() || DM->ReadCardAsStored(FCard)) return true;
+    if (FCard.IsNull()) return true;
+    if (FMain) return FMain->ReadListedCard(FCard);
+    if (DM->ReadCardAsStored(FCard)) return true;
     DM->SayCardNotAtHand(FCard);
     return false;
 }
