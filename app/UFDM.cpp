@@ -92,7 +92,6 @@ void LabelCardFields(TDataSet* ds) {
     TryFinally([ds] { LabelFields(ds); }, [ds] { ds->EnableControls(); });
 }
 
-
 }  // namespace
 
 TDM::TDM(TComponent* owner) : TDataModule(owner), FStartFolder(IncludeTrailingPathDelimiter(GetCurrentDir())) {
@@ -169,8 +168,6 @@ TDM::~TDM() {
     if (DM == this) DM = nullptr;
 }
 
-// A relative database name was opened against the folder current at start-up; a file dialog
-// may have moved the process elsewhere since.
 bool TDM::ReopenCards(const Variant& keep) {
     bool found = false;
     // Enabled again through TryFinally: the grid reads the cards when it hears of it, and a
@@ -205,6 +202,8 @@ void TDM::SayCardNotAtHand(const Variant& id) {
     else MessageOk("", "Záznam mezitím změnil jiný program a seznam ho už neukazuje.", clRed, clYellow);
 }
 
+// A relative database name was opened against the folder current at start-up; a file dialog
+// may have moved the process elsewhere since.
 std::string TDM::DataFolder() const {
     const std::string folder = ExtractFilePath(KDaoDatabase1->GetDatabase());
     if (!folder.empty() && folder[0] == '/') return folder;
