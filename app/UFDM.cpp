@@ -123,7 +123,7 @@ TDM::TDM(TComponent* owner) : TDataModule(owner), FStartFolder(IncludeTrailingPa
     QVys = l.Add<TKDaoTable>("QVys");
     SetTableDefaults(QVys, KDaoDatabase1);
     QVys->SetTableName("vysvedceni");
-    QVys->BeforeOpen = [this](TDataSet*) { FCardsVersion = KDaoDatabase1->CheckedDatabase("QVys").DataVersion(); };
+    QVys->BeforeOpen = [this](TDataSet*) { FCardsVersion = DataVersion(); };
     QVys->AfterOpen = [](TDataSet* ds) { LabelCardFields(ds); };  // the fields are made at every open
     QVys->SetActive(true);  // opens when the whole module has been read
 
@@ -183,18 +183,18 @@ bool TDM::ReopenCards(const Variant& keep) {
     return found;
 }
 
-bool TDM::CardsChangedElsewhere() {
-    return !QVys->Active() || KDaoDatabase1->CheckedDatabase("QVys").DataVersion() != FCardsVersion;
-}
+int64_t TDM::DataVersion() { return KDaoDatabase1->CheckedDatabase("TDM.DataVersion").DataVersion(); }
+
+bool TDM::CardsChangedElsewhere() { return !QVys->Active() || DataVersion() != FCardsVersion; }
 
 bool TDM::ReadCardAsStored(const Variant& id) {
     if (CardsChangedElsewhere()) ReopenCards(id);
-    return StandsOn(id);
+    return CurrentCard() == id;
 }
 
-bool TDM::StandsOn(const Variant& id) { return !QVys->IsEmpty() && QVys->FieldByName("ID")->GetAsVariant() == id; }
+Variant TDM::CurrentCard() { return QVys->IsEmpty() ? Variant::Null() : QVys->FieldByName("ID")->GetAsVariant(); }
 
-bool TDM::GoToCard(const Variant& id) { return StandsOn(id) || QVys->Locate("ID", id, {}); }
+bool TDM::GoToCard(const Variant& id) { return CurrentCard() == id || QVys->Locate("ID", id, {}); }
 
 void TDM::SayCardNotAtHand(const Variant& id) {
     if (QVys->Lookup("ID", id, "ID").IsNull())

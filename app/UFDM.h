@@ -51,6 +51,8 @@ public:
     // takes its stored values. Whether the table stands on it: not when it is gone, nor when the
     // main window's filter no longer lists it (the list then keeps the table on a listed card).
     bool ReadCardAsStored(const Variant& id);
+    // The ID of the table's current card; Null when the table holds none.
+    Variant CurrentCard();
     // Moves the table to the card with ID id, read as it stands; whether it stands there.
     bool GoToCard(const Variant& id);
     // Tells the user why a command does not act on the card: deleted, or changed by another
@@ -61,7 +63,8 @@ public:
     std::string DataFolder() const;
 
 private:
-    bool StandsOn(const Variant& id);
+    // The database's data version (Dao::Database::DataVersion).
+    int64_t DataVersion();
     std::string FStartFolder;
     // The database's data version when the cards were last read (noted before the read, so that
     // a change committed during it still counts as one made since).

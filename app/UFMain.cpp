@@ -158,9 +158,7 @@ bool TFMain::CardListed() { return !DM->QVys->IsEmpty() && dxDBGrid1->Count() > 
 // changed (one cheap question where it did not), keeping the highlighted card; the command then
 // acts on that card with its stored values, or says why not and does nothing.
 bool TFMain::ReadCardToActOn() {
-    if (!CardListed()) return false;
-    const Variant id = DM->QVys->FieldByName("ID")->GetAsVariant();
-    return !DM->CardsChangedElsewhere() || ReadListedCard(id);
+    return CardListed() && (!DM->CardsChangedElsewhere() || ReadListedCard(DM->CurrentCard()));
 }
 
 bool TFMain::ReadListedCard(const Variant& id) {
@@ -200,7 +198,7 @@ bool TFMain::AnswerPressOnChangedList(TMessage& m) {
     if (!changed && card.IsNull()) return false;
     if (changed) {
         if (card.IsNull()) card = CardAt(at);
-        const Variant highlighted = DM->QVys->IsEmpty() ? Variant::Null() : DM->QVys->FieldByName("ID")->GetAsVariant();
+        const Variant highlighted = DM->CurrentCard();
         DM->ReopenCards(card.IsNull() ? highlighted : card);
         if (card.IsNull()) return false;  // beside the rows: the grid acts on the list read again
         // The row pressed is gone: the highlight stays where it was, where that card is listed.

@@ -213,7 +213,7 @@ void TFTisk::Resize() {
 void TFTisk::FormCreate(TObject*) {
     DM->QPrefs->Close();
     DM->QPrefs->Open();
-    if (TField* id = DM->QVys->FindField("ID")) FCard = id->GetAsVariant();
+    FCard = DM->CurrentCard();
     auto field = [](const char* name) {
         TField* f = DM->QVys->FindField(name);
         return f ? f->GetAsString() : std::string();
@@ -258,22 +258,19 @@ bool TFTisk::LoadTemplate(TEdit* line) {
 // stored. The cards are read again first where the database changed; a card that is gone, or that
 // the main window's filter no longer lists (the table then stands on a listed card, which the
 // templates would print in its place), is said and nothing is printed.
-bool TFTisk::ReadCardAsStored() {
-    if (FCard.IsNull()) return true;
-    if (FMain) return FMain->ReadListedCard(FCard);
-    if (DM->ReadCardAsStored(FCard)) return true;
-    DM->SayCardNotAtHand(FCard);
-    return false;
+bool TFTisk::ReadCardToPrint() {
+    // The main window makes this window for its highlighted card and checks it as its commands do.
+    return FCard.IsNull() || FMain->ReadListedCard(FCard);
 }
 
 bool TFTisk::PrintTemplate(TEdit* line) {
-    if (!ReadCardAsStored() || !LoadTemplate(line)) return false;
+    if (!ReadCardToPrint() || !LoadTemplate(line)) return false;
     if (!frxReport1->PrepareReport(true)) return false;
     return frxReport1->Print();
 }
 
 bool TFTisk::PreviewTemplate(TEdit* line) {
-    if (!ReadCardAsStored() || !LoadTemplate(line)) return false;
+    if (!ReadCardToPrint() || !LoadTemplate(line)) return false;
     OfferExportNames();
     if (!frxReport1->PrepareReport(true)) return false;
     frxReport1->ShowPreparedReport();

@@ -77,7 +77,7 @@ private:
     // Names the exports offer for the loaded template and the current card.
     void OfferExportNames();
     // The card the window was opened for is current with its stored values; said to the user
-    // when it is gone.
-    bool ReadCardAsStored();
+    // when it is gone or the main window's list no longer shows it.
+    bool ReadCardToPrint();
     Variant FCard = Variant::Null();  // its ID
 };

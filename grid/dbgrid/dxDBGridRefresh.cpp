@@ -546,8 +546,9 @@ void TCustomdxDBGrid::AddInsertedRecordNode(bool atEnd) {
     n->KeyValue = Variant();
     n->GroupValue = Variant();
     // Sound: the new record's load order is after every record read, the hidden ones included.
-    // Taken from the count of listed records, it fell among the read ones after a read under a
-    // filter, and the cards the filter hid came back around it out of the table's order.
+    // Taken from the count of listed records, it would fall among the read ones after a read
+    // under a filter, and the cards the filter hid would come back around it out of the table's
+    // order.
     n->RecordIndex = NextLoadPlace++;
     LoadNodeValues(node);
     EditingNode = node;
